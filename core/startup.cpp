@@ -1,0 +1,2 @@
+// Stand-in entry until start-up lands.
+int Quendral_Main() { return 0; }

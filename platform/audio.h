@@ -1,0 +1,57 @@
+// Audio: our own mixer on an SDL audio device (or a silent device whose mixer
+// still runs). Channels have volume, pan and rate; a paused channel is not playing.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/stream.h"
+
+namespace plat {
+
+enum { SOUND_LOOP = 1 };
+
+class TSound;
+using SoundPtr = std::shared_ptr<TSound>;
+class TChannel;
+using ChannelPtr = std::shared_ptr<TChannel>;
+
+// WAV or Ogg Vorbis; nullptr when the file cannot be loaded.
+SoundPtr LoadSound(const std::string& url, int flags = 0);
+SoundPtr LoadSound(const std::vector<uint8_t>& bytes, int flags = 0);
+// Music: decoded from the Ogg stream as it plays.
+SoundPtr LoadStreamedSound(const std::string& url, int flags = 0);
+std::string SoundName(const SoundPtr& s);
+double SoundLengthSeconds(const SoundPtr& s);
+
+ChannelPtr AllocChannel();
+ChannelPtr PlaySound(const SoundPtr& s, ChannelPtr ch = nullptr);
+ChannelPtr CueSound(const SoundPtr& s, ChannelPtr ch = nullptr);  // ready, paused
+void SetChannelVolume(const ChannelPtr& ch, float volume);  // 0..1
+void SetChannelPan(const ChannelPtr& ch, float pan);        // -1 left .. 1 right
+void SetChannelRate(const ChannelPtr& ch, float rate);      // 1 = as recorded
+void PauseChannel(const ChannelPtr& ch);
+void ResumeChannel(const ChannelPtr& ch);
+void StopChannel(const ChannelPtr& ch);
+bool ChannelPlaying(const ChannelPtr& ch);  // false when paused or finished
+bool ChannelPaused(const ChannelPtr& ch);
+
+// Device: "" picks SDL's default, "null" the silent device.
+bool AudioInit(const std::string& driver = "");
+void AudioShutdown();
+// Mixes frames of interleaved stereo 16-bit output (the device calls it; tests too).
+void MixAudio(int16_t* out, int frames);
+int AudioRate();  // output frames per second
+
+// One line per sound started: file name, channel, volume, pan, rate.
+struct TAudioLogEntry {
+  std::string Name;
+  int Channel;
+  float Volume, Pan, Rate;
+};
+void SetAudioLogFile(const std::string& path);  // "" stops writing
+const std::vector<TAudioLogEntry>& AudioLog();
+void ClearAudioLog();
+
+}  // namespace plat

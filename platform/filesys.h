@@ -1,0 +1,43 @@
+// File system. Game data paths ("sound/", "music/", "data/", archive names) resolve
+// without regard to letter case through ResolveCase, so one file on a case-sensitive
+// file system serves every spelling.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
+
+int FileType(const std::string& path);     // FILETYPE_*
+int64_t FileSize(const std::string& path);  // -1 when missing
+bool CreateDir(const std::string& path, bool recurse = false);
+bool DeleteDir(const std::string& path, bool recurse = true);  // a missing folder is a failure
+bool CopyDir(const std::string& src, const std::string& dst);  // src with everything in it into dst
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+bool CopyFile(const std::string& from, const std::string& to);
+std::string RealPath(const std::string& path);
+std::string ExtractExt(const std::string& path);  // without the dot; "" when none
+std::string StripDir(const std::string& path);
+std::string ExtractDir(const std::string& path);
+std::string CurrentDir();
+bool ChangeDir(const std::string& path);
+bool IsSymlink(const std::string& path);
+
+// Directory listing handle.
+struct TDir;
+using DirPtr = std::shared_ptr<TDir>;
+DirPtr ReadDir(const std::string& path);  // nullptr when it cannot be read
+std::string NextFile(const DirPtr& dir);  // "" at the end; includes "." and ".."
+void CloseDir(const DirPtr& dir);
+// All entries of a folder except "." and "..", sorted by name.
+std::vector<std::string> LoadDir(const std::string& path);
+
+// Finds an existing path that matches `path` without regard to letter case, part by
+// part (an exact match wins). Returns `path` itself when nothing matches.
+std::string ResolveCase(const std::string& path);
+
+}  // namespace plat

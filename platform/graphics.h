@@ -1,0 +1,133 @@
+// 2D drawing: pixmaps, images and strips, image fonts, the drawing state and the
+// 800 x 600 surface (a window through SDL2's OpenGL renderer, or an offscreen
+// RGBA frame drawn by the software renderer when headless).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/stream.h"
+
+namespace plat {
+
+// ---- Pixmaps: CPU pixel buffers, 0xAARRGGBB per pixel ----
+class TPixmap {
+ public:
+  TPixmap(int w, int h) : Width(w), Height(h), Pixels(std::size_t(w) * std::size_t(h), 0u) {}
+  int Width, Height;
+  std::vector<uint32_t> Pixels;
+  uint32_t ReadPixel(int x, int y) const;           // 0 outside
+  void WritePixel(int x, int y, uint32_t argb);     // ignored outside
+  std::shared_ptr<TPixmap> Copy() const;
+  std::shared_ptr<TPixmap> Window(int x, int y, int w, int h) const;  // a copied region
+};
+using PixmapPtr = std::shared_ptr<TPixmap>;
+PixmapPtr CreatePixmap(int w, int h);
+uint32_t ReadPixel(const PixmapPtr& p, int x, int y);
+void WritePixel(const PixmapPtr& p, int x, int y, uint32_t argb);
+PixmapPtr LoadPixmap(const std::string& url);  // PNG; nullptr on failure
+PixmapPtr LoadPixmap(TStream& s);
+PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size);
+bool SavePixmapPNG(const PixmapPtr& p, const std::string& path);
+bool SavePixmapPNG(const PixmapPtr& p, TStream& s);
+
+// ---- Images: drawable, possibly several frames of equal size ----
+enum { MASKEDIMAGE = 0x1, FILTEREDIMAGE = 0x2, MIPMAPPEDIMAGE = 0x4, DYNAMICIMAGE = 0x8 };
+class TImage {
+ public:
+  int Width = 0, Height = 0;       // one frame
+  float HandleX = 0, HandleY = 0;  // the pixel placed on the drawing position
+  int Flags = 0;
+  std::vector<PixmapPtr> Frames;
+  int FrameCount() const { return int(Frames.size()); }
+  // Renderer-side cache, rebuilt when the surface changes.
+  struct Cache;
+  std::shared_ptr<Cache> Tex;
+  ~TImage();
+};
+using ImagePtr = std::shared_ptr<TImage>;
+void AutoMidHandle(bool on);  // new images get a centred handle
+ImagePtr LoadImage(const std::string& url, int flags = -1);
+ImagePtr LoadImage(const PixmapPtr& pixmap, int flags = -1);
+// A strip: frames of cellW x cellH read left to right, top to bottom.
+ImagePtr LoadAnimImage(const std::string& url, int cellW, int cellH, int first, int count,
+                       int flags = -1);
+ImagePtr LoadAnimImage(const PixmapPtr& pixmap, int cellW, int cellH, int first, int count,
+                       int flags = -1);
+ImagePtr CreateImage(int w, int h, int frames = 1, int flags = -1);
+void SetImageHandle(const ImagePtr& img, float x, float y);
+void MidHandleImage(const ImagePtr& img);
+int ImageWidth(const ImagePtr& img);
+int ImageHeight(const ImagePtr& img);
+PixmapPtr LockImage(const ImagePtr& img, int frame = 0);  // edits show after UnlockImage
+void UnlockImage(const ImagePtr& img, int frame = 0);
+
+// ---- Image fonts (FreeType) ----
+class TImageFont;
+using FontPtr = std::shared_ptr<TImageFont>;
+FontPtr LoadImageFont(const std::string& url, int size, bool smooth = true);
+FontPtr LoadImageFont(const std::vector<uint8_t>& ttfBytes, int size, bool smooth = true);
+void SetImageFont(const FontPtr& font);  // nullptr selects the built-in default
+FontPtr GetImageFont();
+void DrawText(const std::string& text, float x, float y);
+int TextWidth(const std::string& text);
+int TextHeight(const std::string& text);
+
+// ---- Drawing state ----
+enum { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };
+void SetColor(int r, int g, int b);
+void GetColor(int& r, int& g, int& b);
+void SetClsColor(int r, int g, int b);
+void SetAlpha(float a);
+float GetAlpha();
+void SetBlend(int mode);
+int GetBlend();
+void SetScale(float sx, float sy);
+void GetScale(float& sx, float& sy);
+void SetRotation(float degrees);  // clockwise on the screen
+float GetRotation();
+void SetOrigin(float x, float y);
+void SetViewport(int x, int y, int w, int h);
+void GetViewport(int& x, int& y, int& w, int& h);
+void ResetDrawState();  // colour white, alpha 1, alpha blend, scale 1, rotation 0, full viewport
+
+// ---- Drawing ----
+void Cls();
+void DrawImage(const ImagePtr& img, float x, float y, int frame = 0);
+void DrawImageRect(const ImagePtr& img, float x, float y, float w, float h, int frame = 0);
+void DrawRect(float x, float y, float w, float h);
+void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel = true);
+void Plot(float x, float y);
+void DrawOval(float x, float y, float w, float h);
+void DrawPixmap(const PixmapPtr& p, int x, int y);
+PixmapPtr GrabPixmap(int x, int y, int w, int h);
+void GrabImage(const ImagePtr& img, int x, int y, int frame = 0);
+// Pixel-exact test on the frames' alpha.
+bool ImagesCollide(const ImagePtr& a, int ax, int ay, int aframe, const ImagePtr& b, int bx, int by,
+                   int bframe);
+
+// ---- Surface ----
+// depth 0 opens a window, otherwise the full screen; hz 0 means no pacing.
+bool Graphics(int width, int height, int depth = 0, int hz = 60);
+void EndGraphics();
+bool GraphicsOpen();
+int GraphicsWidth();
+int GraphicsHeight();
+// Ends a frame: shows it, paces it, then runs the harness (input script, virtual
+// clock, screenshots, frame limit) and polls the system's events.
+// sync -1: default (vertical blank in full screen, software timer in a window).
+void Flip(int sync = -1);
+int FlipCount();  // calls of Flip since start (or the last ResetGraphics)
+void AppTitle(const std::string& title);
+void ShowMouse();
+void HideMouse();
+bool IsOffscreen();
+// The last frame shown (offscreen: the frame buffer), as a pixmap.
+PixmapPtr GrabFrame();
+bool SaveScreenshot(const std::string& path);
+// Tests: force the offscreen surface and forget surface state.
+void UseOffscreen(bool on);
+void ResetGraphics();
+
+}  // namespace plat
