@@ -1,0 +1,3 @@
+#include "core/volumes.h"
+
+std::string SavePath;
