@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/volumes.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value.empty())
+      unsetenv(name);
+    else
+      setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+struct XdgCase {
+  const char* text;
+  const char* expected;
+};
+
+class XdgUserDirTest : public ::testing::TestWithParam<XdgCase> {};
+
+TEST_P(XdgUserDirTest, ReadsTheDocumentsEntry) {
+  EXPECT_EQ(XdgUserDir(GetParam().text, "XDG_DOCUMENTS_DIR", "/home/ann"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, XdgUserDirTest,
+    ::testing::Values(XdgCase{"XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/home/ann/Docs"},
+                      XdgCase{"# XDG_DOCUMENTS_DIR=\"$HOME/No\"\nXDG_DOCUMENTS_DIR=\"/srv/d\"", "/srv/d"},
+                      XdgCase{"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", ""},
+                      XdgCase{"XDG_DOCUMENTS_DIRX=\"$HOME/x\"\n", ""},
+                      XdgCase{"XDG_DOCUMENTS_DIR=\"relative/path\"\n", ""}));
+
+TEST(Volumes, DocumentsFolderFollowsQuendralHomeAndIsCreated) {
+  qtest::TempDir tmp;
+  std::string docs = tmp / "my docs";
+  ScopedEnv env("QUENDRAL_HOME", docs + "/");
+  EXPECT_EQ(GetUserDocumentsDir(), docs);
+  EXPECT_TRUE(std::filesystem::is_directory(docs));
+}
+
+TEST(Volumes, DocumentsFolderFromUserDirsFileElseDocumentsUnderHome) {
+  qtest::TempDir tmp;
+  ScopedEnv noCustom("QUENDRAL_HOME", "");
+  ScopedEnv home("HOME", tmp.Path());
+  ScopedEnv cfg("XDG_CONFIG_HOME", tmp / "cfg");
+  EXPECT_EQ(GetUserDocumentsDir(), tmp / "Documents");
+  std::filesystem::create_directories(tmp / "cfg");
+  qtest::WriteTextFile(tmp / "cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+  EXPECT_EQ(GetUserDocumentsDir(), tmp / "Papers");
+}
+
+TEST(Volumes, CustomFolderKindsOutsideOneToFourAreEmpty) {
+  for (int kind : {0, 5, -1}) EXPECT_EQ(GetCustomDir(kind), "") << kind;
+}
+
+TEST(Volumes, MissingPathHasNoSizeAndAnUnavailableRecord) {
+  std::string missing = "/no/such/path/anywhere";
+  EXPECT_EQ(GetVolumeSize(missing), 0);
+  EXPECT_EQ(GetVolumeFreeSpace(missing), 0);
+  auto v = GetVolumeInfo(missing);
+  EXPECT_EQ(v->available, 0);
+  EXPECT_EQ(v->volumeName, "");
+  EXPECT_EQ(v->volumeSize, 0);
+}
+
+TEST(Volumes, RootVolumeIsListedWithSizes) {
+  auto v = GetVolumeInfo("/");
+  EXPECT_EQ(v->available, 1);
+  EXPECT_EQ(v->volumeName, "/");
+  EXPECT_GT(v->volumeSize, 0);
+  auto list = ListVolumes();
+  EXPECT_FALSE(list.empty());
+  EXPECT_LE(int(list.size()), MAX_LISTED_VOLUMES);
+}
+
+}  // namespace
