@@ -73,6 +73,18 @@ class TSystem {
   std::array<int, 256> Narrative_Exp{};  // 1 once narrative entry n was shown
   std::array<int, 101> Quest{};          // quest states 1..100
   std::array<int, 50> NPCHistory{};      // 1 once person 50 + n was talked to
+
+  // Sound methods (core/music.cpp).
+  void Play_TitleMusic();                  // the title track on the music channel
+  void TriggerLocalSound(int i);           // starts local sound i (1..9)
+  void MUSIC_INIT(std::string track1, std::string track2);  // the map's two tracks
+  void SoundEngine_Update();               // per frame: next track when one ends
+  void Load_Atmosphere();                  // the map's ambience, by day or night
+  void Adjust_Atmosphere_Volume();         // ambience volume from option 6
+  void Adjust_Music_Volume();              // music volume from option 5
+  void Stop_Sound();                       // music, ambience, combat and local sounds off
+  void Pause_Sound();                      // pauses music and ambience
+  void Resume_Sound();                     // resumes them; the music fades in
 };
 
 // The state record. Reset by assigning TSystem{} (tests) and by Initialize.
