@@ -1,0 +1,262 @@
+#include "platform/filesys.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace plat {
+
+struct TDir {
+  std::vector<std::string> Names;
+  std::size_t Next = 0;
+};
+
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec)) && !ec;
+}
+
+bool IsDir(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(fs::status(p, ec));
+}
+
+// True when `inner` is `outer` or lies somewhere below it.
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+  std::error_code ec;
+  fs::path a = fs::weakly_canonical(inner, ec);
+  if (ec) return false;
+  fs::path b = fs::weakly_canonical(outer, ec);
+  if (ec) return false;
+  auto ai = a.begin();
+  for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+    if (bi->empty()) continue;  // a trailing separator
+    if (ai == a.end() || *ai != *bi) return false;
+  }
+  return true;
+}
+
+bool CopyTree(const fs::path& src, const fs::path& dst) {
+  std::error_code ec;
+  fs::create_directories(dst, ec);
+  if (!IsDir(dst)) return false;
+  fs::directory_iterator it(src, ec);
+  if (ec) return false;
+  bool ok = true;
+  for (const auto& entry : it) {
+    fs::path to = dst / entry.path().filename();
+    if (entry.is_symlink(ec)) {
+      // A linked folder could lead back into the tree; only linked files are copied.
+      if (!entry.is_regular_file(ec)) continue;
+    }
+    if (entry.is_directory(ec)) {
+      ok = CopyTree(entry.path(), to) && ok;
+    } else if (entry.is_regular_file(ec)) {
+      fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing, ec);
+      if (ec) ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+int FileType(const std::string& path) {
+  if (path.empty()) return FILETYPE_NONE;
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec) return FILETYPE_NONE;
+  if (fs::is_directory(st)) return FILETYPE_DIR;
+  if (fs::exists(st)) return FILETYPE_FILE;
+  return FILETYPE_NONE;
+}
+
+int64_t FileSize(const std::string& path) {
+  switch (FileType(path)) {
+    case FILETYPE_FILE: {
+      std::error_code ec;
+      auto n = fs::file_size(path, ec);
+      return ec ? -1 : int64_t(n);
+    }
+    case FILETYPE_DIR:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+bool CreateDir(const std::string& path, bool recurse) {
+  if (path.empty()) return false;
+  if (FileType(path) == FILETYPE_DIR) return true;
+  std::error_code ec;
+  if (recurse)
+    fs::create_directories(path, ec);
+  else
+    fs::create_directory(path, ec);
+  return FileType(path) == FILETYPE_DIR;
+}
+
+bool DeleteDir(const std::string& path, bool recurse) {
+  if (FileType(path) != FILETYPE_DIR) return false;
+  std::error_code ec;
+  // remove_all removes a link, never what it points to, so nothing outside the
+  // folder can be deleted through a link inside it.
+  if (recurse)
+    fs::remove_all(path, ec);
+  else
+    fs::remove(path, ec);
+  return !ec && !Exists(path);
+}
+
+bool CopyDir(const std::string& src, const std::string& dst) {
+  if (FileType(src) != FILETYPE_DIR || dst.empty()) return false;
+  // Guard: copying a folder into itself or below itself would copy forever.
+  if (IsWithin(dst, src)) return false;
+  return CopyTree(src, dst);
+}
+
+bool DeleteFile(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(st) || fs::is_directory(st)) return false;
+  return fs::remove(path, ec) && !ec;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return !ec;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  if (FileType(from) != FILETYPE_FILE) return false;
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+std::string RealPath(const std::string& path) {
+  std::error_code ec;
+  fs::path p = path.empty() ? fs::current_path(ec) : fs::absolute(path, ec);
+  if (ec) return path;
+  std::string out = p.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+std::string ExtractExt(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return path.substr(dot + 1);
+}
+
+std::string StripDir(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ExtractDir(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string CurrentDir() {
+  std::error_code ec;
+  fs::path p = fs::current_path(ec);
+  return ec ? std::string() : p.string();
+}
+
+bool ChangeDir(const std::string& path) {
+  std::error_code ec;
+  fs::current_path(path, ec);
+  return !ec;
+}
+
+bool IsSymlink(const std::string& path) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+DirPtr ReadDir(const std::string& path) {
+  if (FileType(path) != FILETYPE_DIR) return nullptr;
+  std::error_code ec;
+  fs::directory_iterator it(path, ec);
+  if (ec) return nullptr;
+  auto dir = std::make_shared<TDir>();
+  for (const auto& entry : it) dir->Names.push_back(entry.path().filename().string());
+  // A fixed order: which of two archives wins for a name must not depend on the disk.
+  std::sort(dir->Names.begin(), dir->Names.end());
+  dir->Names.insert(dir->Names.begin(), {".", ".."});
+  return dir;
+}
+
+std::string NextFile(const DirPtr& dir) {
+  if (!dir || dir->Next >= dir->Names.size()) return "";
+  return dir->Names[dir->Next++];
+}
+
+void CloseDir(const DirPtr& dir) {
+  if (dir) {
+    dir->Names.clear();
+    dir->Next = 0;
+  }
+}
+
+std::vector<std::string> LoadDir(const std::string& path) {
+  std::vector<std::string> out;
+  DirPtr d = ReadDir(path);
+  for (std::string n = NextFile(d); !n.empty(); n = NextFile(d))
+    if (n != "." && n != "..") out.push_back(n);
+  return out;
+}
+
+std::string ResolveCase(const std::string& path) {
+  if (path.empty() || Exists(path)) return path;
+  bool absolute = path[0] == '/';
+  std::string built = absolute ? "/" : "";
+  std::size_t i = absolute ? 1 : 0;
+  while (i <= path.size()) {
+    std::size_t slash = path.find('/', i);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(i, slash - i);
+    bool last = slash >= path.size();
+    if (!part.empty() && part != "." && part != "..") {
+      std::string exact = built + part;
+      if (!Exists(exact)) {
+        std::string folder = built.empty() ? "." : built;
+        std::string match;
+        for (const std::string& name : LoadDir(folder))  // sorted: the same match every time
+          if (EqualNoCase(name, part)) {
+            match = name;
+            break;
+          }
+        if (match.empty()) return path;
+        part = match;
+      }
+    }
+    built += part;
+    if (!last) built += "/";
+    i = slash + 1;
+  }
+  return built;
+}
+
+}  // namespace plat
