@@ -77,6 +77,8 @@ extern TSoundListener Sound_Listener_StandIn;
 
 // ---- Music, ambience, combat music and local sounds (core/music.cpp) ----
 
+// The state record's combat track, "music/battle_loop.wav", looped (made with Sys).
+void Load_Combat_Music();
 // Starts the combat music (pausing music and ambience) unless it is off or playing.
 void Trigger_Combat_Music();
 // One frame of the main loop's combat-music fade: while the combat music plays and
