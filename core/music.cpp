@@ -249,12 +249,21 @@ void Local_Sound_Cell(int tile_code, int tile) {
     Sys.TriggerLocalSound(i);
   }
   if (!ch || !plat::ChannelPlaying(ch)) return;
+  const TSoundLevel level = Local_Sound_Level(tile);
+  plat::SetChannelVolume(ch, level.Volume);
+  plat::SetChannelPan(ch, level.Pan);
+}
+
+TSoundLevel Local_Sound_Level(int tile) {
+  const TSoundListener who = Sound_Listener();
   const int x = tile % 100;
   const int y = tile / 100;
   const double a = Atmosphere_Level();
   const int dx = std::abs(who.X - x);
   const int dy = static_cast<int>(std::abs(who.Y - y) * 0.5);
   const double v = a - a * std::sqrt(double(dx * dx + dy * dy)) / 9.0;
-  plat::SetChannelVolume(ch, static_cast<float>(std::max(0.0, v)));
-  plat::SetChannelPan(ch, static_cast<float>(std::clamp((x - who.X) * 0.14, -1.0, 1.0)));
+  TSoundLevel level;
+  level.Volume = static_cast<float>(std::max(0.0, v));
+  level.Pan = static_cast<float>(std::clamp((x - who.X) * 0.14, -1.0, 1.0));
+  return level;
 }

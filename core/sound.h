@@ -95,6 +95,13 @@ int Local_Sound_Index(int tile_code);
 void Clear_Local_Sounds();
 // Map loading: loads the local sound of a cell code when its index is still empty.
 void Load_Local_Sound(int tile_code);
+// Volume and pan of a local sound at a cell, from its distance to the player and
+// the atmosphere volume.
+struct TSoundLevel {
+  float Volume = 0;
+  float Pan = 0;
+};
+TSoundLevel Local_Sound_Level(int tile);
 // Renderer, for each drawn cell: starts the cell's local sound when due and sets its
 // volume and pan from the cell's distance to the player.
 void Local_Sound_Cell(int tile_code, int tile);
