@@ -37,20 +37,27 @@ void StopChannel(const ChannelPtr& ch);
 bool ChannelPlaying(const ChannelPtr& ch);  // false when paused or finished
 bool ChannelPaused(const ChannelPtr& ch);
 
-// Device: "" picks SDL's default, "null" the silent device.
+// Device: "" picks SDL's default, "null" the silent device, any other name an SDL
+// driver. When no device opens, false, and the silent device takes its place.
 bool AudioInit(const std::string& driver = "");
+// Closes the device and stops every playing channel; channel numbers restart at 1.
 void AudioShutdown();
 // Mixes frames of interleaved stereo 16-bit output (the device calls it; tests too).
 void MixAudio(int16_t* out, int frames);
 int AudioRate();  // output frames per second
+// With the silent device (or none), mixes and discards the frames of ms milliseconds
+// so that sounds end on time; call once per frame. Does nothing with a real device.
+void AudioPump(int ms);
 
-// One line per sound started: file name, channel, volume, pan, rate.
+// One entry per sound started on a channel (PlaySound, or the first ResumeChannel
+// after CueSound), with the volume, pan and rate it starts with. The log file gets
+// one line each: "NAME channel=N volume=V pan=P rate=R".
 struct TAudioLogEntry {
   std::string Name;
   int Channel;
   float Volume, Pan, Rate;
 };
-void SetAudioLogFile(const std::string& path);  // "" stops writing
+void SetAudioLogFile(const std::string& path);  // appends; "" stops writing
 const std::vector<TAudioLogEntry>& AudioLog();
 void ClearAudioLog();
 

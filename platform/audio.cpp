@@ -1,0 +1,480 @@
+// The mixer: channels over loaded sounds, mixed into interleaved stereo 16-bit frames.
+// With a real device SDL's callback thread pulls frames; with the silent device the
+// game pulls them through AudioPump, so sounds still end and music still switches.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <mutex>
+
+#include "platform/audio.h"
+#include "platform/audio_decode.h"
+
+namespace plat {
+
+using audio_detail::TOggStream;
+
+class TChannel {
+ public:
+  int Number = 0;
+  SoundPtr Sound;
+  float Volume = 1.0f, Pan = 0.0f, Rate = 1.0f;
+  bool Paused = false;    // cued, or paused while playing
+  bool Finished = false;  // played to its end
+  bool Logged = false;    // this sound has started on this channel
+  uint64_t Pos = 0;       // in frames of the sound, 32.32 fixed point
+  int64_t End = -1;       // frames that can be played; -1 while a stream has not reached it
+  // A streamed sound's decoder and the decoded frames [WinStart, WinStart + Win frames).
+  std::unique_ptr<TOggStream> Stream;
+  std::vector<int16_t> Win;
+  int64_t WinStart = 0;
+  int16_t First[2] = {0, 0};  // frame 0, for interpolating across a loop's seam
+};
+
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr uint64_t kFracMask = 0xFFFFFFFFull;
+constexpr double kOne = 4294967296.0;  // 1.0 in 32.32
+constexpr int kStreamChunk = 4096;     // frames decoded at a time
+constexpr std::size_t kMaxFileBytes = std::size_t(1) << 29;
+
+enum class TDevice { None, Null, Sdl };
+
+struct TAudioState {
+  std::mutex Mutex;  // guards every channel and the playing list
+  TDevice Device = TDevice::None;
+  SDL_AudioDeviceID SdlDevice = 0;
+  int NextChannel = 1;
+  std::vector<ChannelPtr> Playing;  // holds a started sound until it ends or is paused
+  std::vector<float> Acc;
+  std::vector<int16_t> PumpBuf;
+  int64_t PumpRemainder = 0;
+  std::vector<TAudioLogEntry> Log;
+  std::FILE* LogFile = nullptr;
+};
+
+// Never destroyed: the device thread may still call in while the program exits.
+TAudioState& A() {
+  static TAudioState* s = new TAudioState;
+  return *s;
+}
+
+void Unlist(TAudioState& a, const ChannelPtr& ch) { std::erase(a.Playing, ch); }
+
+void ClearSound(TChannel& c) {
+  c.Sound.reset();
+  c.Stream.reset();
+  c.Win.clear();
+  c.Win.shrink_to_fit();
+  c.WinStart = 0;
+  c.Pos = 0;
+  c.End = -1;
+  c.Paused = c.Finished = false;
+}
+
+// Makes sure frames keepFrom..idx of a streamed sound are decoded, dropping earlier
+// ones. False when the stream ends before idx (End then says where).
+bool StreamTo(TChannel& c, int64_t idx, int64_t keepFrom) {
+  const int ch = c.Sound->Channels;
+  if (keepFrom < c.WinStart) {  // looped back: decode afresh from the start
+    c.Win.clear();
+    c.WinStart = 0;
+    if (!c.Stream->Open(c.Sound->Ogg)) {
+      c.End = 0;
+      return false;
+    }
+  }
+  while (idx >= c.WinStart + int64_t(c.Win.size()) / ch) {
+    int64_t have = int64_t(c.Win.size()) / ch;
+    int64_t drop = std::clamp<int64_t>(keepFrom - c.WinStart, 0, have);
+    if (drop > 0) {
+      c.Win.erase(c.Win.begin(), c.Win.begin() + drop * ch);
+      c.WinStart += drop;
+    }
+    if (c.Stream->Read(c.Win, kStreamChunk) == 0) {
+      c.End = c.WinStart + int64_t(c.Win.size()) / ch;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Fetch(TChannel& c, int64_t idx, int64_t keepFrom, float out[2]) {
+  const TSound& s = *c.Sound;
+  if (c.End >= 0 && idx >= c.End) return false;
+  const int16_t* p;
+  if (s.Streamed()) {
+    if (!StreamTo(c, idx, keepFrom)) return false;
+    p = &c.Win[std::size_t((idx - c.WinStart) * s.Channels)];
+  } else {
+    p = &s.Pcm[std::size_t(idx * s.Channels)];
+  }
+  out[0] = p[0];
+  out[1] = s.Channels == 2 ? p[1] : p[0];
+  return true;
+}
+
+void MixChannel(TChannel& c, float* acc, int frames) {
+  const TSound& s = *c.Sound;
+  // Pan is a balance: the far side fades out, the near side stays at full volume.
+  const float gl = c.Volume * std::min(1.0f, 1.0f - c.Pan);
+  const float gr = c.Volume * std::min(1.0f, 1.0f + c.Pan);
+  const double ratio = double(c.Rate) * s.Rate / kOutputRate;
+  const uint64_t step = std::max<uint64_t>(1, uint64_t(std::llround(ratio * kOne)));
+  int i = 0;
+  while (i < frames) {
+    int64_t idx = int64_t(c.Pos >> 32);
+    if (c.End >= 0 && idx >= c.End) {
+      if (!s.Loop || c.End == 0) {
+        c.Finished = true;
+        return;
+      }
+      idx %= c.End;
+      c.Pos = (uint64_t(idx) << 32) | (c.Pos & kFracMask);
+    }
+    float a[2], b[2];
+    if (!Fetch(c, idx, idx, a)) continue;  // a stream just found its end: wrap or finish
+    if (!Fetch(c, idx + 1, idx, b)) {
+      if (s.Loop) {
+        b[0] = c.First[0];
+        b[1] = c.First[1];
+      } else {
+        b[0] = a[0];
+        b[1] = a[1];
+      }
+    }
+    const float frac = float(double(c.Pos & kFracMask) / kOne);
+    acc[2 * i] += (a[0] + (b[0] - a[0]) * frac) * gl;
+    acc[2 * i + 1] += (a[1] + (b[1] - a[1]) * frac) * gr;
+    c.Pos += step;
+    ++i;
+  }
+  // A sound that has just played its last frame ends now, not at the next mix, so
+  // that the playing test turns false as soon as it has been heard.
+  float next[2];
+  const int64_t idx = int64_t(c.Pos >> 32);
+  if (!s.Loop && !Fetch(c, idx, idx, next)) c.Finished = true;
+}
+
+// Puts a sound on a channel, paused at its start. Called with the lock held.
+void CueLocked(TAudioState& a, const SoundPtr& s, const ChannelPtr& ch) {
+  Unlist(a, ch);
+  ClearSound(*ch);
+  ch->Sound = s;
+  ch->Paused = true;
+  ch->Logged = false;
+  if (!s->Streamed()) {
+    ch->End = s->Frames;
+    ch->First[0] = s->Pcm[0];
+    ch->First[1] = s->Pcm[s->Channels == 2 ? 1 : 0];
+    return;
+  }
+  ch->Stream = std::make_unique<TOggStream>();
+  ch->End = -1;
+  if (!ch->Stream->Open(s->Ogg) || ch->Stream->Read(ch->Win, kStreamChunk) == 0) {
+    ch->End = 0;  // nothing can be decoded: it ends as soon as it starts
+    return;
+  }
+  ch->First[0] = ch->Win[0];
+  ch->First[1] = ch->Win[s->Channels == 2 ? 1 : 0];
+}
+
+std::string LogLine(const TAudioLogEntry& e) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, " channel=%d volume=%.3f pan=%.3f rate=%.3f\n", e.Channel,
+                double(e.Volume), double(e.Pan), double(e.Rate));
+  return e.Name + buf;
+}
+
+void WriteLog(const TAudioLogEntry& e) {
+  TAudioState& a = A();
+  a.Log.push_back(e);
+  if (a.LogFile) {
+    std::string line = LogLine(e);
+    std::fwrite(line.data(), 1, line.size(), a.LogFile);
+    std::fflush(a.LogFile);
+  }
+}
+
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+void SdlCallback(void*, Uint8* stream, int len) {
+  MixAudio(reinterpret_cast<int16_t*>(stream), len / 4);
+}
+
+void CloseDevice(TAudioState& a) {
+  if (a.Device == TDevice::Sdl) {
+    SDL_CloseAudioDevice(a.SdlDevice);  // waits for a running callback
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    a.SdlDevice = 0;
+  }
+  a.Device = TDevice::None;
+}
+
+SoundPtr FromBytes(const std::vector<uint8_t>& bytes, int flags, const std::string& name) {
+  TPcm pcm;
+  bool ok = audio_detail::IsOgg(bytes.data(), bytes.size())
+                ? audio_detail::DecodeOgg(bytes.data(), bytes.size(), pcm)
+                : audio_detail::DecodeWav(bytes.data(), bytes.size(), pcm);
+  if (!ok) return nullptr;
+  auto s = std::make_shared<TSound>();
+  s->Name = name;
+  s->Loop = (flags & SOUND_LOOP) != 0;
+  s->Channels = pcm.Channels;
+  s->Rate = pcm.Rate;
+  s->Frames = pcm.Frames;
+  s->Pcm = std::move(pcm.Samples);
+  return s;
+}
+
+bool ReadWhole(const std::string& url, std::vector<uint8_t>& bytes) {
+  try {
+    StreamPtr st = ReadStream(url);
+    if (!st) return false;
+    // Guard: a sound file is read whole into memory; refuse one no sound could need.
+    int64_t size = st->Size();
+    if (size > int64_t(kMaxFileBytes)) return false;
+    bytes = ReadAll(*st);
+    return bytes.size() <= kMaxFileBytes;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+// ---- Sounds ----
+
+SoundPtr LoadSound(const std::string& url, int flags) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWhole(url, bytes)) return nullptr;
+  return FromBytes(bytes, flags, url);
+}
+
+SoundPtr LoadSound(const std::vector<uint8_t>& bytes, int flags) {
+  return FromBytes(bytes, flags, "");
+}
+
+SoundPtr LoadStreamedSound(const std::string& url, int flags) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWhole(url, bytes)) return nullptr;
+  if (!audio_detail::IsOgg(bytes.data(), bytes.size())) return FromBytes(bytes, flags, url);
+  auto ogg = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  TOggStream probe;
+  std::vector<int16_t> first;
+  if (!probe.Open(ogg) || probe.Read(first, 1) == 0) return nullptr;
+  auto s = std::make_shared<TSound>();
+  s->Name = url;
+  s->Loop = (flags & SOUND_LOOP) != 0;
+  s->Channels = probe.Channels();
+  s->Rate = probe.Rate();
+  s->Frames = probe.TotalFrames();
+  s->Ogg = std::move(ogg);
+  return s;
+}
+
+std::string SoundName(const SoundPtr& s) { return s ? s->Name : std::string(); }
+
+double SoundLengthSeconds(const SoundPtr& s) {
+  return s && s->Rate > 0 ? double(s->Frames) / s->Rate : 0.0;
+}
+
+// ---- Channels ----
+
+ChannelPtr AllocChannel() {
+  TAudioState& a = A();
+  auto ch = std::make_shared<TChannel>();
+  std::lock_guard lock(a.Mutex);
+  ch->Number = a.NextChannel++;
+  return ch;
+}
+
+ChannelPtr CueSound(const SoundPtr& s, ChannelPtr ch) {
+  if (!s) {
+    // No sound (it failed to load): the channel falls silent and nothing plays.
+    if (ch) StopChannel(ch);
+    return ch;
+  }
+  if (!ch) ch = AllocChannel();
+  TAudioState& a = A();
+  std::lock_guard lock(a.Mutex);
+  CueLocked(a, s, ch);
+  return ch;
+}
+
+ChannelPtr PlaySound(const SoundPtr& s, ChannelPtr ch) {
+  ch = CueSound(s, std::move(ch));
+  if (s) ResumeChannel(ch);
+  return ch;
+}
+
+void SetChannelVolume(const ChannelPtr& ch, float volume) {
+  if (!ch) return;
+  std::lock_guard lock(A().Mutex);
+  ch->Volume = std::clamp(Finite(volume, 0.0f), 0.0f, 1.0f);
+}
+
+void SetChannelPan(const ChannelPtr& ch, float pan) {
+  if (!ch) return;
+  std::lock_guard lock(A().Mutex);
+  ch->Pan = std::clamp(Finite(pan, 0.0f), -1.0f, 1.0f);
+}
+
+void SetChannelRate(const ChannelPtr& ch, float rate) {
+  if (!ch) return;
+  std::lock_guard lock(A().Mutex);
+  // A rate of zero or below would hold the sound on one frame for ever.
+  ch->Rate = std::clamp(Finite(rate, 1.0f), 1.0f / 256, 256.0f);
+}
+
+void PauseChannel(const ChannelPtr& ch) {
+  if (!ch) return;
+  TAudioState& a = A();
+  std::lock_guard lock(a.Mutex);
+  if (!ch->Sound || ch->Finished || ch->Paused) return;
+  ch->Paused = true;
+  Unlist(a, ch);
+}
+
+void ResumeChannel(const ChannelPtr& ch) {
+  if (!ch) return;
+  TAudioState& a = A();
+  TAudioLogEntry entry;
+  {
+    std::lock_guard lock(a.Mutex);
+    if (!ch->Sound || ch->Finished || !ch->Paused) return;
+    ch->Paused = false;
+    a.Playing.push_back(ch);
+    if (ch->Logged) return;
+    ch->Logged = true;
+    entry = {ch->Sound->Name, ch->Number, ch->Volume, ch->Pan, ch->Rate};
+  }
+  WriteLog(entry);
+}
+
+void StopChannel(const ChannelPtr& ch) {
+  if (!ch) return;
+  TAudioState& a = A();
+  SoundPtr old;  // released outside the lock
+  std::lock_guard lock(a.Mutex);
+  Unlist(a, ch);
+  old = ch->Sound;
+  ClearSound(*ch);
+}
+
+bool ChannelPlaying(const ChannelPtr& ch) {
+  if (!ch) return false;
+  std::lock_guard lock(A().Mutex);
+  return ch->Sound && !ch->Paused && !ch->Finished;
+}
+
+bool ChannelPaused(const ChannelPtr& ch) {
+  if (!ch) return false;
+  std::lock_guard lock(A().Mutex);
+  return ch->Sound && ch->Paused && !ch->Finished;
+}
+
+// ---- Device and mixing ----
+
+bool AudioInit(const std::string& driver) {
+  TAudioState& a = A();
+  CloseDevice(a);
+  a.PumpRemainder = 0;
+  if (driver == "null") {
+    a.Device = TDevice::Null;
+    return true;
+  }
+  if (driver.empty())
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  else
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    a.Device = TDevice::Null;  // no sound hardware: the game still runs, silently
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kOutputRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = SdlCallback;
+  SDL_AudioSpec have{};
+  SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (dev == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    a.Device = TDevice::Null;
+    return false;
+  }
+  a.SdlDevice = dev;
+  a.Device = TDevice::Sdl;
+  SDL_PauseAudioDevice(dev, 0);
+  return true;
+}
+
+void AudioShutdown() {
+  TAudioState& a = A();
+  CloseDevice(a);
+  std::vector<ChannelPtr> playing;
+  {
+    std::lock_guard lock(a.Mutex);
+    for (auto& ch : a.Playing) ClearSound(*ch);
+    playing.swap(a.Playing);
+    a.NextChannel = 1;
+    a.PumpRemainder = 0;
+  }
+}
+
+int AudioRate() { return kOutputRate; }
+
+void MixAudio(int16_t* out, int frames) {
+  if (!out || frames <= 0) return;
+  TAudioState& a = A();
+  std::vector<ChannelPtr> ended;  // released outside the lock
+  {
+    std::lock_guard lock(a.Mutex);
+    a.Acc.assign(std::size_t(frames) * 2, 0.0f);
+    for (auto& ch : a.Playing) {
+      MixChannel(*ch, a.Acc.data(), frames);
+      if (ch->Finished) {
+        ch->Stream.reset();
+        ch->Win.clear();
+        ended.push_back(ch);
+      }
+    }
+    std::erase_if(a.Playing, [](const ChannelPtr& ch) { return ch->Finished; });
+    for (std::size_t i = 0; i < a.Acc.size(); ++i)
+      out[i] = int16_t(std::lrint(std::clamp(a.Acc[i], -32768.0f, 32767.0f)));
+  }
+}
+
+void AudioPump(int ms) {
+  TAudioState& a = A();
+  if (a.Device == TDevice::Sdl || ms <= 0) return;
+  int64_t total = int64_t(AudioRate()) * ms + a.PumpRemainder;
+  int64_t frames = total / 1000;
+  a.PumpRemainder = total % 1000;
+  constexpr int kChunk = 4096;
+  a.PumpBuf.resize(kChunk * 2);
+  while (frames > 0) {
+    int n = int(std::min<int64_t>(frames, kChunk));
+    MixAudio(a.PumpBuf.data(), n);
+    frames -= n;
+  }
+}
+
+// ---- Log ----
+
+void SetAudioLogFile(const std::string& path) {
+  TAudioState& a = A();
+  if (a.LogFile) std::fclose(a.LogFile);
+  a.LogFile = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
+}
+
+const std::vector<TAudioLogEntry>& AudioLog() { return A().Log; }
+
+void ClearAudioLog() { A().Log.clear(); }
+
+}  // namespace plat
