@@ -91,7 +91,8 @@ void Music_Ramp_Frame();
 enum { LOCAL_SOUND_FIRST_CODE = 30, LOCAL_SOUND_LAST_CODE = 38, LOCAL_SOUND_COUNT = 9 };
 // 1..9 for a local-sound cell code, 0 for any other code.
 int Local_Sound_Index(int tile_code);
-// Map loading: stops and empties every local sound (indices 1..19).
+// Map loading: stops every local sound channel 1..19 that is set and empties that
+// index of both tables.
 void Clear_Local_Sounds();
 // Map loading: loads the local sound of a cell code when its index is still empty.
 void Load_Local_Sound(int tile_code);

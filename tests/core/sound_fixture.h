@@ -1,4 +1,4 @@
-// A silent audio device, a virtual clock, a fresh state record and a scratch folder
+// A silent audio device, a fresh state record and a scratch folder
 // with "sound/" and "music/" for the sound and music tests.
 #pragma once
 #include <gtest/gtest.h>
@@ -35,7 +35,6 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(plat::AudioInit("null"));
-    plat::UseVirtualClock(16);
     plat::SeedRnd(1234);
     Sys = TSystem{};
     Sys.GameOption[5] = 30;
@@ -50,7 +49,6 @@ class SoundTest : public ::testing::Test {
     Sys = TSystem{};
     Reset_Sound_Effects();
     plat::AudioShutdown();
-    plat::UseRealClock();
   }
 
   // A short one-shot effect, "sound/<name>.wav".
