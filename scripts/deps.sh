@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev libpng-dev libfreetype-dev
       libogg-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-dejavu-core fonts-freefont-ttf)
+      fonts-dejavu-core fonts-freefont-ttf fonts-klaudia-berenika)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
