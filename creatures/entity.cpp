@@ -1,0 +1,169 @@
+#include "creatures/entity.h"
+
+#include <vector>
+
+#include "items/inventory.h"
+#include "platform/filesys.h"
+
+EntityPtr Player;
+std::list<EntityPtr> Entity_List;
+
+namespace {
+
+// A text line of the character file: bytes up to LF, a zero byte or the end; CR dropped.
+std::string ReadCharLine(plat::TStream& s) {
+  std::string out;
+  uint8_t c;
+  while (s.Read(&c, 1) == 1) {
+    if (c == '\n' || c == 0) break;
+    if (c != '\r') out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
+constexpr int kFileEffects = 34;    // effect entries 1..34 in the file
+constexpr int kFileSpells = 36;     // spells 0..35 before the inventory
+constexpr int kTailSpellFirst = 36; // spells 36..39 after it
+constexpr int kTailSpellLast = 39;
+
+}  // namespace
+
+int TEntity::Load(const std::string& path, std::string* error) {
+  plat::StreamPtr in = plat::ReadFile(path);
+  if (!in) {
+    if (error) *error = "Unable to open character file " + path;
+    return -1;
+  }
+  // Guard: a short or damaged file used to leave the player half read; everything is
+  // read into copies first and only a complete file replaces the player and the slots.
+  TEntity e = *this;
+  std::array<ItemPtr, INVENTORY_SLOTS> slots;
+  try {
+    plat::TStream& s = *in;
+    e.ID = plat::ReadInt(s);
+    e.Name = ReadCharLine(s);
+    e.Sex = ReadCharLine(s);
+    e.Origin = ReadCharLine(s);
+    e.Axiom = ReadCharLine(s);
+    e.Class = ReadCharLine(s);
+    e.Alignment = plat::ReadInt(s);
+    for (int i = 1; i <= 8; ++i) e.ATTRIBUTE[i] = plat::ReadInt(s);
+    for (int i = 1; i <= 24; ++i) e.SKILL[i] = plat::ReadInt(s);
+    for (int* f : {&e.GROSS_HP, &e.GROSS_MP, &e.Current_HP, &e.Current_MP, &e.Current_XP,
+                   &e.Current_Level, &e.Gold, &e.Available_Attribute_Points,
+                   &e.Available_Skill_Points}) {
+      *f = plat::ReadInt(s);
+    }
+    for (int i = 1; i <= kFileEffects; ++i) {
+      e.Effect[i] = plat::ReadInt(s);
+      e.Effect_Level[i] = plat::ReadInt(s);
+    }
+    for (int i = 1; i < PORTAL_SLOTS; ++i) {
+      e.Portal_Tile[i] = plat::ReadInt(s);
+      e.Portal_MapFile[i] = ReadCharLine(s);
+      e.Portal_MapName[i] = ReadCharLine(s);
+    }
+    e.Torches = plat::ReadInt(s);
+    e.Torch_Time = plat::ReadInt(s);
+    for (int i = 0; i < kFileSpells; ++i) e.Spell[i] = plat::ReadInt(s);
+    for (int i = 0; i < READIED_SLOTS; ++i) {
+      e.Readied_Spell[i] = ReadCharLine(s);
+      e.Readied_Spell_Level[i] = plat::ReadInt(s);
+    }
+    e.Facing = plat::ReadInt(s);
+    e.X = plat::ReadInt(s);
+    e.Y = plat::ReadInt(s);
+    e.Light = plat::ReadByte(s);
+    e.Light_Falloff = plat::ReadFloat(s);
+    for (int* f : {&e.LightR, &e.LightG, &e.LightB, &e.RoundsPerTurn, &e.Portrait}) {
+      *f = plat::ReadInt(s);
+    }
+    e.FLAG_AILMENT = plat::ReadByte(s);
+    for (ItemPtr& slot : slots) {
+      slot = TItem::New();
+      slot->Load_Item(s);
+    }
+    // Older files end here; the last spells then keep their values.
+    if (!plat::Eof(s)) {
+      for (int i = kTailSpellFirst; i <= kTailSpellLast; ++i) e.Spell[i] = plat::ReadInt(s);
+    }
+  } catch (const plat::TStreamReadException&) {
+    if (error) *error = "Character file " + path + " is damaged or incomplete";
+    plat::CloseFile(in);
+    return -1;
+  }
+  plat::CloseFile(in);
+
+  *this = std::move(e);
+  Player_Inventory = std::move(slots);
+  Update_Stats();
+  Alignment = ALIGN_PEACEFUL;
+  Mobility = MOBILITY_WANDER;
+  return 0;
+}
+
+void TEntity::Write_Character(plat::TStream& s) const {
+  plat::WriteInt(s, ID);
+  for (const std::string* t : {&Name, &Sex, &Origin, &Axiom, &Class}) plat::WriteLine(s, *t);
+  plat::WriteInt(s, Alignment);
+  for (int i = 1; i <= 8; ++i) plat::WriteInt(s, ATTRIBUTE[i]);
+  for (int i = 1; i <= 24; ++i) plat::WriteInt(s, SKILL[i]);
+  for (int v : {GROSS_HP, GROSS_MP, Current_HP, Current_MP, Current_XP, Current_Level, Gold,
+                Available_Attribute_Points, Available_Skill_Points}) {
+    plat::WriteInt(s, v);
+  }
+  for (int i = 1; i <= kFileEffects; ++i) {
+    plat::WriteInt(s, Effect[i]);
+    plat::WriteInt(s, Effect_Level[i]);
+  }
+  for (int i = 1; i < PORTAL_SLOTS; ++i) {
+    plat::WriteInt(s, Portal_Tile[i]);
+    plat::WriteLine(s, Portal_MapFile[i]);
+    plat::WriteLine(s, Portal_MapName[i]);
+  }
+  plat::WriteInt(s, Torches);
+  plat::WriteInt(s, Torch_Time);
+  for (int i = 0; i < kFileSpells; ++i) plat::WriteInt(s, Spell[i]);
+  for (int i = 0; i < READIED_SLOTS; ++i) {
+    plat::WriteLine(s, Readied_Spell[i]);
+    plat::WriteInt(s, Readied_Spell_Level[i]);
+  }
+  plat::WriteInt(s, Facing);
+  plat::WriteInt(s, X);
+  plat::WriteInt(s, Y);
+  plat::WriteByte(s, Light);
+  plat::WriteFloat(s, Light_Falloff);
+  for (int v : {LightR, LightG, LightB, RoundsPerTurn, Portrait}) plat::WriteInt(s, v);
+  plat::WriteByte(s, FLAG_AILMENT);
+  const TItem empty;
+  for (const ItemPtr& slot : Player_Inventory) (slot ? *slot : empty).Save_Item(s);
+  for (int i = kTailSpellFirst; i <= kTailSpellLast; ++i) plat::WriteInt(s, Spell[i]);
+}
+
+bool Save_Character(const std::string& path, std::string* error) {
+  if (!Player) {
+    if (error) *error = "No character to save";
+    return false;
+  }
+  const std::string staging = path + ".new";
+  try {
+    plat::StreamPtr out = plat::WriteFile(staging);
+    if (!out) {
+      if (error) *error = "Unable to write character file " + staging;
+      return false;
+    }
+    Player->Write_Character(*out);
+    out->Flush();
+    plat::CloseFile(out);
+  } catch (const plat::TStreamWriteException&) {
+    plat::DeleteFile(staging);
+    if (error) *error = "Unable to write character file " + staging;
+    return false;
+  }
+  if (!plat::RenameFile(staging, path)) {
+    plat::DeleteFile(staging);
+    if (error) *error = "Unable to replace character file " + path;
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,295 @@
+#include "creatures/stats.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/system.h"
+#include "creatures/entity.h"
+#include "items/inventory.h"
+#include "script/quests.h"
+
+int Trunc_Int(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+int Mul_Trunc(double value, float factor) { return Trunc_Int(value * static_cast<double>(factor)); }
+
+namespace {
+
+const TItem kEmptyItem;
+
+const TItem& Slot(int n) {
+  const ItemPtr& it = Player_Inventory[n];
+  return it ? *it : kEmptyItem;
+}
+
+bool Holds(int n) { return !Slot(n).Description.empty(); }
+
+bool BitSet(int value, int bit) { return ((value >> bit) & 1) != 0; }
+
+// Body slots checked for armour worn without its skill.
+constexpr int kArmorSlots[] = {SLOT_HELM, SLOT_TORSO, SLOT_LEGS, SLOT_BOOTS,
+                               SLOT_GAUNTS, SLOT_CLOAK, SLOT_BELT};
+
+enum { STR = 1, DEX = 2, END = 3, SPD = 4, INT = 5, WIS = 6, PER = 7, CON = 8 };
+
+}  // namespace
+
+int Check_For_Armor_Skill() {
+  if (!Player) return 0;
+  int r = 0;
+  const int light = Player->NET_SKILL[4];
+  const int heavy = Player->NET_SKILL[5];
+  if (light == 0) {
+    for (int s : kArmorSlots)
+      if (Slot(s).Skill_Req == 4) r = 1;
+  }
+  if (heavy == 0) {
+    for (int s : kArmorSlots)
+      if (Slot(s).Skill_Req == 5) r = 2;
+  }
+  if (Slot(SLOT_SHIELD).Skill_Req == 6 && Player->NET_SKILL[6] == 0) r = 2;
+  return r;
+}
+
+int TEntity::Update_Stats() {
+  // Torches always count from the player, as the equipment does.
+  const TEntity& carrier = Player ? *Player : *this;
+  auto skill = [this](int s) {
+    // Guard: a skill number read from a file outside 1..24 would index past the
+    // table; it counts as a skill of 0.
+    return (s >= 1 && s <= 24) ? NET_SKILL[s] : 0;
+  };
+
+  // 1
+  FLAG_ARMOR_PEN = FLAG_WEAPON_PEN = FLAG_ENCUMB = FLAG_OVERBURD = 0;
+  FLAG_BONUS_R1 = FLAG_BONUS_R2 = FLAG_BONUS_R3 = FLAG_BONUS_R4 = 0;
+  // 2
+  NET_ATT = ATTRIBUTE;
+  NET_SKILL = SKILL;
+  NET_ATT[0] = 0;
+  NET_SKILL[0] = 0;
+  // 3
+  Bonus_Damage = 0;
+  for (int n = SLOT_HELM; n <= SLOT_BOOTS; ++n) {
+    const TItem& it = Slot(n);
+    // Guard: attribute and skill numbers come from files; values outside 1..8 and
+    // 1..24 would write past the tables and are ignored.
+    if (it.Attribute_Effected >= 1 && it.Attribute_Effected <= 8)
+      NET_ATT[it.Attribute_Effected] += it.Attribute_Mod;
+    if (it.Skill_Effected >= 1 && it.Skill_Effected <= 24)
+      NET_SKILL[it.Skill_Effected] += it.Skill_Mod;
+    Bonus_Damage += it.Damage_Mod;
+  }
+  // 4
+  if (Holds(SLOT_QUIVER)) Player_Inventory[SLOT_QUIVER]->Rarity = 1;
+  // 5
+  if (Effect[4] != 0) Bonus_Damage += 2 * Effect_Level[4];
+  if (Effect[20] != 0) Bonus_Damage += 2 * Effect_Level[20];
+  if (Effect[13] > 0) NET_ATT[DEX] += 5 * Effect_Level[13];
+  if (Effect[10] > 0) NET_ATT[STR] += 5 * Effect_Level[10];
+  // 6
+  auto scale = [this](int a, float f) { NET_ATT[a] = Mul_Trunc(NET_ATT[a], f); };
+  if (BitSet(FLAG_AILMENT, DISEASE_DUNGEON_FEVER)) scale(STR, 0.8f);
+  if (BitSet(FLAG_AILMENT, DISEASE_RUSTY_KNUCKLES)) {
+    scale(DEX, 0.7f);
+    scale(SPD, 0.6f);
+  }
+  if (BitSet(FLAG_AILMENT, DISEASE_EYE_FUNGUS)) scale(CON, 0.5f);
+  if (BitSet(FLAG_AILMENT, DISEASE_BLISTER_POX)) {
+    scale(END, 0.4f);
+    scale(STR, 0.5f);
+  }
+  if (BitSet(FLAG_AILMENT, DISEASE_INSANITY_FEVER)) {
+    scale(WIS, 0.3f);
+    scale(INT, 0.2f);
+    scale(CON, 0.5f);
+  }
+  if (BitSet(FLAG_AILMENT, DISEASE_FLESHROT)) {
+    scale(STR, 0.2f);
+    scale(DEX, 0.3f);
+    scale(END, 0.3f);
+  }
+  if (BitSet(FLAG_AILMENT, DISEASE_CURSED)) {
+    for (int a = 1; a <= 8; ++a) scale(a, 0.5f);
+  }
+  // 7
+  const bool armed = Holds(SLOT_WEAPON);
+  const TItem& weapon = Slot(SLOT_WEAPON);
+  const int ws = weapon.Skill_Req;
+  Range = 60;
+  int d;
+  if (armed) {
+    if (ws == 20) {
+      d = (NET_ATT[CON] + NET_ATT[DEX]) / 5 + skill(20) / 2;
+      Range = 600;
+    } else if (ws == 24) {
+      d = (NET_ATT[STR] + NET_ATT[DEX]) / 5 + skill(24) / 2;
+      Range = 400;
+    } else {
+      d = (NET_ATT[STR] + NET_ATT[SPD]) / 5 + skill(ws) / 2;
+    }
+    d += weapon.Base_Damage;
+    if (skill(ws) == 0) {
+      d = Mul_Trunc(d, 0.75f);
+      FLAG_WEAPON_PEN = 1;
+    }
+  } else {
+    d = (NET_ATT[STR] + NET_ATT[SPD]) / 5 + NET_SKILL[18] / 2;
+  }
+  Base_Damage = d;
+  // 8
+  MAX_HP = GROSS_HP;
+  MAX_MP = GROSS_MP;
+  NET_AR = (NET_ATT[DEX] + NET_ATT[SPD]) / 5;
+  // 9
+  if (armed) {
+    NET_ToHit = (NET_ATT[DEX] + NET_ATT[CON]) / 5 + skill(ws) / 2;
+    if (skill(ws) == 0) NET_ToHit = Mul_Trunc(NET_ToHit, 0.75f);
+  } else {
+    NET_ToHit = (NET_ATT[DEX] + NET_ATT[CON]) / 5 + NET_SKILL[18] / 2;
+  }
+  // 10
+  const int r = Check_For_Armor_Skill();
+  if (r == 1) {
+    NET_AR = Mul_Trunc(NET_AR, 0.7f);
+    NET_ToHit = Mul_Trunc(NET_ToHit, 0.9f);
+    FLAG_ARMOR_PEN = 1;
+  } else if (r == 2) {
+    NET_AR = Mul_Trunc(NET_AR, 0.4f);
+    NET_ToHit = Mul_Trunc(NET_ToHit, 0.7f);
+    FLAG_ARMOR_PEN = 1;
+  }
+  // 11
+  auto resist = [this](int a, int s) {
+    const int sum = NET_ATT[END] + NET_ATT[a];
+    return Trunc_Int(100.0 - std::exp((160 - sum / 2) * static_cast<double>(0.029f))) + NET_SKILL[s];
+  };
+  NET_ELM_RESIST = resist(INT, 11);
+  NET_TOX_RESIST = resist(STR, 17);
+  NET_MAG_RESIST = resist(PER, 11);
+  NET_DIS_RESIST = resist(WIS, 17);
+  // 12
+  const bool amulet = Slot(SLOT_AMULET).Description == "Gravedigger's Amulet";
+  if (amulet && Effect[7] == 0) Apply_Effect(7, -1);
+  if (Effect[7] < 0 && !amulet) {
+    Remove_Effect(7);
+    Effect[7] = 0;
+  }
+  // 13
+  for (int n = SLOT_HELM; n <= SLOT_BOOTS; ++n) {
+    const TItem& it = Slot(n);
+    switch (it.Resistance) {
+      case 1: NET_ELM_RESIST += 20; FLAG_BONUS_R1 = 1; break;
+      case 2: NET_TOX_RESIST += 20; FLAG_BONUS_R2 = 1; break;
+      case 3: NET_MAG_RESIST += 20; FLAG_BONUS_R3 = 1; break;
+      case 4: NET_DIS_RESIST += 20; FLAG_BONUS_R4 = 1; break;
+      default: break;
+    }
+    MAX_HP += it.Max_HP_Mod;
+    MAX_MP += it.Max_Mana_Mod;
+    NET_AR += it.Base_AR + it.AR_Mod;
+    NET_ToHit += it.ToHit_Mod;
+  }
+  // 14
+  if (Effect[26] != 0) {
+    NET_ELM_RESIST += 20;
+    NET_TOX_RESIST += 20;
+    NET_MAG_RESIST += 20;
+    NET_DIS_RESIST += 20;
+    FLAG_BONUS_R1 = FLAG_BONUS_R2 = FLAG_BONUS_R3 = FLAG_BONUS_R4 = 1;
+  }
+  // 15
+  if (ws == 20) {
+    NET_ToHit += Slot(SLOT_QUIVER).ToHit_Mod;
+    Bonus_Damage += Slot(SLOT_QUIVER).Damage_Mod;
+  }
+  // 16
+  const TItem& offhand = Slot(SLOT_SHIELD);
+  if (offhand.Description == "Lantern") {
+    if (offhand.Charges > 0 && !BitSet(Light, LIGHT_LANTERN)) {
+      Light |= 1 << LIGHT_LANTERN;
+      Adjust_Light();
+    }
+  } else if (BitSet(Light, LIGHT_LANTERN)) {
+    Light &= ~(1 << LIGHT_LANTERN);
+    Adjust_Light();
+  }
+  // 17
+  if (Current_HP > MAX_HP) Current_HP = MAX_HP;
+  if (Current_MP > MAX_MP) Current_MP = MAX_MP;
+  // 18
+  double w = 0.0;
+  int larvae = 0;
+  for (int n = 1; n <= 92; ++n) {
+    const TItem& it = Slot(n);
+    w += it.Quantity > 0 ? it.Weight * it.Quantity : it.Weight;
+    if (it.Description == "Crux of Ages") NET_MAG_RESIST += 15;
+    if (it.Description == "Strange Amulet" && Sys.Quest[2] == 1) {
+      FinishQuest(2);
+      TriggerQuest(3);
+    }
+    if (it.Description == "Hive Larvae") ++larvae;
+  }
+  Sys.Quest[66] = larvae >= 10 ? 2 : 0;
+  // 19
+  Current_Weight = static_cast<float>(w + carrier.Torches * static_cast<double>(0.2f));
+  Maximum_Weight = Trunc_Int((NET_ATT[STR] + NET_ATT[CON] * static_cast<double>(0.5f)) * 4.0);
+  // 20 (a limit of 0 or less skips the ratio; such a load is overburdened below)
+  if (Maximum_Weight > 0 &&
+      static_cast<double>(Current_Weight) / Maximum_Weight > static_cast<double>(0.89f))
+    FLAG_ENCUMB = 1;
+  if (!(Current_Weight < Maximum_Weight)) {
+    FLAG_OVERBURD = 1;
+    FLAG_ENCUMB = 0;
+  }
+  if (FLAG_ENCUMB == 1) NET_AR -= (NET_ATT[DEX] + NET_ATT[SPD]) / 10;
+  // 21
+  DamageRed = 0;
+  {
+    const int light = NET_SKILL[4];
+    const int heavy = NET_SKILL[5];
+    const struct {
+      int slot;
+      float f, g;
+    } parts[] = {{SLOT_HELM, 0.3f, 0.5f}, {SLOT_TORSO, 0.3f, 0.5f}, {SLOT_LEGS, 0.2f, 0.3f}};
+    for (const auto& p : parts) {
+      const int req = Slot(p.slot).Skill_Req;
+      if (req == 4 && light != 0)
+        DamageRed = Trunc_Int(DamageRed + light * static_cast<double>(p.f));
+      else if (req == 5 && heavy != 0)
+        DamageRed = Trunc_Int(DamageRed + heavy * static_cast<double>(p.g));
+    }
+  }
+  // 22
+  if (Effect[8] > 0) {
+    Bonus_Damage += Effect_Level[8];
+    NET_ToHit += Effect_Level[8];
+  }
+  if (Effect[21] > 0) {
+    NET_ELM_RESIST += 10 * Effect_Level[21];
+    FLAG_BONUS_R1 = 1;
+  }
+  if (Effect[9] > 0) NET_AR += 5;
+  if (Effect[17] > 0) NET_ToHit += 8;
+  if (Effect[15] > 0) NET_SKILL[7] += 3 * Effect_Level[15];
+  if (Effect[12] > 0) {
+    NET_AR += Effect_Level[12];
+    DamageRed += Effect_Level[12];
+  }
+  if (Effect[16] > 0) {
+    NET_AR += Effect_Level[16] + 6;
+    DamageRed += Effect_Level[16] + 3;
+  }
+  // 23
+  switch (ws) {
+    case 21: case 22: case 23: SND_HITMISS = 1; break;
+    case 19: case 24: case 0: SND_HITMISS = 2; break;
+    case 20: SND_HITMISS = 3; break;
+    default: break;
+  }
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "view/hud.h"
+
+std::array<float, 13> LowAlphaFlare{};
