@@ -135,16 +135,19 @@ std::size_t MemRead(void* ptr, std::size_t size, std::size_t nmemb, void* source
   return n;
 }
 
-int MemSeek(void* source, ogg_int64_t offset, int whence) {
-  auto* s = static_cast<TOggStream::TState*>(source);
-  int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(s->Pos) : int64_t(s->Bytes->size());
-  int64_t to = base + offset;
-  if (to < 0 || to > int64_t(s->Bytes->size())) return -1;
-  s->Pos = std::size_t(to);
+// The sound's length: the granule position of the last page of the first logical
+// stream (0 when none is found). Read from the end so that opening needs no scan.
+int64_t LastGranule(const std::vector<uint8_t>& b) {
+  if (b.size() < 27) return 0;
+  const uint32_t serial = Le32(b.data() + 14);
+  for (std::size_t i = b.size() - 27 + 1; i-- > 0;) {
+    const uint8_t* p = b.data() + i;
+    if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0 || Le32(p + 14) != serial) continue;
+    int64_t g = int64_t(uint64_t(Le32(p + 6)) | (uint64_t(Le32(p + 10)) << 32));
+    if (g >= 0) return g;
+  }
   return 0;
 }
-
-long MemTell(void* source) { return long(static_cast<TOggStream::TState*>(source)->Pos); }
 
 }  // namespace
 
@@ -164,7 +167,8 @@ bool TOggStream::Open(std::shared_ptr<const std::vector<uint8_t>> bytes) {
   if (!bytes || !IsOgg(bytes->data(), bytes->size())) return false;
   s_ = std::make_unique<TState>();
   s_->Bytes = std::move(bytes);
-  ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+  // Read front to back only: chained streams then decode link by link, in order.
+  ov_callbacks cb{MemRead, nullptr, nullptr, nullptr};
   if (ov_open_callbacks(s_.get(), &s_->Vf, nullptr, 0, cb) != 0) {
     s_.reset();  // vorbisfile has already cleared it
     return false;
@@ -178,8 +182,7 @@ bool TOggStream::Open(std::shared_ptr<const std::vector<uint8_t>> bytes) {
   channels_ = vi->channels;
   rate_ = int(vi->rate);
   s_->Link = 0;
-  ogg_int64_t total = ov_pcm_total(&s_->Vf, -1);
-  total_ = total > 0 ? int64_t(total) : 0;
+  total_ = LastGranule(*s_->Bytes);
   return true;
 }
 
@@ -225,7 +228,7 @@ bool DecodeOgg(const uint8_t* data, std::size_t size, TPcm& pcm) {
   pcm.Channels = st.Channels();
   pcm.Rate = st.Rate();
   // Guard: the length comes from the file; reserve no more than a sound may hold.
-  int64_t want = std::min(st.TotalFrames() * pcm.Channels, kMaxDecodedSamples);
+  int64_t want = std::min<int64_t>(st.TotalFrames() * pcm.Channels, int64_t(1) << 22);
   pcm.Samples.reserve(std::size_t(std::max<int64_t>(want, 0)));
   while (st.Read(pcm.Samples, 4096) > 0) {
     // Guard: a few kilobytes of Vorbis can describe hours of silence.

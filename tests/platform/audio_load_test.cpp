@@ -1,0 +1,240 @@
+// Loading sounds: WAV sample formats, damaged and missing files, Ogg Vorbis decoded
+// whole and streamed as it plays.
+#include <fstream>
+
+#include "audio_fixture.h"
+#include "support/test_support.h"
+
+using namespace audiotest;
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Plays a sound alone from its start and gives the left side of its first frames.
+std::vector<int16_t> Render(const plat::SoundPtr& s, int frames, float rate = 1.0f) {
+  plat::AudioShutdown();
+  plat::AudioInit("null");
+  auto ch = plat::CueSound(s);
+  plat::SetChannelRate(ch, rate);
+  plat::ResumeChannel(ch);
+  return Left(Mix(frames));
+}
+
+// ---- WAV sample formats ----
+
+const std::vector<int16_t> kValues = {0, 2560, -5120, 32512, -32512, 256};
+
+std::vector<uint8_t> ExtensibleFmt(int subTag, int channels, int rate, int bits) {
+  auto f = FmtBody(0xFFFE, channels, rate, bits);
+  Put16(f, 22);
+  Put16(f, uint16_t(bits));
+  Put32(f, channels == 1 ? 4 : 3);
+  Put16(f, uint16_t(subTag));
+  static const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                   0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  f.insert(f.end(), rest, rest + 14);
+  return f;
+}
+
+struct FormatCase {
+  const char* Name;
+  std::vector<uint8_t> File;
+};
+
+class WavFormat : public AudioTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(WavFormat, DecodesTheSameSamples) {
+  auto s = plat::LoadSound(GetParam().File);
+  ASSERT_TRUE(s);
+  EXPECT_DOUBLE_EQ(plat::SoundLengthSeconds(s), 6.0 / 22050);
+  EXPECT_EQ(Render(s, 6, 2.0f), kValues);  // rate 2 at 22050 Hz: one frame each
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WavFormat,
+    ::testing::Values(
+        FormatCase{"Pcm8", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 8)), Chunk("data", DataBody(kValues, 8))})},
+        FormatCase{"Pcm16", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)), Chunk("data", DataBody(kValues, 16))})},
+        FormatCase{"Pcm24", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 24)), Chunk("data", DataBody(kValues, 24))})},
+        FormatCase{"Pcm32", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 32)), Chunk("data", DataBody(kValues, 32))})},
+        FormatCase{"Float32", Riff({Chunk("fmt ", FmtBody(3, 1, 22050, 32)), Chunk("data", DataBody(kValues, 0))})},
+        FormatCase{"Extensible", Riff({Chunk("fmt ", ExtensibleFmt(1, 1, 22050, 16)),
+                                       Chunk("data", DataBody(kValues, 16))})},
+        // Other chunks (odd-sized ones are padded), data ahead of the format chunk.
+        FormatCase{"OddChunkAndDataFirst",
+                   Riff({Chunk("LIST", {1, 2, 3}), Chunk("data", DataBody(kValues, 16)),
+                         Chunk("fmt ", FmtBody(1, 1, 22050, 16))})},
+        // A data size larger than the file, as streaming writers leave it.
+        FormatCase{"DataSizeTooLarge", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)),
+                                             Chunk("data", DataBody(kValues, 16), 0xFFFFFFFF)})}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(AudioTest, StereoWavKeepsItsSides) {
+  auto s = WavSound({1000, -2000, 3000, -4000}, 0, 2);
+  ASSERT_TRUE(s);
+  plat::PlaySound(s);
+  EXPECT_EQ(Mix(2), (std::vector<int16_t>{1000, -2000, 3000, -4000}));
+}
+
+// ---- Files that give no sound ----
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> b, std::size_t n) {
+  b.resize(n);
+  return b;
+}
+
+const auto kData = Chunk("data", DataBody(kValues, 16));
+
+class BadWav : public AudioTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(BadWav, GivesNoSound) { EXPECT_EQ(plat::LoadSound(GetParam().File), nullptr); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadWav,
+    ::testing::Values(
+        FormatCase{"Empty", {}},
+        FormatCase{"RiffOnly", Cut(Wav(kValues), 4)},
+        FormatCase{"NotWave", [] {
+                     auto b = Wav(kValues);
+                     b[8] = 'X';
+                     return b;
+                   }()},
+        FormatCase{"NoFormat", Riff({kData})},
+        FormatCase{"NoData", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16))})},
+        FormatCase{"EmptyData", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)), Chunk("data", {})})},
+        FormatCase{"ShortFormat", Riff({Chunk("fmt ", Cut(FmtBody(1, 1, 22050, 16), 8)), kData})},
+        FormatCase{"FormatPastTheEnd", Cut(Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16))}), 30)},
+        FormatCase{"HugeChunkFirst", Riff({Chunk("junk", {}, 0x7FFFFFF0), Chunk("fmt ", FmtBody(1, 1, 22050, 16)), kData})},
+        FormatCase{"Compressed", Riff({Chunk("fmt ", FmtBody(2, 1, 22050, 16)), kData})},
+        FormatCase{"TwelveBit", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 12, 2)), kData})},
+        FormatCase{"NoChannels", Riff({Chunk("fmt ", FmtBody(1, 0, 22050, 16, 2)), kData})},
+        FormatCase{"ThreeChannels", Riff({Chunk("fmt ", FmtBody(1, 3, 22050, 16)), kData})},
+        FormatCase{"RateZero", Riff({Chunk("fmt ", FmtBody(1, 1, 0, 16)), kData})},
+        FormatCase{"BlockSizeDisagrees", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16, 7)), kData})},
+        FormatCase{"FloatNot32", Riff({Chunk("fmt ", FmtBody(3, 1, 22050, 16)), kData})},
+        FormatCase{"OggMagicOnly", {'O', 'g', 'g', 'S', 0, 2, 0, 0}},
+        FormatCase{"OggHeaderCut", Cut(EncodeOgg(1, 22050, 2000, [](int, int i) { return Sine(i, 440, 22050); }), 60)},
+        FormatCase{"Text", {'h', 'e', 'l', 'l', 'o'}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(AudioTest, MissingOrDamagedFilesGiveNoSound) {
+  qtest::TempDir dir;
+  WriteBytes(dir / "bad.ogg", Cut(EncodeOgg(1, 22050, 2000, [](int, int i) { return Sine(i, 440, 22050); }), 60));
+  WriteBytes(dir / "bad.wav", Riff({kData}));
+  for (const char* name : {"missing.wav", "bad.ogg", "bad.wav"}) {
+    EXPECT_EQ(plat::LoadSound(dir / name), nullptr) << name;
+    EXPECT_EQ(plat::LoadStreamedSound(dir / name, plat::SOUND_LOOP), nullptr) << name;
+  }
+  EXPECT_EQ(plat::LoadSound(dir.Path()), nullptr);  // a folder
+}
+
+// ---- Ogg Vorbis ----
+
+TEST_F(AudioTest, OggDecodesToItsLengthAndSides) {
+  // Left: a 441 Hz tone at half scale; right: silence.
+  auto bytes = EncodeOgg(2, 44100, 4410, [](int c, int i) { return c == 0 ? Sine(i, 441, 44100) : 0.0f; });
+  auto s = plat::LoadSound(bytes);
+  ASSERT_TRUE(s);
+  EXPECT_DOUBLE_EQ(plat::SoundLengthSeconds(s), 0.1);
+  auto ch = plat::PlaySound(s);
+  auto out = Mix(4410);
+  int peakL = 0, peakR = 0;
+  for (std::size_t i = 0; i < out.size(); i += 2) {
+    peakL = std::max(peakL, std::abs(int(out[i])));
+    peakR = std::max(peakR, std::abs(int(out[i + 1])));
+  }
+  EXPECT_NEAR(peakL, 16384, 2000);
+  EXPECT_LT(peakR, 600);
+  EXPECT_FALSE(plat::ChannelPlaying(ch));  // ended with its last frame
+}
+
+struct StreamCase {
+  const char* Name;
+  int Channels, Rate, Frames;
+  float PlayRate;
+  bool Loop;
+  int MixFrames;
+};
+
+class OggStreamed : public AudioTest, public ::testing::WithParamInterface<StreamCase> {};
+
+// A streamed sound must sound exactly like the same file decoded whole, across
+// decoding chunks, resampling and the loop's seam.
+TEST_P(OggStreamed, MatchesTheWholeDecode) {
+  const StreamCase& c = GetParam();
+  qtest::TempDir dir;
+  std::string path = dir / "track.ogg";
+  WriteBytes(path, EncodeOgg(c.Channels, c.Rate, c.Frames,
+                             [&](int ch, int i) { return Sine(i, ch ? 330 : 523, c.Rate, 0.4f); }));
+  int flags = c.Loop ? plat::SOUND_LOOP : 0;
+  auto whole = plat::LoadSound(path, flags);
+  auto streamed = plat::LoadStreamedSound(path, flags);
+  ASSERT_TRUE(whole);
+  ASSERT_TRUE(streamed);
+  EXPECT_DOUBLE_EQ(plat::SoundLengthSeconds(streamed), plat::SoundLengthSeconds(whole));
+  EXPECT_EQ(plat::SoundName(streamed), path);
+
+  auto render = [&](const plat::SoundPtr& s, bool& playing) {
+    plat::AudioShutdown();
+    plat::AudioInit("null");
+    auto ch = plat::CueSound(s);
+    plat::SetChannelRate(ch, c.PlayRate);
+    plat::ResumeChannel(ch);
+    auto out = Mix(c.MixFrames);
+    playing = plat::ChannelPlaying(ch);
+    return out;
+  };
+  bool wholePlaying = false, streamedPlaying = true;
+  auto a = render(whole, wholePlaying);
+  auto b = render(streamed, streamedPlaying);
+  EXPECT_EQ(wholePlaying, c.Loop);
+  EXPECT_EQ(streamedPlaying, c.Loop);
+  ASSERT_EQ(a.size(), b.size());
+  int differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+  EXPECT_EQ(differ, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OggStreamed,
+                         ::testing::Values(StreamCase{"AsRecorded", 2, 44100, 20000, 1.0f, false, 22000},
+                                           StreamCase{"Resampled", 1, 22050, 9000, 0.73f, false, 30000},
+                                           StreamCase{"Looped", 2, 44100, 3000, 1.0f, true, 10000},
+                                           StreamCase{"LoopedFast", 1, 32000, 5000, 1.9f, true, 20000}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(AudioTest, StreamedWavPlaysLikeAnyWav) {
+  qtest::TempDir dir;
+  WriteBytes(dir / "battle.wav", Wav({10, 20, 30}));
+  auto s = plat::LoadStreamedSound(dir / "battle.wav", plat::SOUND_LOOP);
+  ASSERT_TRUE(s);
+  plat::PlaySound(s);
+  EXPECT_EQ(Left(Mix(5)), (std::vector<int16_t>{10, 20, 30, 10, 20}));
+}
+
+// Chained Ogg streams may change their layout at a link: only the first link's
+// samples are used rather than mixing mono and stereo data together.
+TEST_F(AudioTest, ChainedOggStopsWhereTheLayoutChanges) {
+  auto mono = EncodeOgg(1, 44100, 3000, [](int, int i) { return Sine(i, 441, 44100); }, 1);
+  auto stereo = EncodeOgg(2, 44100, 5000, [](int, int i) { return Sine(i, 441, 44100); }, 2);
+  auto chained = mono;
+  chained.insert(chained.end(), stereo.begin(), stereo.end());
+  auto s = plat::LoadSound(chained);
+  ASSERT_TRUE(s);
+  auto ch = plat::PlaySound(s);
+  Mix(3000);
+  EXPECT_FALSE(plat::ChannelPlaying(ch));
+
+  qtest::TempDir dir;
+  WriteBytes(dir / "chain.ogg", chained);
+  auto streamed = plat::LoadStreamedSound(dir / "chain.ogg");
+  ASSERT_TRUE(streamed);
+  auto sch = plat::PlaySound(streamed);
+  Mix(3000);
+  EXPECT_FALSE(plat::ChannelPlaying(sch));
+}
+
+}  // namespace
