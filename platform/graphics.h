@@ -14,7 +14,12 @@ namespace plat {
 // ---- Pixmaps: CPU pixel buffers, 0xAARRGGBB per pixel ----
 class TPixmap {
  public:
-  TPixmap(int w, int h) : Width(w), Height(h), Pixels(std::size_t(w) * std::size_t(h), 0u) {}
+  // Guard: a negative size from a bad file or caller would ask for an enormous
+  // buffer; it makes an empty pixmap instead.
+  TPixmap(int w, int h)
+      : Width(w > 0 && h > 0 ? w : 0),
+        Height(w > 0 && h > 0 ? h : 0),
+        Pixels(std::size_t(Width) * std::size_t(Height), 0u) {}
   int Width, Height;
   std::vector<uint32_t> Pixels;
   uint32_t ReadPixel(int x, int y) const;           // 0 outside
@@ -23,17 +28,25 @@ class TPixmap {
   std::shared_ptr<TPixmap> Window(int x, int y, int w, int h) const;  // a copied region
 };
 using PixmapPtr = std::shared_ptr<TPixmap>;
-PixmapPtr CreatePixmap(int w, int h);
+PixmapPtr CreatePixmap(int w, int h);  // nullptr for a size below 1 or too large
+// The largest pixmap or image frame side accepted from files and callers.
+constexpr int MAX_PIXMAP_SIDE = 16384;
 uint32_t ReadPixel(const PixmapPtr& p, int x, int y);
 void WritePixel(const PixmapPtr& p, int x, int y, uint32_t argb);
 PixmapPtr LoadPixmap(const std::string& url);  // PNG; nullptr on failure
 PixmapPtr LoadPixmap(TStream& s);
 PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size);
-bool SavePixmapPNG(const PixmapPtr& p, const std::string& path);
-bool SavePixmapPNG(const PixmapPtr& p, TStream& s);
+// Written to a staging file next to `path`, then renamed into place.
+bool SavePixmapPNG(const PixmapPtr& p, const std::string& path, int compression = 5);
+bool SavePixmapPNG(const PixmapPtr& p, TStream& s, int compression = 5);
+// Why the last load or save of the drawing layer failed ("" after a success).
+const std::string& LastGraphicsError();
 
 // ---- Images: drawable, possibly several frames of equal size ----
+// FILTEREDIMAGE smooths scaled and rotated drawing; the others are accepted and kept.
 enum { MASKEDIMAGE = 0x1, FILTEREDIMAGE = 0x2, MIPMAPPEDIMAGE = 0x4, DYNAMICIMAGE = 0x8 };
+// Flags used when a loader is given -1.
+constexpr int DEFAULT_IMAGE_FLAGS = MASKEDIMAGE | FILTEREDIMAGE;
 class TImage {
  public:
   int Width = 0, Height = 0;       // one frame
@@ -64,15 +77,23 @@ PixmapPtr LockImage(const ImagePtr& img, int frame = 0);  // edits show after Un
 void UnlockImage(const ImagePtr& img, int frame = 0);
 
 // ---- Image fonts (FreeType) ----
+// A TrueType face rendered at a pixel size; each byte of a text is one character
+// (Latin-1). A size the face can't take steps down until one fits; nullptr for
+// a size below 1 or bytes that are not a font.
 class TImageFont;
 using FontPtr = std::shared_ptr<TImageFont>;
 FontPtr LoadImageFont(const std::string& url, int size, bool smooth = true);
 FontPtr LoadImageFont(const std::vector<uint8_t>& ttfBytes, int size, bool smooth = true);
-void SetImageFont(const FontPtr& font);  // nullptr selects the built-in default
+int FontHeight(const FontPtr& font);     // line height in pixels
+int FontAscender(const FontPtr& font);
+int FontDescender(const FontPtr& font);  // negative below the baseline
+// With no font selected DrawText draws nothing and the measures are 0.
+void SetImageFont(const FontPtr& font);
 FontPtr GetImageFont();
+// The text's top-left at (x, y), in the current colour, alpha, blend, scale and rotation.
 void DrawText(const std::string& text, float x, float y);
-int TextWidth(const std::string& text);
-int TextHeight(const std::string& text);
+int TextWidth(const std::string& text);   // the sum of the characters' advances
+int TextHeight(const std::string& text);  // the font's line height
 
 // ---- Drawing state ----
 enum { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };

@@ -1,0 +1,92 @@
+// Shared state of the drawing layer's source files (not for game code).
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace plat {
+
+// Per-image renderer textures, one per frame (and a second, hard-edged one per
+// frame for mask blending). Textures belong to the renderer that made them: a
+// cache made under another surface is dropped, never freed twice.
+struct TImage::Cache {
+  int Generation = 0;
+  std::vector<SDL_Texture*> Tex;
+  std::vector<SDL_Texture*> Mask;
+  ~Cache();
+  void Clear();
+};
+
+namespace gfx {
+
+struct TSurface {
+  SDL_Window* Window = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Surface* Frame = nullptr;   // offscreen: the frame buffer itself
+  SDL_Texture* Target = nullptr;  // window: the frame, scaled to the window on Flip
+  int Width = 0, Height = 0;
+  int Depth = 0, Hz = 0;
+  bool Offscreen = false;
+  bool VSync = false;
+  int Generation = 0;  // advances whenever a renderer goes away
+  // Software pacing of a window.
+  int PaceTarget = 0, PaceLeftover = 0;
+};
+
+struct TDrawState {
+  int R = 255, G = 255, B = 255;
+  float Alpha = 1.0f;
+  int Blend = ALPHABLEND;
+  float ScaleX = 1.0f, ScaleY = 1.0f;
+  float Rotation = 0.0f;
+  float OriginX = 0.0f, OriginY = 0.0f;
+  int VX = 0, VY = 0, VW = 0, VH = 0;  // viewport; VW < 0 means the whole surface
+  bool FullViewport = true;
+  int ClsR = 0, ClsG = 0, ClsB = 0;
+};
+
+TSurface& Surface();
+TDrawState& State();
+void ResetState();
+
+// Rounds a drawing coordinate to a pixel (half up), the same in both renderers.
+inline int Pix(float v) {
+  float f = v + 0.5f;
+  int i = int(f);
+  return (float(i) > f) ? i - 1 : i;
+}
+inline uint8_t AlphaByte(float a) {
+  if (!(a > 0.0f)) return 0;
+  if (a >= 1.0f) return 255;
+  return uint8_t(a * 255.0f + 0.5f);
+}
+
+// Applies the viewport to the renderer (after a surface or render target change).
+void ApplyClip();
+// False when nothing can be drawn (no surface, empty viewport).
+bool CanDraw();
+// Sets the renderer's draw colour and blend mode from the drawing state; false
+// when the state draws nothing (mask blending below half alpha).
+bool PrepareShapeDraw();
+// The texture of one frame (made on first use); nullptr when it can't be made.
+SDL_Texture* FrameTexture(TImage& img, int frame, bool mask);
+// Reads the current frame's pixels into a pixmap (alpha forced opaque); the
+// region may lie partly outside the surface (those pixels are 0).
+PixmapPtr ReadFramePixels(int x, int y, int w, int h);
+
+// Draws one frame of an image with the whole drawing state, at (x, y) plus an
+// extra scale (DrawImageRect); the image's handle sits on (x, y).
+void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float extraSY);
+
+void ResetImages();
+void ResetFonts();
+void DropScratch();  // before the renderer goes
+
+extern std::string LastError;
+
+}  // namespace gfx
+}  // namespace plat

@@ -1,0 +1,373 @@
+// The drawing state and the drawing operations. Positions are rounded to pixels
+// here, and lines are stepped here, so both renderers put the same pixels down.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx_internal.h"
+
+namespace plat {
+namespace gfx {
+
+namespace {
+TDrawState g_State;
+
+int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// The part of the viewport that lies on the surface.
+SDL_Rect ClipRect() {
+  const TSurface& s = Surface();
+  SDL_Rect full{0, 0, s.Width, s.Height};
+  if (g_State.FullViewport) return full;
+  SDL_Rect vp{g_State.VX, g_State.VY, std::max(g_State.VW, 0), std::max(g_State.VH, 0)}, out;
+  if (!SDL_IntersectRect(&vp, &full, &out)) return SDL_Rect{0, 0, 0, 0};
+  return out;
+}
+
+bool IsUnrotated(float degrees) { return std::fmod(degrees, 360.0f) == 0.0f; }
+
+// Carries a drawing offset through the current scale and rotation.
+void Transform(float dx, float dy, float& ox, float& oy) {
+  dx *= g_State.ScaleX;
+  dy *= g_State.ScaleY;
+  if (IsUnrotated(g_State.Rotation)) {
+    ox = dx;
+    oy = dy;
+    return;
+  }
+  float rad = g_State.Rotation * float(M_PI) / 180.0f;
+  float c = std::cos(rad), s = std::sin(rad);
+  ox = dx * c - dy * s;
+  oy = dx * s + dy * c;
+}
+
+SDL_Texture* g_Scratch = nullptr;  // DrawPixmap's texture
+int g_ScratchGen = -1, g_ScratchW = 0, g_ScratchH = 0;
+
+}  // namespace
+
+TDrawState& State() { return g_State; }
+
+void ResetState() {
+  g_State = TDrawState{};
+  ApplyClip();
+}
+
+void ApplyClip() {
+  TSurface& s = Surface();
+  if (!s.Renderer) return;
+  SDL_Rect r = ClipRect();
+  if (r.x == 0 && r.y == 0 && r.w == s.Width && r.h == s.Height)
+    SDL_RenderSetClipRect(s.Renderer, nullptr);
+  else
+    SDL_RenderSetClipRect(s.Renderer, &r);
+}
+
+bool CanDraw() {
+  if (!Surface().Renderer) return false;
+  SDL_Rect r = ClipRect();
+  return r.w > 0 && r.h > 0;
+}
+
+bool PrepareShapeDraw() {
+  if (!CanDraw()) return false;
+  SDL_Renderer* ren = Surface().Renderer;
+  uint8_t a = AlphaByte(g_State.Alpha);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  switch (g_State.Blend) {
+    case MASKBLEND:
+      if (a < 128) return false;
+      mode = SDL_BLENDMODE_NONE;
+      a = 255;
+      break;
+    case SOLIDBLEND: mode = SDL_BLENDMODE_NONE; a = 255; break;
+    case LIGHTBLEND: mode = SDL_BLENDMODE_ADD; break;
+    case SHADEBLEND: mode = SDL_BLENDMODE_MOD; a = 255; break;
+    default: break;
+  }
+  SDL_SetRenderDrawBlendMode(ren, mode);
+  SDL_SetRenderDrawColor(ren, uint8_t(g_State.R), uint8_t(g_State.G), uint8_t(g_State.B), a);
+  return true;
+}
+
+void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float extraSY) {
+  if (!CanDraw()) return;
+  const bool mask = g_State.Blend == MASKBLEND;
+  if (mask && AlphaByte(g_State.Alpha) < 128) return;
+  SDL_Texture* tex = FrameTexture(img, frame, mask);
+  if (!tex) return;
+  uint8_t a = AlphaByte(g_State.Alpha);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  switch (g_State.Blend) {
+    case MASKBLEND: a = 255; break;
+    case SOLIDBLEND: mode = SDL_BLENDMODE_NONE; a = 255; break;
+    case LIGHTBLEND: mode = SDL_BLENDMODE_ADD; break;
+    case SHADEBLEND: mode = SDL_BLENDMODE_MOD; a = 255; break;
+    default: break;
+  }
+  SDL_SetTextureBlendMode(tex, mode);
+  SDL_SetTextureColorMod(tex, uint8_t(g_State.R), uint8_t(g_State.G), uint8_t(g_State.B));
+  SDL_SetTextureAlphaMod(tex, a);
+
+  const float sx = g_State.ScaleX * extraSX, sy = g_State.ScaleY * extraSY;
+  const float w = float(img.Width), h = float(img.Height);
+  const float hx = img.HandleX, hy = img.HandleY;
+  const float px = x + g_State.OriginX, py = y + g_State.OriginY;
+  SDL_Renderer* ren = Surface().Renderer;
+  int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+
+  if (IsUnrotated(g_State.Rotation)) {
+    int x0 = Pix(px - hx * sx), x1 = Pix(px + (w - hx) * sx);
+    int y0 = Pix(py - hy * sy), y1 = Pix(py + (h - hy) * sy);
+    SDL_Rect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    if (dst.w == 0 || dst.h == 0) return;
+    if (flip)
+      SDL_RenderCopyEx(ren, tex, nullptr, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    else
+      SDL_RenderCopy(ren, tex, nullptr, &dst);
+    return;
+  }
+  const float ax = std::fabs(sx), ay = std::fabs(sy);
+  // The handle's place inside the (possibly mirrored) destination rectangle.
+  float cx = (sx >= 0 ? hx : w - hx) * ax, cy = (sy >= 0 ? hy : h - hy) * ay;
+  SDL_FRect dst{px - cx, py - cy, w * ax, h * ay};
+  SDL_FPoint centre{cx, cy};
+  SDL_RenderCopyExF(ren, tex, nullptr, &dst, double(g_State.Rotation), &centre, SDL_RendererFlip(flip));
+}
+
+PixmapPtr ReadFramePixels(int x, int y, int w, int h) {
+  TSurface& s = Surface();
+  if (!s.Renderer || w < 1 || h < 1 || w > MAX_PIXMAP_SIDE || h > MAX_PIXMAP_SIDE) return nullptr;
+  auto out = std::make_shared<TPixmap>(w, h);
+  SDL_Rect want{x, y, w, h}, full{0, 0, s.Width, s.Height}, r;
+  if (!SDL_IntersectRect(&want, &full, &r)) return out;
+  std::vector<uint32_t> buf(std::size_t(r.w) * std::size_t(r.h));
+  if (s.Frame) {
+    SDL_RenderFlush(s.Renderer);
+    const auto* base = static_cast<const uint8_t*>(s.Frame->pixels);
+    for (int j = 0; j < r.h; ++j) {
+      const auto* row = reinterpret_cast<const uint32_t*>(base + std::ptrdiff_t(r.y + j) * s.Frame->pitch);
+      std::copy(row + r.x, row + r.x + r.w, buf.begin() + std::ptrdiff_t(j) * r.w);
+    }
+  } else if (SDL_RenderReadPixels(s.Renderer, &r, SDL_PIXELFORMAT_ARGB8888, buf.data(), r.w * 4) != 0) {
+    return out;
+  }
+  for (int j = 0; j < r.h; ++j)
+    for (int i = 0; i < r.w; ++i)
+      out->Pixels[std::size_t(r.y - y + j) * w + std::size_t(r.x - x + i)] =
+          buf[std::size_t(j) * r.w + i] | 0xFF000000u;
+  return out;
+}
+
+}  // namespace gfx
+
+using gfx::g_State;
+
+void SetColor(int r, int g, int b) {
+  g_State.R = gfx::Clamp255(r);
+  g_State.G = gfx::Clamp255(g);
+  g_State.B = gfx::Clamp255(b);
+}
+void GetColor(int& r, int& g, int& b) {
+  r = g_State.R;
+  g = g_State.G;
+  b = g_State.B;
+}
+void SetClsColor(int r, int g, int b) {
+  g_State.ClsR = gfx::Clamp255(r);
+  g_State.ClsG = gfx::Clamp255(g);
+  g_State.ClsB = gfx::Clamp255(b);
+}
+void SetAlpha(float a) { g_State.Alpha = a; }
+float GetAlpha() { return g_State.Alpha; }
+void SetBlend(int mode) {
+  if (mode >= MASKBLEND && mode <= SHADEBLEND) g_State.Blend = mode;
+}
+int GetBlend() { return g_State.Blend; }
+void SetScale(float sx, float sy) {
+  g_State.ScaleX = sx;
+  g_State.ScaleY = sy;
+}
+void GetScale(float& sx, float& sy) {
+  sx = g_State.ScaleX;
+  sy = g_State.ScaleY;
+}
+void SetRotation(float degrees) { g_State.Rotation = degrees; }
+float GetRotation() { return g_State.Rotation; }
+void SetOrigin(float x, float y) {
+  g_State.OriginX = x;
+  g_State.OriginY = y;
+}
+void SetViewport(int x, int y, int w, int h) {
+  g_State.VX = x;
+  g_State.VY = y;
+  g_State.VW = w;
+  g_State.VH = h;
+  g_State.FullViewport = false;
+  gfx::ApplyClip();
+}
+void GetViewport(int& x, int& y, int& w, int& h) {
+  if (g_State.FullViewport) {
+    x = y = 0;
+    w = gfx::Surface().Width;
+    h = gfx::Surface().Height;
+    return;
+  }
+  x = g_State.VX;
+  y = g_State.VY;
+  w = g_State.VW;
+  h = g_State.VH;
+}
+void ResetDrawState() {
+  int cr = g_State.ClsR, cg = g_State.ClsG, cb = g_State.ClsB;
+  gfx::ResetState();
+  SetClsColor(cr, cg, cb);
+}
+
+void Cls() {
+  if (!gfx::CanDraw()) return;
+  SDL_Renderer* ren = gfx::Surface().Renderer;
+  // Clears the viewport only, like every other drawing operation.
+  SDL_Rect r = gfx::ClipRect();
+  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(ren, uint8_t(g_State.ClsR), uint8_t(g_State.ClsG), uint8_t(g_State.ClsB), 255);
+  SDL_RenderFillRect(ren, &r);
+}
+
+void DrawImage(const ImagePtr& img, float x, float y, int frame) {
+  // Guard: a frame number outside the strip (bad map or item data) draws nothing
+  // instead of reading past the strip.
+  if (!img || frame < 0 || frame >= img->FrameCount()) return;
+  gfx::DrawFrame(*img, frame, x, y, 1.0f, 1.0f);
+}
+
+void DrawImageRect(const ImagePtr& img, float x, float y, float w, float h, int frame) {
+  if (!img || frame < 0 || frame >= img->FrameCount() || img->Width < 1 || img->Height < 1) return;
+  gfx::DrawFrame(*img, frame, x, y, w / float(img->Width), h / float(img->Height));
+}
+
+void DrawRect(float x, float y, float w, float h) {
+  if (!gfx::PrepareShapeDraw()) return;
+  SDL_Renderer* ren = gfx::Surface().Renderer;
+  float px = x + g_State.OriginX, py = y + g_State.OriginY;
+  if (gfx::IsUnrotated(g_State.Rotation)) {
+    int x0 = gfx::Pix(px), x1 = gfx::Pix(px + w * g_State.ScaleX);
+    int y0 = gfx::Pix(py), y1 = gfx::Pix(py + h * g_State.ScaleY);
+    SDL_Rect r{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(ren, &r);
+    return;
+  }
+  SDL_Color col{};
+  SDL_GetRenderDrawColor(ren, &col.r, &col.g, &col.b, &col.a);
+  const float corner[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    float ox, oy;
+    gfx::Transform(corner[i][0], corner[i][1], ox, oy);
+    v[i].position = SDL_FPoint{px + ox, py + oy};
+    v[i].color = col;
+    v[i].tex_coord = SDL_FPoint{0, 0};
+  }
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(ren, nullptr, v, 4, idx, 6);
+}
+
+void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
+  if (!gfx::PrepareShapeDraw()) return;
+  float px = x1 + g_State.OriginX, py = y1 + g_State.OriginY;
+  float dx, dy;
+  gfx::Transform(x2 - x1, y2 - y1, dx, dy);
+  int ax = gfx::Pix(px), ay = gfx::Pix(py), bx = gfx::Pix(px + dx), by = gfx::Pix(py + dy);
+  // Stepped here: each pixel once (alpha stays even) and the end point included.
+  int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+  int ddx = std::abs(bx - ax), ddy = -std::abs(by - ay), err = ddx + ddy;
+  std::vector<SDL_Point> pts;
+  pts.reserve(std::size_t(std::max(ddx, -ddy)) + 1);
+  for (;;) {
+    if (ax == bx && ay == by) {
+      if (lastPixel) pts.push_back(SDL_Point{ax, ay});
+      break;
+    }
+    pts.push_back(SDL_Point{ax, ay});
+    int e2 = 2 * err;
+    if (e2 >= ddy) {
+      err += ddy;
+      ax += sx;
+    }
+    if (e2 <= ddx) {
+      err += ddx;
+      ay += sy;
+    }
+  }
+  if (!pts.empty()) SDL_RenderDrawPoints(gfx::Surface().Renderer, pts.data(), int(pts.size()));
+}
+
+void Plot(float x, float y) {
+  if (!gfx::PrepareShapeDraw()) return;
+  SDL_RenderDrawPoint(gfx::Surface().Renderer, gfx::Pix(x + g_State.OriginX), gfx::Pix(y + g_State.OriginY));
+}
+
+// A filled ellipse in the box (x, y, w, h), scaled; rotation is not applied.
+void DrawOval(float x, float y, float w, float h) {
+  if (!gfx::PrepareShapeDraw()) return;
+  float rx = std::fabs(w * g_State.ScaleX) * 0.5f, ry = std::fabs(h * g_State.ScaleY) * 0.5f;
+  if (rx <= 0 || ry <= 0) return;
+  float left = x + g_State.OriginX + std::min(0.0f, w * g_State.ScaleX);
+  float top = y + g_State.OriginY + std::min(0.0f, h * g_State.ScaleY);
+  float cx = left + rx, cy = top + ry;
+  std::vector<SDL_Rect> spans;
+  for (int j = gfx::Pix(cy - ry); j < gfx::Pix(cy + ry); ++j) {
+    float t = (float(j) + 0.5f - cy) / ry;
+    if (t * t >= 1.0f) continue;
+    float half = rx * std::sqrt(1.0f - t * t);
+    int a = gfx::Pix(cx - half), b = gfx::Pix(cx + half);
+    if (b > a) spans.push_back(SDL_Rect{a, j, b - a, 1});
+  }
+  if (!spans.empty()) SDL_RenderFillRects(gfx::Surface().Renderer, spans.data(), int(spans.size()));
+}
+
+// Pixels as they are: no colour, scale or rotation, but the blend and viewport.
+void DrawPixmap(const PixmapPtr& p, int x, int y) {
+  if (!p || p->Width < 1 || p->Height < 1 || !gfx::CanDraw()) return;
+  if (g_State.Blend == MASKBLEND && gfx::AlphaByte(g_State.Alpha) < 128) return;
+  gfx::TSurface& s = gfx::Surface();
+  using gfx::g_Scratch;
+  if (g_Scratch && (gfx::g_ScratchGen != s.Generation || gfx::g_ScratchW != p->Width || gfx::g_ScratchH != p->Height)) {
+    if (gfx::g_ScratchGen == s.Generation) SDL_DestroyTexture(g_Scratch);
+    g_Scratch = nullptr;
+  }
+  if (!g_Scratch) {
+    g_Scratch = SDL_CreateTexture(s.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p->Width,
+                                  p->Height);
+    if (!g_Scratch) return;
+    gfx::g_ScratchGen = s.Generation;
+    gfx::g_ScratchW = p->Width;
+    gfx::g_ScratchH = p->Height;
+  }
+  if (g_State.Blend == MASKBLEND) {
+    std::vector<uint32_t> hard(p->Pixels);
+    for (uint32_t& px : hard) px = (px >> 24) >= 128 ? (px | 0xFF000000u) : 0u;
+    SDL_UpdateTexture(g_Scratch, nullptr, hard.data(), p->Width * 4);
+  } else {
+    SDL_UpdateTexture(g_Scratch, nullptr, p->Pixels.data(), p->Width * 4);
+  }
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  if (g_State.Blend == SOLIDBLEND) mode = SDL_BLENDMODE_NONE;
+  if (g_State.Blend == LIGHTBLEND) mode = SDL_BLENDMODE_ADD;
+  if (g_State.Blend == SHADEBLEND) mode = SDL_BLENDMODE_MOD;
+  SDL_SetTextureBlendMode(g_Scratch, mode);
+  SDL_SetTextureColorMod(g_Scratch, 255, 255, 255);
+  SDL_SetTextureAlphaMod(g_Scratch, 255);
+  SDL_Rect dst{x, y, p->Width, p->Height};
+  SDL_RenderCopy(s.Renderer, g_Scratch, nullptr, &dst);
+}
+
+PixmapPtr GrabPixmap(int x, int y, int w, int h) { return gfx::ReadFramePixels(x, y, w, h); }
+
+namespace gfx {
+void DropScratch() {
+  if (g_Scratch && g_ScratchGen == Surface().Generation && Surface().Renderer) SDL_DestroyTexture(g_Scratch);
+  g_Scratch = nullptr;
+}
+}  // namespace gfx
+
+}  // namespace plat

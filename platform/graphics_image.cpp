@@ -1,0 +1,196 @@
+// Images: frames cut from pixmaps, handles, textures per surface, collisions.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx_internal.h"
+
+namespace plat {
+
+namespace {
+
+bool g_AutoMid = false;
+
+int ResolveFlags(int flags) { return flags == -1 ? DEFAULT_IMAGE_FLAGS : flags; }
+
+ImagePtr MakeImage(int w, int h, int flags) {
+  auto img = std::make_shared<TImage>();
+  img->Width = w;
+  img->Height = h;
+  img->Flags = ResolveFlags(flags);
+  if (g_AutoMid) {
+    img->HandleX = float(w) * 0.5f;
+    img->HandleY = float(h) * 0.5f;
+  }
+  return img;
+}
+
+void Invalidate(TImage& img, int frame) {
+  if (!img.Tex) return;
+  auto& c = *img.Tex;
+  if (c.Generation != gfx::Surface().Generation) return;
+  for (auto* list : {&c.Tex, &c.Mask}) {
+    if (frame >= 0 && std::size_t(frame) < list->size() && (*list)[std::size_t(frame)]) {
+      SDL_DestroyTexture((*list)[std::size_t(frame)]);
+      (*list)[std::size_t(frame)] = nullptr;
+    }
+  }
+}
+
+}  // namespace
+
+void TImage::Cache::Clear() {
+  // Textures of a renderer that has gone were freed with it.
+  if (Generation == gfx::Surface().Generation && gfx::Surface().Renderer) {
+    for (SDL_Texture* t : Tex)
+      if (t) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : Mask)
+      if (t) SDL_DestroyTexture(t);
+  }
+  Tex.clear();
+  Mask.clear();
+}
+
+TImage::Cache::~Cache() { Clear(); }
+
+TImage::~TImage() = default;
+
+void AutoMidHandle(bool on) { g_AutoMid = on; }
+
+namespace gfx {
+
+void ResetImages() { g_AutoMid = false; }
+
+SDL_Texture* FrameTexture(TImage& img, int frame, bool mask) {
+  TSurface& surf = Surface();
+  if (!surf.Renderer || frame < 0 || frame >= img.FrameCount() || !img.Frames[std::size_t(frame)])
+    return nullptr;
+  if (!img.Tex) img.Tex = std::make_shared<TImage::Cache>();
+  TImage::Cache& c = *img.Tex;
+  if (c.Generation != surf.Generation) {
+    c.Clear();
+    c.Generation = surf.Generation;
+  }
+  auto& list = mask ? c.Mask : c.Tex;
+  if (list.size() < img.Frames.size()) list.resize(img.Frames.size(), nullptr);
+  SDL_Texture*& tex = list[std::size_t(frame)];
+  if (tex) return tex;
+  const TPixmap& pix = *img.Frames[std::size_t(frame)];
+  if (pix.Width < 1 || pix.Height < 1) return nullptr;
+  tex = SDL_CreateTexture(surf.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pix.Width,
+                          pix.Height);
+  if (!tex) return nullptr;
+  if (mask) {
+    // Mask blending draws a texel whole or not at all.
+    std::vector<uint32_t> hard(pix.Pixels);
+    for (uint32_t& p : hard) p = (p >> 24) >= 128 ? (p | 0xFF000000u) : 0u;
+    SDL_UpdateTexture(tex, nullptr, hard.data(), pix.Width * 4);
+  } else {
+    SDL_UpdateTexture(tex, nullptr, pix.Pixels.data(), pix.Width * 4);
+  }
+  SDL_SetTextureScaleMode(tex, (img.Flags & FILTEREDIMAGE) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return tex;
+}
+
+}  // namespace gfx
+
+ImagePtr LoadImage(const PixmapPtr& pixmap, int flags) {
+  if (!pixmap || pixmap->Width < 1 || pixmap->Height < 1) {
+    gfx::LastError = "no pixmap";
+    return nullptr;
+  }
+  ImagePtr img = MakeImage(pixmap->Width, pixmap->Height, flags);
+  img->Frames.push_back(pixmap->Copy());  // later edits of the pixmap don't show through
+  return img;
+}
+
+ImagePtr LoadImage(const std::string& url, int flags) {
+  PixmapPtr p = LoadPixmap(url);
+  if (!p) return nullptr;
+  return LoadImage(p, flags);
+}
+
+ImagePtr LoadAnimImage(const PixmapPtr& pixmap, int cellW, int cellH, int first, int count, int flags) {
+  if (!pixmap) {
+    gfx::LastError = "no pixmap";
+    return nullptr;
+  }
+  // Guard: a strip asking for cells the sheet doesn't have (a wrong cell size or
+  // count in the data) fails here instead of reading past the sheet later.
+  if (cellW < 1 || cellH < 1 || first < 0 || count < 1 || cellW > pixmap->Width || cellH > pixmap->Height) {
+    gfx::LastError = "bad cell size or count for the sheet";
+    return nullptr;
+  }
+  int across = pixmap->Width / cellW;
+  int down = pixmap->Height / cellH;
+  if (int64_t(first) + count > int64_t(across) * down) {
+    gfx::LastError = "the sheet holds fewer cells than asked for";
+    return nullptr;
+  }
+  ImagePtr img = MakeImage(cellW, cellH, flags);
+  img->Frames.reserve(std::size_t(count));
+  for (int n = first; n < first + count; ++n)
+    img->Frames.push_back(pixmap->Window((n % across) * cellW, (n / across) * cellH, cellW, cellH));
+  gfx::LastError.clear();
+  return img;
+}
+
+ImagePtr LoadAnimImage(const std::string& url, int cellW, int cellH, int first, int count, int flags) {
+  PixmapPtr p = LoadPixmap(url);
+  if (!p) return nullptr;
+  return LoadAnimImage(p, cellW, cellH, first, count, flags);
+}
+
+ImagePtr CreateImage(int w, int h, int frames, int flags) {
+  if (w < 1 || h < 1 || w > MAX_PIXMAP_SIDE || h > MAX_PIXMAP_SIDE || frames < 1 || frames > 65536) return nullptr;
+  ImagePtr img = MakeImage(w, h, flags);
+  for (int i = 0; i < frames; ++i) img->Frames.push_back(std::make_shared<TPixmap>(w, h));
+  return img;
+}
+
+void SetImageHandle(const ImagePtr& img, float x, float y) {
+  if (!img) return;
+  img->HandleX = x;
+  img->HandleY = y;
+}
+
+void MidHandleImage(const ImagePtr& img) {
+  if (img) SetImageHandle(img, float(img->Width) * 0.5f, float(img->Height) * 0.5f);
+}
+
+int ImageWidth(const ImagePtr& img) { return img ? img->Width : 0; }
+int ImageHeight(const ImagePtr& img) { return img ? img->Height : 0; }
+
+PixmapPtr LockImage(const ImagePtr& img, int frame) {
+  if (!img || frame < 0 || frame >= img->FrameCount()) return nullptr;
+  return img->Frames[std::size_t(frame)];
+}
+
+void UnlockImage(const ImagePtr& img, int frame) {
+  if (img) Invalidate(*img, frame);
+}
+
+void GrabImage(const ImagePtr& img, int x, int y, int frame) {
+  if (!img || frame < 0 || frame >= img->FrameCount()) return;
+  PixmapPtr p = gfx::ReadFramePixels(x - int(img->HandleX), y - int(img->HandleY), img->Width, img->Height);
+  if (!p) return;
+  img->Frames[std::size_t(frame)] = p;
+  Invalidate(*img, frame);
+}
+
+bool ImagesCollide(const ImagePtr& a, int ax, int ay, int aframe, const ImagePtr& b, int bx, int by,
+                   int bframe) {
+  if (!a || !b || aframe < 0 || bframe < 0 || aframe >= a->FrameCount() || bframe >= b->FrameCount()) return false;
+  const TPixmap& pa = *a->Frames[std::size_t(aframe)];
+  const TPixmap& pb = *b->Frames[std::size_t(bframe)];
+  // Top-left corners on the screen: the handle sits on the given position.
+  int a0x = ax - int(std::floor(a->HandleX)), a0y = ay - int(std::floor(a->HandleY));
+  int b0x = bx - int(std::floor(b->HandleX)), b0y = by - int(std::floor(b->HandleY));
+  int x0 = std::max(a0x, b0x), y0 = std::max(a0y, b0y);
+  int x1 = std::min(a0x + pa.Width, b0x + pb.Width), y1 = std::min(a0y + pa.Height, b0y + pb.Height);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if ((pa.ReadPixel(x - a0x, y - a0y) >> 24) != 0 && (pb.ReadPixel(x - b0x, y - b0y) >> 24) != 0) return true;
+  return false;
+}
+
+}  // namespace plat

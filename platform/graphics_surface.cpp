@@ -1,0 +1,188 @@
+// The drawing surface: a window drawn by SDL's OpenGL renderer into an off-window
+// frame that Flip scales to the window, or (headless) an RGBA frame in memory
+// drawn by SDL's software renderer. Images and fonts outlive any one surface.
+#include "platform/gfx_internal.h"
+#include "platform/harness.h"
+#include "platform/input.h"
+#include "platform/system.h"
+
+namespace plat {
+namespace gfx {
+
+namespace {
+TSurface g_Surface;
+bool g_ForceOffscreen = false;
+std::string g_Title;
+bool g_MouseHidden = false;
+int g_FlipCount = 0;
+int g_Generation = 0;
+
+bool WantOffscreen() { return g_ForceOffscreen || Harness_Config().Offscreen; }
+
+void ApplyCursor() {
+  if (g_Surface.Window) SDL_ShowCursor(g_MouseHidden ? SDL_DISABLE : SDL_ENABLE);
+}
+
+bool OpenOffscreen(int w, int h) {
+  g_Surface.Frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!g_Surface.Frame) return false;
+  SDL_FillRect(g_Surface.Frame, nullptr, 0xFF000000u);
+  g_Surface.Renderer = SDL_CreateSoftwareRenderer(g_Surface.Frame);
+  return g_Surface.Renderer != nullptr;
+}
+
+bool OpenWindow(int w, int h, int depth, int hz) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  Uint32 wflags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  wflags |= depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+  g_Surface.Window = SDL_CreateWindow(g_Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
+  if (!g_Surface.Window) return false;
+  g_Surface.VSync = depth != 0 && hz != 0;
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (g_Surface.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  g_Surface.Renderer = SDL_CreateRenderer(g_Surface.Window, -1, rflags);
+  if (!g_Surface.Renderer) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    g_Surface.Renderer = SDL_CreateRenderer(g_Surface.Window, -1, g_Surface.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  }
+  if (!g_Surface.Renderer) return false;
+  // The window shows the frame whole, with bars, and reports the mouse in frame pixels.
+  SDL_RenderSetLogicalSize(g_Surface.Renderer, w, h);
+  g_Surface.Target = SDL_CreateTexture(g_Surface.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (g_Surface.Target) {
+    SDL_SetRenderTarget(g_Surface.Renderer, g_Surface.Target);
+    SDL_SetRenderDrawColor(g_Surface.Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_Surface.Renderer);
+  }
+  g_Surface.PaceTarget = MilliSecs();
+  g_Surface.PaceLeftover = 0;
+  return true;
+}
+
+// Waits for the frame's turn under a window's software pacing.
+void Pace(int hz) {
+  TSurface& s = g_Surface;
+  s.PaceTarget += 1000 / hz;
+  s.PaceLeftover += 1000 - (1000 / hz) * hz;
+  if (s.PaceLeftover >= hz) {
+    s.PaceTarget += 1;
+    s.PaceLeftover -= hz;
+  }
+  int now = MilliSecs();
+  if (s.PaceTarget > now)
+    Delay(s.PaceTarget - now);
+  else
+    s.PaceTarget = now;
+}
+
+}  // namespace
+
+TSurface& Surface() { return g_Surface; }
+
+}  // namespace gfx
+
+using gfx::g_Surface;
+
+bool Graphics(int width, int height, int depth, int hz) {
+  if (width < 1 || height < 1 || width > MAX_PIXMAP_SIDE || height > MAX_PIXMAP_SIDE) return false;
+  EndGraphics();
+  g_Surface.Generation = ++gfx::g_Generation;
+  g_Surface.Width = width;
+  g_Surface.Height = height;
+  g_Surface.Depth = depth;
+  g_Surface.Hz = hz < 0 ? 0 : hz;
+  g_Surface.Offscreen = gfx::WantOffscreen();
+  bool ok = g_Surface.Offscreen ? gfx::OpenOffscreen(width, height) : gfx::OpenWindow(width, height, depth, g_Surface.Hz);
+  if (!ok) {
+    gfx::LastError = std::string("can't open the drawing surface: ") + SDL_GetError();
+    EndGraphics();
+    return false;
+  }
+  gfx::State().FullViewport = true;
+  gfx::ApplyClip();
+  gfx::ApplyCursor();
+  return true;
+}
+
+void EndGraphics() {
+  gfx::DropScratch();
+  if (g_Surface.Renderer) SDL_DestroyRenderer(g_Surface.Renderer);  // frees its textures
+  if (g_Surface.Frame) SDL_FreeSurface(g_Surface.Frame);
+  if (g_Surface.Window) SDL_DestroyWindow(g_Surface.Window);
+  gfx::TSurface fresh;
+  fresh.Generation = ++gfx::g_Generation;
+  g_Surface = fresh;
+}
+
+bool GraphicsOpen() { return g_Surface.Renderer != nullptr; }
+int GraphicsWidth() { return g_Surface.Width; }
+int GraphicsHeight() { return g_Surface.Height; }
+bool IsOffscreen() { return g_Surface.Renderer ? g_Surface.Offscreen : gfx::WantOffscreen(); }
+
+void Flip(int sync) {
+  gfx::TSurface& s = g_Surface;
+  if (s.Renderer && s.Offscreen) {
+    // Headless frames are never paced on the real clock.
+    SDL_RenderFlush(s.Renderer);
+  } else if (s.Renderer) {
+    bool vsync = sync > 0 || (sync < 0 && s.Depth != 0 && s.Hz != 0);
+    if (vsync != s.VSync && SDL_RenderSetVSync(s.Renderer, vsync ? 1 : 0) == 0) s.VSync = vsync;
+    if (sync < 0 && s.Depth == 0 && s.Hz > 0) gfx::Pace(s.Hz);
+    if (s.Target) {
+      SDL_SetRenderTarget(s.Renderer, nullptr);
+      SDL_SetRenderDrawColor(s.Renderer, 0, 0, 0, 255);
+      SDL_RenderClear(s.Renderer);
+      SDL_RenderCopy(s.Renderer, s.Target, nullptr, nullptr);
+      SDL_RenderPresent(s.Renderer);
+      SDL_SetRenderTarget(s.Renderer, s.Target);  // keeps the frame for GrabFrame
+      gfx::ApplyClip();
+    } else {
+      SDL_RenderPresent(s.Renderer);
+    }
+  }
+  int index = gfx::g_FlipCount++;
+  Harness_OnFlip(index);
+  PollSystem();
+}
+
+int FlipCount() { return gfx::g_FlipCount; }
+
+void AppTitle(const std::string& title) {
+  gfx::g_Title = title;
+  if (g_Surface.Window) SDL_SetWindowTitle(g_Surface.Window, title.c_str());
+}
+
+void ShowMouse() {
+  gfx::g_MouseHidden = false;
+  gfx::ApplyCursor();
+}
+
+void HideMouse() {
+  gfx::g_MouseHidden = true;
+  gfx::ApplyCursor();
+}
+
+PixmapPtr GrabFrame() { return gfx::ReadFramePixels(0, 0, g_Surface.Width, g_Surface.Height); }
+
+bool SaveScreenshot(const std::string& path) {
+  PixmapPtr p = GrabFrame();
+  if (!p) {
+    gfx::LastError = "no surface to save";
+    return false;
+  }
+  return SavePixmapPNG(p, path);
+}
+
+void UseOffscreen(bool on) { gfx::g_ForceOffscreen = on; }
+
+void ResetGraphics() {
+  EndGraphics();
+  gfx::g_FlipCount = 0;
+  gfx::g_MouseHidden = false;
+  gfx::g_Title.clear();
+  gfx::ResetState();
+  gfx::ResetImages();
+  gfx::ResetFonts();
+}
+
+}  // namespace plat

@@ -1,0 +1,372 @@
+// Drawing on the offscreen surface, checked pixel by pixel.
+#include <algorithm>
+#include <vector>
+
+#include "graphics_fixture.h"
+
+using namespace gtest_gfx;
+using plat::ImagePtr;
+
+namespace {
+
+// A 3 x 2 sheet of 10 x 8 cells; cell n is coloured (n * 40, 200 - n * 30, 77).
+plat::PixmapPtr Sheet() {
+  auto p = plat::CreatePixmap(30, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 30; ++x) {
+      int n = (y / 8) * 3 + x / 10;
+      p->WritePixel(x, y, Argb(n * 40, 200 - n * 30, 77));
+    }
+  return p;
+}
+
+// ---- Strips and handles ----
+
+enum HandleKind { TopLeft, Centre, Offset };
+struct StripCase {
+  HandleKind Handle;
+  int Frame;       // frame of the strip, which starts at sheet cell 1
+  int Left, Top;   // where the frame's top-left corner must land for a draw at (200, 100)
+};
+
+class StripTest : public GfxTest, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(StripTest, FrameLandsWithItsHandleOnThePosition) {
+  const StripCase& c = GetParam();
+  ImagePtr img = plat::LoadAnimImage(Sheet(), 10, 8, 1, 4);
+  ASSERT_TRUE(img);
+  ASSERT_EQ(img->FrameCount(), 4);
+  if (c.Handle == Centre) plat::MidHandleImage(img);
+  if (c.Handle == Offset) plat::SetImageHandle(img, 3, 7);
+  plat::SetBlend(plat::SOLIDBLEND);
+  plat::DrawImage(img, 200, 100, c.Frame);
+  int cell = c.Frame + 1;
+  uint32_t want = Argb(cell * 40, 200 - cell * 30, 77);
+  EXPECT_EQ(At(c.Left, c.Top), want);
+  EXPECT_EQ(At(c.Left + 9, c.Top + 7), want);
+  EXPECT_EQ(At(c.Left - 1, c.Top), Argb(0, 0, 0));
+  EXPECT_EQ(At(c.Left + 10, c.Top + 7), Argb(0, 0, 0));
+  EXPECT_EQ(At(c.Left, c.Top + 8), Argb(0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, StripTest,
+                         ::testing::Values(StripCase{TopLeft, 0, 200, 100}, StripCase{TopLeft, 3, 200, 100},
+                                           StripCase{Centre, 1, 195, 96}, StripCase{Offset, 2, 197, 93}));
+
+TEST_F(GfxTest, AutoMidHandleCentresNewImagesOnly) {
+  ImagePtr before = plat::LoadImage(Solid(10, 6, Argb(1, 2, 3)));
+  plat::AutoMidHandle(true);
+  ImagePtr after = plat::LoadAnimImage(Sheet(), 10, 8, 0, 2);
+  plat::AutoMidHandle(false);
+  EXPECT_EQ(before->HandleX, 0.0f);
+  EXPECT_EQ(after->HandleX, 5.0f);
+  EXPECT_EQ(after->HandleY, 4.0f);
+}
+
+struct BadStrip {
+  int CellW, CellH, First, Count;
+};
+class BadStripTest : public ::testing::TestWithParam<BadStrip> {};
+
+TEST_P(BadStripTest, IsRefusedWithAReason) {
+  const BadStrip& b = GetParam();
+  EXPECT_FALSE(plat::LoadAnimImage(Sheet(), b.CellW, b.CellH, b.First, b.Count));
+  EXPECT_FALSE(plat::LastGraphicsError().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Strips, BadStripTest,
+                         ::testing::Values(BadStrip{10, 8, 0, 7},    // the sheet holds 6 cells
+                                           BadStrip{10, 8, 5, 2},    // runs past the last cell
+                                           BadStrip{0, 8, 0, 1},     // no cell width
+                                           BadStrip{31, 8, 0, 1},    // cell wider than the sheet
+                                           BadStrip{10, 8, -1, 2},   // before the first cell
+                                           BadStrip{10, 8, 0, 0}));  // no frames
+
+TEST_F(GfxTest, FrameOutsideTheStripDrawsNothing) {
+  ImagePtr img = plat::LoadAnimImage(Sheet(), 10, 8, 0, 2);
+  for (int frame : {-1, 2, 1000}) plat::DrawImage(img, 10, 10, frame);
+  plat::DrawImage(nullptr, 10, 10);
+  EXPECT_EQ(At(10, 10), Argb(0, 0, 0));
+}
+
+// ---- Blending: a (200, 100, 50) source over a (100, 150, 200) background ----
+
+struct BlendCase {
+  const char* Name;
+  int Blend;
+  float Alpha;
+  int TexelAlpha;  // of the image's pixels
+  int TintR;       // SetColor(TintR, 255, 255)
+  int R, G, B;     // expected
+};
+
+class BlendTest : public GfxTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(BlendTest, ImageAndRectangleAgree) {
+  const BlendCase& c = GetParam();
+  Fill(100, 150, 200);
+  ImagePtr img = plat::LoadImage(Solid(8, 8, Argb(200, 100, 50, c.TexelAlpha)));
+  plat::SetBlend(c.Blend);
+  plat::SetAlpha(c.Alpha);
+  plat::SetColor(c.TintR, 255, 255);
+  plat::DrawImage(img, 10, 10);
+  EXPECT_TRUE(Near(At(13, 13), c.R, c.G, c.B)) << c.Name << " image";
+  if (c.TexelAlpha == 255) {
+    // A rectangle in the source colour: the colour is the tint.
+    plat::SetColor(200 * c.TintR / 255, 100, 50);
+    plat::DrawRect(30, 10, 8, 8);
+    EXPECT_TRUE(Near(At(33, 13), c.R, c.G, c.B)) << c.Name << " rectangle";
+  }
+  EXPECT_EQ(At(9, 9), Argb(100, 150, 200));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BlendTest,
+    ::testing::Values(BlendCase{"alpha, full", plat::ALPHABLEND, 1.0f, 255, 255, 200, 100, 50},
+                      BlendCase{"alpha, half", plat::ALPHABLEND, 0.5f, 255, 255, 150, 125, 125},
+                      BlendCase{"alpha, half texels", plat::ALPHABLEND, 1.0f, 128, 255, 150, 125, 125},
+                      BlendCase{"alpha, tinted", plat::ALPHABLEND, 1.0f, 255, 128, 100, 100, 50},
+                      BlendCase{"light adds", plat::LIGHTBLEND, 0.5f, 255, 255, 200, 200, 225},
+                      BlendCase{"light saturates", plat::LIGHTBLEND, 1.0f, 255, 255, 255, 250, 250},
+                      BlendCase{"shade multiplies", plat::SHADEBLEND, 1.0f, 255, 255, 78, 59, 39},
+                      BlendCase{"shade ignores alpha", plat::SHADEBLEND, 0.3f, 255, 255, 78, 59, 39},
+                      BlendCase{"solid overwrites", plat::SOLIDBLEND, 0.3f, 128, 255, 200, 100, 50},
+                      BlendCase{"mask keeps strong texels", plat::MASKBLEND, 1.0f, 200, 255, 200, 100, 50},
+                      BlendCase{"mask drops weak texels", plat::MASKBLEND, 1.0f, 100, 255, 100, 150, 200}),
+    [](const auto& info) {
+      std::string n = info.param.Name;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// ---- Scale and rotation ----
+
+// 20 x 10: the left half red, the right half blue.
+ImagePtr Halves(int flags = 0) {
+  auto p = plat::CreatePixmap(20, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) p->WritePixel(x, y, x < 10 ? Argb(255, 0, 0) : Argb(0, 0, 255));
+  return plat::LoadImage(p, flags);
+}
+
+struct TransformCase {
+  const char* Name;
+  float ScaleX, ScaleY, Rotation;
+  int RedX, RedY, BlueX, BlueY;  // a pixel of each half
+  int EmptyX, EmptyY;            // a pixel the unturned image would cover, now empty
+};
+
+class TransformTest : public GfxTest, public ::testing::WithParamInterface<TransformCase> {};
+
+TEST_P(TransformTest, ImageTurnsAndStretchesAboutItsHandle) {
+  const TransformCase& c = GetParam();
+  ImagePtr img = Halves();
+  plat::SetScale(c.ScaleX, c.ScaleY);
+  plat::SetRotation(c.Rotation);
+  plat::DrawImage(img, 400, 300);
+  EXPECT_EQ(At(c.RedX, c.RedY), Argb(255, 0, 0)) << c.Name;
+  EXPECT_EQ(At(c.BlueX, c.BlueY), Argb(0, 0, 255)) << c.Name;
+  EXPECT_EQ(At(c.EmptyX, c.EmptyY), Argb(0, 0, 0)) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, TransformTest,
+    ::testing::Values(
+        // Twice as wide, three times as tall: 40 x 30 from (400, 300).
+        TransformCase{"stretched", 2, 3, 0, 401, 329, 439, 329, 440, 300},
+        // Mirrored: the red half now lies right of the blue, left of x 400.
+        TransformCase{"mirrored", -1, 1, 0, 395, 305, 385, 305, 405, 305},
+        // A quarter turn clockwise: the image's x axis points down the screen.
+        TransformCase{"quarter turn", 1, 1, 90, 395, 305, 395, 315, 405, 305},
+        // A half turn: up and to the left of the handle, red nearest it.
+        TransformCase{"half turn", 1, 1, 180, 395, 295, 385, 295, 405, 305}));
+
+TEST_F(GfxTest, RotatedRectangleCoversTheTurnedArea) {
+  plat::SetColor(0, 255, 0);
+  plat::SetRotation(90);
+  plat::DrawRect(400, 300, 40, 10);  // turns to 10 wide, 40 tall, left of x 400
+  EXPECT_EQ(At(395, 330), Argb(0, 255, 0));
+  EXPECT_EQ(At(405, 305), Argb(0, 0, 0));
+  EXPECT_EQ(At(395, 345), Argb(0, 0, 0));
+}
+
+// ---- Viewport ----
+
+TEST_F(GfxTest, ViewportClipsEveryKindOfDrawing) {
+  Fill(10, 10, 10);
+  plat::SetViewport(100, 100, 50, 40);
+  plat::SetClsColor(0, 0, 0);
+  plat::Cls();
+  EXPECT_EQ(At(100, 100), Argb(0, 0, 0));
+  EXPECT_EQ(At(99, 100), Argb(10, 10, 10)) << "Cls stays inside the viewport";
+
+  plat::SetColor(255, 255, 255);
+  plat::DrawRect(0, 0, 800, 600);
+  EXPECT_EQ(At(149, 139), Argb(255, 255, 255));
+  EXPECT_EQ(At(150, 139), Argb(10, 10, 10));
+  EXPECT_EQ(At(149, 140), Argb(10, 10, 10));
+
+  plat::SetViewport(200, 200, 5, 5);
+  plat::DrawImage(Halves(), 198, 198);
+  plat::DrawLine(190, 210, 220, 210);
+  EXPECT_EQ(At(204, 204), Argb(255, 0, 0));
+  EXPECT_EQ(At(205, 204), Argb(10, 10, 10));
+  EXPECT_EQ(At(199, 199), Argb(10, 10, 10));
+  EXPECT_EQ(At(210, 210), Argb(10, 10, 10));
+
+  // A viewport with no area draws nothing at all.
+  plat::SetViewport(300, 300, -5, 10);
+  plat::DrawRect(0, 0, 800, 600);
+  EXPECT_EQ(At(300, 300), Argb(10, 10, 10));
+
+  plat::ResetDrawState();
+  int x, y, w, h;
+  plat::GetViewport(x, y, w, h);
+  EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({0, 0, 800, 600}));
+}
+
+// ---- Lines and points ----
+
+struct LineCase {
+  int X1, Y1, X2, Y2;
+  int Pixels;  // lit with the last pixel included
+};
+class LineTest : public GfxTest, public ::testing::WithParamInterface<LineCase> {
+ protected:
+  static int Lit() {
+    auto f = plat::GrabPixmap(0, 0, 800, 600);
+    int n = 0;
+    for (uint32_t p : f->Pixels) n += (p & 0xFFFFFF) != 0;
+    return n;
+  }
+};
+
+TEST_P(LineTest, IncludesItsLastPixelUnlessAskedNotTo) {
+  const LineCase& c = GetParam();
+  plat::DrawLine(float(c.X1), float(c.Y1), float(c.X2), float(c.Y2));
+  EXPECT_EQ(Lit(), c.Pixels);
+  EXPECT_EQ(At(c.X1, c.Y1), Argb(255, 255, 255));
+  EXPECT_EQ(At(c.X2, c.Y2), Argb(255, 255, 255));
+  plat::Cls();
+  plat::DrawLine(float(c.X1), float(c.Y1), float(c.X2), float(c.Y2), false);
+  EXPECT_EQ(Lit(), c.Pixels - 1);
+  if (c.Pixels > 1) {
+    EXPECT_EQ(At(c.X2, c.Y2), Argb(0, 0, 0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineTest,
+                         ::testing::Values(LineCase{10, 10, 20, 10, 11}, LineCase{20, 10, 10, 10, 11},
+                                           LineCase{5, 5, 5, 0, 6}, LineCase{0, 0, 7, 7, 8},
+                                           LineCase{30, 30, 20, 25, 11}, LineCase{50, 50, 50, 50, 1},
+                                           LineCase{0, 599, 3, 596, 4}));
+
+TEST_F(GfxTest, LinesMeetingAtACornerBlendEachPixelOnce) {
+  Fill(200, 200, 200);
+  plat::SetColor(0, 0, 0);
+  plat::SetAlpha(0.5f);
+  // A ring drawn as four lines that share no pixel.
+  plat::DrawLine(10, 10, 20, 10);
+  plat::DrawLine(20, 11, 20, 20);
+  plat::DrawLine(19, 20, 10, 20);
+  plat::DrawLine(10, 19, 10, 11);
+  for (auto [x, y] : {std::pair{10, 10}, {15, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 15}})
+    EXPECT_TRUE(Near(At(x, y), 100, 100, 100)) << x << "," << y;
+  EXPECT_EQ(At(15, 15), Argb(200, 200, 200));
+}
+
+TEST_F(GfxTest, PlotAndOvalUseTheColour) {
+  plat::SetColor(1, 2, 3);
+  plat::Plot(7, 8);
+  EXPECT_EQ(At(7, 8), Argb(1, 2, 3));
+  EXPECT_EQ(At(8, 8), Argb(0, 0, 0));
+  plat::DrawOval(100, 100, 20, 10);
+  EXPECT_EQ(At(110, 105), Argb(1, 2, 3));
+  EXPECT_EQ(At(100, 100), Argb(0, 0, 0)) << "the box's corner lies outside the oval";
+}
+
+// ---- Collisions ----
+
+// 10 x 10, opaque only in the 4 x 4 square at (3, 3).
+ImagePtr Dot() {
+  auto p = plat::CreatePixmap(10, 10);
+  for (int y = 3; y < 7; ++y)
+    for (int x = 3; x < 7; ++x) p->WritePixel(x, y, Argb(255, 255, 255, 40));
+  return plat::LoadImage(p);
+}
+
+struct CollideCase {
+  int Bx, By;
+  bool MidB;  // b's handle at its centre
+  bool Hit;
+};
+class CollideTest : public ::testing::TestWithParam<CollideCase> {};
+
+TEST_P(CollideTest, OnlyOpaquePixelsTouch) {
+  const CollideCase& c = GetParam();
+  ImagePtr a = Dot(), b = Dot();
+  if (c.MidB) plat::MidHandleImage(b);
+  EXPECT_EQ(plat::ImagesCollide(a, 100, 100, 0, b, c.Bx, c.By, 0), c.Hit);
+  EXPECT_EQ(plat::ImagesCollide(b, c.Bx, c.By, 0, a, 100, 100, 0), c.Hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, CollideTest,
+                         ::testing::Values(CollideCase{100, 100, false, true},   // on top
+                                           CollideCase{103, 103, false, true},   // corners touch
+                                           CollideCase{104, 100, false, false},  // boxes overlap, dots don't
+                                           CollideCase{100, 106, false, false},
+                                           CollideCase{200, 100, false, false},  // far apart
+                                           CollideCase{105, 105, true, true},    // centre handle
+                                           CollideCase{109, 105, true, false}));
+
+TEST(Collide, MissingImageOrFrameNeverCollides) {
+  ImagePtr a = Dot();
+  EXPECT_FALSE(plat::ImagesCollide(a, 0, 0, 0, nullptr, 0, 0, 0));
+  EXPECT_FALSE(plat::ImagesCollide(a, 0, 0, 1, a, 0, 0, 0));
+}
+
+// ---- Pixmaps ----
+
+TEST_F(GfxTest, GrabbedPixmapDrawsBackTheSame) {
+  ImagePtr img = plat::LoadAnimImage(Sheet(), 10, 8, 0, 6);
+  for (int f = 0; f < 6; ++f) plat::DrawImage(img, float(50 + f * 10), 60, f);
+  auto grab = plat::GrabPixmap(50, 60, 60, 8);
+  ASSERT_TRUE(grab);
+  EXPECT_EQ(grab->ReadPixel(25, 3), Argb(2 * 40, 200 - 2 * 30, 77));
+  plat::DrawPixmap(grab, 300, 400);
+  EXPECT_EQ(plat::GrabPixmap(300, 400, 60, 8)->Pixels, grab->Pixels);
+  EXPECT_EQ(At(300, 408), Argb(0, 0, 0));
+
+  // Outside the surface there is nothing to grab.
+  auto edge = plat::GrabPixmap(795, 595, 10, 10);
+  EXPECT_EQ(edge->ReadPixel(0, 0), Argb(0, 0, 0));
+  EXPECT_EQ(edge->ReadPixel(9, 9), 0u);
+  EXPECT_FALSE(plat::GrabPixmap(0, 0, 0, 5));
+}
+
+TEST(Pixmap, EditsStayInsideAndImagesKeepTheirOwnCopy) {
+  auto p = plat::CreatePixmap(3, 2);
+  plat::WritePixel(p, 2, 1, 0x12345678u);
+  for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, 2}, {0, -1}}) plat::WritePixel(p, x, y, 0xFFFFFFFFu);
+  EXPECT_EQ(plat::ReadPixel(p, 2, 1), 0x12345678u);
+  EXPECT_EQ(plat::ReadPixel(p, 3, 1), 0u);
+  EXPECT_EQ(std::count(p->Pixels.begin(), p->Pixels.end(), 0xFFFFFFFFu), 0);
+  ImagePtr img = plat::LoadImage(p);
+  plat::WritePixel(p, 2, 1, 0);
+  EXPECT_EQ(img->Frames[0]->ReadPixel(2, 1), 0x12345678u);
+  EXPECT_FALSE(plat::CreatePixmap(-4, 10));
+  EXPECT_FALSE(plat::CreatePixmap(1, plat::MAX_PIXMAP_SIDE + 1));
+  EXPECT_EQ(plat::TPixmap(-4, 10).Pixels.size(), 0u);
+}
+
+TEST_F(GfxTest, LockedImageShowsEditsAfterUnlock) {
+  ImagePtr img = plat::LoadImage(Solid(4, 4, Argb(10, 20, 30)));
+  plat::DrawImage(img, 0, 0);
+  plat::LockImage(img)->WritePixel(1, 1, Argb(40, 50, 60));
+  plat::UnlockImage(img);
+  plat::DrawImage(img, 0, 0);
+  EXPECT_EQ(At(1, 1), Argb(40, 50, 60));
+}
+
+}  // namespace

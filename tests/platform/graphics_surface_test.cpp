@@ -1,0 +1,125 @@
+// PNG files, the surface's life and Flip.
+#include <zlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include "graphics_fixture.h"
+#include "platform/harness.h"
+#include "platform/stream.h"
+#include "support/test_support.h"
+
+using namespace gtest_gfx;
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::string s = qtest::ReadTextFile(path);
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+plat::PixmapPtr Gradient() {
+  auto p = plat::CreatePixmap(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) p->WritePixel(x, y, Argb(x * 30, y * 50, 99, (x * 40 + y) & 255));
+  return p;
+}
+
+TEST(Png, SavedPixmapLoadsBackExactly) {
+  qtest::TempDir dir;
+  auto p = Gradient();
+  ASSERT_TRUE(plat::SavePixmapPNG(p, dir / "g.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "g.png.part"));
+  auto back = plat::LoadPixmap(dir / "g.png");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Width, 7);
+  EXPECT_EQ(back->Pixels, p->Pixels);
+
+  // The same bytes through the embedded-data protocol.
+  static std::vector<uint8_t> bytes = FileBytes(dir / "g.png");
+  plat::RegisterIncbin("gfxtest/g.png", bytes.data(), bytes.size());
+  auto img = plat::LoadAnimImage("incbin::gfxtest/g.png", 1, 5, 2, 3);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->Frames[0]->ReadPixel(0, 4), p->ReadPixel(2, 4));
+}
+
+TEST(Png, DamagedFilesAreRefusedWithAReason) {
+  qtest::TempDir dir;
+  ASSERT_TRUE(plat::SavePixmapPNG(Gradient(), dir / "g.png"));
+  std::vector<uint8_t> good = FileBytes(dir / "g.png");
+
+  std::vector<std::vector<uint8_t>> bad = {
+      {},
+      {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'},
+      std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2)),  // cut short
+  };
+  // A well-formed header claiming a 100000 x 100000 image.
+  std::vector<uint8_t> huge(good.begin(), good.end());
+  auto put32 = [&](std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) huge[at + i] = uint8_t(v >> (24 - 8 * i));
+  };
+  put32(16, 100000);
+  put32(20, 100000);
+  put32(29, uint32_t(crc32(0, huge.data() + 12, 17)));
+  bad.push_back(huge);
+
+  for (std::size_t i = 0; i < bad.size(); ++i) {
+    EXPECT_FALSE(plat::LoadPixmapPNG(bad[i].data(), bad[i].size())) << i;
+    EXPECT_FALSE(plat::LastGraphicsError().empty()) << i;
+  }
+  EXPECT_FALSE(plat::LoadPixmap(dir / "missing.png"));
+  EXPECT_FALSE(plat::LoadImage(dir / "missing.png"));
+  EXPECT_FALSE(plat::SavePixmapPNG(Gradient(), dir / "no-folder/g.png"));
+}
+
+TEST(Surface, ImagesOutliveTheSurfaceThatDrewThem) {
+  plat::UseOffscreen(true);
+  plat::ResetGraphics();
+  // Loaded before any surface exists.
+  auto img = plat::LoadImage(Solid(4, 4, Argb(10, 200, 30)));
+  plat::DrawImage(img, 0, 0);  // no surface: nothing happens
+  EXPECT_FALSE(plat::GrabFrame());
+
+  ASSERT_TRUE(plat::Graphics(320, 200));  // the launcher's window
+  plat::DrawImage(img, 5, 5);
+  EXPECT_EQ(plat::GrabPixmap(5, 5, 1, 1)->Pixels[0], Argb(10, 200, 30));
+  ASSERT_TRUE(plat::Graphics(800, 600));  // the game's, in its place
+  EXPECT_EQ(plat::GraphicsWidth(), 800);
+  EXPECT_EQ(plat::GrabPixmap(5, 5, 1, 1)->Pixels[0], Argb(0, 0, 0));
+  plat::DrawImage(img, 700, 500);
+  EXPECT_EQ(plat::GrabPixmap(703, 503, 1, 1)->Pixels[0], Argb(10, 200, 30));
+
+  plat::EndGraphics();
+  EXPECT_FALSE(plat::GraphicsOpen());
+  img.reset();  // its textures went with the old renderers
+  EXPECT_FALSE(plat::Graphics(0, 600));
+  plat::ResetGraphics();
+}
+
+TEST(Surface, OffscreenFlipCountsFramesWithoutWaiting) {
+  plat::Harness_Reset();
+  plat::UseOffscreen(true);
+  plat::ResetGraphics();
+  ASSERT_TRUE(plat::Graphics(800, 600, 0, 60));
+  EXPECT_TRUE(plat::IsOffscreen());
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 30; ++i) {
+    plat::SetClsColor(i, 0, 0);
+    plat::Cls();
+    plat::Flip();
+  }
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_EQ(plat::FlipCount(), 30);
+  EXPECT_LT(ms.count(), 400) << "30 frames at 60 Hz would take 500 ms if paced";
+  EXPECT_EQ(plat::GrabFrame()->ReadPixel(400, 300), Argb(29, 0, 0));
+
+  qtest::TempDir dir;
+  ASSERT_TRUE(plat::SaveScreenshot(dir / "shot.png"));
+  EXPECT_EQ(plat::LoadPixmap(dir / "shot.png")->ReadPixel(0, 0), Argb(29, 0, 0));
+  plat::ResetGraphics();
+  EXPECT_EQ(plat::FlipCount(), 0);
+  plat::Harness_Reset();
+}
+
+}  // namespace
