@@ -326,7 +326,8 @@ void SetChannelPan(const ChannelPtr& ch, float pan) {
 void SetChannelRate(const ChannelPtr& ch, float rate) {
   if (!ch) return;
   std::lock_guard lock(A().Mutex);
-  // A rate of zero or below would hold the sound on one frame for ever.
+  // Guard: a rate of zero or below (or NaN) would hold the sound on one frame for
+  // ever, so it would never end and the music would never move on.
   ch->Rate = std::clamp(Finite(rate, 1.0f), 1.0f / 256, 256.0f);
 }
 

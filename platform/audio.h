@@ -20,12 +20,17 @@ using ChannelPtr = std::shared_ptr<TChannel>;
 // WAV or Ogg Vorbis; nullptr when the file cannot be loaded.
 SoundPtr LoadSound(const std::string& url, int flags = 0);
 SoundPtr LoadSound(const std::vector<uint8_t>& bytes, int flags = 0);
-// Music: decoded from the Ogg stream as it plays.
+// Music: an Ogg file is kept compressed and each channel decodes it as it plays;
+// any other file loads as LoadSound does.
 SoundPtr LoadStreamedSound(const std::string& url, int flags = 0);
 std::string SoundName(const SoundPtr& s);
 double SoundLengthSeconds(const SoundPtr& s);
 
+// Every channel operation accepts an empty channel and does nothing with it. With
+// no sound (one that failed to load) PlaySound and CueSound play nothing: a given
+// channel is stopped and returned, otherwise nullptr.
 ChannelPtr AllocChannel();
+// A new channel plays at volume 1, pan 0, rate 1; a reused one keeps its settings.
 ChannelPtr PlaySound(const SoundPtr& s, ChannelPtr ch = nullptr);
 ChannelPtr CueSound(const SoundPtr& s, ChannelPtr ch = nullptr);  // ready, paused
 void SetChannelVolume(const ChannelPtr& ch, float volume);  // 0..1
