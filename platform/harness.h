@@ -19,17 +19,29 @@ struct THarnessConfig {
   std::string AudioLog;      // QUENDRAL_AUDIO_LOG
 };
 
-// Reads the environment once and applies clock, seed, audio log and video mode.
+// Reads the environment once and applies clock, seed, audio log, screenshot folder
+// and input script; a bad value or a bad script throws std::runtime_error with the reason.
 void Harness_Init();
+// The same without the environment (tests): applies the given switches.
+void Harness_Apply(const THarnessConfig& cfg);
+// The switches in force; before Harness_Init, those of the environment.
 const THarnessConfig& Harness_Config();
 // Loads an input script from text (tests) or a file; false with a reason on bad input.
 bool Harness_LoadScript(const std::string& text, std::string* error = nullptr);
 bool Harness_LoadScriptFile(const std::string& path, std::string* error = nullptr);
-// Called by Flip after a frame was shown: feeds this frame's scripted events,
-// writes requested screenshots, advances the virtual clock, ends at the frame limit.
+// Called by Flip after a frame was shown. Frames are numbered by the calls of Flip,
+// from 0. The events of frame F are applied before the pass that ends in Flip F
+// (frame 0's when the script is loaded); this call writes the screenshots of the
+// frame just shown, advances the virtual clock by its step, applies the next
+// frame's events and, once QUENDRAL_FRAMES flips are done, throws TQuitRequest(0).
+// The harness keeps its own count; frameIndex is informative.
 void Harness_OnFlip(int frameIndex);
-// Writes the last frame when QUENDRAL_SHOTS is set (at exit).
+// Calls of Flip seen since start (or Harness_Reset): the number of the frame being made.
+int Harness_FrameCount();
+// Writes the last frame as "last.png" when QUENDRAL_SHOTS is set (at exit).
 void Harness_AtExit();
+// Forgets the script, the frame count and the switches; real clock, free seed,
+// device input.
 void Harness_Reset();
 
 }  // namespace plat

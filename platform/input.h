@@ -33,6 +33,10 @@ void InjectMouseMove(int x, int y);
 void InjectMouseButton(int button, bool down);
 void InjectWheel(int delta);
 void InjectQuit();
+// Off while an input script drives the program: device events are then dropped
+// (a window close still counts).
+void UseDeviceInput(bool on);
+// Forgets every key, button, typed character, the pointer and the close request.
 void ResetInput();
 
 }  // namespace plat

@@ -34,6 +34,11 @@ class TQuitRequest : public std::exception {
 // The one random generator (fixed algorithm, seedable).
 void SeedRnd(uint32_t seed);
 uint32_t RndSeed();
+// A fixed seed (tests, QUENDRAL_SEED): seeds now, and while it is in force every
+// SeedRnd restarts the sequence from it instead of taking the game's seed.
+void FixRndSeed(uint32_t seed);
+void ReleaseRndSeed();
+bool RndSeedFixed();
 // A whole number from low to high, both included, in either order.
 int Rand(int low, int high);
 int Rand(int high);  // 1..high

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/filesys.h"
+#include "support/test_support.h"
+
+namespace {
+
+using qtest::ReadTextFile;
+using qtest::WriteTextFile;
+
+TEST(FileSys, TypesSizesAndFolders) {
+  qtest::TempDir dir;
+  WriteTextFile(dir / "a.txt", "12345");
+  EXPECT_EQ(plat::FileType(dir / "a.txt"), plat::FILETYPE_FILE);
+  EXPECT_EQ(plat::FileType(dir.Path()), plat::FILETYPE_DIR);
+  EXPECT_EQ(plat::FileType(dir / "none"), plat::FILETYPE_NONE);
+  EXPECT_EQ(plat::FileType(""), plat::FILETYPE_NONE);
+  EXPECT_EQ(plat::FileSize(dir / "a.txt"), 5);
+  EXPECT_EQ(plat::FileSize(dir / "none"), -1);
+
+  EXPECT_FALSE(plat::CreateDir(dir / "x/y"));  // parent missing without recurse
+  EXPECT_TRUE(plat::CreateDir(dir / "x/y", true));
+  EXPECT_TRUE(plat::CreateDir(dir / "x/y"));  // already there
+  EXPECT_FALSE(plat::CreateDir(dir / "a.txt/z", true));
+
+  EXPECT_FALSE(plat::DeleteFile(dir / "x"));  // a folder is not a file
+  EXPECT_TRUE(plat::DeleteFile(dir / "a.txt"));
+  EXPECT_FALSE(plat::DeleteFile(dir / "a.txt"));
+}
+
+TEST(FileSys, DeleteDirTakesItsContentsAndFailsWhenMissing) {
+  qtest::TempDir dir;
+  ASSERT_TRUE(plat::CreateDir(dir / "tmp/sub/deeper", true));
+  WriteTextFile(dir / "tmp/35.map", "m");
+  WriteTextFile(dir / "tmp/sub/deeper/f", "f");
+  // A link inside must go without what it points to.
+  WriteTextFile(dir / "keep.txt", "keep");
+  std::filesystem::create_symlink(dir / "keep.txt", dir / "tmp/link");
+  std::filesystem::create_directory_symlink(dir.Path(), dir / "tmp/sub/up");
+
+  EXPECT_FALSE(plat::DeleteDir(dir / "tmp", false));  // not empty
+  EXPECT_TRUE(plat::DeleteDir(dir / "tmp"));
+  EXPECT_EQ(plat::FileType(dir / "tmp"), plat::FILETYPE_NONE);
+  EXPECT_EQ(ReadTextFile(dir / "keep.txt"), "keep");
+  EXPECT_FALSE(plat::DeleteDir(dir / "tmp"));
+  EXPECT_FALSE(plat::DeleteDir(dir / "keep.txt"));
+}
+
+TEST(FileSys, CopyDirCopiesEverythingIntoTheDestination) {
+  qtest::TempDir dir;
+  ASSERT_TRUE(plat::CreateDir(dir / "tmp/sub", true));
+  WriteTextFile(dir / "tmp/savename", "Hero");
+  WriteTextFile(dir / "tmp/sub/x.map", std::string("\0\1\2", 3));
+  ASSERT_TRUE(plat::CreateDir(dir / "slot1"));
+  WriteTextFile(dir / "slot1/savename", "Old");
+
+  EXPECT_TRUE(plat::CopyDir(dir / "tmp", dir / "slot1"));
+  EXPECT_EQ(ReadTextFile(dir / "slot1/savename"), "Hero");
+  EXPECT_EQ(ReadTextFile(dir / "slot1/sub/x.map"), std::string("\0\1\2", 3));
+  EXPECT_TRUE(plat::CopyDir(dir / "tmp", dir / "new/slot2"));  // made when missing
+  EXPECT_EQ(ReadTextFile(dir / "new/slot2/savename"), "Hero");
+  EXPECT_EQ(ReadTextFile(dir / "tmp/savename"), "Hero");
+
+  EXPECT_FALSE(plat::CopyDir(dir / "missing", dir / "slot3"));
+  EXPECT_FALSE(plat::CopyDir(dir / "tmp", dir / "tmp/sub/inner"));  // into itself
+  EXPECT_FALSE(plat::CopyDir(dir / "tmp", dir / "tmp"));
+  EXPECT_EQ(plat::FileType(dir / "tmp/sub/inner"), plat::FILETYPE_NONE);
+}
+
+TEST(FileSys, ListingIsSortedWithDotEntriesFirst) {
+  qtest::TempDir dir;
+  for (const char* n : {"b.pak", "a.pak", "C.pak"}) WriteTextFile(dir / n, "");
+  plat::DirPtr d = plat::ReadDir(dir.Path());
+  ASSERT_TRUE(d);
+  std::vector<std::string> names;
+  for (std::string n = plat::NextFile(d); !n.empty(); n = plat::NextFile(d)) names.push_back(n);
+  plat::CloseDir(d);
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "C.pak", "a.pak", "b.pak"}));
+  EXPECT_EQ(plat::NextFile(d), "");
+  EXPECT_EQ(plat::LoadDir(dir.Path()), (std::vector<std::string>{"C.pak", "a.pak", "b.pak"}));
+  EXPECT_FALSE(plat::ReadDir(dir / "none"));
+  EXPECT_FALSE(plat::ReadDir(dir / "a.pak"));
+  EXPECT_EQ(plat::NextFile(nullptr), "");
+}
+
+TEST(FileSys, ResolveCaseFindsAnySpellingPartByPart) {
+  qtest::TempDir dir;
+  ASSERT_TRUE(plat::CreateDir(dir / "Sound"));
+  WriteTextFile(dir / "Sound/SFX_Positive.wav", "");
+  WriteTextFile(dir / "Sound/exact.wav", "");
+  WriteTextFile(dir / "Sound/EXACT.wav", "");
+
+  EXPECT_EQ(plat::ResolveCase(dir / "sound/sfx_positive.WAV"), dir / "Sound/SFX_Positive.wav");
+  EXPECT_EQ(plat::ResolveCase(dir / "SOUND/"), dir / "Sound/");
+  EXPECT_EQ(plat::ResolveCase(dir / "sound/EXACT.wav"), dir / "Sound/EXACT.wav");  // exact wins
+  EXPECT_EQ(plat::ResolveCase(dir / "sound/none.wav"), dir / "sound/none.wav");
+  EXPECT_EQ(plat::ResolveCase(""), "");
+
+  // Relative paths stay relative.
+  std::string here = plat::CurrentDir();
+  ASSERT_TRUE(plat::ChangeDir(dir.Path()));
+  EXPECT_EQ(plat::ResolveCase("./SOUND/sfx_positive.wav"), "./Sound/SFX_Positive.wav");
+  EXPECT_EQ(plat::ResolveCase("sound//sfx_POSITIVE.wav"), "Sound//SFX_Positive.wav");
+  ASSERT_TRUE(plat::ChangeDir(here));
+}
+
+struct PathCase {
+  const char* Path;
+  const char* Ext;
+  const char* Dir;
+  const char* File;
+};
+
+class PathParts : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathParts, SplitAtTheLastSeparator) {
+  const auto& c = GetParam();
+  EXPECT_EQ(plat::ExtractExt(c.Path), c.Ext);
+  EXPECT_EQ(plat::ExtractDir(c.Path), c.Dir);
+  EXPECT_EQ(plat::StripDir(c.Path), c.File);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathParts,
+                         ::testing::Values(PathCase{"gfx.pak", "pak", "", "gfx.pak"},
+                                           PathCase{"data/35.map", "map", "data", "35.map"},
+                                           PathCase{"a.b/file", "", "a.b", "file"},
+                                           PathCase{"/x.tar.gz", "gz", "/", "x.tar.gz"},
+                                           PathCase{"noext", "", "", "noext"},
+                                           PathCase{"dir/", "", "dir", ""}));
+
+TEST(FileSys, RealPathIsAbsoluteAndNormal) {
+  std::string here = plat::CurrentDir();
+  EXPECT_EQ(plat::RealPath(""), here);
+  EXPECT_EQ(plat::RealPath("a/../b/./c/"), here + "/b/c");
+  EXPECT_EQ(plat::RealPath("/"), "/");
+}
+
+}  // namespace
