@@ -1,0 +1,121 @@
+// Reading a 20 MB archive of 500 pictures into the archive manager, against
+// inflating the same blocks with nothing but zlib's uncompress.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/graphics.h"
+#include "resources/pakfile.h"
+
+namespace {
+
+constexpr int kItems = 500;
+constexpr int kSide = 106;  // noisy opaque RGBA: about 40 KB of PNG each, 20 MB in all
+
+struct Block {
+  std::vector<uint8_t> Packed;
+  std::size_t Real;
+};
+
+void Put32(std::ofstream& f, int32_t v) {
+  const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+  f.write(reinterpret_cast<const char*>(b), 4);
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& in) {
+  uLongf n = compressBound(uLong(in.size()));
+  std::vector<uint8_t> out(n);
+  compress2(out.data(), &n, in.data(), uLong(in.size()), Z_DEFAULT_COMPRESSION);
+  out.resize(n);
+  return out;
+}
+
+// The archive, made once per run in a scratch folder that goes when the run ends.
+struct Fixture {
+  std::filesystem::path Dir;
+  std::vector<Block> Blocks;
+  int64_t FileBytes = 0;
+
+  Fixture() {
+    Dir = std::filesystem::temp_directory_path() / ("quendral-pak-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Dir);
+    uint32_t seed = 12345;
+    std::vector<uint8_t> table;
+    const auto put = [&](int32_t v) {
+      for (int i = 0; i < 4; ++i) table.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+    };
+    for (int i = 0; i < kItems; ++i) {
+      plat::PixmapPtr p = plat::CreatePixmap(kSide, kSide);
+      for (uint32_t& px : p->Pixels) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        px = seed | 0xFF000000u;
+      }
+      auto bank = std::make_shared<plat::TBank>();
+      plat::StreamPtr s = plat::CreateBankStream(bank);
+      plat::SavePixmapPNG(p, *s);
+      Blocks.push_back({Deflate(bank->Data), bank->Data.size()});
+      put(int32_t(Blocks.back().Packed.size()));
+      put(0);
+      put(int32_t(Blocks.back().Real));
+      put(2);
+      std::string name = "picture" + std::to_string(i) + ".png";
+      name.resize(TTableItem::NAME_SIZE, '\0');
+      table.insert(table.end(), name.begin(), name.end());
+    }
+    const std::vector<uint8_t> packedTable = Deflate(table);
+    std::ofstream f(Dir / "gfx.pak", std::ios::binary);
+    Put32(f, PAK_MAGIC);
+    Put32(f, PAK_VERSION_1_1);
+    Put32(f, kItems);
+    Put32(f, int32_t(packedTable.size()));
+    Put32(f, int32_t(table.size()));
+    f.write(reinterpret_cast<const char*>(packedTable.data()), std::streamsize(packedTable.size()));
+    for (const Block& b : Blocks)
+      f.write(reinterpret_cast<const char*>(b.Packed.data()), std::streamsize(b.Packed.size()));
+    FileBytes = int64_t(f.tellp());
+  }
+  ~Fixture() {
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+};
+
+Fixture& Archive() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_ManagerReadsArchive(benchmark::State& state) {
+  Fixture& fx = Archive();
+  for (auto _ : state) {
+    TPakFileManagerPtr man = TPakFileManager::Create(fx.Dir.string(), ".pak");
+    if (man->Map.size() != std::size_t(kItems)) state.SkipWithError("items missing");
+    benchmark::DoNotOptimize(man);
+  }
+  state.SetBytesProcessed(state.iterations() * fx.FileBytes);
+  state.counters["archive_MB"] = double(fx.FileBytes) / 1e6;
+}
+BENCHMARK(BM_ManagerReadsArchive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor: the same blocks, already in memory, inflated by uncompress into
+// buffers that are all kept until the pass ends, as the manager keeps its items.
+void BM_PlainUncompress(benchmark::State& state) {
+  Fixture& fx = Archive();
+  for (auto _ : state) {
+    std::vector<std::vector<uint8_t>> kept;
+    kept.reserve(fx.Blocks.size());
+    for (const Block& b : fx.Blocks) {
+      kept.emplace_back(b.Real);
+      uLongf n = uLongf(b.Real);
+      uncompress(kept.back().data(), &n, b.Packed.data(), uLong(b.Packed.size()));
+    }
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.SetBytesProcessed(state.iterations() * fx.FileBytes);
+}
+BENCHMARK(BM_PlainUncompress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
