@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "creatures/entity.h"
 #include "platform/filesys.h"
 #include "platform/system.h"
 
@@ -26,6 +27,11 @@ std::string Sound_File(const std::string& relative) {
     path += relative;
   }
   return plat::ResolveCase(path);
+}
+
+TSoundListener Sound_Listener() {
+  if (!Player) return {};
+  return {Player->X, Player->Y, Player->Action};
 }
 
 namespace {

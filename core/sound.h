@@ -65,15 +65,14 @@ void Load_Common_Sounds();
 // Forgets the cache, the common sounds and Sound_Folder (tests).
 void Reset_Sound_Effects();
 
-// Where positional sounds hear from: the player's column, row and action.
+// Where positional sounds hear from: the player's column, row and action (all 0
+// while there is no player).
 struct TSoundListener {
   int X = 0;
   int Y = 0;
   int Action = 0;
 };
 TSoundListener Sound_Listener();
-// Stand-in for the player's position until the creature record lands (tests set it).
-extern TSoundListener Sound_Listener_StandIn;
 
 // ---- Music, ambience, combat music and local sounds (core/music.cpp) ----
 

@@ -10,6 +10,7 @@
 
 #include "core/sound.h"
 #include "core/system.h"
+#include "creatures/entity.h"
 #include "platform/audio.h"
 #include "platform/system.h"
 #include "support/test_support.h"
@@ -42,11 +43,12 @@ class SoundTest : public ::testing::Test {
     Sys.GameOption[8] = 1;
     Reset_Sound_Effects();
     Sound_Folder = dir.Path();
-    Sound_Listener_StandIn = {};
+    Player = nullptr;
     plat::ClearAudioLog();
   }
   void TearDown() override {
     Sys = TSystem{};
+    Player = nullptr;
     Reset_Sound_Effects();
     plat::AudioShutdown();
   }
@@ -76,7 +78,12 @@ class SoundTest : public ::testing::Test {
     return names;
   }
 
-  void PlaceListener(int x, int y, int action = 1) { Sound_Listener_StandIn = {x, y, action}; }
+  void PlaceListener(int x, int y, int action = 1) {
+    Player = std::make_shared<TEntity>();
+    Player->X = x;
+    Player->Y = y;
+    Player->Action = action;
+  }
 
   qtest::TempDir dir;
 };
