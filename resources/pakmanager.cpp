@@ -16,9 +16,13 @@ bool IsArchiveName(const std::string& name, const std::string& ext) {
   return !ext.empty() && EndsWith(name, ext);
 }
 
+// An empty path is the current folder.
 std::string AbsoluteFolder(const std::string& path) {
-  std::string folder = path.empty() ? plat::CurrentDir() : plat::RealPath(path);
-  if (folder.empty() || folder.back() != '/') folder += '/';
+  std::string folder = plat::RealPath(path);
+  // Guard: when the current folder can't be found the answer is empty, and an
+  // empty root plus "/" would index the whole file system.
+  if (folder.empty()) folder = ".";
+  if (folder.back() != '/') folder += '/';
   return folder;
 }
 
