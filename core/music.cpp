@@ -52,6 +52,8 @@ void Load_Combat_Music() {
 void TSystem::Play_TitleMusic() {
   Music_Track[0] = Load_Music("title.ogg", 0);
   Music_Track_Name[0] = "Title Track";
+  // A track still on the old channel would play on with no way left to stop it.
+  if (Music_Channel) plat::StopChannel(Music_Channel);
   Music_Channel = plat::AllocChannel();
   if (!Music_Track[0]) return;
   plat::CueSound(Music_Track[0], Music_Channel);

@@ -155,10 +155,18 @@ TEST_F(MusicTest, MusicVolumeBelowFivePausesAndAboveResumes) {
 
 TEST_F(MusicTest, TitleTrackPlaysAtFullVolumeInTheFirstSlot) {
   Long("music/title.ogg");  // a WAV under that name: the loader reads the contents
+  Sys.MUSIC_INIT("a.wav", "b.wav");
+  const plat::ChannelPtr map_music = Sys.Music_Channel;
+  Started();
   Sys.Play_TitleMusic();
+  const auto log = Started();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Name, "title.ogg");
+  EXPECT_FLOAT_EQ(log[0].Volume, 1.0f);
   EXPECT_EQ(Sys.Music_Track_Name[0], "Title Track");
-  EXPECT_TRUE(Sys.Music_Channel);
-  EXPECT_EQ(Sys.CurrentTrack, "");
+  EXPECT_TRUE(Playing(Sys.Music_Channel));
+  EXPECT_FALSE(plat::ChannelPlaying(map_music));
+  EXPECT_EQ(Sys.CurrentTrack, "a.wav") << "left as it was";
 }
 
 TEST_F(MusicTest, TitleTrackMissingPlaysNothing) {
