@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-
 
 namespace {
 
@@ -23,6 +21,7 @@ int64_t BytesLeft(plat::TStream& s) {
 // would otherwise become a huge allocation or a read far past the end.
 void CheckSizes(int64_t stored, int64_t real) {
   if (stored < 0 || real < 0 || real > PAK_MAX_REAL_SIZE) Invalid();
+  // Tiny blocks get some slack for zlib's header and trailer.
   if (real > stored * PAK_MAX_INFLATE_RATIO + 1024) Invalid();
 }
 

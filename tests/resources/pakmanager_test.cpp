@@ -92,13 +92,16 @@ TEST_F(PakFolder, IndexHoldsArchivesAndLooseFilesWithTheirPrecedence) {
   EXPECT_NE(err.find("dangling"), std::string::npos) << err;
 }
 
-TEST_F(PakFolder, LaterArchiveInNameOrderWinsWhateverTheListing) {
+TEST_F(PakFolder, LaterItemWinsInFileOrderAndLaterArchiveInNameOrder) {
   // Names chosen so that creation order and name order disagree.
   WriteBytes(dir / "0first.pak", Version11({{.Name = "order", .Content = Of("0first")}}));
   WriteBytes(dir / "zlast.pak", Version10({{.Name = "ORDER", .Content = Of("zlast")}}));
-  WriteBytes(dir / "m.pak", Version11({{.Name = "order", .Content = Of("m")}}));
+  WriteBytes(dir / "m.pak", Version11({{.Name = "order", .Content = Of("m")},
+                                       {.Name = "Dup", .Content = Of("earlier")},
+                                       {.Name = "dUP", .Content = Of("later")}}));
   Open();
   EXPECT_EQ(man->GetString("order"), "zlast");
+  EXPECT_EQ(man->GetItem("dup")->Name, "dUP");
 }
 
 TEST_F(PakFolder, PakUrlsFindItemsInAnyCaseButOnlyByTheirExactPath) {
