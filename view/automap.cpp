@@ -1,0 +1,3 @@
+#include "view/automap.h"
+
+plat::PixmapPtr AutoMap_Pixmap;
