@@ -7,6 +7,8 @@
 
 #include "platform/audio.h"
 
+struct TVideoConfig;
+
 class TSystem {
  public:
   int DEVHELP = 0;     // developer mode on (1) or off (0)
@@ -73,6 +75,20 @@ class TSystem {
   std::array<int, 256> Narrative_Exp{};  // 1 once narrative entry n was shown
   std::array<int, 101> Quest{};          // quest states 1..100
   std::array<int, 50> NPCHistory{};      // 1 once person 50 + n was talked to
+
+  // Makes a fresh record in Sys, with its combat music loaded.
+  static void New();
+  // Creates Sys, reads the video settings, opens the 800 x 600 surface, sets the
+  // option defaults and seeds the random generator.
+  static int Initialize();
+  // Ends every frame of every loop: screen particles, pacing, frame count.
+  int Xflip();
+  // Takes the configuration file's values (the renderer is always OpenGL).
+  void Apply_Config(const struct TVideoConfig& cfg);
+  // Option labels and defaults, entries 1..9.
+  void Set_Option_Defaults();
+  // Forgets the record entirely (tests).
+  static void Reset_For_Tests();
 
   // Sound methods (core/music.cpp).
   void Play_TitleMusic();                  // the title track on the music channel

@@ -1,0 +1,27 @@
+// Start-up: everything the game sets up once, in order, before the main loop.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "resources/pakfile.h"
+
+// Prefix of every image path: "pak::" once the archive manager is up.
+extern std::string GFXpath;
+// The index of the working folder's archives and loose files.
+extern TPakFileManagerPtr PakManager;
+
+// Registers the files compiled into the program under "incbin/" (made by the build).
+void Register_Embedded_Files();
+
+// The program: start-up, then the main loop; returns only through plat::End.
+int Quendral_Main();
+
+// The steps of start-up, exposed so tests can run them alone. Each returns false
+// (after its notice) when start-up must end; `status` is then the exit status.
+bool Startup_Check_Archive(int& status);
+bool Startup_Open_Archives();
+void Startup_Load_Fonts();
+void Startup_Create_Lists();
+bool Startup_Load_Images(int& status);
+bool Startup_Save_Folder(const std::string& documents, int& status);
+void Startup_Game_Tables();

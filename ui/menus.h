@@ -1,0 +1,11 @@
+// The title sequence and the main menu.
+#pragma once
+
+// Skips the intro and the main menu and starts a game with the pre-made fighter;
+// a developer's build setting, 0 as the game ships.
+extern int FastLaunch;
+
+// The timed title sequence; returns when it ends.
+void Intro();
+// The title screen; returns once a game is started or loaded; its quit choice ends the program.
+void Main_Menu();

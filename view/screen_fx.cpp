@@ -1,0 +1,6 @@
+#include "view/screen_fx.h"
+
+std::list<std::shared_ptr<TScreenFX>> TScreenFX::List;
+
+// Stand-in until the screen particles land: nothing makes any yet.
+void TScreenFX::Draw() {}
