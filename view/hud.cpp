@@ -1,3 +1,0 @@
-#include "view/hud.h"
-
-std::array<float, 13> LowAlphaFlare{};
