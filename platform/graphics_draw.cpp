@@ -40,6 +40,87 @@ void Transform(float dx, float dy, float& ox, float& oy) {
   oy = dx * s + dy * c;
 }
 
+// Rounded x / 255 for x up to 255 * 255.
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// One row of a frame onto the frame buffer under one blend mode.
+template <int Blend, bool Tint>
+void BlitRow(const uint32_t* sp, uint32_t* dp, int n, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t am) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t p = sp[i];
+    const uint32_t a = p >> 24;
+    if ((Blend == ALPHABLEND || Blend == LIGHTBLEND) && a == 0) continue;
+    if (Blend == MASKBLEND && a < 128) continue;
+    uint32_t sr = p >> 16 & 255, sg = p >> 8 & 255, sb = p & 255;
+    if (Tint) {
+      sr = Div255(sr * cr);
+      sg = Div255(sg * cg);
+      sb = Div255(sb * cb);
+    }
+    if (Blend == SOLIDBLEND) {
+      dp[i] = a << 24 | sr << 16 | sg << 8 | sb;
+      continue;
+    }
+    if (Blend == MASKBLEND) {
+      dp[i] = 0xFF000000u | sr << 16 | sg << 8 | sb;
+      continue;
+    }
+    const uint32_t sa = am == 255 ? a : Div255(a * am);
+    if (Blend == ALPHABLEND && sa == 255) {
+      dp[i] = 0xFF000000u | sr << 16 | sg << 8 | sb;
+      continue;
+    }
+    const uint32_t d = dp[i];
+    const uint32_t dr = d >> 16 & 255, dg = d >> 8 & 255, db = d & 255, da = d >> 24;
+    if (Blend == SHADEBLEND) {
+      dp[i] = da << 24 | Div255(dr * sr) << 16 | Div255(dg * sg) << 8 | Div255(db * sb);
+    } else if (Blend == LIGHTBLEND) {
+      uint32_t nr = std::min(255u, dr + Div255(sr * sa)), ng = std::min(255u, dg + Div255(sg * sa)),
+               nb = std::min(255u, db + Div255(sb * sa));
+      dp[i] = da << 24 | nr << 16 | ng << 8 | nb;
+    } else {
+      const uint32_t ia = 255 - sa;
+      dp[i] = (sa + Div255(da * ia)) << 24 | Div255(sr * sa + dr * ia) << 16 | Div255(sg * sa + dg * ia) << 8 |
+              Div255(sb * sa + db * ia);
+    }
+  }
+}
+
+template <int Blend>
+void BlitRows(const TPixmap& src, const SDL_Rect& r, int x0, int y0, bool tint) {
+  SDL_Surface* f = Surface().Frame;
+  const uint32_t cr = uint32_t(g_State.R), cg = uint32_t(g_State.G), cb = uint32_t(g_State.B);
+  const uint32_t am = AlphaByte(g_State.Alpha);
+  for (int j = 0; j < r.h; ++j) {
+    const uint32_t* sp = &src.Pixels[std::size_t(r.y - y0 + j) * std::size_t(src.Width) + std::size_t(r.x - x0)];
+    auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + std::ptrdiff_t(r.y + j) * f->pitch) + r.x;
+    if (tint)
+      BlitRow<Blend, true>(sp, dp, r.w, cr, cg, cb, am);
+    else
+      BlitRow<Blend, false>(sp, dp, r.w, cr, cg, cb, am);
+  }
+}
+
+// An unscaled, unturned frame straight into the offscreen frame buffer. SDL's
+// software blitter takes a slow general path as soon as a colour tint is set,
+// which the lit map layers do for every tile; this gives the same blends.
+void BlitDirect(const TPixmap& src, int x0, int y0) {
+  SDL_Rect clip = ClipRect(), dst{x0, y0, src.Width, src.Height}, r;
+  if (!SDL_IntersectRect(&dst, &clip, &r)) return;
+  SDL_RenderFlush(Surface().Renderer);  // anything SDL still holds goes underneath
+  const bool tint = (g_State.R & g_State.G & g_State.B) != 255;
+  switch (g_State.Blend) {
+    case SOLIDBLEND: BlitRows<SOLIDBLEND>(src, r, x0, y0, tint); break;
+    case MASKBLEND: BlitRows<MASKBLEND>(src, r, x0, y0, tint); break;
+    case SHADEBLEND: BlitRows<SHADEBLEND>(src, r, x0, y0, tint); break;
+    case LIGHTBLEND: BlitRows<LIGHTBLEND>(src, r, x0, y0, tint); break;
+    default: BlitRows<ALPHABLEND>(src, r, x0, y0, tint); break;
+  }
+}
+
 SDL_Texture* g_Scratch = nullptr;  // DrawPixmap's texture
 int g_ScratchGen = -1, g_ScratchW = 0, g_ScratchH = 0;
 
@@ -93,6 +174,13 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
   if (!CanDraw()) return;
   const bool mask = g_State.Blend == MASKBLEND;
   if (mask && AlphaByte(g_State.Alpha) < 128) return;
+  if (Surface().Frame && g_State.ScaleX == 1.0f && g_State.ScaleY == 1.0f && extraSX == 1.0f && extraSY == 1.0f &&
+      IsUnrotated(g_State.Rotation)) {
+    if (frame < 0 || frame >= img.FrameCount() || !img.Frames[std::size_t(frame)]) return;
+    BlitDirect(*img.Frames[std::size_t(frame)], Pix(x + g_State.OriginX - img.HandleX),
+               Pix(y + g_State.OriginY - img.HandleY));
+    return;
+  }
   SDL_Texture* tex = FrameTexture(img, frame, mask);
   if (!tex) return;
   uint8_t a = AlphaByte(g_State.Alpha);

@@ -102,7 +102,7 @@ struct BlendCase {
 
 class BlendTest : public GfxTest, public ::testing::WithParamInterface<BlendCase> {};
 
-TEST_P(BlendTest, ImageAndRectangleAgree) {
+TEST_P(BlendTest, ImagesAndRectanglesAgree) {
   const BlendCase& c = GetParam();
   Fill(100, 150, 200);
   ImagePtr img = plat::LoadImage(Solid(8, 8, Argb(200, 100, 50, c.TexelAlpha)));
@@ -111,6 +111,9 @@ TEST_P(BlendTest, ImageAndRectangleAgree) {
   plat::SetColor(c.TintR, 255, 255);
   plat::DrawImage(img, 10, 10);
   EXPECT_TRUE(Near(At(13, 13), c.R, c.G, c.B)) << c.Name << " image";
+  // Stretched, the image goes through the renderer's own blending: the same result.
+  plat::DrawImageRect(img, 60, 10, 16, 16);
+  EXPECT_TRUE(Near(At(67, 20), c.R, c.G, c.B)) << c.Name << " stretched image";
   if (c.TexelAlpha == 255) {
     // A rectangle in the source colour: the colour is the tint.
     plat::SetColor(200 * c.TintR / 255, 100, 50);
