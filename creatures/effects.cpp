@@ -4,10 +4,10 @@
 // Stand-in until the timed effects land: only the flame that a worn amulet keeps
 // alight is started (its timer and light); other effects are not started here.
 int TEntity::Apply_Effect(int id, int duration) {
-  if (id == 7) {
+  if (id == EFFECT_GRAVEDIGGERS_FLAME) {
     Light |= 1 << LIGHT_FLAME;
     Adjust_Light();
-    Effect[7] = 70 * duration;
+    Effect[EFFECT_GRAVEDIGGERS_FLAME] = 70 * duration;
   }
   return 0;
 }

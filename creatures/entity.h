@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/text_tables.h"  // effect, skill and ailment numbers
 #include "platform/stream.h"
 
 class TEntity;
@@ -33,17 +34,6 @@ enum : int { ABIL_POISON = 1, ABIL_PARALYZE = 2, ABIL_CURSE = 3, ABIL_VENOM = 4,
 
 // Bit numbers (value 1 << n) of TEntity.Light.
 enum : int { LIGHT_TORCH = 1, LIGHT_FLAME = 2, LIGHT_CATS_EYES = 3, LIGHT_LANTERN = 4 };
-
-// Bit numbers (value 1 << n) of TEntity.FLAG_AILMENT.
-enum : int {
-  DISEASE_DUNGEON_FEVER = 1,
-  DISEASE_RUSTY_KNUCKLES = 2,
-  DISEASE_EYE_FUNGUS = 3,
-  DISEASE_BLISTER_POX = 4,
-  DISEASE_INSANITY_FEVER = 5,
-  DISEASE_FLESHROT = 6,
-  DISEASE_CURSED = 7,
-};
 
 // Damage types of Trauma.
 enum : int {
@@ -114,7 +104,7 @@ class TEntity {
   int LightB = 0;
   int RoundsPerTurn = 1;
   int Portrait = 0;
-  int FLAG_AILMENT = 0;     // DISEASE_* bits
+  int FLAG_AILMENT = 0;     // bit d set while ailment DISEASE_* d is caught
 
   // Derived values
   std::array<int, ATTRIBUTE_SLOTS> NET_ATT{};

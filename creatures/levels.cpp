@@ -5,7 +5,7 @@
 #include "core/system.h"
 #include "creatures/entity.h"
 #include "ui/messages.h"
-#include "view/hud.h"
+#include "view/assets.h"
 
 namespace {
 

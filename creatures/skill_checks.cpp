@@ -6,29 +6,29 @@
 #include "creatures/entity.h"
 #include "creatures/stats.h"
 #include "ui/messages.h"
-#include "view/hud.h"
+#include "view/assets.h"
 
 int TEntity::Ability_Disarm(int level) const {
-  if (NET_SKILL[15] == 0) return 0;
-  const int v = NET_SKILL[15] + NET_ATT[8] / 3 + NET_ATT[2] / 5;
+  if (NET_SKILL[SKILL_SKULLDUGGERY] == 0) return 0;
+  const int v = NET_SKILL[SKILL_SKULLDUGGERY] + NET_ATT[8] / 3 + NET_ATT[2] / 5;
   const int p = (level >= 1 && level <= 8) ? 1 + 5 * (level - 1) : 0;
   return 4 * v - p;
 }
 
 int TEntity::Ability_ID(int rarity) const {
   static constexpr int kThreshold[] = {0, 19, 25, 30, 35, 45};
-  const int v = NET_SKILL[10] + NET_ATT[5] / 5 + NET_ATT[6] / 10;
+  const int v = NET_SKILL[SKILL_LORE] + NET_ATT[5] / 5 + NET_ATT[6] / 10;
   const int t = (rarity >= 1 && rarity <= 5) ? kThreshold[rarity] : 0;
   return v + 25 - t > 0 ? 1 : 0;
 }
 
 int TEntity::Ability_PickLock(int difficulty) const {
   const double chance =
-      5.0 * NET_SKILL[14] + NET_ATT[2] / 5 + NET_ATT[5] / 10 + 25.0 - static_cast<double>(difficulty);
+      5.0 * NET_SKILL[SKILL_PICK_LOCKS] + NET_ATT[2] / 5 + NET_ATT[5] / 10 + 25.0 - static_cast<double>(difficulty);
   return std::max(0, Trunc_Int(chance));
 }
 
-int TEntity::Ability_Spot() const { return NET_SKILL[16] + NET_ATT[7] / 5; }
+int TEntity::Ability_Spot() const { return NET_SKILL[SKILL_SPOT_HIDDEN] + NET_ATT[7] / 5; }
 
 int TEntity::GoldTransaction(int amount) {
   if (amount != 0) {

@@ -41,17 +41,17 @@ enum { STR = 1, DEX = 2, END = 3, SPD = 4, INT = 5, WIS = 6, PER = 7, CON = 8 };
 int Check_For_Armor_Skill() {
   if (!Player) return 0;
   int r = 0;
-  const int light = Player->NET_SKILL[4];
-  const int heavy = Player->NET_SKILL[5];
+  const int light = Player->NET_SKILL[SKILL_ARMOR_LIGHT];
+  const int heavy = Player->NET_SKILL[SKILL_ARMOR_HEAVY];
   if (light == 0) {
     for (int s : kArmorSlots)
-      if (Slot(s).Skill_Req == 4) r = 1;
+      if (Slot(s).Skill_Req == SKILL_ARMOR_LIGHT) r = 1;
   }
   if (heavy == 0) {
     for (int s : kArmorSlots)
-      if (Slot(s).Skill_Req == 5) r = 2;
+      if (Slot(s).Skill_Req == SKILL_ARMOR_HEAVY) r = 2;
   }
-  if (Slot(SLOT_SHIELD).Skill_Req == 6 && Player->NET_SKILL[6] == 0) r = 2;
+  if (Slot(SLOT_SHIELD).Skill_Req == SKILL_ARMOR_SHIELDS && Player->NET_SKILL[SKILL_ARMOR_SHIELDS] == 0) r = 2;
   return r;
 }
 
@@ -87,10 +87,10 @@ int TEntity::Update_Stats() {
   // 4
   if (Holds(SLOT_QUIVER)) Player_Inventory[SLOT_QUIVER]->Rarity = 1;
   // 5
-  if (Effect[4] != 0) Bonus_Damage += 2 * Effect_Level[4];
-  if (Effect[20] != 0) Bonus_Damage += 2 * Effect_Level[20];
-  if (Effect[13] > 0) NET_ATT[DEX] += 5 * Effect_Level[13];
-  if (Effect[10] > 0) NET_ATT[STR] += 5 * Effect_Level[10];
+  if (Effect[EFFECT_ENCHANTED_WEAPON] != 0) Bonus_Damage += 2 * Effect_Level[EFFECT_ENCHANTED_WEAPON];
+  if (Effect[EFFECT_ENKINDLED_WEAPON] != 0) Bonus_Damage += 2 * Effect_Level[EFFECT_ENKINDLED_WEAPON];
+  if (Effect[EFFECT_NIMBLENESS] > 0) NET_ATT[DEX] += 5 * Effect_Level[EFFECT_NIMBLENESS];
+  if (Effect[EFFECT_OGRE_STRENGTH] > 0) NET_ATT[STR] += 5 * Effect_Level[EFFECT_OGRE_STRENGTH];
   // 6
   auto scale = [this](int a, float f) { NET_ATT[a] = Mul_Trunc(NET_ATT[a], f); };
   if (BitSet(FLAG_AILMENT, DISEASE_DUNGEON_FEVER)) scale(STR, 0.8f);
@@ -123,11 +123,11 @@ int TEntity::Update_Stats() {
   Range = 60;
   int d;
   if (armed) {
-    if (ws == 20) {
-      d = (NET_ATT[CON] + NET_ATT[DEX]) / 5 + skill(20) / 2;
+    if (ws == SKILL_WEAPON_BOW) {
+      d = (NET_ATT[CON] + NET_ATT[DEX]) / 5 + skill(SKILL_WEAPON_BOW) / 2;
       Range = 600;
-    } else if (ws == 24) {
-      d = (NET_ATT[STR] + NET_ATT[DEX]) / 5 + skill(24) / 2;
+    } else if (ws == SKILL_WEAPON_THROWN) {
+      d = (NET_ATT[STR] + NET_ATT[DEX]) / 5 + skill(SKILL_WEAPON_THROWN) / 2;
       Range = 400;
     } else {
       d = (NET_ATT[STR] + NET_ATT[SPD]) / 5 + skill(ws) / 2;
@@ -138,7 +138,7 @@ int TEntity::Update_Stats() {
       FLAG_WEAPON_PEN = 1;
     }
   } else {
-    d = (NET_ATT[STR] + NET_ATT[SPD]) / 5 + NET_SKILL[18] / 2;
+    d = (NET_ATT[STR] + NET_ATT[SPD]) / 5 + NET_SKILL[SKILL_UNARMED_COMBAT] / 2;
   }
   Base_Damage = d;
   // 8
@@ -150,7 +150,7 @@ int TEntity::Update_Stats() {
     NET_ToHit = (NET_ATT[DEX] + NET_ATT[CON]) / 5 + skill(ws) / 2;
     if (skill(ws) == 0) NET_ToHit = Mul_Trunc(NET_ToHit, 0.75f);
   } else {
-    NET_ToHit = (NET_ATT[DEX] + NET_ATT[CON]) / 5 + NET_SKILL[18] / 2;
+    NET_ToHit = (NET_ATT[DEX] + NET_ATT[CON]) / 5 + NET_SKILL[SKILL_UNARMED_COMBAT] / 2;
   }
   // 10
   const int r = Check_For_Armor_Skill();
@@ -168,16 +168,16 @@ int TEntity::Update_Stats() {
     const int sum = NET_ATT[END] + NET_ATT[a];
     return Trunc_Int(100.0 - std::exp((160 - sum / 2) * static_cast<double>(0.029f))) + NET_SKILL[s];
   };
-  NET_ELM_RESIST = resist(INT, 11);
-  NET_TOX_RESIST = resist(STR, 17);
-  NET_MAG_RESIST = resist(PER, 11);
-  NET_DIS_RESIST = resist(WIS, 17);
+  NET_ELM_RESIST = resist(INT, SKILL_MEDITATION);
+  NET_TOX_RESIST = resist(STR, SKILL_SURVIVAL);
+  NET_MAG_RESIST = resist(PER, SKILL_MEDITATION);
+  NET_DIS_RESIST = resist(WIS, SKILL_SURVIVAL);
   // 12
   const bool amulet = Slot(SLOT_AMULET).Description == "Gravedigger's Amulet";
-  if (amulet && Effect[7] == 0) Apply_Effect(7, -1);
-  if (Effect[7] < 0 && !amulet) {
-    Remove_Effect(7);
-    Effect[7] = 0;
+  if (amulet && Effect[EFFECT_GRAVEDIGGERS_FLAME] == 0) Apply_Effect(EFFECT_GRAVEDIGGERS_FLAME, -1);
+  if (Effect[EFFECT_GRAVEDIGGERS_FLAME] < 0 && !amulet) {
+    Remove_Effect(EFFECT_GRAVEDIGGERS_FLAME);
+    Effect[EFFECT_GRAVEDIGGERS_FLAME] = 0;
   }
   // 13
   for (int n = SLOT_HELM; n <= SLOT_BOOTS; ++n) {
@@ -195,7 +195,7 @@ int TEntity::Update_Stats() {
     NET_ToHit += it.ToHit_Mod;
   }
   // 14
-  if (Effect[26] != 0) {
+  if (Effect[EFFECT_GREATER_PROTECTION] != 0) {
     NET_ELM_RESIST += 20;
     NET_TOX_RESIST += 20;
     NET_MAG_RESIST += 20;
@@ -203,7 +203,7 @@ int TEntity::Update_Stats() {
     FLAG_BONUS_R1 = FLAG_BONUS_R2 = FLAG_BONUS_R3 = FLAG_BONUS_R4 = 1;
   }
   // 15
-  if (ws == 20) {
+  if (ws == SKILL_WEAPON_BOW) {
     NET_ToHit += Slot(SLOT_QUIVER).ToHit_Mod;
     Bonus_Damage += Slot(SLOT_QUIVER).Damage_Mod;
   }
@@ -250,45 +250,51 @@ int TEntity::Update_Stats() {
   // 21
   DamageRed = 0;
   {
-    const int light = NET_SKILL[4];
-    const int heavy = NET_SKILL[5];
+    const int light = NET_SKILL[SKILL_ARMOR_LIGHT];
+    const int heavy = NET_SKILL[SKILL_ARMOR_HEAVY];
     const struct {
       int slot;
       float f, g;
     } parts[] = {{SLOT_HELM, 0.3f, 0.5f}, {SLOT_TORSO, 0.3f, 0.5f}, {SLOT_LEGS, 0.2f, 0.3f}};
     for (const auto& p : parts) {
       const int req = Slot(p.slot).Skill_Req;
-      if (req == 4 && light != 0)
+      if (req == SKILL_ARMOR_LIGHT && light != 0)
         DamageRed = Trunc_Int(DamageRed + light * static_cast<double>(p.f));
-      else if (req == 5 && heavy != 0)
+      else if (req == SKILL_ARMOR_HEAVY && heavy != 0)
         DamageRed = Trunc_Int(DamageRed + heavy * static_cast<double>(p.g));
     }
   }
   // 22
-  if (Effect[8] > 0) {
-    Bonus_Damage += Effect_Level[8];
-    NET_ToHit += Effect_Level[8];
+  if (Effect[EFFECT_BLESSED] > 0) {
+    Bonus_Damage += Effect_Level[EFFECT_BLESSED];
+    NET_ToHit += Effect_Level[EFFECT_BLESSED];
   }
-  if (Effect[21] > 0) {
-    NET_ELM_RESIST += 10 * Effect_Level[21];
+  if (Effect[EFFECT_ELEMENTAL_ARMOR] > 0) {
+    NET_ELM_RESIST += 10 * Effect_Level[EFFECT_ELEMENTAL_ARMOR];
     FLAG_BONUS_R1 = 1;
   }
-  if (Effect[9] > 0) NET_AR += 5;
-  if (Effect[17] > 0) NET_ToHit += 8;
-  if (Effect[15] > 0) NET_SKILL[7] += 3 * Effect_Level[15];
-  if (Effect[12] > 0) {
-    NET_AR += Effect_Level[12];
-    DamageRed += Effect_Level[12];
+  if (Effect[EFFECT_HASTE] > 0) NET_AR += 5;
+  if (Effect[EFFECT_KEENSIGHT] > 0) NET_ToHit += 8;
+  if (Effect[EFFECT_REVEAL_MAP] > 0) NET_SKILL[SKILL_CARTOGRAPHY] += 3 * Effect_Level[EFFECT_REVEAL_MAP];
+  if (Effect[EFFECT_LEATHERSKIN] > 0) {
+    NET_AR += Effect_Level[EFFECT_LEATHERSKIN];
+    DamageRed += Effect_Level[EFFECT_LEATHERSKIN];
   }
-  if (Effect[16] > 0) {
-    NET_AR += Effect_Level[16] + 6;
-    DamageRed += Effect_Level[16] + 3;
+  if (Effect[EFFECT_STONESKIN] > 0) {
+    NET_AR += Effect_Level[EFFECT_STONESKIN] + 6;
+    DamageRed += Effect_Level[EFFECT_STONESKIN] + 3;
   }
   // 23
   switch (ws) {
-    case 21: case 22: case 23: SND_HITMISS = 1; break;
-    case 19: case 24: case 0: SND_HITMISS = 2; break;
-    case 20: SND_HITMISS = 3; break;
+    case SKILL_WEAPON_CLEAVING: case SKILL_WEAPON_SHORT_BLADE: case SKILL_WEAPON_SWORD:
+      SND_HITMISS = 1;
+      break;
+    case SKILL_WEAPON_BLUDGEONING: case SKILL_WEAPON_THROWN: case 0:  // 0: bare hands
+      SND_HITMISS = 2;
+      break;
+    case SKILL_WEAPON_BOW:
+      SND_HITMISS = 3;
+      break;
     default: break;
   }
   return 0;

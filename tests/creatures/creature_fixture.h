@@ -9,7 +9,7 @@
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "ui/messages.h"
-#include "view/hud.h"
+#include "view/assets.h"
 
 class CreatureTest : public ::testing::Test {
  protected:
