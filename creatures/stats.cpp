@@ -64,15 +64,15 @@ int TEntity::Update_Stats() {
     return (s >= 1 && s <= 24) ? NET_SKILL[s] : 0;
   };
 
-  // 1
+  // Flags start clear.
   FLAG_ARMOR_PEN = FLAG_WEAPON_PEN = FLAG_ENCUMB = FLAG_OVERBURD = 0;
   FLAG_BONUS_R1 = FLAG_BONUS_R2 = FLAG_BONUS_R3 = FLAG_BONUS_R4 = 0;
-  // 2
+  // Base values.
   NET_ATT = ATTRIBUTE;
   NET_SKILL = SKILL;
   NET_ATT[0] = 0;
   NET_SKILL[0] = 0;
-  // 3
+  // Worn attribute and skill modifiers, weapon bonuses.
   Bonus_Damage = 0;
   for (int n = SLOT_HELM; n <= SLOT_BOOTS; ++n) {
     const TItem& it = Slot(n);
@@ -84,14 +84,14 @@ int TEntity::Update_Stats() {
       NET_SKILL[it.Skill_Effected] += it.Skill_Mod;
     Bonus_Damage += it.Damage_Mod;
   }
-  // 4
+  // Arrows in the quiver are always identified.
   if (Holds(SLOT_QUIVER)) Player_Inventory[SLOT_QUIVER]->Rarity = 1;
-  // 5
+  // Weapon and strength effects.
   if (Effect[EFFECT_ENCHANTED_WEAPON] != 0) Bonus_Damage += 2 * Effect_Level[EFFECT_ENCHANTED_WEAPON];
   if (Effect[EFFECT_ENKINDLED_WEAPON] != 0) Bonus_Damage += 2 * Effect_Level[EFFECT_ENKINDLED_WEAPON];
   if (Effect[EFFECT_NIMBLENESS] > 0) NET_ATT[DEX] += 5 * Effect_Level[EFFECT_NIMBLENESS];
   if (Effect[EFFECT_OGRE_STRENGTH] > 0) NET_ATT[STR] += 5 * Effect_Level[EFFECT_OGRE_STRENGTH];
-  // 6
+  // Ailments, in bit order.
   auto scale = [this](int a, float f) { NET_ATT[a] = Mul_Trunc(NET_ATT[a], f); };
   if (BitSet(FLAG_AILMENT, DISEASE_DUNGEON_FEVER)) scale(STR, 0.8f);
   if (BitSet(FLAG_AILMENT, DISEASE_RUSTY_KNUCKLES)) {
@@ -116,7 +116,7 @@ int TEntity::Update_Stats() {
   if (BitSet(FLAG_AILMENT, DISEASE_CURSED)) {
     for (int a = 1; a <= 8; ++a) scale(a, 0.5f);
   }
-  // 7
+  // Weapon damage and reach.
   const bool armed = Holds(SLOT_WEAPON);
   const TItem& weapon = Slot(SLOT_WEAPON);
   const int ws = weapon.Skill_Req;
@@ -141,18 +141,18 @@ int TEntity::Update_Stats() {
     d = (NET_ATT[STR] + NET_ATT[SPD]) / 5 + NET_SKILL[SKILL_UNARMED_COMBAT] / 2;
   }
   Base_Damage = d;
-  // 8
+  // Maxima and armour from agility.
   MAX_HP = GROSS_HP;
   MAX_MP = GROSS_MP;
   NET_AR = (NET_ATT[DEX] + NET_ATT[SPD]) / 5;
-  // 9
+  // To-hit.
   if (armed) {
     NET_ToHit = (NET_ATT[DEX] + NET_ATT[CON]) / 5 + skill(ws) / 2;
     if (skill(ws) == 0) NET_ToHit = Mul_Trunc(NET_ToHit, 0.75f);
   } else {
     NET_ToHit = (NET_ATT[DEX] + NET_ATT[CON]) / 5 + NET_SKILL[SKILL_UNARMED_COMBAT] / 2;
   }
-  // 10
+  // Armour worn without its skill.
   const int r = Check_For_Armor_Skill();
   if (r == 1) {
     NET_AR = Mul_Trunc(NET_AR, 0.7f);
@@ -163,7 +163,7 @@ int TEntity::Update_Stats() {
     NET_ToHit = Mul_Trunc(NET_ToHit, 0.7f);
     FLAG_ARMOR_PEN = 1;
   }
-  // 11
+  // Resistances from endurance and an attribute, plus a skill.
   auto resist = [this](int a, int s) {
     const int sum = NET_ATT[END] + NET_ATT[a];
     return Trunc_Int(100.0 - std::exp((160 - sum / 2) * static_cast<double>(0.029f))) + NET_SKILL[s];
@@ -172,14 +172,14 @@ int TEntity::Update_Stats() {
   NET_TOX_RESIST = resist(STR, SKILL_SURVIVAL);
   NET_MAG_RESIST = resist(PER, SKILL_MEDITATION);
   NET_DIS_RESIST = resist(WIS, SKILL_SURVIVAL);
-  // 12
+  // The amulet's flame lasts while it is worn; a cast flame runs its time.
   const bool amulet = Slot(SLOT_AMULET).Description == "Gravedigger's Amulet";
   if (amulet && Effect[EFFECT_GRAVEDIGGERS_FLAME] == 0) Apply_Effect(EFFECT_GRAVEDIGGERS_FLAME, -1);
   if (Effect[EFFECT_GRAVEDIGGERS_FLAME] < 0 && !amulet) {
     Remove_Effect(EFFECT_GRAVEDIGGERS_FLAME);
     Effect[EFFECT_GRAVEDIGGERS_FLAME] = 0;
   }
-  // 13
+  // Worn resistances, maxima, armour and to-hit.
   for (int n = SLOT_HELM; n <= SLOT_BOOTS; ++n) {
     const TItem& it = Slot(n);
     switch (it.Resistance) {
@@ -194,7 +194,7 @@ int TEntity::Update_Stats() {
     NET_AR += it.Base_AR + it.AR_Mod;
     NET_ToHit += it.ToHit_Mod;
   }
-  // 14
+  // Greater protection.
   if (Effect[EFFECT_GREATER_PROTECTION] != 0) {
     NET_ELM_RESIST += 20;
     NET_TOX_RESIST += 20;
@@ -202,12 +202,12 @@ int TEntity::Update_Stats() {
     NET_DIS_RESIST += 20;
     FLAG_BONUS_R1 = FLAG_BONUS_R2 = FLAG_BONUS_R3 = FLAG_BONUS_R4 = 1;
   }
-  // 15
+  // Quiver modifiers count only with a bow.
   if (ws == SKILL_WEAPON_BOW) {
     NET_ToHit += Slot(SLOT_QUIVER).ToHit_Mod;
     Bonus_Damage += Slot(SLOT_QUIVER).Damage_Mod;
   }
-  // 16
+  // A fuelled lantern in the off hand lights the way.
   const TItem& offhand = Slot(SLOT_SHIELD);
   if (offhand.Description == "Lantern") {
     if (offhand.Charges > 0 && !BitSet(Light, LIGHT_LANTERN)) {
@@ -218,10 +218,10 @@ int TEntity::Update_Stats() {
     Light &= ~(1 << LIGHT_LANTERN);
     Adjust_Light();
   }
-  // 17
+  // Hit and mana points within their maxima.
   if (Current_HP > MAX_HP) Current_HP = MAX_HP;
   if (Current_MP > MAX_MP) Current_MP = MAX_MP;
-  // 18
+  // Carried weight and the items that matter by name.
   double w = 0.0;
   int larvae = 0;
   for (int n = 1; n <= 92; ++n) {
@@ -235,10 +235,10 @@ int TEntity::Update_Stats() {
     if (it.Description == "Hive Larvae") ++larvae;
   }
   Sys.Quest[66] = larvae >= 10 ? 2 : 0;
-  // 19
+  // Weight carried and the limit.
   Current_Weight = static_cast<float>(w + carrier.Torches * static_cast<double>(0.2f));
   Maximum_Weight = Trunc_Int((NET_ATT[STR] + NET_ATT[CON] * static_cast<double>(0.5f)) * 4.0);
-  // 20 (a limit of 0 or less skips the ratio; such a load is overburdened below)
+  // Encumbrance (a limit of 0 or less skips the ratio; such a load is overburdened below).
   if (Maximum_Weight > 0 &&
       static_cast<double>(Current_Weight) / Maximum_Weight > static_cast<double>(0.89f))
     FLAG_ENCUMB = 1;
@@ -247,7 +247,7 @@ int TEntity::Update_Stats() {
     FLAG_ENCUMB = 0;
   }
   if (FLAG_ENCUMB == 1) NET_AR -= (NET_ATT[DEX] + NET_ATT[SPD]) / 10;
-  // 21
+  // Damage reduction from armour worn with its skill.
   DamageRed = 0;
   {
     const int light = NET_SKILL[SKILL_ARMOR_LIGHT];
@@ -264,7 +264,7 @@ int TEntity::Update_Stats() {
         DamageRed = Trunc_Int(DamageRed + heavy * static_cast<double>(p.g));
     }
   }
-  // 22
+  // Further effects.
   if (Effect[EFFECT_BLESSED] > 0) {
     Bonus_Damage += Effect_Level[EFFECT_BLESSED];
     NET_ToHit += Effect_Level[EFFECT_BLESSED];
@@ -284,7 +284,7 @@ int TEntity::Update_Stats() {
     NET_AR += Effect_Level[EFFECT_STONESKIN] + 6;
     DamageRed += Effect_Level[EFFECT_STONESKIN] + 3;
   }
-  // 23
+  // Hit-and-miss sounds by weapon kind.
   switch (ws) {
     case SKILL_WEAPON_CLEAVING: case SKILL_WEAPON_SHORT_BLADE: case SKILL_WEAPON_SWORD:
       SND_HITMISS = 1;
