@@ -4,23 +4,41 @@
 
 #include "core/system.h"
 #include "core/volumes.h"
+#include "creatures/entity.h"
 #include "platform/filesys.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "ui/messages.h"
+#include "ui/pointer.h"
+#include "view/effects.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
 
 int Clear_Game() {
-  // The game's windows are closed, and the player, the held item and every creature's
-  // target link released, by their own subsystems before the lists below go.
+  // The game's windows (container, spell book, mixer, statistics, backpack, equipment)
+  // are closed here, in that order, once they exist.
+
+  if (Player) Player->Attk_Entity.reset();
+  Player.reset();
+  // The item held on the pointer is released here once the inventory has one.
+  // No creature may keep another alive through its target.
+  for (const EntityPtr& e : Entity_List) {
+    if (e) e->Attk_Entity.reset();
+  }
 
   for (int i = 1; i < int(Sys.Narrative_Exp.size()); ++i) Sys.Narrative_Exp[i] = 0;
   for (int i = 1; i < int(Sys.Quest.size()); ++i) Sys.Quest[i] = 0;
   for (int i = 1; i < int(Sys.NPCHistory.size()); ++i) Sys.NPCHistory[i] = 0;
 
   Selected_Ext_Tile.reset();
+  // The highlighted creature and the parallax backdrop are cleared here once the
+  // renderer has them.
   Ext_Tile_List.clear();
+  Entity_List.clear();
+  FX_List.clear();
+  Projectile_List.clear();
   Fire_List.clear();
+  Message_List.clear();
 
   Sys.TotalSecs = 0;
   Sys.MilliStart = 0;
@@ -31,9 +49,13 @@ int Clear_Game() {
   Map_Name.clear();
   Map_Filename.clear();
 
-  // No key of the old game may reach the main menu.
+  // No click or key of the old game may reach the main menu.
+  if (Pointer) {
+    Pointer->ClearMouse();
+  } else {
+    plat::FlushMouse();
+  }
   plat::FlushKeys();
-  plat::FlushMouse();
 
   Clear_TMP_Cache();
   return 0;
@@ -41,8 +63,9 @@ int Clear_Game() {
 
 int Clear_TMP_Cache() {
   const std::string tmp = SavePath + "tmp";
-  // Guard: a working folder that is not there is already empty; only a folder that is
-  // there and cannot be removed is a failure (it used to end the program).
+  // Guard: a working folder that is not there is already empty, so deleting it counts
+  // as done; ending the program over it would lose the game. Only a folder that is
+  // there and cannot be removed is a failure.
   if (plat::FileType(tmp) != plat::FILETYPE_NONE && !plat::DeleteDir(tmp, true)) {
     throw std::runtime_error("ERROR 101: couldn't initialize cache directory.");
   }

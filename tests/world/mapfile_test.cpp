@@ -8,10 +8,13 @@
 
 #include "core/system.h"
 #include "core/volumes.h"
+#include "creatures/entity.h"
 #include "items/item.h"
 #include "platform/filesys.h"
 #include "platform/system.h"
 #include "support/test_support.h"
+#include "ui/messages.h"
+#include "view/effects.h"
 #include "view/automap.h"
 #include "world/game_end.h"
 #include "world/mapfile.h"
@@ -614,8 +617,24 @@ TEST_F(WorkingFolder, EndingAGameForgetsTheStoryAndTheMap) {
   Sys.Level_Notify = 1;
   Sys.MilliStart = 77;
   Sys.TGTurns = 99;
+  Player = TEntity::New();
+  const EntityPtr wolf = TEntity::New(), bear = TEntity::New();
+  Player->Attk_Entity = wolf;
+  wolf->Attk_Entity = bear;
+  bear->Attk_Entity = wolf;
+  Entity_List = {wolf, bear};
+  Message_List.push_back(std::make_shared<TTextLine>());
+  FX_List.push_back(std::make_shared<TFX>());
+  Projectile_List.push_back(std::make_shared<TProjectile>());
 
   EXPECT_EQ(Clear_Game(), 0);
+  EXPECT_EQ(Player, nullptr);
+  EXPECT_TRUE(Entity_List.empty());
+  EXPECT_EQ(wolf->Attk_Entity, nullptr) << "creatures no longer keep each other alive";
+  EXPECT_EQ(bear->Attk_Entity, nullptr);
+  EXPECT_TRUE(Message_List.empty()) << "the message log goes too";
+  EXPECT_TRUE(FX_List.empty());
+  EXPECT_TRUE(Projectile_List.empty());
   EXPECT_EQ(Sys.Quest[0], 3) << "index 0 is not touched";
   for (int i = 1; i <= 100; ++i) EXPECT_EQ(Sys.Quest[i], 0);
   for (int i = 1; i <= 255; ++i) EXPECT_EQ(Sys.Narrative_Exp[i], 0);
