@@ -1,8 +1,225 @@
-// Stand-in entry until start-up lands.
-int Quendral_Main() { return 0; }
+#include "core/startup.h"
 
+#include <cstdio>
 #include <string>
 
-#include "core/startup.h"
+#include "core/main_loop.h"
+#include "core/sound.h"
+#include "core/system.h"
+#include "core/text_tables.h"
+#include "core/volumes.h"
+#include "creatures/entity.h"
+#include "creatures/spells.h"
+#include "items/inventory.h"
+#include "items/item_sheet.h"
+#include "platform/audio.h"
+#include "platform/filesys.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "platform/system.h"
+#include "resources/quendral_launcher.h"
+#include "resources/tw_framework.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+#include "ui/pointer.h"
+#include "view/assets.h"
+#include "view/effects.h"
+#include "view/screen_fx.h"
+#include "world/game_end.h"
+#include "world/geometry.h"
+#include "world/tile.h"
+
 std::string GFXpath;
 TPakFileManagerPtr PakManager;
+
+namespace {
+
+plat::ImagePtr Strip(const std::string& file, int w, int h, int count) {
+  return plat::LoadAnimImage(GFXpath + file, w, h, 0, count);
+}
+
+plat::ImagePtr Single(const std::string& file) { return plat::LoadImage(GFXpath + file); }
+
+plat::ImagePtr Centred(plat::ImagePtr img) {
+  if (img) plat::MidHandleImage(img);
+  return img;
+}
+
+plat::FontPtr EmbeddedFont(const std::string& file, int size) {
+  return plat::LoadImageFont("incbin::incbin/" + file, size, true);
+}
+
+}  // namespace
+
+bool Startup_Check_Archive(int& status) {
+  if (plat::FileType("gfx.pak") != plat::FILETYPE_FILE) {
+    plat::Notify("ERROR: gfx.pak missing.", true);
+    status = 1;
+    return false;
+  }
+  return true;
+}
+
+bool Startup_Open_Archives() {
+  PakManager = TPakFileManager::Create("", ".pak");
+  RegisterPakFileStream(PakManager, "pak");
+  GFXpath = "pak::";
+  return true;
+}
+
+void Startup_Load_Fonts() {
+  GameFont = EmbeddedFont("f1.ttf", 12);
+  SmallFont = EmbeddedFont("f1.ttf", 10);
+  StatFont = EmbeddedFont("celtic.ttf", 12);
+  LabelFont = EmbeddedFont("kelt.ttf", 18);
+}
+
+void Startup_Create_Lists() {
+  Ext_Tile_List.clear();
+  Entity_List.clear();
+  Fire_List.clear();
+  Message_List.clear();
+  FX_List.clear();
+  Projectile_List.clear();
+  SoundCache.clear();
+}
+
+bool Startup_Load_Images(int& status) {
+  Iso_Tileset_Base = Strip("iso_tileset_base.png", 52, 26, 148);
+  Iso_Tileset_Obj_A = Strip("iso_tileset_obj_a.png", 52, 52, 96);
+  Iso_Tileset_Obj_B = Strip("iso_tileset_obj_b.png", 52, 78, 60);
+  Iso_Tileset_Obj_C = Strip("iso_tileset_obj_c.png", 52, 78, 60);
+  Iso_Tileset_Base_Decal = Strip("iso_tileset_base_decals.png", 52, 26, 192);
+  Iso_Tileset_Obj_Decal = Strip("iso_tileset_obj_decals.png", 52, 78, 60);
+  Iso_Trees = Strip("iso_trees.png", 52, 130, 5);
+  Iso_Grid = Single("grid.png");
+  Water_Anim = Strip("Water_Phase.png", 52, 26, 20);
+  Fire_Anim = Strip("Fire_Phase.png", 52, 52, 10);
+  Torch_Flame = Strip("Torch_Flame3.png", 18, 30, 10);
+  Player_GFX = Strip("player.png", 52, 52, 216);
+  Item_Icons = Centred(Strip("items_mastersheet.png", 42, 42, 240));
+  MagFrame = Centred(Single("magitemglow.png"));
+  SunMoon = Centred(Single("sunmoon.png"));
+  combcorn = Single("combcorn.png");
+  phasedial = Single("phasedial.png");
+  if (phasedial) plat::SetImageHandle(phasedial, 47, 0);
+  QT_Menu = Single("QT1.png");
+  QT_Menu_Active = Strip("QT2.png", 200, 22, 8);
+  QT_Menu_HL = Strip("QT3.png", 200, 22, 8);
+
+  struct FxEntry {
+    const char* File;
+    int Handle;  // 0 top-left, 1 centre, 2 the divine light's foot
+  };
+  static const FxEntry fx[16] = {
+      {"pixelpoint.png", 0},     {"fx_element.png", 1},     {"fx_element_smoke.png", 1},
+      {"fx_gib.png", 0},         {"fx_blast.png", 1},       {"fx_divine.png", 2},
+      {"gfx_red_star.png", 1},   {"gfx_green_star.png", 1}, {"gfx_blue_star.png", 1},
+      {"menu_firefly.png", 1},   {"bubble.png", 1},         {"fx_entangle.png", 0},
+      {"fx_woodgib.png", 1},     {"fx_snowflake.png", 1},   {"gfx_white_star.png", 1},
+      {"gfx_item_flare.png", 1},
+  };
+  FX_Bitmap.fill(nullptr);
+  for (int i = 0; i < 16; ++i) {
+    FX_Bitmap[i] = Single(fx[i].File);
+    if (!FX_Bitmap[i]) continue;
+    if (fx[i].Handle == 1) plat::MidHandleImage(FX_Bitmap[i]);
+    if (fx[i].Handle == 2) plat::SetImageHandle(FX_Bitmap[i], 26, 52);
+  }
+
+  Menu_Bar = Strip("Menu_Bar.png", 40, 33, 20);
+  LevelUp = Single("LevelUp.png");
+  SOL1 = Single("SOL1.png");
+  SOL2 = Single("SOL2.png");
+  Compass = Strip("CompassTiles.png", 20, 20, 8);
+  MouseMap = plat::LoadPixmap(GFXpath + "iso_mousemap.png");
+  Color_Bar = Strip("bar_colors.png", 88, 11, 10);
+  MiniNumbers = Strip("TinyNums.png", 5, 7, 10);
+  MsgFloat = Single("msgfloat.png");
+  Player_Marker = Single("Player_Marker.png");
+  PixelPoint = Single("pixelpoint.png");
+  Reticle = Strip("reticle.png", 52, 25, 5);
+  if (!Color_Bar) {
+    std::printf("no bars\n");
+    std::fflush(stdout);
+    status = 1;
+    return false;
+  }
+  Entity_Sprite.fill(nullptr);
+  OL_CLOAK = Strip("OL_Cloak.png", 52, 52, 216);
+  if (Torch_Flame) plat::SetImageHandle(Torch_Flame, 9, 30);
+  if (Player_GFX) plat::SetImageHandle(Player_GFX, 0, 26);
+  if (OL_CLOAK) plat::SetImageHandle(OL_CLOAK, 0, 26);
+  return true;
+}
+
+bool Startup_Save_Folder(const std::string& documents, int& status) {
+  SavePath = documents + "/Quendral Book 1 Saved Games/";
+  for (char& c : SavePath)
+    if (c == '\\') c = '/';
+  if (plat::FileType(SavePath) != plat::FILETYPE_DIR) {
+    if (!plat::CreateDir(SavePath)) {
+      plat::Notify("Error: Unable to create Saved Games directory in " + SavePath, true);
+      status = 1;
+      return false;
+    }
+  }
+  // Guard: a slot folder lost since the save folder was made could never be saved to
+  // again; every missing slot is made at each start, not only with a new save folder.
+  for (int n = 1; n <= 10; ++n) {
+    const std::string slot = SavePath + "slot" + std::to_string(n);
+    if (plat::FileType(slot) == plat::FILETYPE_DIR) continue;
+    if (!plat::CreateDir(slot)) {
+      plat::Notify("Error: Unable to create Saved Games SLOT" + std::to_string(n) + " directory.",
+                   true);
+      status = 1;
+      return false;
+    }
+  }
+  if (plat::FileType(SavePath + "tmp") != plat::FILETYPE_DIR) plat::CreateDir(SavePath + "tmp");
+  return true;
+}
+
+void Startup_Game_Tables() {
+  Load_Spell_Table();
+  Init_Player_Inventory();
+  Reset_Map_State();
+  Tile_Shake = {0, 0};
+  Load_Common_Sounds();
+  LowAlphaFlare.fill(0.0f);
+}
+
+int Quendral_Main() {
+  int status = 0;
+  Register_Embedded_Files();
+  plat::Harness_Init();
+  plat::AudioInit(plat::Harness_Config().AudioDriver);
+  TScreenFX::List.clear();
+  if (!Startup_Check_Archive(status)) return status;
+  Startup_Open_Archives();
+  Startup_Load_Fonts();
+  Startup_Create_Lists();
+  Init_Text_Tables();
+  std::string sheetError;
+  if (!Load_Item_Sheet(&sheetError)) {
+    plat::Notify(sheetError, true);
+    return 1;
+  }
+  if (!Startup_Load_Images(status)) return status;
+  if (!Startup_Save_Folder(GetUserDocumentsDir(), status)) return status;
+  ccDetectVista();
+  Launcher(SavePath, 1);
+  plat::AppTitle("Quendral: Book I");
+  TSystem::Initialize();
+  SetCornerIcon();
+  plat::HideMouse();
+  Startup_Game_Tables();
+  TPointer::Create();
+  Clear_TMP_Cache();
+  if (FastLaunch == 0) {
+    Intro();
+    Main_Menu();
+  }
+  Main_Loop();
+  return 0;
+}

@@ -1,5 +1,5 @@
-// Stand-in title screens until the real intro and main menu land: the intro is
-// skipped and the menu offers only "Quit".
+// Stand-in title screens until the real intro and main menu land: the intro only
+// starts the title music and the menu offers only "Quit".
 #include "ui/menus.h"
 
 #include <string>
@@ -14,7 +14,7 @@
 
 int FastLaunch = 0;
 
-void Intro() {}
+void Intro() { Sys.Play_TitleMusic(); }
 
 void Main_Menu() {
   FastLaunch = 0;

@@ -7,7 +7,6 @@ plat::ImagePtr Iso_Tileset_Base, Iso_Tileset_Obj_A, Iso_Tileset_Obj_B, Iso_Tiles
     QT_Menu_Active, QT_Menu_HL, Menu_Bar, LevelUp, SOL1, SOL2, Compass, Color_Bar, MiniNumbers,
     MsgFloat, Player_Marker, PixelPoint, Reticle, OL_CLOAK;
 std::array<plat::ImagePtr, 16> FX_Bitmap;
-plat::PixmapPtr MouseMap;
 std::array<plat::ImagePtr, 100> Entity_Sprite;
 std::array<float, 13> LowAlphaFlare{};
 std::array<int, 2> Tile_Shake{};

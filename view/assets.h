@@ -35,7 +35,6 @@ extern plat::ImagePtr LevelUp;                 // level-up notice
 extern plat::ImagePtr SOL1;                    // right-hand panel
 extern plat::ImagePtr SOL2;                    // bottom panel
 extern plat::ImagePtr Compass;                 // compass letters
-extern plat::PixmapPtr MouseMap;               // cell-picking mask (read, not drawn)
 extern plat::ImagePtr Color_Bar;               // status bars
 extern plat::ImagePtr MiniNumbers;             // tiny digits
 extern plat::ImagePtr MsgFloat;                // floating message plate
