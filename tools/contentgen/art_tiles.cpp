@@ -1,0 +1,433 @@
+// Ground tiles, ground and wall decals, water and fire animations, the picking
+// mask and the cell outlines.
+#include <cmath>
+
+#include "art.h"
+#include "iso.h"
+#include "objects.h"
+
+namespace cg {
+
+namespace {
+
+// Diamond-aligned coordinates of a pixel of a 52 x 26 cell: a pattern with
+// period 1 in u and v continues seamlessly into every neighbouring cell.
+inline void UV(int x, int y, float& u, float& v) {
+  u = (x + 0.5f) / 52.0f + (y + 0.5f) / 26.0f;
+  v = (x + 0.5f) / 52.0f - (y + 0.5f) / 26.0f;
+}
+
+// Distance to the nearest of a periodic scatter of points (stones, cobbles).
+float Worley(float u, float v, int n, uint32_t seed, float* second = nullptr, int* id = nullptr) {
+  float fu = u * n, fv = v * n;
+  int iu = int(std::floor(fu)), iv = int(std::floor(fv));
+  float best = 9, next = 9;
+  int bid = 0;
+  for (int du = -1; du <= 1; ++du)
+    for (int dv = -1; dv <= 1; ++dv) {
+      int cu = iu + du, cv = iv + dv;
+      int wu = ((cu % n) + n) % n, wv = ((cv % n) + n) % n;
+      float pu = cu + 0.15f + 0.7f * float(Lattice(wu, wv, seed)), pv = cv + 0.15f + 0.7f * float(Lattice(wu, wv, seed + 9));
+      float d = std::sqrt((fu - pu) * (fu - pu) + (fv - pv) * (fv - pv));
+      if (d < best) {
+        next = best;
+        best = d;
+        bid = wu * 31 + wv;
+      } else if (d < next) {
+        next = d;
+      }
+    }
+  if (second) *second = next;
+  if (id) *id = bid;
+  return best;
+}
+
+struct Ground {
+  Col base;
+  int kind;  // 0 soil, 1 grass, 2 cobble, 3 dirt road, 4 planks, 5 flagstone, 6 rock, 7 tiles, 8 gravel, 9 sand, 10 mud, 11 water, 12 carpet, 13 moss
+  float rough;
+};
+
+Ground GroundFor(int base) {
+  if (base <= 8) return {C(104, 78, 52), 0, 0.25f};
+  if (base <= 12) return {C(88, 120, 52), 1, 0.25f};
+  if (base <= 20) return {C(126, 120, 110), 2, 0.2f};
+  if (base <= 28) return {C(132, 104, 72), 3, 0.2f};
+  if (base <= 36) return {C(124, 88, 54), 4, 0.15f};
+  if (base <= 44) return {C(118, 112, 100), 5, 0.18f};
+  if (base <= 54) return {C(86, 82, 78), 5, 0.25f};
+  if (base <= 60) return {C(120, 118, 114), 6, 0.25f};
+  if (base <= 66) return {C(176, 170, 160), 7, 0.1f};
+  if (base <= 72) return {C(128, 120, 108), 8, 0.3f};
+  if (base <= 78) return {C(96, 108, 80), 13, 0.25f};
+  if (base <= 82) return {C(64, 122, 46), 1, 0.3f};
+  if (base <= 84) return {C(78, 70, 50), 10, 0.2f};
+  if (base <= 94) return {C(94, 88, 82), 6, 0.3f};
+  if (base <= 102) return {C(70, 70, 74), 6, 0.25f};
+  if (base <= 112) return {C(210, 186, 130), 9, 0.12f};
+  if (base <= 118) return {C(70, 92, 58), 13, 0.3f};
+  if (base <= 123) return {C(120, 36, 34), 12, 0.1f};
+  if (base == 124) return {C(176, 156, 112), 9, 0.15f};
+  return {C(40, 86, 128), 11, 0.1f};
+}
+
+Canvas GroundTile(int base) {
+  Ground g = GroundFor(base);
+  uint32_t seed = uint32_t(base) * 7919u;
+  int variant = base;
+  if (g.kind == 11) {
+    // Deeper water is darker: 125 shallow at the shore, 148 deepest.
+    float depth = (base - 125) / 23.0f;
+    g.base = Mix(C(70, 120, 140), C(18, 44, 82), depth);
+  } else {
+    g.base = Lit(g.base, 0.92f + 0.16f * float(Lattice(variant, 3, 77)));
+  }
+  Canvas c(52, 26);
+  auto height = [&](float u, float v, Col& col) -> float {
+    col = g.base;
+    switch (g.kind) {
+      case 0: case 10: {
+        float n = float(TileFbm(u * 4, v * 4, 4, seed, 4));
+        col = Lit(g.base, 0.8f + 0.4f * n);
+        if (g.kind == 0 && Lattice(int(u * 40), int(v * 40), seed) > 0.97) col = C(140, 130, 110);  // pebbles
+        return n * 2;
+      }
+      case 1: case 13: {
+        float n = float(TileFbm(u * 4, v * 4, 4, seed, 4));
+        float blade = float(Lattice(int(u * 52 * 2), int(v * 26 * 2), seed + 5));
+        col = Lit(g.base, 0.75f + 0.35f * n + 0.25f * (blade - 0.5f));
+        if (g.kind == 1 && blade > 0.985f) col = Lattice(int(u * 9), int(v * 9), seed) > 0.5 ? C(230, 220, 120) : C(220, 220, 230);
+        if (g.kind == 13) col = Mix(col, C(110, 104, 96), float(TileFbm(u * 3, v * 3, 3, seed + 3, 3)) > 0.55f ? 0.6f : 0.0f);
+        return n + blade * 0.5f;
+      }
+      case 2: {  // cobbles
+        float second;
+        int id;
+        float d = Worley(u, v, 5, seed, &second, &id);
+        float edge = second - d;
+        col = Lit(g.base, 0.8f + 0.35f * float(Lattice(id, 1, seed)));
+        if (edge < 0.12f) {
+          col = Lit(g.base, 0.45f);
+          return 0;
+        }
+        return 1 - d * 0.8f;
+      }
+      case 3: {
+        float n = float(TileFbm(u * 5, v * 5, 5, seed, 4));
+        col = Lit(g.base, 0.85f + 0.3f * n);
+        float rut = std::fabs(std::sin(float(M_PI) * 2 * (v * 2 + 0.25f)));
+        if (rut < 0.15f) col = Lit(col, 0.85f);
+        return n;
+      }
+      case 4: {  // planks along the "\" axis
+        float p = v * 6;
+        int plank = int(std::floor(p));
+        float f = p - plank;
+        float grainN = float(TileFbm(u * 2, (plank % 6 + 6) % 6 + f * 0.2f, 2, seed + uint32_t((plank % 6 + 6) % 6), 3));
+        col = Lit(g.base, 0.8f + 0.2f * float(Lattice((plank % 6 + 6) % 6, 0, seed)) + 0.25f * grainN);
+        if (f < 0.08f) { col = Lit(g.base, 0.4f); return 0; }
+        float joint = u * 2 + float(Lattice((plank % 6 + 6) % 6, 1, seed));
+        if (std::fabs(joint - std::floor(joint + 0.5f)) < 0.012f) col = Lit(g.base, 0.5f);
+        return 1;
+      }
+      case 5: case 7: {  // flagstones / tiles on a grid
+        int n = g.kind == 7 ? 4 : 2;
+        float fu = u * n, fv = v * n;
+        float du = fu - std::floor(fu), dv = fv - std::floor(fv);
+        int id = (int(std::floor(fu)) % n + n) % n * 7 + (int(std::floor(fv)) % n + n) % n;
+        float nse = float(TileFbm(u * 6, v * 6, 6, seed, 3));
+        col = Lit(g.base, 0.82f + 0.22f * float(Lattice(id, 2, seed)) + 0.2f * (nse - 0.5f));
+        if (g.kind == 7 && ((int(std::floor(fu)) + int(std::floor(fv))) & 1)) col = Lit(col, 0.85f);
+        float m = std::min({du, 1 - du, dv, 1 - dv});
+        if (m < 0.05f) { col = Lit(g.base, 0.5f); return 0; }
+        return 1 + nse * 0.3f;
+      }
+      case 6: case 8: {
+        float n = float(TileFbm(u * (g.kind == 8 ? 10 : 4), v * (g.kind == 8 ? 10 : 4), g.kind == 8 ? 10 : 4, seed, 4));
+        float second;
+        float d = Worley(u, v, g.kind == 8 ? 9 : 3, seed + 1, &second);
+        col = Lit(g.base, 0.75f + 0.45f * n);
+        if (g.kind == 6 && second - d < 0.05f) col = Lit(g.base, 0.55f);  // cracks
+        return n * 2 + (g.kind == 8 ? (1 - d) : 0);
+      }
+      case 9: {
+        float n = float(TileFbm(u * 3, v * 3, 3, seed, 4));
+        float ripple = 0.5f + 0.5f * std::sin(float(M_PI) * 2 * (u * 5 + n * 1.5f));
+        col = Lit(g.base, 0.9f + 0.12f * ripple + 0.1f * float(Lattice(int(u * 60), int(v * 60), seed)));
+        if (base == 124) col = Mix(col, C(120, 110, 90), 0.35f * float(TileFbm(u * 2, v * 2, 2, seed + 4, 3)));
+        return ripple * 0.5f;
+      }
+      case 11: {
+        float n = float(TileFbm(u * 3, v * 3, 3, seed % 7, 4));
+        col = Lit(g.base, 0.9f + 0.2f * n);
+        return n;
+      }
+      case 12: {  // carpet with a border pattern
+        float du = u - std::floor(u), dv = v - std::floor(v);
+        float m = std::min({du, 1 - du, dv, 1 - dv});
+        col = g.base;
+        if (m < 0.12f) col = C(200, 160, 70);
+        else if (int((du + dv) * 8) % 2) col = Lit(g.base, 0.85f);
+        col = Lit(col, 0.95f + 0.1f * float(Lattice(int(u * 80), int(v * 80), seed)));
+        return 0;
+      }
+    }
+    return 0;
+  };
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 52; ++x) {
+      if (!InDiamond(x, y)) continue;
+      float u, v;
+      UV(x, y, u, v);
+      Col col, tmp;
+      float h = height(u, v, col);
+      float ux, vx, uy, vy;
+      UV(x + 1, y, ux, vx);
+      UV(x, y + 1, uy, vy);
+      float hx = height(ux, vx, tmp) - h, hy = height(uy, vy, tmp) - h;
+      float k = g.rough * 3;
+      float nl = std::sqrt(hx * hx * k * k + hy * hy * k * k + 1);
+      c.Set(x, y, Lit(col, Lambert(-hx * k / nl, -hy * k / nl, 1 / nl) / Lambert(0, 0, 1)));
+    }
+  return c;
+}
+
+Canvas WaterPhase(int frame) {
+  Canvas c(52, 26);
+  float t = frame / 20.0f;
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 52; ++x) {
+      if (!InDiamond(x, y)) continue;
+      float u, v;
+      UV(x, y, u, v);
+      // Two wave trains drifting along the diamond axes; whole periods per cycle.
+      float w1 = std::sin(float(M_PI) * 2 * (u * 3 + t));
+      float w2 = std::sin(float(M_PI) * 2 * (v * 2 - t * 2 + 0.3f * std::sin(float(M_PI) * 2 * u)));
+      float s = w1 * 0.6f + w2 * 0.4f;
+      if (s > 0.55f) c.Set(x, y, C(200, 230, 245, 90 * (s - 0.55f) / 0.45f + 20));
+      else if (s < -0.7f) c.Set(x, y, C(10, 30, 60, 40));
+    }
+  return c;
+}
+
+Canvas FirePhase(int frame) {
+  Canvas c(52, 52);
+  Rng rng(uint64_t(4000 + frame));
+  float t = frame / 10.0f;
+  for (int k = 0; k < 9; ++k) {
+    float bx = 10 + k * 4.0f, phase = float(Lattice(k, 0, 99)) + t;
+    float hgt = 14 + 12 * float(0.5 + 0.5 * std::sin(phase * 6.283f)) + (k % 3) * 3;
+    float sway = 2.5f * std::sin(phase * 6.283f * 2);
+    float base = 44 - std::fabs(k - 4.0f) * 1.5f;
+    std::vector<Pt> tongue = {{bx - 4, base}, {bx + 4, base}, {bx + 2 + sway, base - hgt * 0.55f}, {bx + sway * 1.6f, base - hgt},
+                              {bx - 2 + sway, base - hgt * 0.5f}};
+    c.FillPoly(tongue, C(220, 70, 20, 220));
+    std::vector<Pt> inner = {{bx - 2, base}, {bx + 2, base}, {bx + sway, base - hgt * 0.6f}};
+    c.FillPoly(inner, C(255, 200, 60, 240));
+  }
+  c.Glow(26, 40, 14, C(255, 180, 60, 120));
+  for (int s = 0; s < 5; ++s) {
+    float sy = 30 - float(std::fmod(t * 30 + s * 7, 28.0));
+    c.FillEllipse(16 + float(Lattice(s, frame, 3)) * 20, sy, 0.8f, 0.8f, C(255, 220, 120, 220));
+  }
+  return c;
+}
+
+Canvas TorchFlame(int frame) {
+  Canvas c(18, 30);
+  int seq = frame / 5, k = frame % 5;
+  float t = k / 5.0f + seq * 0.37f;
+  float h = 22 + 5 * std::sin(t * 6.283f) + seq * 2;
+  float sway = 2.0f * std::sin(t * 6.283f * 2 + seq);
+  c.FillPoly({{4, 29}, {14, 29}, {13 + sway * 0.5f, 29 - h * 0.5f}, {9 + sway, 29 - h}, {5 + sway * 0.5f, 29 - h * 0.5f}}, C(230, 90, 20, 230));
+  c.FillPoly({{6, 29}, {12, 29}, {11 + sway * 0.4f, 29 - h * 0.45f}, {9 + sway * 0.7f, 29 - h * 0.75f}, {7, 29 - h * 0.4f}}, C(255, 190, 60, 245));
+  c.FillEllipse(9, 26, 2.5f, 3, C(255, 250, 200, 250));
+  return c;
+}
+
+Canvas BaseDecal(int frame) {
+  int d = frame + 1;  // the decal number the map stores
+  Canvas c(52, 26);
+  Rng rng(uint64_t(9000 + d));
+  auto blood = [&](int size) {
+    for (int i = 0; i < 3 + size * 2; ++i) {
+      float x = 26 + float(rng.Range(-4.0 - size * 3, 4.0 + size * 3)), y = 13 + float(rng.Range(-2.0 - size, 2.0 + size));
+      float r = float(rng.Range(1.5, 2.5 + size));
+      c.FillEllipse(x, y, r, r * 0.5f, C(120, 10, 10, 210));
+    }
+  };
+  auto bones = [&](bool skull, int n) {
+    for (int i = 0; i < n; ++i) {
+      float x = 26 + float(rng.Range(-12, 12)), y = 13 + float(rng.Range(-5, 5)), a = float(rng.Range(0, 3.14));
+      float dx = 5 * std::cos(a), dy = 2.5f * std::sin(a);
+      c.Rod(x - dx, y - dy, x + dx, y + dy, 1.1f, 1.1f, C(222, 214, 190));
+      c.FillEllipse(x - dx, y - dy, 1.5f, 1.2f, C(230, 224, 200));
+      c.FillEllipse(x + dx, y + dy, 1.5f, 1.2f, C(230, 224, 200));
+    }
+    if (skull) {
+      c.Ball(26 + float(rng.Range(-6, 6)), 11, 3.5f, 3, C(226, 218, 194));
+    }
+  };
+  if (d == 3) {  // the shadow under the player and creatures
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 52; ++x) {
+        float dx = (x + 0.5f - 26) / 17, dy = (y + 0.5f - 13) / 8.5f;
+        float r = dx * dx + dy * dy;
+        if (r < 1) c.Set(x, y, C(0, 0, 0, 110 * (1 - r * r)));
+      }
+  } else if (d >= 13 && d <= 15) {
+    blood(d - 12);
+  } else if (d == 23) {  // scorch
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 52; ++x) {
+        if (!InDiamond(x, y)) continue;
+        float dx = (x + 0.5f - 26) / 24, dy = (y + 0.5f - 13) / 12;
+        float r = std::sqrt(dx * dx + dy * dy) + 0.3f * float(Fbm(x * 0.2, y * 0.4, 5, 3));
+        if (r < 1) c.Set(x, y, C(20, 16, 14, 200 * std::min(1.0f, (1 - r) * 2.5f)));
+      }
+  } else if (d == 52) {  // torch stand: an iron tripod (the flame is drawn by the game)
+    c.Line(26, 13, 20, 20, 1.5f, C(60, 58, 56));
+    c.Line(26, 13, 32, 20, 1.5f, C(60, 58, 56));
+    c.Line(26, 13, 26, 22, 1.5f, C(70, 68, 66));
+    c.Line(26, 2, 26, 14, 2, C(80, 76, 70));
+    c.FillEllipse(26, 3, 4, 2, C(50, 40, 30));
+  } else if (d == 53 || d == 54) {  // trap plates: disarmed (grey) and armed (rusty, with spikes)
+    std::vector<Pt> plate = Diamond(26, 13, 13);
+    c.FillPoly(plate, d == 53 ? C(110, 110, 110, 230) : C(130, 80, 50, 240));
+    c.FillPoly(Diamond(26, 13, 10), d == 53 ? C(90, 90, 92, 230) : C(100, 56, 36, 240));
+    if (d == 54)
+      for (int i = -2; i <= 2; ++i) c.FillEllipse(26 + i * 4.0f, 13 + (i % 2) * 2.0f, 1.2f, 1.2f, C(200, 200, 210));
+    else
+      c.Line(18, 13, 34, 13, 1, C(60, 60, 60));
+  } else if (d == 62) {  // broken barrel
+    for (int i = 0; i < 6; ++i) {
+      float x = 26 + float(rng.Range(-12, 12)), y = 13 + float(rng.Range(-5, 5)), a = float(rng.Range(0, 3.14));
+      c.Rod(x - 5 * std::cos(a), y - 2.5f * std::sin(a), x + 5 * std::cos(a), y + 2.5f * std::sin(a), 1.6f, 1.6f, C(120, 82, 46));
+    }
+    c.Ring(28, 14, 7, 3.5f, 1.2f, C(70, 70, 74));
+  } else if (d == 78) {  // door debris
+    for (int i = 0; i < 8; ++i) {
+      float x = 26 + float(rng.Range(-15, 15)), y = 13 + float(rng.Range(-6, 6)), a = float(rng.Range(0, 3.14));
+      c.Rod(x - 6 * std::cos(a), y - 3 * std::sin(a), x + 6 * std::cos(a), y + 3 * std::sin(a), 1.8f, 1.5f, C(110, 76, 44));
+    }
+    c.FillEllipse(30, 12, 2, 1, C(80, 80, 84));
+  } else if (d >= 19 && d <= 30) {  // remains of the dead
+    blood(1);
+    bones(d % 2 == 1, 2 + d % 3);
+  } else if (d == 63) {
+    bones(true, 4);
+  } else {
+    // Everything else: small ground details in turn (cracks, leaves, pebbles, puddles, moss, straw, flowers, rubble).
+    int kind = d % 8;
+    if (kind == 0) {
+      float x = 14, y = 10;
+      for (int i = 0; i < 6; ++i) {
+        float nx = x + float(rng.Range(2, 6)), ny = y + float(rng.Range(-2, 3));
+        c.Line(x, y, nx, ny, 1, C(40, 36, 32, 170));
+        x = nx;
+        y = ny;
+      }
+    } else if (kind == 1) {
+      for (int i = 0; i < 10; ++i) c.FillEllipse(26 + float(rng.Range(-14, 14)), 13 + float(rng.Range(-5, 5)), 1.8f, 1, rng.Chance(0.5) ? C(170, 110, 40, 230) : C(140, 70, 30, 230));
+    } else if (kind == 2) {
+      for (int i = 0; i < 9; ++i) c.Ball(26 + float(rng.Range(-14, 14)), 13 + float(rng.Range(-5, 5)), float(rng.Range(1, 2.2)), float(rng.Range(0.8, 1.5)), C(140, 136, 128));
+    } else if (kind == 3) {
+      c.FillEllipse(26 + float(rng.Range(-4, 4)), 13, float(rng.Range(8, 13)), float(rng.Range(3, 5)), C(50, 80, 110, 150));
+      c.FillEllipse(23, 12, 4, 1.2f, C(180, 210, 230, 90));
+    } else if (kind == 4) {
+      for (int i = 0; i < 5; ++i) c.FillEllipse(26 + float(rng.Range(-12, 12)), 13 + float(rng.Range(-4, 4)), float(rng.Range(3, 6)), float(rng.Range(1.5, 3)), C(60, 100, 40, 160));
+    } else if (kind == 5) {
+      for (int i = 0; i < 14; ++i) {
+        float x = 26 + float(rng.Range(-14, 14)), y = 13 + float(rng.Range(-5, 5)), a = float(rng.Range(0, 3.14));
+        c.Line(x, y, x + 4 * std::cos(a), y + 2 * std::sin(a), 0.8f, C(210, 180, 90, 220));
+      }
+    } else if (kind == 6) {
+      for (int i = 0; i < 6; ++i) {
+        float x = 26 + float(rng.Range(-14, 14)), y = 13 + float(rng.Range(-5, 5));
+        Col petal = rng.Chance(0.5) ? C(220, 80, 90) : rng.Chance(0.5) ? C(240, 220, 90) : C(200, 200, 240);
+        c.Line(x, y, x, y + 3, 0.8f, C(50, 100, 40));
+        c.FillEllipse(x, y, 1.5f, 1.2f, petal);
+      }
+    } else {
+      for (int i = 0; i < 6; ++i) IsoBox(c, 26 + float(rng.Range(-12, 12)), 13 + float(rng.Range(-4, 4)), float(rng.Range(1.5, 3)), float(rng.Range(1.5, 3)), float(rng.Range(1, 3)), C(120, 116, 108));
+    }
+  }
+  return c;
+}
+
+Canvas Outline(Col col, float width) {
+  Canvas c(52, 26);
+  std::vector<Pt> d = {{26, 0.5f}, {51.5f, 13}, {26, 25.5f}, {0.5f, 13}};
+  for (int i = 0; i < 4; ++i) c.Line(d[i].x, d[i].y, d[(i + 1) % 4].x, d[(i + 1) % 4].y, width, col);
+  return c;
+}
+
+}  // namespace
+
+void AddTileArt(ImageRegistry& r) {
+  r.Add("iso_tileset_base.png", [](const Asset& a) {
+    std::vector<Canvas> f;
+    for (int i = 0; i < a.Frames; ++i) f.push_back(GroundTile(i + 1));
+    return Strip(f, 52, 26);
+  });
+  r.Label("iso_tileset_base.png", [](int i) {
+    int b = i + 1;
+    static const char* names[] = {"soil", "grass", "cobble", "road", "planks", "flags", "rock", "tiles", "gravel", "sand", "mud", "water", "carpet", "moss"};
+    return std::string(names[GroundFor(b).kind]);
+  });
+  r.Add("Water_Phase.png", [](const Asset& a) {
+    std::vector<Canvas> f;
+    for (int i = 0; i < a.Frames; ++i) f.push_back(WaterPhase(i));
+    return Strip(f, 52, 26);
+  });
+  r.Add("Fire_Phase.png", [](const Asset& a) {
+    std::vector<Canvas> f;
+    for (int i = 0; i < a.Frames; ++i) f.push_back(FirePhase(i));
+    return Strip(f, 52, 52);
+  });
+  r.Add("Torch_Flame3.png", [](const Asset& a) {
+    std::vector<Canvas> f;
+    for (int i = 0; i < a.Frames; ++i) f.push_back(TorchFlame(i));
+    return Strip(f, 18, 30);
+  });
+  r.Add("iso_tileset_base_decals.png", [](const Asset& a) {
+    std::vector<Canvas> f;
+    for (int i = 0; i < a.Frames; ++i) f.push_back(BaseDecal(i));
+    return Strip(f, 52, 26);
+  });
+  r.Add("grid.png", [](const Asset&) { return Outline(C(255, 255, 255, 70), 1); });
+  r.Add("Pointer_Reticle.png", [](const Asset&) { return Outline(C(120, 200, 255, 220), 1.6f); });
+  r.Add("reticle.png", [](const Asset& a) {
+    std::vector<Canvas> f;
+    for (int i = 0; i < a.Frames; ++i) {
+      Canvas c(52, 25);
+      for (int k = 0; k < 8; ++k) {
+        float ang = (k / 8.0f + i / 40.0f) * 6.2832f;
+        float a0 = ang, a1 = ang + 0.45f;
+        c.Line(26 + 20 * std::cos(a0), 13 + 9 * std::sin(a0), 26 + 20 * std::cos(a1), 13 + 9 * std::sin(a1), 1.6f, C(255, 70, 50, 230));
+      }
+      f.push_back(c);
+    }
+    return Strip(f, 52, 25);
+  });
+  r.Add("iso_mousemap.png", [](const Asset&) {
+    // The red channel is data: 50 up-left, 100 up-right, 150 down-right, 200
+    // down-left neighbour; white is the cell's own diamond.
+    Canvas c(52, 26);
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 52; ++x) {
+        if (InDiamond(x, y)) c.SetRaw(x, y, 0xFFFFFFFFu);
+        else c.SetRaw(x, y, 0xFF000000u | (uint32_t(x < 26 ? (y < 13 ? 50 : 200) : (y < 13 ? 100 : 150)) << 16));
+      }
+    return c;
+  });
+  r.Add("Automap_Window.png", [](const Asset&) {
+    Canvas c(200, 200);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) c.Set(x, y, Lit(C(22, 20, 18), 0.85f + 0.3f * float(Fbm(x * 0.05, y * 0.05, 31, 4))));
+    return c;
+  });
+  AddObjectArt(r);
+}
+
+}  // namespace cg
