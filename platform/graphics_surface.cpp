@@ -106,6 +106,13 @@ bool Graphics(int width, int height, int depth, int hz) {
 
 void EndGraphics() {
   gfx::DropScratch();
+  if (g_Surface.Renderer && g_Surface.Target) {
+    // Let go of the frame first: SDL leaks the commands it queues when the
+    // renderer destroys its own current target.
+    SDL_RenderSetClipRect(g_Surface.Renderer, nullptr);
+    SDL_SetRenderTarget(g_Surface.Renderer, nullptr);
+    SDL_DestroyTexture(g_Surface.Target);
+  }
   if (g_Surface.Renderer) SDL_DestroyRenderer(g_Surface.Renderer);  // frees its textures
   if (g_Surface.Frame) SDL_FreeSurface(g_Surface.Frame);
   if (g_Surface.Window) SDL_DestroyWindow(g_Surface.Window);
