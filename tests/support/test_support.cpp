@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +28,26 @@ TempDir::~TempDir() {
 std::string SourceDir() { return QUENDRAL_SOURCE_DIR; }
 std::string BinaryDir() { return QUENDRAL_BINARY_DIR; }
 std::string WorkDir() { return BinaryDir() + "/game"; }
+
+std::string ShellQuote(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+TRun RunCommand(const std::string& command, const std::string& cwd) {
+  TempDir capture;
+  std::string line;
+  if (!cwd.empty()) line = "cd " + ShellQuote(cwd) + " && ";
+  line += "( " + command + " ) >" + ShellQuote(capture / "out") + " 2>" + ShellQuote(capture / "err") +
+          " </dev/null";
+  TRun run;
+  int raw = std::system(line.c_str());
+  if (raw != -1 && WIFEXITED(raw)) run.Status = WEXITSTATUS(raw);
+  run.Out = ReadTextFile(capture / "out");
+  run.Err = ReadTextFile(capture / "err");
+  return run;
+}
 
 void WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream f(path, std::ios::binary);

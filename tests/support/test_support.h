@@ -22,6 +22,17 @@ std::string SourceDir();  // the source tree
 std::string BinaryDir();  // the build tree
 std::string WorkDir();    // the generated working folder (gfx.pak, sound/, music/, data/)
 
+// What a program run through the shell left behind.
+struct TRun {
+  int Status = -1;     // exit status, or -1 when it did not exit normally
+  std::string Out;     // standard output
+  std::string Err;     // standard error
+};
+// Runs a shell command line in `cwd` (empty: the current folder), capturing both streams.
+TRun RunCommand(const std::string& command, const std::string& cwd = "");
+// Quotes a word for the shell.
+std::string ShellQuote(const std::string& word);
+
 void WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
 
