@@ -45,6 +45,9 @@ class TMapFormatError : public std::runtime_error {
 };
 
 // Reads a whole file held in memory; every read is checked against its end.
+// Guard: a file cut short inside the header, the cells or a record would otherwise fail
+// with a stream read error that nothing catches, ending the game; here it becomes a
+// load error that names the place, and the map in play is left as it was.
 class TByteReader {
  public:
   TByteReader(const std::vector<uint8_t>& bytes, std::string what)
