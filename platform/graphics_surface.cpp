@@ -1,6 +1,7 @@
 // The drawing surface: a window drawn by SDL's OpenGL renderer into an off-window
 // frame that Flip scales to the window, or (headless) an RGBA frame in memory
 // drawn by SDL's software renderer. Images and fonts outlive any one surface.
+#include "platform/audio.h"
 #include "platform/gfx_internal.h"
 #include "platform/harness.h"
 #include "platform/input.h"
@@ -150,6 +151,12 @@ void Flip(int sync) {
   int index = gfx::g_FlipCount++;
   Harness_OnFlip(index);
   PollSystem();
+  // The silent device has no thread pulling sound: the frame's time runs it here,
+  // so sounds and music end on time in every loop that flips.
+  static int lastPump = MilliSecs();
+  int now = MilliSecs();
+  if (now > lastPump) AudioPump(now - lastPump);
+  lastPump = now;
 }
 
 int FlipCount() { return gfx::g_FlipCount; }
