@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/harness.h"
+
 
 namespace plat {
 
@@ -154,7 +156,7 @@ void Notify(const std::string& text, bool serious) {
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
   // A box only with a display: SDL video up on a real driver, not a headless run.
-  if (!SDL_WasInit(SDL_INIT_VIDEO) || GetEnv("QUENDRAL_VIDEO") == "offscreen") return;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || Harness_Config().Offscreen) return;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string(driver) == "dummy" || std::string(driver) == "offscreen") return;
   SDL_Window* owner = SDL_GetKeyboardFocus();

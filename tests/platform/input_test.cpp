@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "platform/input.h"
 
 namespace {
@@ -76,6 +82,103 @@ TEST_F(InputTest, CloseRequestStaysUntilReset) {
   EXPECT_TRUE(plat::AppTerminate());
   EXPECT_TRUE(plat::AppTerminate());
   plat::PollSystem();  // no video: nothing to read, nothing lost
+  EXPECT_TRUE(plat::AppTerminate());
+}
+
+// Device events as SDL delivers them, on the dummy video driver (no display needed).
+class DeviceEvents : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    plat::PollSystem();  // whatever start-up queued
+    plat::ResetInput();
+  }
+  void TearDown() override {
+    plat::UseDeviceInput(true);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    InputTest::TearDown();
+  }
+  static void Key(SDL_Keycode k, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+  }
+  static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+};
+
+TEST_F(DeviceEvents, KeysArriveAsVirtualKeyCodes) {
+  const std::pair<SDL_Keycode, int> keys[] = {
+      {SDLK_F1, 0x70},     {SDLK_F5, 0x74},    {SDLK_F12, 0x7B},     {SDLK_TAB, 9},
+      {SDLK_RETURN, 13},   {SDLK_ESCAPE, 27},  {SDLK_SPACE, 32},     {SDLK_LSHIFT, 0xA0},
+      {SDLK_RSHIFT, 0xA1}, {SDLK_LCTRL, 0xA2}, {SDLK_BACKQUOTE, 192}, {SDLK_k, 0x4B},
+      {SDLK_a, 0x41},      {SDLK_0, 0x30},     {SDLK_9, 0x39},       {SDLK_LEFT, 0x25}};
+  for (auto [sdl, vk] : keys) {
+    SCOPED_TRACE(vk);
+    Key(sdl, true);
+    plat::PollSystem();
+    EXPECT_EQ(plat::KeyDown(vk), 1);
+    Key(sdl, false);
+    plat::PollSystem();
+    EXPECT_EQ(plat::KeyDown(vk), 0);
+  }
+}
+
+TEST_F(DeviceEvents, TypingAndControlCharacters) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "a\xC3\xA9");  // "a", e acute
+  Push(text);
+  Key(SDLK_RETURN, true);
+  Key(SDLK_RETURN, true, true);  // held: types again, is not a new press
+  Key(SDLK_BACKSPACE, true);
+  plat::PollSystem();
+  EXPECT_EQ(plat::GetChar(), 'a');
+  EXPECT_EQ(plat::GetChar(), 0xE9);
+  EXPECT_EQ(plat::GetChar(), 13);
+  EXPECT_EQ(plat::GetChar(), 13);
+  EXPECT_EQ(plat::GetChar(), 8);
+  EXPECT_EQ(plat::KeyHit(plat::VK_RETURN), 1);
+  // After a flush a held key's repeats do not bring it back.
+  plat::FlushKeys();
+  Key(SDLK_SPACE, true, true);
+  plat::PollSystem();
+  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 0);
+}
+
+TEST_F(DeviceEvents, MouseWheelAndWindowClose) {
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.button = SDL_BUTTON_RIGHT;
+  b.button.x = 30;
+  b.button.y = 40;
+  Push(b);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.y = -2;
+  Push(w);
+  plat::PollSystem();
+  EXPECT_EQ(plat::MouseDown(2), 1);
+  EXPECT_EQ(plat::MouseX(), 30);
+  EXPECT_EQ(plat::MouseY(), 40);
+  EXPECT_EQ(plat::MouseZ(), -2);
+  b.type = SDL_MOUSEBUTTONUP;
+  Push(b);
+  plat::PollSystem();
+  EXPECT_EQ(plat::MouseDown(2), 0);
+
+  // An input script stands in for the devices; closing the window still counts.
+  plat::UseDeviceInput(false);
+  Key(SDLK_a, true);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  plat::PollSystem();
+  EXPECT_EQ(plat::KeyDown('A'), 0);
   EXPECT_TRUE(plat::AppTerminate());
 }
 

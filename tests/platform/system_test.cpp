@@ -132,6 +132,12 @@ TEST_F(SystemTest, DateAndTimeStamps) {
   EXPECT_EQ(plat::CurrentTime(), "01:02:03");
 }
 
+TEST_F(SystemTest, NoticeGoesToStandardErrorWithoutADisplay) {
+  ::testing::internal::CaptureStderr();
+  plat::Notify("ERROR: something is missing.", true);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR: something is missing.\n");
+}
+
 TEST_F(SystemTest, EndThrowsTheQuitRequest) {
   try {
     plat::End(3);
