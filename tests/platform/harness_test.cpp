@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/filesys.h"
+#include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -162,6 +164,37 @@ TEST_F(HarnessTest, BadScriptInTheSwitchesStopsStartUp) {
   plat::THarnessConfig cfg;
   cfg.InputScript = dir / "s.txt";
   EXPECT_THROW(plat::Harness_Apply(cfg), std::runtime_error);
+}
+
+TEST_F(HarnessTest, ShotsOfAFrameAndTheLastFrameAtExit) {
+  qtest::TempDir dir;
+  plat::UseOffscreen(true);
+  plat::ResetGraphics();
+  ASSERT_TRUE(plat::Graphics(800, 600, 0, 0));
+  plat::THarnessConfig cfg;
+  cfg.ShotsDir = dir / "shots";
+  plat::Harness_Apply(cfg);
+  ASSERT_TRUE(plat::Harness_LoadScript("1 shot second\n0 shot first.PNG\n"));
+
+  plat::SetClsColor(255, 0, 0);
+  plat::Cls();
+  plat::Flip();  // frame 0: red
+  plat::SetClsColor(0, 0, 255);
+  plat::Cls();
+  plat::Flip();  // frame 1: blue
+  plat::SetClsColor(0, 255, 0);
+  plat::Cls();
+  plat::Flip();
+  plat::Harness_AtExit();  // frame 2: green
+
+  auto colour = [&](const std::string& name) {
+    plat::PixmapPtr p = plat::LoadPixmap(dir / "shots/" + name);
+    return p ? p->ReadPixel(400, 300) & 0xFFFFFFu : 0x123456u;
+  };
+  EXPECT_EQ(colour("first.PNG"), 0xFF0000u);
+  EXPECT_EQ(colour("second.png"), 0x0000FFu);
+  EXPECT_EQ(colour("last.png"), 0x00FF00u);
+  plat::ResetGraphics();
 }
 
 }  // namespace
