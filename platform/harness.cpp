@@ -75,7 +75,7 @@ bool ParseNumber(const std::string& tok, int64_t lo, int64_t hi, int64_t& out) {
   return true;
 }
 
-// Screenshot names stay inside the screenshot folder.
+// Guard: a script name such as "../x" must not write outside the screenshot folder.
 bool SafeShotName(const std::string& name) {
   if (name.empty() || name.size() > 100 || name[0] == '.') return false;
   for (char c : name)
