@@ -248,7 +248,7 @@ void InjectKey(int vk, bool down) {
 
 void InjectChar(int ch) {
   auto& s = In();
-  // Guard: nobody reading the queue (a long modal wait) must not let it grow without end.
+  // Guard: while nothing reads the queue (a long modal wait) it must not grow without end.
   if (ch <= 0 || s.Chars.size() >= kMaxQueuedChars) return;
   s.Chars.push_back(ch);
 }
