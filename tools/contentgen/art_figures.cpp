@@ -468,7 +468,7 @@ Kind CreatureKind(int sheet) {
     case 4: k = {LIZARD, 1.25f, C(60, 100, 90), C(200, 220, 90), l}; break;
     case 5: k = {SLIME, 1.0f, C(110, 170, 60), C(200, 240, 120), l}; break;
     case 7: k = {GRUB, 1.3f, C(190, 190, 110), C(120, 200, 60), l}; break;
-    case 12: k = {INSECT, 0.8f, C(200, 160, 40), C(40, 30, 20), l}; break;
+    case 12: k = {INSECT, 1.25f, C(200, 160, 40), C(40, 30, 20), l}; break;
     case 13: k = {QUEEN, 1.8f, C(190, 140, 40), C(60, 40, 20), l}; break;
     case 15: k = {EYE, 1.0f, C(220, 210, 200), C(60, 120, 220), l}; break;
     case 16: k = {SPIDER, 1.0f, C(60, 50, 46), C(170, 40, 30), l}; break;
