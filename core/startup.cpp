@@ -27,6 +27,7 @@
 #include "view/screen_fx.h"
 #include "world/game_end.h"
 #include "world/geometry.h"
+#include "world/new_game.h"
 #include "world/tile.h"
 
 std::string GFXpath;
@@ -195,6 +196,7 @@ int Quendral_Main() {
   plat::Harness_Init();
   plat::AudioInit(plat::Harness_Config().AudioDriver);
   TScreenFX::List.clear();
+  TPointStar::StarField.clear();
   if (!Startup_Check_Archive(status)) return status;
   Startup_Open_Archives();
   Startup_Load_Fonts();
@@ -219,6 +221,13 @@ int Quendral_Main() {
   if (FastLaunch == 0) {
     Intro();
     Main_Menu();
+  } else {
+    Player = std::make_shared<TEntity>();
+    Player->Alignment = 1;
+    Player->Mobility = 1;
+    std::string error;
+    if (Player->Load("data/fighter", &error) != 0) plat::Notify(error, true);
+    INIT_NEW_GAME();
   }
   Main_Loop();
   return 0;

@@ -1,6 +1,7 @@
 #include "view/screen_fx.h"
 
 std::list<std::shared_ptr<TScreenFX>> TScreenFX::List;
+std::list<std::shared_ptr<TPointStar>> TPointStar::StarField;
 
 // Stand-in until the screen particles land: nothing makes any yet.
 void TScreenFX::Draw() {}

@@ -11,3 +11,11 @@ class TScreenFX {
   static void Draw();
   virtual ~TScreenFX() = default;
 };
+
+// One star of the star field behind the title screens.
+class TPointStar {
+ public:
+  // Every star of the field; made empty at start-up.
+  static std::list<std::shared_ptr<TPointStar>> StarField;
+  virtual ~TPointStar() = default;
+};
