@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/sound.h"
 #include "core/system.h"
 #include "core/volumes.h"
 #include "items/item.h"
@@ -408,6 +409,7 @@ void Apply_Map_Data(TMapData&& data) {
     t.Obj_Decal = c.Obj_Decal;
     t.Tile_Code = c.Tile_Code;
     t.Shader = Sys.Map_Coloration;
+    Load_Local_Sound(t.Tile_Code);
     if (t.Tile_Code == TC_LIGHT || t.Obj_Decal == 17 || t.Obj_Decal == 18 || t.Obj == 121 ||
         t.Obj == 122 || t.Base_Decal == 52) {
       t.Light |= 1 << TLIGHT_WARM;

@@ -115,8 +115,9 @@ bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVarian
 bool Load_Map_Data(const std::string& key, TMapData& out, std::string& error);
 
 // Makes loaded data the current map: header globals, cells (with the derived warm
-// light and trap marks), object records, then each creature through the hook. The
-// caller empties the creature lists first.
+// light, trap marks and the local sounds of cell codes 30..38 not yet loaded), object
+// records, then each creature through the hook. The caller empties the creature lists
+// and the local sounds first.
 void Apply_Map_Data(TMapData&& data);
 
 // The current map as the files would hold it.

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "items/item.h"
 #include "platform/filesys.h"
 #include "support/test_support.h"
@@ -17,24 +14,16 @@ struct TRun {
 };
 
 TRun Run_Mapc(const std::string& args) {
-  const std::string command = qtest::BinaryDir() + "/tools/mapc/mapc " + args + " 2>&1";
-  TRun run{-1, ""};
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return run;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) run.Output += buf;
-  const int status = pclose(p);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const qtest::TRun run =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " " + args + " 2>&1");
+  return {run.Status, run.Out};
 }
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 class Mapc : public ::testing::Test {
  protected:
   std::string Build_Fixture() {
-    const TRun run = Run_Mapc("build " + Quote(qtest::SourceDir() + "/content/maps/fixture.qmap") +
-                              " " + Quote(dir_.Path()));
+    const TRun run = Run_Mapc("build " + qtest::ShellQuote(qtest::SourceDir() + "/content/maps/fixture.qmap") +
+                              " " + qtest::ShellQuote(dir_.Path()));
     EXPECT_EQ(run.Status, 0) << run.Output;
     return dir_.Path() + "/";
   }
@@ -77,11 +66,19 @@ TEST_F(Mapc, BuildsTheFixtureMapThatTheGameReads) {
   EXPECT_EQ(Map_Tile[32 + 100 * 169].Light, 1 << TLIGHT_WARM) << "lit sconce";
   Reset_Map_State();
   Reset_Map_Files();
+
+  // The copy the build made is the same map.
+  const std::string built = qtest::BinaryDir() + "/test-data/maps/";
+  for (const char* ext : {".map", ".ent"}) {
+    EXPECT_EQ(qtest::ReadTextFile(built + "fixture" + ext),
+              qtest::ReadTextFile(folder + "fixture" + ext))
+        << ext;
+  }
 }
 
 TEST_F(Mapc, DumpListsTheHeaderAndCounts) {
   const std::string folder = Build_Fixture();
-  const TRun run = Run_Mapc("dump " + Quote(folder + "fixture.map"));
+  const TRun run = Run_Mapc("dump " + qtest::ShellQuote(folder + "fixture.map"));
   EXPECT_EQ(run.Status, 0) << run.Output;
   EXPECT_EQ(run.Output,
             "map file key: fixture\n"
@@ -110,11 +107,11 @@ TEST_F(Mapc, DumpListsTheHeaderAndCounts) {
   // A damaged file gives the load error and a failure status.
   const std::string text = qtest::ReadTextFile(folder + "fixture.map");
   qtest::WriteTextFile(folder + "fixture.map", text.substr(0, text.size() - 5));
-  const TRun bad = Run_Mapc("dump " + Quote(folder + "fixture.map"));
+  const TRun bad = Run_Mapc("dump " + qtest::ShellQuote(folder + "fixture.map"));
   EXPECT_NE(bad.Status, 0);
   EXPECT_NE(bad.Output.find("fixture.map ends inside object record 6"), std::string::npos)
       << bad.Output;
-  EXPECT_NE(Run_Mapc("dump " + Quote(folder + "missing.map")).Status, 0);
+  EXPECT_NE(Run_Mapc("dump " + qtest::ShellQuote(folder + "missing.map")).Status, 0);
 }
 
 TEST_F(Mapc, BadSourcesNameTheLine) {
@@ -150,7 +147,7 @@ TEST_F(Mapc, BadSourcesNameTheLine) {
   for (const auto& c : cases) {
     const std::string src = dir_ / "bad.qmap";
     qtest::WriteTextFile(src, c.Source);
-    const TRun run = Run_Mapc("build " + Quote(src) + " " + Quote(dir_ / "out"));
+    const TRun run = Run_Mapc("build " + qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_ / "out"));
     EXPECT_NE(run.Status, 0) << c.Name;
     EXPECT_NE(run.Output.find(c.Says), std::string::npos) << c.Name << ": " << run.Output;
   }

@@ -6,10 +6,13 @@
 #include <limits>
 #include <set>
 
+#include "core/sound.h"
+#include "core/sound_fixture.h"
 #include "core/system.h"
 #include "core/volumes.h"
 #include "creatures/entity.h"
 #include "items/item.h"
+#include "platform/audio.h"
 #include "platform/filesys.h"
 #include "platform/system.h"
 #include "support/test_support.h"
@@ -272,6 +275,38 @@ TEST_F(MapFiles, ApplyingSetsCellsLightsAndTrapMarks) {
   EXPECT_EQ(Sys.Map_Outdoors, 1);
   EXPECT_EQ(Sys.Map_Fog, 1);
   EXPECT_EQ(PALX_OFFX, -12.0f);
+}
+
+// Cell codes 30..38 bring their local sound along, each loaded once; an entry that
+// already holds a sound keeps it.
+TEST_F(MapFiles, ApplyingLoadsTheLocalSoundsOfItsCells) {
+  ASSERT_TRUE(plat::AudioInit("null"));
+  Sound_Folder = dir_.Path();
+  soundtest::WriteWav(dir_ / "sound/local_tavern.wav", 400);
+  soundtest::WriteWav(dir_ / "sound/local_waterfall.wav", 400);
+  soundtest::WriteWav(dir_ / "sound/local_river.wav", 400);
+  const plat::SoundPtr kept = plat::LoadSound(dir_ / "sound/local_tavern.wav");
+  ASSERT_NE(kept, nullptr);
+  Sys.LocalSound[4] = kept;
+
+  TMapData d = Full_Map(TMapVariant::Data, 0, 0);
+  for (auto& c : d.Cells) c = TMapCell{};
+  d.Cells[500].Tile_Code = 30;
+  d.Cells[501].Tile_Code = 30;
+  d.Cells[502].Tile_Code = 38;
+  d.Cells[503].Tile_Code = 33;  // its entry is already filled
+  d.Cells[504].Tile_Code = 34;  // no file: nothing to load
+  d.Cells[505].Tile_Code = 39;
+  Apply_Map_Data(std::move(d));
+
+  EXPECT_NE(Sys.LocalSound[1], nullptr) << "tavern, code 30";
+  EXPECT_NE(Sys.LocalSound[9], nullptr) << "waterfall, code 38";
+  EXPECT_EQ(Sys.LocalSound[4], kept);
+  for (int i : {0, 2, 3, 5, 6, 7, 8, 10}) EXPECT_EQ(Sys.LocalSound[i], nullptr) << i;
+
+  Sys = TSystem{};
+  Reset_Sound_Effects();
+  plat::AudioShutdown();
 }
 
 TEST_F(MapFiles, CreaturesOnTheBorderAreDroppedBeforeBeingMade) {
