@@ -1,20 +1,9 @@
 #include "items/item.h"
 
-#include <cmath>
-#include <limits>
-
+#include "creatures/stats.h"  // Trunc_Int
 #include "items/item_sheet.h"
 
 namespace {
-
-// Truncates toward zero, saturating at the int range so that absurd values read
-// from a file cannot make the conversion undefined.
-int TruncToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 // The price factor is the single-precision value nearest 0.01 (0.0099999998),
 // carried into double arithmetic: a round result can fall just short and
@@ -26,15 +15,15 @@ constexpr double kPriceFactor = static_cast<double>(0.01f);
 int TItem::Cost(float skill) const {
   if (Description == "Arrow") return 1;
   const double v = Value;
-  if (skill == 0.0f) return TruncToInt(v * 2.0);
-  return TruncToInt(v + v * ((100.0 - 3.5 * static_cast<double>(skill)) * kPriceFactor));
+  if (skill == 0.0f) return Trunc_Int(v * 2.0);
+  return Trunc_Int(v + v * ((100.0 - 3.5 * static_cast<double>(skill)) * kPriceFactor));
 }
 
 int TItem::Worth(float skill) const {
   if (Description == "Arrow") return 1;
   const double v = Value;
-  if (skill == 0.0f) return TruncToInt(v * 0.5);
-  return TruncToInt(v - v * ((50.0 - 2.5 * static_cast<double>(skill)) * kPriceFactor));
+  if (skill == 0.0f) return Trunc_Int(v * 0.5);
+  return Trunc_Int(v - v * ((50.0 - 2.5 * static_cast<double>(skill)) * kPriceFactor));
 }
 
 int TItem::Group() const {
