@@ -12,5 +12,12 @@ int TEntity::Apply_Effect(int id, int duration) {
   return 0;
 }
 
-// Stand-in until the timed effects land: an effect that ends changes nothing else yet.
-int TEntity::Remove_Effect(int /*id*/) { return 0; }
+// Stand-in until the timed effects land: only the flame is put out (its light), so a
+// flame lit by the stand-in above does not stay lit; other effects change nothing yet.
+int TEntity::Remove_Effect(int id) {
+  if (id == EFFECT_GRAVEDIGGERS_FLAME) {
+    Light &= ~(1 << LIGHT_FLAME);
+    Adjust_Light();
+  }
+  return 0;
+}

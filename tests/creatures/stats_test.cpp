@@ -272,9 +272,11 @@ TEST_F(UpdateStatsSideEffects, AmuletFlameLastsWhileWorn) {
   Put(SLOT_AMULET, "Gravedigger's Amulet");
   Player->Update_Stats();
   EXPECT_LT(Player->Effect[7], 0);
+  EXPECT_NE(Player->Light & (1 << LIGHT_FLAME), 0);
   Player_Inventory[SLOT_AMULET] = TItem::New();
   Player->Update_Stats();
   EXPECT_EQ(Player->Effect[7], 0);
+  EXPECT_EQ(Player->Light & (1 << LIGHT_FLAME), 0);  // the flame goes out with it
   // A flame cast as a spell runs its time whatever the amulet slot holds.
   Player->Effect[7] = 50;
   Player->Update_Stats();
