@@ -1,5 +1,7 @@
 // Experience, levels, rank and class titles.
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "core/sound.h"
 #include "core/system.h"
@@ -77,7 +79,11 @@ int TEntity::Level() {
 }
 
 int TEntity::Gain_Experience(int points) {
-  Current_XP += points;
+  // Guard: experience read from a character file may lie at the edge of the int range,
+  // where adding would overflow; the total stops at the range's ends instead.
+  const long long total = static_cast<long long>(Current_XP) + points;
+  Current_XP = static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
   Add_Message("+" + std::to_string(points) + " experience points.", MSG_GREEN);
   if (Current_Level < Level() && Sys.Level_Notify == 0) {
     SFX("SFX_Level");

@@ -71,6 +71,19 @@ TEST_F(Levels, GainAnnouncesAWaitingLevelOnce) {
   EXPECT_EQ(NewestMessage(), "+-20 experience points.");
 }
 
+TEST_F(Levels, ExperienceStopsAtTheEndsOfTheRange) {
+  Player->Current_Level = 21;
+  Player->Current_XP = 2147483647 - 5;
+  Player->Gain_Experience(100);
+  EXPECT_EQ(Player->Current_XP, 2147483647);
+  EXPECT_EQ(NewestMessage(), "+100 experience points.");
+  EXPECT_EQ(Player->Level(), 21);
+  Player->Current_XP = -2147483647 - 1;
+  Player->Gain_Experience(-1);
+  EXPECT_EQ(Player->Current_XP, -2147483647 - 1);
+  EXPECT_EQ(Player->Level(), 1);
+}
+
 TEST_F(Levels, HeldLevelEqualToEarnedAnnouncesNothing) {
   Player->Current_Level = 2;
   Player->Gain_Experience(1500);
