@@ -1,8 +1,6 @@
 // Runs the drawing demo headless with an input script and reads its screenshots.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,13 +30,11 @@ TEST_P(DemoTest, ScreenshotShowsPointerTextAndImage) {
   ASSERT_TRUE(std::filesystem::exists(demo)) << demo;
   qtest::TempDir dir;
   qtest::WriteTextFile(dir / "script.txt", c.Script);
-  std::string cmd = "env -u QUENDRAL_FRAMES QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_INPUT='" +
-                    dir / "script.txt" + "' QUENDRAL_SHOTS='" + dir / "shots" + "' ";
+  std::string cmd = "env -u QUENDRAL_FRAMES QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_INPUT=" +
+                    qtest::ShellQuote(dir / "script.txt") + " QUENDRAL_SHOTS=" + qtest::ShellQuote(dir / "shots") + " ";
   if (*c.Frames) cmd += std::string("QUENDRAL_FRAMES=") + c.Frames + " ";
-  cmd += "'" + demo + "' > '" + dir / "log.txt" + "' 2>&1";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << qtest::ReadTextFile(dir / "log.txt");
+  const qtest::TRun run = qtest::RunCommand(cmd + qtest::ShellQuote(demo));
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
 
   plat::PixmapPtr shot = plat::LoadPixmap(dir / "shots" + "/" + c.Shot);
   ASSERT_TRUE(shot) << plat::LastGraphicsError();

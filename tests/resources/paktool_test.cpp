@@ -1,9 +1,8 @@
 // paktool, run as the content build runs it; its archives are read back with
 // the game's reader.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <utility>
 
 #include "platform/filesys.h"
 #include "resources/pak_fixture.h"
@@ -21,10 +20,8 @@ struct ToolRun {
 
 ToolRun Tool(const qtest::TempDir& dir, const std::string& args) {
   const std::string tool = qtest::BinaryDir() + "/tools/paktool/paktool";
-  const std::string cmd = "cd '" + dir.Path() + "' && '" + tool + "' " + args + " >out.txt 2>err.txt";
-  const int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, qtest::ReadTextFile(dir / "out.txt"),
-          qtest::ReadTextFile(dir / "err.txt")};
+  qtest::TRun run = qtest::RunCommand(qtest::ShellQuote(tool) + " " + args, dir.Path());
+  return {run.Status, std::move(run.Out), std::move(run.Err)};
 }
 
 std::string Text(const TPakItemPtr& item) {
