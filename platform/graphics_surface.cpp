@@ -51,6 +51,9 @@ bool OpenWindow(int w, int h, int depth, int hz) {
   SDL_RenderSetLogicalSize(g_Surface.Renderer, w, h);
   g_Surface.Target = SDL_CreateTexture(g_Surface.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (g_Surface.Target) {
+    // The frame replaces the window's picture whatever its alpha (solid blending
+    // leaves clear texels in it); some SDL versions would blend it by default.
+    SDL_SetTextureBlendMode(g_Surface.Target, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(g_Surface.Renderer, g_Surface.Target);
     SDL_SetRenderDrawColor(g_Surface.Renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_Surface.Renderer);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "graphics_fixture.h"
+#include "platform/gfx_internal.h"
 #include "platform/harness.h"
 #include "platform/system.h"
 
@@ -44,6 +45,37 @@ TEST_F(WindowTest, FrameIsKeptForScreenshotsAfterFlip) {
   plat::DrawRect(0, 0, 800, 600);
   EXPECT_EQ(plat::GrabPixmap(49, 49, 1, 1)->Pixels[0], Argb(200, 100, 0));
   EXPECT_EQ(plat::GrabPixmap(50, 49, 1, 1)->Pixels[0], Argb(10, 20, 30));
+}
+
+// A pixel as the window shows it after Flip, read from the window itself.
+uint32_t Shown(int x, int y) {
+  SDL_Renderer* ren = plat::gfx::Surface().Renderer;
+  SDL_Texture* frame = SDL_GetRenderTarget(ren);
+  SDL_SetRenderTarget(ren, nullptr);
+  uint32_t px = 0;
+  SDL_Rect one{x, y, 1, 1};
+  SDL_RenderReadPixels(ren, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+  SDL_SetRenderTarget(ren, frame);
+  plat::gfx::ApplyClip();
+  return px | 0xFF000000u;
+}
+
+TEST_F(WindowTest, WindowShowsTheFrameWhateverItsAlpha) {
+  if (!plat::Graphics(800, 600, 0, 0)) GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
+  plat::SetClsColor(10, 20, 30);
+  plat::Cls();
+  // Solid blending copies texels whole, clear ones included: the frame holds
+  // colour with no alpha there, and the window must still show that colour.
+  plat::SetBlend(plat::SOLIDBLEND);
+  plat::DrawImage(plat::LoadImage(Solid(4, 4, Argb(200, 100, 0, 0))), 100, 100);
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(0.5f);
+  plat::DrawRect(200, 100, 4, 4);
+  plat::Flip();
+  EXPECT_EQ(plat::GrabFrame()->ReadPixel(101, 101), Argb(200, 100, 0));
+  EXPECT_EQ(Shown(101, 101), Argb(200, 100, 0));
+  EXPECT_TRUE(Near(Shown(201, 101), 133, 138, 143));
+  EXPECT_EQ(Shown(0, 0), Argb(10, 20, 30));
 }
 
 struct PaceCase {
