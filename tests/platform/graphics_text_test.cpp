@@ -1,27 +1,28 @@
 // Image fonts from TrueType bytes: measures and drawn text.
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "graphics_fixture.h"
+#include "support/test_support.h"
 
 using namespace gtest_gfx;
 
 namespace {
 
-const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The game's own text face, which the build always provides.
+std::string FontPath() { return qtest::BinaryDir() + "/fonts/f1.ttf"; }
 
 std::vector<uint8_t> FontBytes() {
-  std::ifstream f(kFontPath, std::ios::binary);
+  std::ifstream f(FontPath(), std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
 class TextTest : public GfxTest {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kFontPath)) GTEST_SKIP() << "no TrueType font at " << kFontPath;
     GfxTest::SetUp();
     bytes_ = FontBytes();
+    ASSERT_FALSE(bytes_.empty()) << "no TrueType font at " << FontPath();
   }
   // The bounding box of every lit pixel in a region.
   struct Box {
