@@ -30,8 +30,9 @@ TEST_P(DemoTest, ScreenshotShowsPointerTextAndImage) {
   ASSERT_TRUE(std::filesystem::exists(demo)) << demo;
   qtest::TempDir dir;
   qtest::WriteTextFile(dir / "script.txt", c.Script);
-  std::string cmd = "env -u QUENDRAL_FRAMES QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_INPUT=" +
-                    qtest::ShellQuote(dir / "script.txt") + " QUENDRAL_SHOTS=" + qtest::ShellQuote(dir / "shots") + " ";
+  std::string cmd = "env -u QUENDRAL_FRAMES QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null";
+  cmd += " QUENDRAL_INPUT=" + qtest::ShellQuote(dir / "script.txt");
+  cmd += " QUENDRAL_SHOTS=" + qtest::ShellQuote(dir / "shots") + " ";
   if (*c.Frames) cmd += std::string("QUENDRAL_FRAMES=") + c.Frames + " ";
   const qtest::TRun run = qtest::RunCommand(cmd + qtest::ShellQuote(demo));
   ASSERT_EQ(run.Status, 0) << run.Out << run.Err;

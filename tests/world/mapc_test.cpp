@@ -14,16 +14,17 @@ struct TRun {
 };
 
 TRun Run_Mapc(const std::string& args) {
-  const qtest::TRun run =
-      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " " + args + " 2>&1");
+  const std::string mapc = qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc");
+  const qtest::TRun run = qtest::RunCommand(mapc + " " + args + " 2>&1");
   return {run.Status, run.Out};
 }
 
 class Mapc : public ::testing::Test {
  protected:
   std::string Build_Fixture() {
-    const TRun run = Run_Mapc("build " + qtest::ShellQuote(qtest::SourceDir() + "/content/maps/fixture.qmap") +
-                              " " + qtest::ShellQuote(dir_.Path()));
+    const std::string source = qtest::SourceDir() + "/content/maps/fixture.qmap";
+    const TRun run =
+        Run_Mapc("build " + qtest::ShellQuote(source) + " " + qtest::ShellQuote(dir_.Path()));
     EXPECT_EQ(run.Status, 0) << run.Output;
     return dir_.Path() + "/";
   }
@@ -147,7 +148,8 @@ TEST_F(Mapc, BadSourcesNameTheLine) {
   for (const auto& c : cases) {
     const std::string src = dir_ / "bad.qmap";
     qtest::WriteTextFile(src, c.Source);
-    const TRun run = Run_Mapc("build " + qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_ / "out"));
+    const TRun run =
+        Run_Mapc("build " + qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_ / "out"));
     EXPECT_NE(run.Status, 0) << c.Name;
     EXPECT_NE(run.Output.find(c.Says), std::string::npos) << c.Name << ": " << run.Output;
   }
