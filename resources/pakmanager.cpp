@@ -11,7 +11,9 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// An empty ending marks no file as an archive.
+// Guard: every name ends with an empty ending, so taken literally it would try
+// every file as an archive (the first that is not one ends start-up) and index no
+// loose file at all; an empty ending marks no file as an archive instead.
 bool IsArchiveName(const std::string& name, const std::string& ext) {
   return !ext.empty() && EndsWith(name, ext);
 }
@@ -47,7 +49,8 @@ void TPakFileManager::LoadPaks(const std::string& path, const std::string& ext) 
   std::vector<std::unique_ptr<TPakFile>> paks;
   for (const std::string& name : plat::LoadDir(folder)) {
     if (name == "." || name == ".." || !IsArchiveName(name, ext)) continue;
-    // Only a regular file can be opened as an archive.
+    // Guard: a folder named like an archive opens but fails to read, which would
+    // end start-up; only a regular file is read as an archive.
     if (plat::FileType(folder + name) != plat::FILETYPE_FILE) continue;
     if (auto pak = TPakFile::Create(folder + name)) paks.push_back(std::move(pak));
   }

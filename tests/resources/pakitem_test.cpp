@@ -123,6 +123,10 @@ TEST(PakItemFonts, SizesStepDownToOneTheFontAccepts) {
   TPakItemPtr font = ItemOf(Of(kBitmapFont), "strike.bdf");
   const std::pair<int, int> cases[] = {{8, 8}, {12, 8}, {7, 0}, {1, 0}, {0, 0}, {-3, 0}};
   for (const auto& [asked, fitted] : cases) EXPECT_EQ(font->FitFontSize(asked), fitted) << asked;
+  // The font itself, not only the size: asked for 12, it is drawn at its one strike.
+  plat::FontPtr stepped = font->GetImageFont(12, 0);
+  ASSERT_TRUE(stepped);
+  EXPECT_EQ(plat::FontHeight(stepped), 8);
   EXPECT_EQ(font->GetImageFont(0, 0), nullptr);
   EXPECT_EQ(font->GetImageFont(7, 0), nullptr);
   EXPECT_EQ(ItemOf({})->GetImageFont(12, 0), nullptr);

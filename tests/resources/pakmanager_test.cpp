@@ -202,6 +202,14 @@ TEST_F(PakFolder, LoadPakFileAddsAnyArchiveWhateverItsName) {
   EXPECT_EQ(Keys(*man).size(), 5u);
 }
 
+TEST_F(PakFolder, EmptyEndingReadsNoArchivesAndIndexesEveryFileLoose) {
+  man = TPakFileManager::Create(dir.Path(), "");
+  EXPECT_EQ(man->GetItem("onlya.txt"), nullptr);
+  EXPECT_EQ(man->GetString("a.pak").substr(0, 4), "!PAK");
+  EXPECT_EQ(man->GetString("dir.pak/x.txt"), "x");
+  EXPECT_EQ(man->GetString("data/inner.pak").substr(0, 4), "!PAK");
+}
+
 TEST_F(PakFolder, EmptyPathIsTheCurrentFolder) {
   const std::string here = plat::CurrentDir();
   ASSERT_TRUE(plat::ChangeDir(dir.Path()));
