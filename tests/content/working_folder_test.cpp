@@ -195,6 +195,20 @@ TEST(WorkingFolder, PicturesMeetTheirPlacementRules) {
   }
 }
 
+TEST(WorkingFolder, LetteringOnClearPicturesStaysInsideThem) {
+  // Titles on a clear ground scale up on screen: a word cut at the picture's
+  // edge leaves ink on its outermost columns.
+  for (const char* name : {"HarrowelGames.png", "Presents.png"}) {
+    SCOPED_TRACE(name);
+    auto it = Pak().find(Lower(name));
+    ASSERT_NE(it, Pak().end());
+    Picture p;
+    ASSERT_TRUE(DecodePng(it->second, p));
+    for (int y = 0; y < p.h; ++y)
+      for (int x : {0, p.w - 1}) EXPECT_LT(p.px[std::size_t(y) * std::size_t(p.w) + std::size_t(x)] >> 24, 64u) << x << "," << y;
+  }
+}
+
 TEST(WorkingFolder, PickingMaskMarksTheFourNeighbours) {
   auto it = Pak().find("iso_mousemap.png");
   ASSERT_NE(it, Pak().end());

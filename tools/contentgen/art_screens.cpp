@@ -163,8 +163,12 @@ void AddScreenArt(ImageRegistry& r) {
     return c;
   });
   r.Add("HarrowelGames.png", [](const Asset&) {
+    // The decorative face runs wide: the largest size whose line fits the picture.
     Canvas c(420, 80);
-    DrawCentred(c, Face::Label, 48, 210, 6, "Harrowel Games", C(230, 210, 160));
+    const char* name = "Harrowel Games";
+    int px = 48;
+    while (px > 20 && StringWidth(Face::Label, px, name) > c.W - 16) --px;
+    DrawCentred(c, Face::Label, px, 210, 40 - px * 0.7f, name, C(230, 210, 160));
     return c;
   });
   r.Add("Presents.png", [](const Asset&) {
