@@ -263,7 +263,8 @@ TSoundLevel Local_Sound_Level(int tile) {
   const double a = Atmosphere_Level();
   const int dx = std::abs(who.X - x);
   const int dy = static_cast<int>(std::abs(who.Y - y) * 0.5);
-  const double v = a - a * std::sqrt(double(dx * dx + dy * dy)) / 9.0;
+  // Squared in double, so a cell far past the map cannot overflow.
+  const double v = a - a * std::sqrt(double(dx) * dx + double(dy) * dy) / 9.0;
   TSoundLevel level;
   level.Volume = static_cast<float>(std::max(0.0, v));
   level.Pan = static_cast<float>(std::clamp((x - who.X) * 0.14, -1.0, 1.0));

@@ -73,7 +73,8 @@ void ADVANCED_SFX(const std::string& name, int tile) {
   const int y = tile / 100;
   const int dx = std::abs(who.X - x);
   const int dy = static_cast<int>(std::abs(who.Y - y) * 0.4);
-  const float volume = static_cast<float>(1.0 - std::sqrt(double(dx * dx + dy * dy)) / 8.0);
+  // Squared in double: a script may name a cell far past the map.
+  const float volume = static_cast<float>(1.0 - std::sqrt(double(dx) * dx + double(dy) * dy) / 8.0);
   if (!(volume > 0)) return;
   // Only an audible sound draws from the game's generator.
   const float rate = static_cast<float>(0.85 + plat::Rnd(0.0, 0.3));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/sound.h"
 #include "core/sound_fixture.h"
 #include "core/system.h"
@@ -148,7 +150,7 @@ TEST_F(MusicTest, MusicVolumeBelowFivePausesAndAboveResumes) {
   Sys.GameOption[5] = 4;
   Sys.Adjust_Music_Volume();
   EXPECT_TRUE(Paused(Sys.Music_Channel));
-  Sys.GameOption[5] = 60;
+  Sys.GameOption[5] = 5;  // the lowest level that plays
   Sys.Adjust_Music_Volume();
   EXPECT_TRUE(Playing(Sys.Music_Channel));
 }
@@ -312,11 +314,11 @@ TEST_F(MusicTest, AmbienceVolumeBelowFiveWaitsPaused) {
   Sys.Load_Atmosphere();
   EXPECT_TRUE(Started().empty());
   EXPECT_FALSE(Playing(Sys.Atmosphere_Channel));
-  Sys.GameOption[6] = 50;
+  Sys.GameOption[6] = 5;  // the lowest level that plays
   Sys.Adjust_Atmosphere_Volume();
   const auto log = Started();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_FLOAT_EQ(log[0].Volume, 0.5f);
+  EXPECT_FLOAT_EQ(log[0].Volume, 0.05f);
 }
 
 // ---- Local sounds ----
@@ -369,6 +371,7 @@ TEST_F(LocalSoundTest, VolumeAndPanFollowTheCell) {
     EXPECT_NEAR(level.Volume, c.volume, 1e-5) << c.dx << "," << c.dy;
     EXPECT_NEAR(level.Pan, c.pan, 1e-5) << c.dx << "," << c.dy;
   }
+  EXPECT_EQ(Local_Sound_Level(INT_MAX).Volume, 0.0f) << "a cell far past any map";
 
   Local_Sound_Cell(30, 100 * 100 + 53);
   EXPECT_EQ(StartedNames(), std::vector<std::string>{"local_tavern.wav"});

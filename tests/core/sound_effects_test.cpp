@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "core/sound.h"
@@ -67,6 +68,8 @@ TEST_F(SoundTest, AdvancedSfxDrawsFromTheGeneratorOnlyWhenHeard) {
   plat::SeedRnd(99);
   ADVANCED_SFX("Door", 10 * 100 + 30);  // 20 columns away
   ADVANCED_SFX("", 10 * 100 + 10);      // no name, even at the player's own cell
+  ADVANCED_SFX("Door", INT_MAX);        // a cell far past any map (from a script)
+  ADVANCED_SFX("Door", INT_MIN);
   EXPECT_TRUE(Started().empty());
   EXPECT_EQ(plat::Rnd(), first);
   EXPECT_TRUE(SoundCache.empty());
