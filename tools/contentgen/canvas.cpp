@@ -198,40 +198,39 @@ void Canvas::Ring(float cx, float cy, float rx, float ry, float width, Col c) {
     }
 }
 
-void Canvas::Line(float x0, float y0, float x1, float y1, float width, Col c) {
-  float r = width * 0.5f;
-  int bx0 = int(std::floor(std::min(x0, x1) - r - 1)), bx1 = int(std::ceil(std::max(x0, x1) + r + 1));
-  int by0 = int(std::floor(std::min(y0, y1) - r - 1)), by1 = int(std::ceil(std::max(y0, y1) + r + 1));
+// Visits every pixel within `reach` of the segment with its nearest point's
+// position t along it and its offset (ex, ey) and distance d from that point.
+template <typename Fn>
+static void ForSegment(float x0, float y0, float x1, float y1, float reach, Fn&& fn) {
+  int bx0 = int(std::floor(std::min(x0, x1) - reach - 1)), bx1 = int(std::ceil(std::max(x0, x1) + reach + 1));
+  int by0 = int(std::floor(std::min(y0, y1) - reach - 1)), by1 = int(std::ceil(std::max(y0, y1) + reach + 1));
   float dx = x1 - x0, dy = y1 - y0, ll = dx * dx + dy * dy;
   for (int py = by0; py <= by1; ++py)
     for (int px = bx0; px <= bx1; ++px) {
       float qx = px + 0.5f - x0, qy = py + 0.5f - y0;
       float t = ll > 0 ? std::clamp((qx * dx + qy * dy) / ll, 0.0f, 1.0f) : 0;
       float ex = qx - t * dx, ey = qy - t * dy;
-      float d = std::sqrt(ex * ex + ey * ey);
-      float cover = Clamp01(r - d + 0.5f);
-      if (cover > 0) Blend(px, py, c, cover);
+      fn(px, py, t, ex, ey, std::sqrt(ex * ex + ey * ey));
     }
 }
 
+void Canvas::Line(float x0, float y0, float x1, float y1, float width, Col c) {
+  float r = width * 0.5f;
+  ForSegment(x0, y0, x1, y1, r, [&](int px, int py, float, float, float, float d) {
+    float cover = Clamp01(r - d + 0.5f);
+    if (cover > 0) Blend(px, py, c, cover);
+  });
+}
+
 void Canvas::Rod(float x0, float y0, float x1, float y1, float r0, float r1, Col c) {
-  float rm = std::max(r0, r1);
-  int bx0 = int(std::floor(std::min(x0, x1) - rm - 1)), bx1 = int(std::ceil(std::max(x0, x1) + rm + 1));
-  int by0 = int(std::floor(std::min(y0, y1) - rm - 1)), by1 = int(std::ceil(std::max(y0, y1) + rm + 1));
-  float dx = x1 - x0, dy = y1 - y0, ll = dx * dx + dy * dy;
-  for (int py = by0; py <= by1; ++py)
-    for (int px = bx0; px <= bx1; ++px) {
-      float qx = px + 0.5f - x0, qy = py + 0.5f - y0;
-      float t = ll > 0 ? std::clamp((qx * dx + qy * dy) / ll, 0.0f, 1.0f) : 0;
-      float ex = qx - t * dx, ey = qy - t * dy;
-      float d = std::sqrt(ex * ex + ey * ey);
-      float r = r0 + (r1 - r0) * t;
-      float cover = Clamp01(r - d + 0.5f);
-      if (cover <= 0) continue;
-      float nx = r > 0 ? ex / std::max(r, 0.5f) : 0, ny = r > 0 ? ey / std::max(r, 0.5f) : 0;
-      float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
-      Blend(px, py, Lit(c, Lambert(nx, ny, nz)), cover);
-    }
+  ForSegment(x0, y0, x1, y1, std::max(r0, r1), [&](int px, int py, float t, float ex, float ey, float d) {
+    float r = r0 + (r1 - r0) * t;
+    float cover = Clamp01(r - d + 0.5f);
+    if (cover <= 0) return;
+    float nx = r > 0 ? ex / std::max(r, 0.5f) : 0, ny = r > 0 ? ey / std::max(r, 0.5f) : 0;
+    float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
+    Blend(px, py, Lit(c, Lambert(nx, ny, nz)), cover);
+  });
 }
 
 void Canvas::Glow(float cx, float cy, float r, Col c, float power) {
