@@ -4,6 +4,7 @@
 
 #include "items/item_sheet.h"
 #include "platform/stream.h"
+#include "support/item_fixture.h"
 
 namespace {
 
@@ -60,37 +61,6 @@ TEST(ItemGroup, Table) {
   }
 }
 
-TItem FullItem() {
-  TItem it;
-  it.Item_Category = IC_RING;
-  it.Description = "Ring of \"Sparks\", 2";
-  it.Weight = 0.1;
-  it.Skill_Req = 3;
-  it.Rarity = 4;
-  it.Icon = 211;
-  it.Value = -17;
-  it.Combinable = 1;
-  it.Quantity = 12;
-  it.Base_Damage = 5;
-  it.Base_AR = 6;
-  it.Attribute_Effected = 7;
-  it.Attribute_Mod = -8;
-  it.Skill_Effected = 9;
-  it.Skill_Mod = 10;
-  it.Max_HP_Mod = 11;
-  it.Max_Mana_Mod = 12;
-  it.ToHit_Mod = 13;
-  it.Damage_Mod = -1;
-  it.AR_Mod = 4;
-  it.Resistance = 2;
-  it.Effect = 7;
-  it.Script = "Message(Hot) ; remove";
-  it.Spell = "Fireball";
-  it.Spell_Power = 3;
-  it.Charges = 500;
-  it.Projectile = 9;
-  return it;
-}
 
 void ExpectSameButProjectile(const TItem& a, const TItem& b) {
   TItem x = a, y = b;
@@ -113,7 +83,7 @@ TEST(ItemRecord, EmptyItemIs102BytesOfKnownLayout) {
 }
 
 TEST(ItemRecord, RoundTripRestoresAllButProjectile) {
-  const TItem src = FullItem();
+  const TItem src = qtest::Full_Item();
   auto bank = std::make_shared<plat::TBank>();
   auto out = plat::CreateBankStream(bank);
   src.Save_Item(*out);
@@ -134,7 +104,7 @@ TEST(ItemRecord, RoundTripRestoresAllButProjectile) {
 
 TEST(ItemRecord, ShortRecordThrowsAndLeavesItemUnchanged) {
   auto bank = std::make_shared<plat::TBank>();
-  FullItem().Save_Item(*plat::CreateBankStream(bank));
+  qtest::Full_Item().Save_Item(*plat::CreateBankStream(bank));
   const std::size_t full = bank->Size();
   for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{10}, full / 2, full - 1}) {
     auto part = std::make_shared<plat::TBank>(
@@ -150,7 +120,7 @@ TEST(ItemRecord, ShortRecordThrowsAndLeavesItemUnchanged) {
 }
 
 TEST(ItemRecord, CloneCopiesEverythingButProjectile) {
-  const TItem src = FullItem();
+  const TItem src = qtest::Full_Item();
   TItem copy;
   copy.Projectile = 3;
   copy.Clone(src);
@@ -162,7 +132,7 @@ TEST(ItemRecord, CloneCopiesEverythingButProjectile) {
 
 TEST(ItemRecord, CopyMasterTakesSheetFieldsOnly) {
   auto saved = Master_Item;
-  TItem row = FullItem();
+  TItem row = qtest::Full_Item();
   Master_Item[3] = std::make_shared<TItem>(row);
   ItemPtr it = TItem::Copy_Master(3);
   EXPECT_NE(it.get(), Master_Item[3].get());

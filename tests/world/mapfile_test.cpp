@@ -15,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/filesys.h"
 #include "platform/system.h"
+#include "support/item_fixture.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
 #include "view/effects.h"
@@ -35,35 +36,11 @@ void Write_Bytes(const std::string& path, const Bytes& bytes) {
   qtest::WriteTextFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-// An item with every stored field set, so that a lost field shows.
+// An item with every stored field in use, told apart by its seed.
 std::shared_ptr<TItem> Full_Item(int seed) {
-  auto item = std::make_shared<TItem>();
-  item->Item_Category = 1 + seed % 26;
+  auto item = std::make_shared<TItem>(qtest::Full_Item());
   item->Description = "Item " + std::to_string(seed);
-  item->Weight = 0.5 * seed;
-  item->Skill_Req = 3;
-  item->Rarity = 2;
-  item->Icon = 40 + seed;
-  item->Value = 1000 + seed;
-  item->Combinable = 1;
   item->Quantity = seed;
-  item->Base_Damage = 4;
-  item->Base_AR = 5;
-  item->Attribute_Effected = 6;
-  item->Attribute_Mod = -7;
-  item->Skill_Effected = 8;
-  item->Skill_Mod = 9;
-  item->Max_HP_Mod = 10;
-  item->Max_Mana_Mod = 11;
-  item->ToHit_Mod = 12;
-  item->Damage_Mod = 13;
-  item->AR_Mod = 14;
-  item->Resistance = 2;
-  item->Effect = 17;
-  item->Script = "sound (SFX_Quaff)";
-  item->Spell = "Fire Dart";
-  item->Spell_Power = 3;
-  item->Charges = 500;
   return item;
 }
 
