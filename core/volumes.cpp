@@ -29,6 +29,13 @@ std::string StripSlash(std::string path) {
   return path;
 }
 
+std::vector<TMountEntry> ReadMountTable() {
+  std::ifstream m("/proc/self/mounts");
+  std::stringstream ss;
+  ss << m.rdbuf();
+  return ParseMountTable(ss.str());
+}
+
 std::string ConfigHome(const std::string& home) {
   std::string c = Env("XDG_CONFIG_HOME");
   return c.empty() ? home + "/.config" : c;
@@ -66,20 +73,16 @@ bool FillFromStatvfs(TVolume& v, const std::string& path) {
 
 // Mount table entry holding `path`: the longest mount point that prefixes it.
 void FillFromMounts(TVolume& v, const std::string& path) {
-  std::ifstream m("/proc/self/mounts");
-  std::string dev, dir, type, rest;
   std::size_t best = 0;
-  std::string line;
-  while (std::getline(m, line)) {
-    std::istringstream ls(line);
-    if (!(ls >> dev >> dir >> type)) continue;
+  for (const TMountEntry& e : ReadMountTable()) {
+    const std::string& dir = e.Dir;
     bool prefix = path.compare(0, dir.size(), dir) == 0 &&
                   (dir == "/" || path.size() == dir.size() || path[dir.size()] == '/');
     if (prefix && dir.size() >= best) {
       best = dir.size();
       v.volumeName = dir;
-      v.volumeDevice = dev;
-      v.volumeType = type;
+      v.volumeDevice = e.Device;
+      v.volumeType = e.Type;
     }
   }
 }
@@ -106,6 +109,37 @@ std::string XdgUserDir(const std::string& text, const std::string& key, const st
   return "";
 }
 
+std::vector<TMountEntry> ParseMountTable(const std::string& text) {
+  // Guard: the table writes a blank, tab, newline or backslash inside a field as a
+  // three-digit octal escape ("\040"); taken literally, a volume mounted on a path
+  // with a space could never be sized or found for a path on it.
+  auto unescape = [](const std::string& field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+      auto octal = [&](std::size_t k, char top) { return field[k] >= '0' && field[k] <= top; };
+      if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1, '3') && octal(i + 2, '7') &&
+          octal(i + 3, '7')) {
+        out.push_back(char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                           (field[i + 3] - '0')));
+        i += 3;
+      } else {
+        out.push_back(field[i]);
+      }
+    }
+    return out;
+  };
+  std::vector<TMountEntry> entries;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    std::string dev, dir, type;
+    if (!(ls >> dev >> dir >> type)) continue;
+    entries.push_back({unescape(dev), unescape(dir), unescape(type)});
+  }
+  return entries;
+}
+
 std::shared_ptr<TLinuxVolume> TLinuxVolume::Create() { return std::make_shared<TLinuxVolume>(); }
 
 void TLinuxVolume::Refresh() {
@@ -115,17 +149,13 @@ void TLinuxVolume::Refresh() {
 
 std::vector<std::shared_ptr<TVolume>> TLinuxVolume::ListVolumes() {
   std::vector<std::shared_ptr<TVolume>> list;
-  std::ifstream m("/proc/self/mounts");
-  std::string line;
-  while (std::getline(m, line) && int(list.size()) < MAX_LISTED_VOLUMES) {
-    std::istringstream ls(line);
-    std::string dev, dir, type;
-    if (!(ls >> dev >> dir >> type)) continue;
+  for (const TMountEntry& e : ReadMountTable()) {
+    if (int(list.size()) >= MAX_LISTED_VOLUMES) break;
     auto v = TLinuxVolume::Create();
-    if (!FillFromStatvfs(*v, dir)) continue;
-    v->volumeName = dir;
-    v->volumeDevice = dev;
-    v->volumeType = type;
+    if (!FillFromStatvfs(*v, e.Dir)) continue;
+    v->volumeName = e.Dir;
+    v->volumeDevice = e.Device;
+    v->volumeType = e.Type;
     list.push_back(v);
   }
   return list;

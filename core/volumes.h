@@ -65,6 +65,15 @@ int64_t GetVolumeFreeSpace(const std::string& path);
 int64_t GetVolumeSize(const std::string& path);
 std::shared_ptr<TVolume> GetVolumeInfo(const std::string& path);
 
+// One line of the mount table: what is mounted, where, and its file-system type.
+struct TMountEntry {
+  std::string Device;
+  std::string Dir;
+  std::string Type;
+};
+// The entries of a mount table text ("/proc/self/mounts"), escapes decoded. Exposed for tests.
+std::vector<TMountEntry> ParseMountTable(const std::string& text);
+
 // Reads one folder from an XDG user-dirs file ("XDG_DOCUMENTS_DIR=..."), with
 // "$HOME" expanded; "" when the key is absent. Exposed for tests.
 std::string XdgUserDir(const std::string& userDirsText, const std::string& key,

@@ -85,6 +85,24 @@ TEST(Volumes, MissingPathHasNoSizeAndAnUnavailableRecord) {
   EXPECT_EQ(v->volumeSize, 0);
 }
 
+TEST(Volumes, MountTableEscapesAreDecoded) {
+  auto entries = ParseMountTable(
+      "/dev/sda1 / ext4 rw 0 0\n"
+      "/dev/sdb1 /media/ann/My\\040Disk vfat rw 0 0\n"
+      "tank\\134x /mnt/a\\011b zfs rw 0 0\n"
+      "broken\n"
+      "/dev/sdc1 /mnt/odd\\04 ext4 rw 0 0\n");
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].Dir, "/");
+  EXPECT_EQ(entries[0].Type, "ext4");
+  EXPECT_EQ(entries[1].Dir, "/media/ann/My Disk");
+  EXPECT_EQ(entries[1].Device, "/dev/sdb1");
+  EXPECT_EQ(entries[2].Device, "tank\\x");
+  EXPECT_EQ(entries[2].Dir, "/mnt/a\tb");
+  // A cut-off escape is kept as it stands.
+  EXPECT_EQ(entries[3].Dir, "/mnt/odd\\04");
+}
+
 TEST(Volumes, RootVolumeIsListedWithSizes) {
   auto v = GetVolumeInfo("/");
   EXPECT_EQ(v->available, 1);
