@@ -59,8 +59,9 @@ const TSpellListEntry Spell_List[] = {
      "damage. Stronger with each Casting Level; lasts 160 rounds. It cannot be combined with "
      "Leatherskin."},
     {"Turn Undead", 1, 3, 4,
-     "Calls upon divine power to repel an undead creature, which flees for 80 rounds. At low "
-     "Casting Levels the turning may fail; at high Casting Levels it also burns the undead."},
+     "Calls upon divine power to repel an undead creature, which flees for 80 rounds. At Casting "
+     "Levels 1 and 2 the turning may fail; from Level 4 on it also wounds the undead, more at "
+     "each Level."},
     {"Mass Boil", 1, 5, 3,
      "Makes the blood boil in every living creature near the caster, dealing 3 to 5 points of "
      "magick damage per Casting Level to each. Friend and foe alike are struck."},
@@ -100,8 +101,8 @@ const TSpellListEntry Spell_List[] = {
      "Crushes the air around a chosen target, dealing 4 to 6 points of damage per Casting Level "
      "to every creature and object on the target's square and the eight squares around it."},
     {"Enkindled Weapon", 2, 3, 0,
-     "Wreathes the weapon in the caster's hand in flame, so that every blow adds fire damage "
-     "growing with each Casting Level. Lasts 50 rounds."},
+     "Wreathes the weapon in the caster's hand in flame, so that every blow adds 2 points of fire "
+     "damage per Casting Level. Lasts 50 rounds."},
     {"Deep Freeze", 2, 3, 2,
      "Freezes a living creature in sight to the bone, dealing 5 to 8 points of cold damage per "
      "Casting Level. It has no effect on objects."},

@@ -98,11 +98,28 @@ TEST_F(SaveFolderTest, BackslashesBecomeSlashes) {
   EXPECT_EQ(SavePath, docs_.Path() + "/sub/Quendral Book 1 Saved Games/");
 }
 
-TEST_F(SaveFolderTest, FolderThatCannotBeMadeEndsStartUp) {
+TEST_F(SaveFolderTest, FolderThatCannotBeMadeEndsStartUpWithItsNotice) {
   // A plain file stands where the documents folder should be.
   qtest::WriteTextFile(docs_ / "file", "x");
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(Startup_Save_Folder(docs_ / "file", status_));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Unable to create Saved Games directory in " + docs_.Path() +
+                "/file/Quendral Book 1 Saved Games/\n");
   EXPECT_EQ(status_, 1);
+}
+
+TEST_F(SaveFolderTest, SlotThatCannotBeMadeEndsStartUpAndKeepsTheSlotsMade) {
+  const std::string save = docs_.Path() + "/Quendral Book 1 Saved Games/";
+  fs::create_directory(save);
+  qtest::WriteTextFile(save + "slot4", "in the way");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Startup_Save_Folder(docs_.Path(), status_));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Unable to create Saved Games SLOT4 directory.\n");
+  EXPECT_EQ(status_, 1);
+  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(fs::is_directory(save + "slot" + std::to_string(n)));
+  EXPECT_FALSE(fs::exists(save + "slot5"));
 }
 
 TEST(StartupTables, InventoryCellsSoundsAfterStartUp) {
