@@ -43,6 +43,12 @@ void BM_DrawSprites(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2000);
   plat::ResetGraphics();
 }
-BENCHMARK(BM_DrawSprites)->ArgName("tinted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawSprites)
+    ->ArgName("tinted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -11,9 +11,26 @@ namespace {
 TMapData Full_Map() {
   TMapData d;
   d.Variant = TMapVariant::Tmp;
-  d.Header = TMapHeader{"bench", "Bench Vale", "a.ogg", "b.ogg", "n", "e", "s", "w", "EMPTY",
-                        "atmos.wav", 33, 172, 1, 0xC8BEAA, 0, 0, 0, 17233,
-                        MAP_NO_PLAYER_CELL, MAP_NO_PLAYER_CELL};
+  d.Header = TMapHeader{"bench",
+                        "Bench Vale",
+                        "a.ogg",
+                        "b.ogg",
+                        "n",
+                        "e",
+                        "s",
+                        "w",
+                        "EMPTY",
+                        "atmos.wav",
+                        33,
+                        172,
+                        1,
+                        0xC8BEAA,
+                        0,
+                        0,
+                        0,
+                        17233,
+                        MAP_NO_PLAYER_CELL,
+                        MAP_NO_PLAYER_CELL};
   d.Cells.resize(MAP_CELLS);
   for (int i = 0; i < MAP_CELLS; ++i) {
     d.Cells[i] = TMapCell{i % 3, 81 + i % 40, i % 60, (i * 7) % 250, i % 19, i % 26};

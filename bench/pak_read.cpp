@@ -40,7 +40,8 @@ struct Fixture {
   int64_t FileBytes = 0;
 
   Fixture() {
-    Dir = std::filesystem::temp_directory_path() / ("quendral-pak-bench-" + std::to_string(getpid()));
+    Dir =
+        std::filesystem::temp_directory_path() / ("quendral-pak-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(Dir);
     uint32_t seed = 12345;
     std::vector<uint8_t> table;

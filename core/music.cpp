@@ -27,8 +27,12 @@ void Stop_And_Clear(plat::ChannelPtr& ch) {
   ch = nullptr;
 }
 
-double Music_Level() { return Sys.GameOption[5] * 0.01; }
-double Atmosphere_Level() { return Sys.GameOption[6] * 0.01; }
+double Music_Level() {
+  return Sys.GameOption[5] * 0.01;
+}
+double Atmosphere_Level() {
+  return Sys.GameOption[6] * 0.01;
+}
 
 const char* const Local_Sound_Files[LOCAL_SOUND_COUNT + 1] = {
     nullptr,
@@ -64,12 +68,30 @@ void TSystem::MUSIC_INIT(std::string a, std::string b) {
   // A slot that already holds one of the new names keeps its loaded track; each
   // test sees the names cleared by the ones before.
   bool keep0 = false, keep1 = false;
-  if (Music_Track_Name[0] == a) { keep0 = true; a.clear(); }
-  if (Music_Track_Name[0] == b) { keep0 = true; b.clear(); }
-  if (Music_Track_Name[1] == a) { keep1 = true; a.clear(); }
-  if (Music_Track_Name[1] == b) { keep1 = true; b.clear(); }
-  if (!keep0) { Music_Track[0] = nullptr; Music_Track_Name[0].clear(); }
-  if (!keep1) { Music_Track[1] = nullptr; Music_Track_Name[1].clear(); }
+  if (Music_Track_Name[0] == a) {
+    keep0 = true;
+    a.clear();
+  }
+  if (Music_Track_Name[0] == b) {
+    keep0 = true;
+    b.clear();
+  }
+  if (Music_Track_Name[1] == a) {
+    keep1 = true;
+    a.clear();
+  }
+  if (Music_Track_Name[1] == b) {
+    keep1 = true;
+    b.clear();
+  }
+  if (!keep0) {
+    Music_Track[0] = nullptr;
+    Music_Track_Name[0].clear();
+  }
+  if (!keep1) {
+    Music_Track[1] = nullptr;
+    Music_Track_Name[1].clear();
+  }
 
   for (const std::string* name : {&a, &b}) {
     if (name->empty()) continue;
@@ -110,8 +132,10 @@ void TSystem::SoundEngine_Update() {
   if (plat::ChannelPaused(Music_Channel)) return;
 
   int next = Track_Now_Playing;
-  if (Track_Now_Playing == 0 && Music_Track[1]) next = 1;
-  else if (Track_Now_Playing == 1 && Music_Track[0]) next = 0;
+  if (Track_Now_Playing == 0 && Music_Track[1])
+    next = 1;
+  else if (Track_Now_Playing == 1 && Music_Track[0])
+    next = 0;
   Track_Now_Playing = next;
   plat::StopChannel(Music_Channel);
   Music_Channel = plat::CueSound(Music_Track[next], plat::AllocChannel());
@@ -145,7 +169,8 @@ void TSystem::Load_Atmosphere() {
 void TSystem::Adjust_Atmosphere_Volume() {
   if (!Game_Atmosphere) return;
   const double v = Atmosphere_Level();
-  if (!Atmosphere_Channel) Atmosphere_Channel = plat::CueSound(Game_Atmosphere, plat::AllocChannel());
+  if (!Atmosphere_Channel)
+    Atmosphere_Channel = plat::CueSound(Game_Atmosphere, plat::AllocChannel());
   if (v < 0.05) {
     if (plat::ChannelPlaying(Atmosphere_Channel)) plat::PauseChannel(Atmosphere_Channel);
     return;

@@ -59,7 +59,9 @@ TSoundElement& Cached(const std::string& name) {
 
 }  // namespace
 
-void PREPSFX(const std::string& name) { Cached(name); }
+void PREPSFX(const std::string& name) {
+  Cached(name);
+}
 
 void SFX(const std::string& name) {
   const TSoundElement& e = Cached(name);
@@ -92,7 +94,7 @@ void ADVANCED_SFX(const std::string& name, int tile) {
 }
 
 std::vector<std::string> EQP_SFX_Names(int item_category, int skill_req,
-                                        const std::string& description, double weight) {
+                                       const std::string& description, double weight) {
   auto is_demon_oil = [&] {
     return description == "Demon Oil I" || description == "Demon Oil II" ||
            description == "Demon Oil III";
@@ -106,9 +108,15 @@ std::vector<std::string> EQP_SFX_Names(int item_category, int skill_req,
   switch (item_category) {
     case 1:  // weapon: by skill, then by description; both steps always run
       switch (skill_req) {
-        case 21: out.push_back("SFX_EQP_ARMM"); break;
-        case 23: out.push_back("SFX_Weapon_EQP_SWD"); break;
-        case 20: out.push_back("SFX_Weapon_EQP_POL"); break;
+        case 21:
+          out.push_back("SFX_EQP_ARMM");
+          break;
+        case 23:
+          out.push_back("SFX_Weapon_EQP_SWD");
+          break;
+        case 20:
+          out.push_back("SFX_Weapon_EQP_POL");
+          break;
         case 24:
           if (description == "Stone" || description == "Diamond-tipped Throwing Dart" ||
               description == "Iron Throwing Dart" || description == "Steel Throwing Dart")
@@ -119,18 +127,32 @@ std::vector<std::string> EQP_SFX_Names(int item_category, int skill_req,
                    description == "Steel Spear")
             out.push_back("SFX_Weapon_EQP_POL");
           break;
-        default: out.push_back("SFX_Stash"); break;
+        default:
+          out.push_back("SFX_Stash");
+          break;
       }
       if (is_demon_oil()) out.push_back("SFX_Beaker");
       if (description == "Flask of Incinerator Fuel") out.push_back("sfx_beaker");
       break;
-    case 2: out.push_back("SFX_Weapon_EQP_POL"); break;
+    case 2:
+      out.push_back("SFX_Weapon_EQP_POL");
+      break;
     case 5:
-    case 8: out.push_back(armour()); break;
-    case 11: out.push_back("SFX_Amulet"); break;
-    case 12: out.push_back("SFX_EQP_Ring"); break;
-    case 13: out.push_back("SFX_STATS_CLOSE"); break;
-    case 15: out.push_back("SFX_Beaker"); break;
+    case 8:
+      out.push_back(armour());
+      break;
+    case 11:
+      out.push_back("SFX_Amulet");
+      break;
+    case 12:
+      out.push_back("SFX_EQP_Ring");
+      break;
+    case 13:
+      out.push_back("SFX_STATS_CLOSE");
+      break;
+    case 15:
+      out.push_back("SFX_Beaker");
+      break;
     case 18:
       if (description == "Skull" || description == "Femur" || description == "Sealed Urn")
         out.push_back("SFX_Pot");
@@ -140,11 +162,21 @@ std::vector<std::string> EQP_SFX_Names(int item_category, int skill_req,
       else
         out.push_back("SFX_Stash");
       break;
-    case 19: out.push_back("SFX_Lockpick"); break;
-    case 20: out.push_back("SFX_Gem"); break;
-    case 24: out.push_back(weight >= 1.0 ? "SFX_Stash" : "SFX_Stats_Close"); break;
-    case 26: out.push_back("SFX_Key"); break;
-    default: out.push_back("SFX_Stash"); break;
+    case 19:
+      out.push_back("SFX_Lockpick");
+      break;
+    case 20:
+      out.push_back("SFX_Gem");
+      break;
+    case 24:
+      out.push_back(weight >= 1.0 ? "SFX_Stash" : "SFX_Stats_Close");
+      break;
+    case 26:
+      out.push_back("SFX_Key");
+      break;
+    default:
+      out.push_back("SFX_Stash");
+      break;
   }
   return out;
 }
@@ -152,12 +184,13 @@ std::vector<std::string> EQP_SFX_Names(int item_category, int skill_req,
 void Load_Common_Sounds() {
   Heart = plat::LoadSound(Sound_File("sound/Heart.wav"), plat::SOUND_LOOP);
   HeartBeat = Heart ? plat::CueSound(Heart, plat::AllocChannel()) : nullptr;
-  static const char* const steps[9] = {"Step_Hard1", "Step_Hard2", "Step_Soft1",
-                                       "Step_Soft2", "Step_Dun1",  "Step_Dun2",
+  static const char* const steps[9] = {"Step_Hard1", "Step_Hard2",  "Step_Soft1",
+                                       "Step_Soft2", "Step_Dun1",   "Step_Dun2",
                                        nullptr,      "Step_armor1", "Step_armor2"};
   for (int i = 0; i < 9; ++i)
-    SFX_Step[i] = steps[i] ? plat::LoadSound(Sound_File(std::string("sound/") + steps[i] + ".wav"), 0)
-                           : nullptr;
+    SFX_Step[i] = steps[i]
+                      ? plat::LoadSound(Sound_File(std::string("sound/") + steps[i] + ".wav"), 0)
+                      : nullptr;
   MouseClick = plat::LoadSound(Sound_File("sound/MouseClick.wav"), 0);
   SFX_Notice = plat::LoadSound(Sound_File("sound/SFX_Notice.wav"), 0);
   SFX_Mouse_Hover = plat::LoadSound(Sound_File("sound/SFX_Mouse_Hover.wav"), 0);

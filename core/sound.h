@@ -20,13 +20,13 @@ class TSoundElement {
 extern std::vector<TSoundElement> SoundCache;
 
 // Common sounds loaded at start-up by Load_Common_Sounds.
-extern plat::SoundPtr Heart;                 // the looped low-health heartbeat
-extern plat::ChannelPtr HeartBeat;           // Heart cued paused; silent until resumed
+extern plat::SoundPtr Heart;                    // the looped low-health heartbeat
+extern plat::ChannelPtr HeartBeat;              // Heart cued paused; silent until resumed
 extern std::array<plat::SoundPtr, 9> SFX_Step;  // footsteps 0..5, 7, 8; entry 6 empty
-extern plat::ChannelPtr Step_Channel;        // channel of the last footstep
-extern plat::SoundPtr MouseClick;            // button click
-extern plat::SoundPtr SFX_Notice;            // notice beep of every refusal
-extern plat::SoundPtr SFX_Mouse_Hover;       // a step accepted in the character editor
+extern plat::ChannelPtr Step_Channel;           // channel of the last footstep
+extern plat::SoundPtr MouseClick;               // button click
+extern plat::SoundPtr SFX_Notice;               // notice beep of every refusal
+extern plat::SoundPtr SFX_Mouse_Hover;          // a step accepted in the character editor
 
 // Folder that holds "sound/" and "music/"; "" is the working folder. Tests point it
 // at a scratch folder.
@@ -46,7 +46,7 @@ void ADVANCED_SFX(const std::string& name, int tile);
 
 // The handling sounds of an item, in playing order (may hold a name twice).
 std::vector<std::string> EQP_SFX_Names(int item_category, int skill_req,
-                                        const std::string& description, double weight);
+                                       const std::string& description, double weight);
 // Plays the handling sound(s) of an item (TItem or a pointer to one).
 template <class Item>
 void EQP_SFX(const Item& item) {

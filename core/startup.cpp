@@ -39,7 +39,9 @@ plat::ImagePtr Strip(const std::string& file, int w, int h, int count) {
   return plat::LoadAnimImage(GFXpath + file, w, h, 0, count);
 }
 
-plat::ImagePtr Single(const std::string& file) { return plat::LoadImage(GFXpath + file); }
+plat::ImagePtr Single(const std::string& file) {
+  return plat::LoadImage(GFXpath + file);
+}
 
 plat::ImagePtr Centred(plat::ImagePtr img) {
   if (img) plat::MidHandleImage(img);

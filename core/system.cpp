@@ -1,5 +1,6 @@
 // Creating the state record, opening the game's surface and ending frames.
 #include "core/system.h"
+
 #include "core/sound.h"
 #include "core/volumes.h"
 #include "platform/graphics.h"

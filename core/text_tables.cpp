@@ -49,10 +49,9 @@ const TQuestEntry Quest_Entries[] = {
     {23, 200, "You have learned of a chest in an abandoned house, deep in Tangletree Forest", ""},
     {24, 1000, "You have agreed to deliver an 70 pound crucible to Gunther", ""},
     {25, 1000, "Oolaseph, a talking tree in Northern Tangletree Forest", ""},
-    {29, 5000,
-     "Retrieve a Goblin Key from a giant named Omar in the Timberland Plains area.", ""},
-    {45, 500,
-     "You have offered to kill all of the Fungal Sludges in the Marshes of Boradan area", ""},
+    {29, 5000, "Retrieve a Goblin Key from a giant named Omar in the Timberland Plains area.", ""},
+    {45, 500, "You have offered to kill all of the Fungal Sludges in the Marshes of Boradan area",
+     ""},
     {47, 1500,
      "A shadey character in Lonely Spirits Tavern in Blackwater has offered to pay you 500 gold "
      "to kill Lilith",
@@ -67,8 +66,7 @@ const TQuestEntry Quest_Entries[] = {
     {56, 5000,
      "Take the Crux of Ages back to Bastion Spire through a portal in the Goblin Citadel.", ""},
     {58, 500,
-     "Vezzar, the Magick Shop owner in Blackwater, has asked you to bring him back an acorn",
-     ""},
+     "Vezzar, the Magick Shop owner in Blackwater, has asked you to bring him back an acorn", ""},
     {59, 400,
      "A friendly Goblin in Whistling Cave said that a locked chest in the Goblin Citadel "
      "contains a powerful weapon.",
@@ -79,8 +77,7 @@ const TQuestEntry Quest_Entries[] = {
      ""},
     {62, 1000, "Gunther, the smith in Blackwater, wants you to get his Divine Ore back", ""},
     {63, 500, "Krista, the tavern owner in Bordertown, has asked you to retrieve a locket", ""},
-    {64, 400,
-     "William, the Council Head of Blackwater, has asked you to investigate a rumor", ""},
+    {64, 400, "William, the Council Head of Blackwater, has asked you to investigate a rumor", ""},
     {65, 500, "You have offered to locate and bring 10 giant larvae to Hesham", ""},
     // An award without a journal text.
     {67, 2000, nullptr, nullptr},
@@ -169,8 +166,9 @@ void Init_Text_Tables() {
                     "Weapon, Swords",
                     "Weapon, Thrown"};
 
-  Disease_Name = {"",           "Dungeon Fever",  "Rusty Knuckles", "Eye Fungus",
-                  "Blister Pox", "Insanity Fever", "Fleshrot",       "Cursed"};
+  Disease_Name = {"",           "Dungeon Fever", "Rusty Knuckles",
+                  "Eye Fungus", "Blister Pox",   "Insanity Fever",
+                  "Fleshrot",   "Cursed"};
   Disease_Description = {
       "",
       "You feel achy, sore and very weak.",

@@ -4,8 +4,8 @@
 #include <sys/statvfs.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -119,8 +119,8 @@ std::vector<TMountEntry> ParseMountTable(const std::string& text) {
       auto octal = [&](std::size_t k, char top) { return field[k] >= '0' && field[k] <= top; };
       if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1, '3') && octal(i + 2, '7') &&
           octal(i + 3, '7')) {
-        out.push_back(char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
-                           (field[i + 3] - '0')));
+        out.push_back(
+            char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
         i += 3;
       } else {
         out.push_back(field[i]);
@@ -140,7 +140,9 @@ std::vector<TMountEntry> ParseMountTable(const std::string& text) {
   return entries;
 }
 
-std::shared_ptr<TLinuxVolume> TLinuxVolume::Create() { return std::make_shared<TLinuxVolume>(); }
+std::shared_ptr<TLinuxVolume> TLinuxVolume::Create() {
+  return std::make_shared<TLinuxVolume>();
+}
 
 void TLinuxVolume::Refresh() {
   if (volumeName.empty()) return;
@@ -182,7 +184,9 @@ std::string TLinuxVolume::GetUserHomeDir() {
   return IsDir(home) ? home : "";
 }
 
-std::string TLinuxVolume::GetUserDesktopDir() { return UserDir("XDG_DESKTOP_DIR", "Desktop"); }
+std::string TLinuxVolume::GetUserDesktopDir() {
+  return UserDir("XDG_DESKTOP_DIR", "Desktop");
+}
 
 std::string TLinuxVolume::GetUserAppDir() {
   std::string data = Env("XDG_DATA_HOME");
@@ -208,20 +212,43 @@ std::string TLinuxVolume::GetUserDocumentsDir() {
 
 std::string TLinuxVolume::GetCustomDir(int kind) {
   switch (kind) {
-    case 1: return GetUserAppDir();
-    case 2: return UserDir("XDG_PICTURES_DIR", "");
-    case 3: return UserDir("XDG_MUSIC_DIR", "");
-    case 4: return UserDir("XDG_VIDEOS_DIR", "");
-    default: return "";
+    case 1:
+      return GetUserAppDir();
+    case 2:
+      return UserDir("XDG_PICTURES_DIR", "");
+    case 3:
+      return UserDir("XDG_MUSIC_DIR", "");
+    case 4:
+      return UserDir("XDG_VIDEOS_DIR", "");
+    default:
+      return "";
   }
 }
 
-std::string GetUserDocumentsDir() { return volume_driver->GetUserDocumentsDir(); }
-std::string GetUserHomeDir() { return volume_driver->GetUserHomeDir(); }
-std::string GetUserDesktopDir() { return volume_driver->GetUserDesktopDir(); }
-std::string GetUserAppDir() { return volume_driver->GetUserAppDir(); }
-std::string GetCustomDir(int kind) { return volume_driver->GetCustomDir(kind); }
-std::vector<std::shared_ptr<TVolume>> ListVolumes() { return volume_driver->ListVolumes(); }
-int64_t GetVolumeFreeSpace(const std::string& p) { return volume_driver->GetVolumeFreeSpace(p); }
-int64_t GetVolumeSize(const std::string& p) { return volume_driver->GetVolumeSize(p); }
-std::shared_ptr<TVolume> GetVolumeInfo(const std::string& p) { return volume_driver->GetVolumeInfo(p); }
+std::string GetUserDocumentsDir() {
+  return volume_driver->GetUserDocumentsDir();
+}
+std::string GetUserHomeDir() {
+  return volume_driver->GetUserHomeDir();
+}
+std::string GetUserDesktopDir() {
+  return volume_driver->GetUserDesktopDir();
+}
+std::string GetUserAppDir() {
+  return volume_driver->GetUserAppDir();
+}
+std::string GetCustomDir(int kind) {
+  return volume_driver->GetCustomDir(kind);
+}
+std::vector<std::shared_ptr<TVolume>> ListVolumes() {
+  return volume_driver->ListVolumes();
+}
+int64_t GetVolumeFreeSpace(const std::string& p) {
+  return volume_driver->GetVolumeFreeSpace(p);
+}
+int64_t GetVolumeSize(const std::string& p) {
+  return volume_driver->GetVolumeSize(p);
+}
+std::shared_ptr<TVolume> GetVolumeInfo(const std::string& p) {
+  return volume_driver->GetVolumeInfo(p);
+}

@@ -21,9 +21,9 @@ std::string ReadCharLine(plat::TStream& s) {
   return out;
 }
 
-constexpr int kFileEffects = 34;    // effect entries 1..34 in the file
-constexpr int kFileSpells = 36;     // spells 0..35 before the inventory
-constexpr int kTailSpellFirst = 36; // spells 36..39 after it
+constexpr int kFileEffects = 34;     // effect entries 1..34 in the file
+constexpr int kFileSpells = 36;      // spells 0..35 before the inventory
+constexpr int kTailSpellFirst = 36;  // spells 36..39 after it
 constexpr int kTailSpellLast = 39;
 
 }  // namespace
@@ -49,9 +49,9 @@ int TEntity::Load(const std::string& path, std::string* error) {
     e.Alignment = plat::ReadInt(s);
     for (int i = 1; i <= 8; ++i) e.ATTRIBUTE[i] = plat::ReadInt(s);
     for (int i = 1; i <= 24; ++i) e.SKILL[i] = plat::ReadInt(s);
-    for (int* f : {&e.GROSS_HP, &e.GROSS_MP, &e.Current_HP, &e.Current_MP, &e.Current_XP,
-                   &e.Current_Level, &e.Gold, &e.Available_Attribute_Points,
-                   &e.Available_Skill_Points}) {
+    for (int* f :
+         {&e.GROSS_HP, &e.GROSS_MP, &e.Current_HP, &e.Current_MP, &e.Current_XP, &e.Current_Level,
+          &e.Gold, &e.Available_Attribute_Points, &e.Available_Skill_Points}) {
       *f = plat::ReadInt(s);
     }
     for (int i = 1; i <= kFileEffects; ++i) {

@@ -45,26 +45,26 @@ enum : int {
   DMG_POISON = 5,
 };
 
-constexpr int ATTRIBUTE_SLOTS = 9;   // attributes 1..8
-constexpr int SKILL_SLOTS = 25;      // skills 1..24
+constexpr int ATTRIBUTE_SLOTS = 9;  // attributes 1..8
+constexpr int SKILL_SLOTS = 25;     // skills 1..24
 // Guard: the character file carries 34 effect entries (1..34), more than the 26
 // effects in use; arrays sized for 26 would be overrun by every load.
-constexpr int EFFECT_SLOTS = 35;     // effects 1..26 in use, 27..34 spare
-constexpr int PORTAL_SLOTS = 7;      // portals 1..6
-constexpr int SPELL_SLOTS = 41;      // spells 1..39 (40 never stored)
-constexpr int READIED_SLOTS = 10;    // quick spells 0..9
-constexpr int LEVEL_TOP = 21;        // the last level
+constexpr int EFFECT_SLOTS = 35;   // effects 1..26 in use, 27..34 spare
+constexpr int PORTAL_SLOTS = 7;    // portals 1..6
+constexpr int SPELL_SLOTS = 41;    // spells 1..39 (40 never stored)
+constexpr int READIED_SLOTS = 10;  // quick spells 0..9
+constexpr int LEVEL_TOP = 21;      // the last level
 
 class TEntity {
  public:
   // Identity
-  int ID = 0;             // 0 the player; creature-table ID otherwise
+  int ID = 0;  // 0 the player; creature-table ID otherwise
   std::string Name;
   std::string Sex;
   std::string Origin;
   std::string Axiom;
   std::string Class;
-  int Alignment = 0;      // ALIGN_*
+  int Alignment = 0;  // ALIGN_*
   int Species = 0;
 
   // Base statistics
@@ -88,8 +88,8 @@ class TEntity {
   std::array<std::string, PORTAL_SLOTS> Portal_MapFile{};
   std::array<std::string, PORTAL_SLOTS> Portal_MapName{};
   int Torches = 0;
-  int Torch_Time = 0;                            // turns the lit torch has burned
-  std::array<int, SPELL_SLOTS> Spell{};          // 1 when spell n is known
+  int Torch_Time = 0;                    // turns the lit torch has burned
+  std::array<int, SPELL_SLOTS> Spell{};  // 1 when spell n is known
   std::array<std::string, READIED_SLOTS> Readied_Spell{};
   std::array<int, READIED_SLOTS> Readied_Spell_Level{};
 
@@ -97,14 +97,14 @@ class TEntity {
   int Facing = 0;
   int X = 0;
   int Y = 0;
-  int Light = 0;            // LIGHT_* bits
+  int Light = 0;  // LIGHT_* bits
   float Light_Falloff = 0.0f;
   int LightR = 0;
   int LightG = 0;
   int LightB = 0;
   int RoundsPerTurn = 1;
   int Portrait = 0;
-  int FLAG_AILMENT = 0;     // bit d set while ailment DISEASE_* d is caught
+  int FLAG_AILMENT = 0;  // bit d set while ailment DISEASE_* d is caught
 
   // Derived values
   std::array<int, ATTRIBUTE_SLOTS> NET_ATT{};
@@ -158,21 +158,21 @@ class TEntity {
   int StepSFX = 0;
   int Bash_Mode = 0;
   int ActionLastTurn = 0;
-  int Action = 0;          // ACTION_*
+  int Action = 0;  // ACTION_*
   int CommitedCrime = 0;
   int NoiseRange = 0;
   int Attk_Range = 0;
-  EntityPtr Attk_Entity;   // target of the current attack, or none
+  EntityPtr Attk_Entity;  // target of the current attack, or none
   int Attk_Tile = 0;
   int Hit_RecoveryTime = 0;
   int IsTargeted = 0;
   int Proj_Impact = 0;
   int Proj_Impact_Time = 0;
   int Award_XP = 0;
-  int Mobility = 0;        // MOBILITY_*
+  int Mobility = 0;  // MOBILITY_*
   float MoveSpeed = 0.0f;
   int AnimRate = 0;
-  int Ability = 0;         // ABIL_*
+  int Ability = 0;  // ABIL_*
   int Range = 0;
   int AttackMethod = 0;
 
@@ -243,7 +243,7 @@ class TEntity {
   void Write_Character(plat::TStream& s) const;
 };
 
-extern EntityPtr Player;                // the player character
+extern EntityPtr Player;                  // the player character
 extern std::list<EntityPtr> Entity_List;  // every creature of the current map
 
 // Writes the player's character file through a staging file renamed into place;

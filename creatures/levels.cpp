@@ -46,11 +46,10 @@ constexpr int kTopBound = 200000;  // upper bound of the last level
 
 // Class titles by axiom value (0, 5, .. 20) plus class value (1..5); entry 0 unused.
 constexpr std::array<const char*, 26> kClassTitles = {
-    "",           "Mercenary", "Bard",       "Sawbones",   "Illusionist", "Naturalist",
-    "Preserver",  "Shadowlark", "True Druid", "Conjuror",  "Guardian",    "Paladin",
-    "Rebel",      "Cleric",    "Mage",       "Shepherd",   "Berserker",   "Assassin",
-    "Warlock",    "Necromancer", "Blighter", "Barbarian",  "Thief",       "Theurgist",
-    "Mystic",     "Vanquisher"};
+    "",           "Mercenary",  "Bard",      "Sawbones", "Illusionist", "Naturalist",  "Preserver",
+    "Shadowlark", "True Druid", "Conjuror",  "Guardian", "Paladin",     "Rebel",       "Cleric",
+    "Mage",       "Shepherd",   "Berserker", "Assassin", "Warlock",     "Necromancer", "Blighter",
+    "Barbarian",  "Thief",      "Theurgist", "Mystic",   "Vanquisher"};
 
 }  // namespace
 
@@ -98,15 +97,24 @@ std::string TEntity::Class_Title() const {
   if (Sys.Quest[60] == 16) return "Destroyer";
   if (Axiom.empty() || Class.empty()) return "";
   int n = 0;
-  if (Axiom == "Druidic") n = 5;
-  else if (Axiom == "Virtuous") n = 10;
-  else if (Axiom == "Nefarious") n = 15;
-  else if (Axiom == "Agnostic") n = 20;
-  if (Class == "Fighter") n += 1;
-  else if (Class == "Rogue") n += 2;
-  else if (Class == "Healer") n += 3;
-  else if (Class == "Magick User") n += 4;
-  else if (Class == "Ranger") n += 5;
+  if (Axiom == "Druidic")
+    n = 5;
+  else if (Axiom == "Virtuous")
+    n = 10;
+  else if (Axiom == "Nefarious")
+    n = 15;
+  else if (Axiom == "Agnostic")
+    n = 20;
+  if (Class == "Fighter")
+    n += 1;
+  else if (Class == "Rogue")
+    n += 2;
+  else if (Class == "Healer")
+    n += 3;
+  else if (Class == "Magick User")
+    n += 4;
+  else if (Class == "Ranger")
+    n += 5;
   if (n < 1 || n > 25) return "";
   return kClassTitles[n];
 }

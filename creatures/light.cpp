@@ -2,4 +2,6 @@
 #include "creatures/entity.h"
 
 // Stand-in until carried light lands: the light's colour and reach are not derived yet.
-int TEntity::Adjust_Light() { return 0; }
+int TEntity::Adjust_Light() {
+  return 0;
+}

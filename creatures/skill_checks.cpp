@@ -23,12 +23,14 @@ int TEntity::Ability_ID(int rarity) const {
 }
 
 int TEntity::Ability_PickLock(int difficulty) const {
-  const double chance =
-      5.0 * NET_SKILL[SKILL_PICK_LOCKS] + NET_ATT[2] / 5 + NET_ATT[5] / 10 + 25.0 - static_cast<double>(difficulty);
+  const double chance = 5.0 * NET_SKILL[SKILL_PICK_LOCKS] + NET_ATT[2] / 5 + NET_ATT[5] / 10 +
+                        25.0 - static_cast<double>(difficulty);
   return std::max(0, Trunc_Int(chance));
 }
 
-int TEntity::Ability_Spot() const { return NET_SKILL[SKILL_SPOT_HIDDEN] + NET_ATT[7] / 5; }
+int TEntity::Ability_Spot() const {
+  return NET_SKILL[SKILL_SPOT_HIDDEN] + NET_ATT[7] / 5;
+}
 
 int TEntity::GoldTransaction(int amount) {
   if (amount != 0) {

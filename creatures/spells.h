@@ -25,13 +25,13 @@ class TSpell {
   int Range = 0;       // SPELL_RANGE_*
   std::string Name;
   std::string description;
-  int Level = 0;       // casting level of a pending cast; 0 in table rows
-  int Failure = 0;     // 1 when the caster was distracted
+  int Level = 0;                     // casting level of a pending cast; 0 in table rows
+  int Failure = 0;                   // 1 when the caster was distracted
   std::shared_ptr<TEntity> XEntity;  // target creature
   std::shared_ptr<TTInfo> XObj;      // target map object
-  int XItem = 0;       // inventory slot the request came with
-  int XTile = 0;       // target tile index
-  int ItemX = 0, ItemY = 0;  // screen centre of the inventory cell a Lore cast points at
+  int XItem = 0;                     // inventory slot the request came with
+  int XTile = 0;                     // target tile index
+  int ItemX = 0, ItemY = 0;          // screen centre of the inventory cell a Lore cast points at
 };
 using SpellPtr = std::shared_ptr<TSpell>;
 

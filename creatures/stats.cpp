@@ -15,7 +15,9 @@ int Trunc_Int(double value) {
   return static_cast<int>(value);
 }
 
-int Mul_Trunc(double value, float factor) { return Trunc_Int(value * static_cast<double>(factor)); }
+int Mul_Trunc(double value, float factor) {
+  return Trunc_Int(value * static_cast<double>(factor));
+}
 
 namespace {
 
@@ -26,12 +28,16 @@ const TItem& Slot(int n) {
   return it ? *it : kEmptyItem;
 }
 
-bool Holds(int n) { return !Slot(n).Description.empty(); }
+bool Holds(int n) {
+  return !Slot(n).Description.empty();
+}
 
-bool BitSet(int value, int bit) { return ((value >> bit) & 1) != 0; }
+bool BitSet(int value, int bit) {
+  return ((value >> bit) & 1) != 0;
+}
 
 // Body slots checked for armour worn without its skill.
-constexpr int kArmorSlots[] = {SLOT_HELM, SLOT_TORSO, SLOT_LEGS, SLOT_BOOTS,
+constexpr int kArmorSlots[] = {SLOT_HELM,   SLOT_TORSO, SLOT_LEGS, SLOT_BOOTS,
                                SLOT_GAUNTS, SLOT_CLOAK, SLOT_BELT};
 
 enum { STR = 1, DEX = 2, END = 3, SPD = 4, INT = 5, WIS = 6, PER = 7, CON = 8 };
@@ -51,7 +57,9 @@ int Check_For_Armor_Skill() {
     for (int s : kArmorSlots)
       if (Slot(s).Skill_Req == SKILL_ARMOR_HEAVY) r = 2;
   }
-  if (Slot(SLOT_SHIELD).Skill_Req == SKILL_ARMOR_SHIELDS && Player->NET_SKILL[SKILL_ARMOR_SHIELDS] == 0) r = 2;
+  if (Slot(SLOT_SHIELD).Skill_Req == SKILL_ARMOR_SHIELDS &&
+      Player->NET_SKILL[SKILL_ARMOR_SHIELDS] == 0)
+    r = 2;
   return r;
 }
 
@@ -87,8 +95,10 @@ int TEntity::Update_Stats() {
   // Arrows in the quiver are always identified.
   if (Holds(SLOT_QUIVER)) Player_Inventory[SLOT_QUIVER]->Rarity = 1;
   // Weapon and strength effects.
-  if (Effect[EFFECT_ENCHANTED_WEAPON] != 0) Bonus_Damage += 2 * Effect_Level[EFFECT_ENCHANTED_WEAPON];
-  if (Effect[EFFECT_ENKINDLED_WEAPON] != 0) Bonus_Damage += 2 * Effect_Level[EFFECT_ENKINDLED_WEAPON];
+  if (Effect[EFFECT_ENCHANTED_WEAPON] != 0)
+    Bonus_Damage += 2 * Effect_Level[EFFECT_ENCHANTED_WEAPON];
+  if (Effect[EFFECT_ENKINDLED_WEAPON] != 0)
+    Bonus_Damage += 2 * Effect_Level[EFFECT_ENKINDLED_WEAPON];
   if (Effect[EFFECT_NIMBLENESS] > 0) NET_ATT[DEX] += 5 * Effect_Level[EFFECT_NIMBLENESS];
   if (Effect[EFFECT_OGRE_STRENGTH] > 0) NET_ATT[STR] += 5 * Effect_Level[EFFECT_OGRE_STRENGTH];
   // Ailments, in bit order.
@@ -166,7 +176,8 @@ int TEntity::Update_Stats() {
   // Resistances from endurance and an attribute, plus a skill.
   auto resist = [this](int a, int s) {
     const int sum = NET_ATT[END] + NET_ATT[a];
-    return Trunc_Int(100.0 - std::exp((160 - sum / 2) * static_cast<double>(0.029f))) + NET_SKILL[s];
+    return Trunc_Int(100.0 - std::exp((160 - sum / 2) * static_cast<double>(0.029f))) +
+           NET_SKILL[s];
   };
   NET_ELM_RESIST = resist(INT, SKILL_MEDITATION);
   NET_TOX_RESIST = resist(STR, SKILL_SURVIVAL);
@@ -183,11 +194,24 @@ int TEntity::Update_Stats() {
   for (int n = SLOT_HELM; n <= SLOT_BOOTS; ++n) {
     const TItem& it = Slot(n);
     switch (it.Resistance) {
-      case 1: NET_ELM_RESIST += 20; FLAG_BONUS_R1 = 1; break;
-      case 2: NET_TOX_RESIST += 20; FLAG_BONUS_R2 = 1; break;
-      case 3: NET_MAG_RESIST += 20; FLAG_BONUS_R3 = 1; break;
-      case 4: NET_DIS_RESIST += 20; FLAG_BONUS_R4 = 1; break;
-      default: break;
+      case 1:
+        NET_ELM_RESIST += 20;
+        FLAG_BONUS_R1 = 1;
+        break;
+      case 2:
+        NET_TOX_RESIST += 20;
+        FLAG_BONUS_R2 = 1;
+        break;
+      case 3:
+        NET_MAG_RESIST += 20;
+        FLAG_BONUS_R3 = 1;
+        break;
+      case 4:
+        NET_DIS_RESIST += 20;
+        FLAG_BONUS_R4 = 1;
+        break;
+      default:
+        break;
     }
     MAX_HP += it.Max_HP_Mod;
     MAX_MP += it.Max_Mana_Mod;
@@ -275,7 +299,8 @@ int TEntity::Update_Stats() {
   }
   if (Effect[EFFECT_HASTE] > 0) NET_AR += 5;
   if (Effect[EFFECT_KEENSIGHT] > 0) NET_ToHit += 8;
-  if (Effect[EFFECT_REVEAL_MAP] > 0) NET_SKILL[SKILL_CARTOGRAPHY] += 3 * Effect_Level[EFFECT_REVEAL_MAP];
+  if (Effect[EFFECT_REVEAL_MAP] > 0)
+    NET_SKILL[SKILL_CARTOGRAPHY] += 3 * Effect_Level[EFFECT_REVEAL_MAP];
   if (Effect[EFFECT_LEATHERSKIN] > 0) {
     NET_AR += Effect_Level[EFFECT_LEATHERSKIN];
     DamageRed += Effect_Level[EFFECT_LEATHERSKIN];
@@ -286,16 +311,21 @@ int TEntity::Update_Stats() {
   }
   // Hit-and-miss sounds by weapon kind.
   switch (ws) {
-    case SKILL_WEAPON_CLEAVING: case SKILL_WEAPON_SHORT_BLADE: case SKILL_WEAPON_SWORD:
+    case SKILL_WEAPON_CLEAVING:
+    case SKILL_WEAPON_SHORT_BLADE:
+    case SKILL_WEAPON_SWORD:
       SND_HITMISS = 1;
       break;
-    case SKILL_WEAPON_BLUDGEONING: case SKILL_WEAPON_THROWN: case 0:  // 0: bare hands
+    case SKILL_WEAPON_BLUDGEONING:
+    case SKILL_WEAPON_THROWN:
+    case 0:  // 0: bare hands
       SND_HITMISS = 2;
       break;
     case SKILL_WEAPON_BOW:
       SND_HITMISS = 3;
       break;
-    default: break;
+    default:
+      break;
   }
   return 0;
 }

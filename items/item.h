@@ -58,33 +58,33 @@ using ItemPtr = std::shared_ptr<TItem>;
 
 class TItem {
  public:
-  int Item_Category = 0;     // IC_* number; 0 for an empty slot or a placeholder
-  std::string Description;   // the name, and the key every look-up compares; empty = empty slot
-  double Weight = 0.0;       // pounds
-  int Skill_Req = 0;         // the skill that governs the item, 0 none
-  int Rarity = 0;            // loot grade 1..4, or RARITY_PLACEHOLDER / RARITY_UNIQUE
-  int Icon = 0;              // cell of the item icon strip
-  int Value = 0;             // base price in gold
-  int Combinable = 0;        // non-zero: stacks, counted by Quantity
-  int Quantity = 0;          // pieces in the stack
+  int Item_Category = 0;    // IC_* number; 0 for an empty slot or a placeholder
+  std::string Description;  // the name, and the key every look-up compares; empty = empty slot
+  double Weight = 0.0;      // pounds
+  int Skill_Req = 0;        // the skill that governs the item, 0 none
+  int Rarity = 0;           // loot grade 1..4, or RARITY_PLACEHOLDER / RARITY_UNIQUE
+  int Icon = 0;             // cell of the item icon strip
+  int Value = 0;            // base price in gold
+  int Combinable = 0;       // non-zero: stacks, counted by Quantity
+  int Quantity = 0;         // pieces in the stack
   int Base_Damage = 0;
   int Base_AR = 0;
   int Attribute_Effected = 0;  // attribute raised while worn, 0 none
   int Attribute_Mod = 0;
-  int Skill_Effected = 0;      // skill raised while worn, 0 none
+  int Skill_Effected = 0;  // skill raised while worn, 0 none
   int Skill_Mod = 0;
   int Max_HP_Mod = 0;
   int Max_Mana_Mod = 0;
   int ToHit_Mod = 0;
   int Damage_Mod = 0;
   int AR_Mod = 0;
-  int Resistance = 0;        // 1 elements, 2 toxins, 3 magick, 4 disease; 0 none
-  int Effect = 0;            // timed effect granted while worn, 0 none
-  std::string Script;        // event script run when the item is used
-  std::string Spell;         // spell carried by the item
+  int Resistance = 0;  // 1 elements, 2 toxins, 3 magick, 4 disease; 0 none
+  int Effect = 0;      // timed effect granted while worn, 0 none
+  std::string Script;  // event script run when the item is used
+  std::string Spell;   // spell carried by the item
   int Spell_Power = 0;
-  int Charges = 0;           // charges, or a lantern's fuel
-  int Projectile = 0;        // never copied or stored
+  int Charges = 0;     // charges, or a lantern's fuel
+  int Projectile = 0;  // never copied or stored
 
   static ItemPtr New() { return std::make_shared<TItem>(); }
 

@@ -69,8 +69,12 @@ constexpr TConversion kConversions[] = {
     {"SKILL_WEAPON_THROWN", "24"},
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Leading blanks, an optional sign, then the leading digits; 0 when the text does not
 // begin with a number. Saturates at the int range.

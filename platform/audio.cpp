@@ -1,6 +1,8 @@
 // The mixer: channels over loaded sounds, mixed into interleaved stereo 16-bit frames.
 // With a real device SDL's callback thread pulls frames; with the silent device the
 // game pulls them through AudioPump, so sounds still end and music still switches.
+#include "platform/audio.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <limits>
 #include <mutex>
 
-#include "platform/audio.h"
 #include "platform/audio_decode.h"
 
 namespace plat {
@@ -62,7 +63,9 @@ TAudioState& A() {
   return *s;
 }
 
-void Unlist(TAudioState& a, const ChannelPtr& ch) { std::erase(a.Playing, ch); }
+void Unlist(TAudioState& a, const ChannelPtr& ch) {
+  std::erase(a.Playing, ch);
+}
 
 void ClearSound(TChannel& c) {
   c.Sound.reset();
@@ -199,7 +202,9 @@ void WriteLog(const TAudioLogEntry& e) {
   }
 }
 
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
 
 void SdlCallback(void*, Uint8* stream, int len) {
   MixAudio(reinterpret_cast<int16_t*>(stream), len / 4);
@@ -276,7 +281,9 @@ SoundPtr LoadStreamedSound(const std::string& url, int flags) {
   return s;
 }
 
-std::string SoundName(const SoundPtr& s) { return s ? s->Name : std::string(); }
+std::string SoundName(const SoundPtr& s) {
+  return s ? s->Name : std::string();
+}
 
 double SoundLengthSeconds(const SoundPtr& s) {
   return s && s->Rate > 0 ? double(s->Frames) / s->Rate : 0.0;
@@ -428,7 +435,9 @@ void AudioShutdown() {
   }
 }
 
-int AudioRate() { return kOutputRate; }
+int AudioRate() {
+  return kOutputRate;
+}
 
 void MixAudio(int16_t* out, int frames) {
   if (!out || frames <= 0) return;
@@ -474,8 +483,12 @@ void SetAudioLogFile(const std::string& path) {
   a.LogFile = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
 }
 
-const std::vector<TAudioLogEntry>& AudioLog() { return A().Log; }
+const std::vector<TAudioLogEntry>& AudioLog() {
+  return A().Log;
+}
 
-void ClearAudioLog() { A().Log.clear(); }
+void ClearAudioLog() {
+  A().Log.clear();
+}
 
 }  // namespace plat

@@ -33,9 +33,9 @@ ChannelPtr AllocChannel();
 // A new channel plays at volume 1, pan 0, rate 1; a reused one keeps its settings.
 ChannelPtr PlaySound(const SoundPtr& s, ChannelPtr ch = nullptr);
 ChannelPtr CueSound(const SoundPtr& s, ChannelPtr ch = nullptr);  // ready, paused
-void SetChannelVolume(const ChannelPtr& ch, float volume);  // 0..1
-void SetChannelPan(const ChannelPtr& ch, float pan);        // -1 left .. 1 right
-void SetChannelRate(const ChannelPtr& ch, float rate);      // 1 = as recorded
+void SetChannelVolume(const ChannelPtr& ch, float volume);        // 0..1
+void SetChannelPan(const ChannelPtr& ch, float pan);              // -1 left .. 1 right
+void SetChannelRate(const ChannelPtr& ch, float rate);            // 1 = as recorded
 void PauseChannel(const ChannelPtr& ch);
 void ResumeChannel(const ChannelPtr& ch);
 void StopChannel(const ChannelPtr& ch);

@@ -13,7 +13,9 @@ namespace plat::audio_detail {
 
 namespace {
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
 uint32_t Le32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
@@ -30,10 +32,14 @@ int16_t ToSample(const uint8_t* p, int bits, bool isFloat) {
     return int16_t(std::lrint(f * 32767.0f));
   }
   switch (bits) {
-    case 8: return int16_t((int(p[0]) - 128) * 256);
-    case 16: return int16_t(Le16(p));
-    case 24: return int16_t(Le16(p + 1));
-    default: return int16_t(Le16(p + 2));  // 32
+    case 8:
+      return int16_t((int(p[0]) - 128) * 256);
+    case 16:
+      return int16_t(Le16(p));
+    case 24:
+      return int16_t(Le16(p + 1));
+    default:
+      return int16_t(Le16(p + 2));  // 32
   }
 }
 
@@ -152,7 +158,9 @@ int64_t LastGranule(const std::vector<uint8_t>& b) {
 }  // namespace
 
 TOggStream::TOggStream() = default;
-TOggStream::~TOggStream() { Close(); }
+TOggStream::~TOggStream() {
+  Close();
+}
 
 void TOggStream::Close() {
   if (s_ && s_->Open) ov_clear(&s_->Vf);

@@ -11,7 +11,7 @@ namespace plat {
 
 enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 
-int FileType(const std::string& path);     // FILETYPE_*
+int FileType(const std::string& path);      // FILETYPE_*
 int64_t FileSize(const std::string& path);  // -1 when missing
 bool CreateDir(const std::string& path, bool recurse = false);
 bool DeleteDir(const std::string& path, bool recurse = true);  // a missing folder is a failure

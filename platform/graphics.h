@@ -22,8 +22,8 @@ class TPixmap {
         Pixels(std::size_t(Width) * std::size_t(Height), 0u) {}
   int Width, Height;
   std::vector<uint32_t> Pixels;
-  uint32_t ReadPixel(int x, int y) const;           // 0 outside
-  void WritePixel(int x, int y, uint32_t argb);     // ignored outside
+  uint32_t ReadPixel(int x, int y) const;        // 0 outside
+  void WritePixel(int x, int y, uint32_t argb);  // ignored outside
   std::shared_ptr<TPixmap> Copy() const;
   std::shared_ptr<TPixmap> Window(int x, int y, int w, int h) const;  // a copied region
 };
@@ -84,7 +84,7 @@ class TImageFont;
 using FontPtr = std::shared_ptr<TImageFont>;
 FontPtr LoadImageFont(const std::string& url, int size, bool smooth = true);
 FontPtr LoadImageFont(const std::vector<uint8_t>& ttfBytes, int size, bool smooth = true);
-int FontHeight(const FontPtr& font);     // line height in pixels
+int FontHeight(const FontPtr& font);  // line height in pixels
 int FontAscender(const FontPtr& font);
 int FontDescender(const FontPtr& font);  // negative below the baseline
 // With no font selected DrawText draws nothing and the measures are 0.

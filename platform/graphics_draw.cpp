@@ -11,7 +11,9 @@ namespace gfx {
 namespace {
 TDrawState g_State;
 
-int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+int Clamp255(int v) {
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 // The part of the viewport that lies on the surface.
 SDL_Rect ClipRect() {
@@ -23,7 +25,9 @@ SDL_Rect ClipRect() {
   return out;
 }
 
-bool IsUnrotated(float degrees) { return std::fmod(degrees, 360.0f) == 0.0f; }
+bool IsUnrotated(float degrees) {
+  return std::fmod(degrees, 360.0f) == 0.0f;
+}
 
 // Carries a drawing offset through the current scale and rotation.
 void Transform(float dx, float dy, float& ox, float& oy) {
@@ -48,7 +52,8 @@ inline uint32_t Div255(uint32_t x) {
 
 // One row of a frame onto the frame buffer under one blend mode.
 template <int Blend, bool Tint>
-void BlitRow(const uint32_t* sp, uint32_t* dp, int n, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t am) {
+void BlitRow(const uint32_t* sp, uint32_t* dp, int n, uint32_t cr, uint32_t cg, uint32_t cb,
+             uint32_t am) {
   for (int i = 0; i < n; ++i) {
     const uint32_t p = sp[i];
     const uint32_t a = p >> 24;
@@ -83,8 +88,8 @@ void BlitRow(const uint32_t* sp, uint32_t* dp, int n, uint32_t cr, uint32_t cg, 
       dp[i] = da << 24 | nr << 16 | ng << 8 | nb;
     } else {
       const uint32_t ia = 255 - sa;
-      dp[i] = (sa + Div255(da * ia)) << 24 | Div255(sr * sa + dr * ia) << 16 | Div255(sg * sa + dg * ia) << 8 |
-              Div255(sb * sa + db * ia);
+      dp[i] = (sa + Div255(da * ia)) << 24 | Div255(sr * sa + dr * ia) << 16 |
+              Div255(sg * sa + dg * ia) << 8 | Div255(sb * sa + db * ia);
     }
   }
 }
@@ -95,8 +100,11 @@ void BlitRows(const TPixmap& src, const SDL_Rect& r, int x0, int y0, bool tint) 
   const uint32_t cr = uint32_t(g_State.R), cg = uint32_t(g_State.G), cb = uint32_t(g_State.B);
   const uint32_t am = AlphaByte(g_State.Alpha);
   for (int j = 0; j < r.h; ++j) {
-    const uint32_t* sp = &src.Pixels[std::size_t(r.y - y0 + j) * std::size_t(src.Width) + std::size_t(r.x - x0)];
-    auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + std::ptrdiff_t(r.y + j) * f->pitch) + r.x;
+    const uint32_t* sp =
+        &src.Pixels[std::size_t(r.y - y0 + j) * std::size_t(src.Width) + std::size_t(r.x - x0)];
+    auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) +
+                                           std::ptrdiff_t(r.y + j) * f->pitch) +
+               r.x;
     if (tint)
       BlitRow<Blend, true>(sp, dp, r.w, cr, cg, cb, am);
     else
@@ -113,11 +121,21 @@ void BlitDirect(const TPixmap& src, int x0, int y0) {
   SDL_RenderFlush(Surface().Renderer);  // anything SDL still holds goes underneath
   const bool tint = (g_State.R & g_State.G & g_State.B) != 255;
   switch (g_State.Blend) {
-    case SOLIDBLEND: BlitRows<SOLIDBLEND>(src, r, x0, y0, tint); break;
-    case MASKBLEND: BlitRows<MASKBLEND>(src, r, x0, y0, tint); break;
-    case SHADEBLEND: BlitRows<SHADEBLEND>(src, r, x0, y0, tint); break;
-    case LIGHTBLEND: BlitRows<LIGHTBLEND>(src, r, x0, y0, tint); break;
-    default: BlitRows<ALPHABLEND>(src, r, x0, y0, tint); break;
+    case SOLIDBLEND:
+      BlitRows<SOLIDBLEND>(src, r, x0, y0, tint);
+      break;
+    case MASKBLEND:
+      BlitRows<MASKBLEND>(src, r, x0, y0, tint);
+      break;
+    case SHADEBLEND:
+      BlitRows<SHADEBLEND>(src, r, x0, y0, tint);
+      break;
+    case LIGHTBLEND:
+      BlitRows<LIGHTBLEND>(src, r, x0, y0, tint);
+      break;
+    default:
+      BlitRows<ALPHABLEND>(src, r, x0, y0, tint);
+      break;
   }
 }
 
@@ -126,7 +144,9 @@ int g_ScratchGen = -1, g_ScratchW = 0, g_ScratchH = 0;
 
 }  // namespace
 
-TDrawState& State() { return g_State; }
+TDrawState& State() {
+  return g_State;
+}
 
 void ResetState() {
   g_State = TDrawState{};
@@ -160,10 +180,19 @@ bool PrepareShapeDraw() {
       mode = SDL_BLENDMODE_NONE;
       a = 255;
       break;
-    case SOLIDBLEND: mode = SDL_BLENDMODE_NONE; a = 255; break;
-    case LIGHTBLEND: mode = SDL_BLENDMODE_ADD; break;
-    case SHADEBLEND: mode = SDL_BLENDMODE_MOD; a = 255; break;
-    default: break;
+    case SOLIDBLEND:
+      mode = SDL_BLENDMODE_NONE;
+      a = 255;
+      break;
+    case LIGHTBLEND:
+      mode = SDL_BLENDMODE_ADD;
+      break;
+    case SHADEBLEND:
+      mode = SDL_BLENDMODE_MOD;
+      a = 255;
+      break;
+    default:
+      break;
   }
   SDL_SetRenderDrawBlendMode(ren, mode);
   SDL_SetRenderDrawColor(ren, uint8_t(g_State.R), uint8_t(g_State.G), uint8_t(g_State.B), a);
@@ -174,8 +203,8 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
   if (!CanDraw()) return;
   const bool mask = g_State.Blend == MASKBLEND;
   if (mask && AlphaByte(g_State.Alpha) < 128) return;
-  if (Surface().Frame && g_State.ScaleX == 1.0f && g_State.ScaleY == 1.0f && extraSX == 1.0f && extraSY == 1.0f &&
-      IsUnrotated(g_State.Rotation)) {
+  if (Surface().Frame && g_State.ScaleX == 1.0f && g_State.ScaleY == 1.0f && extraSX == 1.0f &&
+      extraSY == 1.0f && IsUnrotated(g_State.Rotation)) {
     if (frame < 0 || frame >= img.FrameCount() || !img.Frames[std::size_t(frame)]) return;
     BlitDirect(*img.Frames[std::size_t(frame)], Pix(x + g_State.OriginX - img.HandleX),
                Pix(y + g_State.OriginY - img.HandleY));
@@ -186,11 +215,22 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
   uint8_t a = AlphaByte(g_State.Alpha);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   switch (g_State.Blend) {
-    case MASKBLEND: a = 255; break;
-    case SOLIDBLEND: mode = SDL_BLENDMODE_NONE; a = 255; break;
-    case LIGHTBLEND: mode = SDL_BLENDMODE_ADD; break;
-    case SHADEBLEND: mode = SDL_BLENDMODE_MOD; a = 255; break;
-    default: break;
+    case MASKBLEND:
+      a = 255;
+      break;
+    case SOLIDBLEND:
+      mode = SDL_BLENDMODE_NONE;
+      a = 255;
+      break;
+    case LIGHTBLEND:
+      mode = SDL_BLENDMODE_ADD;
+      break;
+    case SHADEBLEND:
+      mode = SDL_BLENDMODE_MOD;
+      a = 255;
+      break;
+    default:
+      break;
   }
   SDL_SetTextureBlendMode(tex, mode);
   SDL_SetTextureColorMod(tex, uint8_t(g_State.R), uint8_t(g_State.G), uint8_t(g_State.B));
@@ -219,7 +259,8 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
   float cx = (sx >= 0 ? hx : w - hx) * ax, cy = (sy >= 0 ? hy : h - hy) * ay;
   SDL_FRect dst{px - cx, py - cy, w * ax, h * ay};
   SDL_FPoint centre{cx, cy};
-  SDL_RenderCopyExF(ren, tex, nullptr, &dst, double(g_State.Rotation), &centre, SDL_RendererFlip(flip));
+  SDL_RenderCopyExF(ren, tex, nullptr, &dst, double(g_State.Rotation), &centre,
+                    SDL_RendererFlip(flip));
 }
 
 PixmapPtr ReadFramePixels(int x, int y, int w, int h) {
@@ -233,10 +274,12 @@ PixmapPtr ReadFramePixels(int x, int y, int w, int h) {
     SDL_RenderFlush(s.Renderer);
     const auto* base = static_cast<const uint8_t*>(s.Frame->pixels);
     for (int j = 0; j < r.h; ++j) {
-      const auto* row = reinterpret_cast<const uint32_t*>(base + std::ptrdiff_t(r.y + j) * s.Frame->pitch);
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(base + std::ptrdiff_t(r.y + j) * s.Frame->pitch);
       std::copy(row + r.x, row + r.x + r.w, buf.begin() + std::ptrdiff_t(j) * r.w);
     }
-  } else if (SDL_RenderReadPixels(s.Renderer, &r, SDL_PIXELFORMAT_ARGB8888, buf.data(), r.w * 4) != 0) {
+  } else if (SDL_RenderReadPixels(s.Renderer, &r, SDL_PIXELFORMAT_ARGB8888, buf.data(), r.w * 4) !=
+             0) {
     return out;
   }
   for (int j = 0; j < r.h; ++j)
@@ -265,12 +308,18 @@ void SetClsColor(int r, int g, int b) {
   g_State.ClsG = gfx::Clamp255(g);
   g_State.ClsB = gfx::Clamp255(b);
 }
-void SetAlpha(float a) { g_State.Alpha = a; }
-float GetAlpha() { return g_State.Alpha; }
+void SetAlpha(float a) {
+  g_State.Alpha = a;
+}
+float GetAlpha() {
+  return g_State.Alpha;
+}
 void SetBlend(int mode) {
   if (mode >= MASKBLEND && mode <= SHADEBLEND) g_State.Blend = mode;
 }
-int GetBlend() { return g_State.Blend; }
+int GetBlend() {
+  return g_State.Blend;
+}
 void SetScale(float sx, float sy) {
   g_State.ScaleX = sx;
   g_State.ScaleY = sy;
@@ -279,8 +328,12 @@ void GetScale(float& sx, float& sy) {
   sx = g_State.ScaleX;
   sy = g_State.ScaleY;
 }
-void SetRotation(float degrees) { g_State.Rotation = degrees; }
-float GetRotation() { return g_State.Rotation; }
+void SetRotation(float degrees) {
+  g_State.Rotation = degrees;
+}
+float GetRotation() {
+  return g_State.Rotation;
+}
 void SetOrigin(float x, float y) {
   g_State.OriginX = x;
   g_State.OriginY = y;
@@ -317,7 +370,8 @@ void Cls() {
   // Clears the viewport only, like every other drawing operation.
   SDL_Rect r = gfx::ClipRect();
   SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(ren, uint8_t(g_State.ClsR), uint8_t(g_State.ClsG), uint8_t(g_State.ClsB), 255);
+  SDL_SetRenderDrawColor(ren, uint8_t(g_State.ClsR), uint8_t(g_State.ClsG), uint8_t(g_State.ClsB),
+                         255);
   SDL_RenderFillRect(ren, &r);
 }
 
@@ -391,7 +445,8 @@ void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
 
 void Plot(float x, float y) {
   if (!gfx::PrepareShapeDraw()) return;
-  SDL_RenderDrawPoint(gfx::Surface().Renderer, gfx::Pix(x + g_State.OriginX), gfx::Pix(y + g_State.OriginY));
+  SDL_RenderDrawPoint(gfx::Surface().Renderer, gfx::Pix(x + g_State.OriginX),
+                      gfx::Pix(y + g_State.OriginY));
 }
 
 // A filled ellipse in the box (x, y, w, h), scaled; rotation is not applied.
@@ -419,13 +474,14 @@ void DrawPixmap(const PixmapPtr& p, int x, int y) {
   if (g_State.Blend == MASKBLEND && gfx::AlphaByte(g_State.Alpha) < 128) return;
   gfx::TSurface& s = gfx::Surface();
   using gfx::g_Scratch;
-  if (g_Scratch && (gfx::g_ScratchGen != s.Generation || gfx::g_ScratchW != p->Width || gfx::g_ScratchH != p->Height)) {
+  if (g_Scratch && (gfx::g_ScratchGen != s.Generation || gfx::g_ScratchW != p->Width ||
+                    gfx::g_ScratchH != p->Height)) {
     if (gfx::g_ScratchGen == s.Generation) SDL_DestroyTexture(g_Scratch);
     g_Scratch = nullptr;
   }
   if (!g_Scratch) {
-    g_Scratch = SDL_CreateTexture(s.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p->Width,
-                                  p->Height);
+    g_Scratch = SDL_CreateTexture(s.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  p->Width, p->Height);
     if (!g_Scratch) return;
     gfx::g_ScratchGen = s.Generation;
     gfx::g_ScratchW = p->Width;
@@ -449,11 +505,14 @@ void DrawPixmap(const PixmapPtr& p, int x, int y) {
   SDL_RenderCopy(s.Renderer, g_Scratch, nullptr, &dst);
 }
 
-PixmapPtr GrabPixmap(int x, int y, int w, int h) { return gfx::ReadFramePixels(x, y, w, h); }
+PixmapPtr GrabPixmap(int x, int y, int w, int h) {
+  return gfx::ReadFramePixels(x, y, w, h);
+}
 
 namespace gfx {
 void DropScratch() {
-  if (g_Scratch && g_ScratchGen == Surface().Generation && Surface().Renderer) SDL_DestroyTexture(g_Scratch);
+  if (g_Scratch && g_ScratchGen == Surface().Generation && Surface().Renderer)
+    SDL_DestroyTexture(g_Scratch);
   g_Scratch = nullptr;
 }
 }  // namespace gfx

@@ -45,7 +45,8 @@ const TImageFont::TGlyph& TImageFont::Glyph(unsigned char ch) {
   if (g.Loaded) return g;
   g.Loaded = true;
   FT_UInt index = FT_Get_Char_Index(Face, FT_ULong(ch));
-  FT_Int32 load = FT_LOAD_RENDER | (Smooth ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
+  FT_Int32 load = FT_LOAD_RENDER |
+                  (Smooth ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
   if (FT_Load_Glyph(Face, index, load) != 0) return g;
   FT_GlyphSlot slot = Face->glyph;
   // Whole pixels from the face's own (unhinted) advance: a text's width is the plain
@@ -88,7 +89,8 @@ FontPtr LoadImageFont(const std::vector<uint8_t>& ttfBytes, int size, bool smoot
   auto font = std::make_shared<TImageFont>();
   font->Data = ttfBytes;
   font->Smooth = smooth;
-  if (FT_New_Memory_Face(g_FreeType, font->Data.data(), FT_Long(font->Data.size()), 0, &font->Face) != 0) {
+  if (FT_New_Memory_Face(g_FreeType, font->Data.data(), FT_Long(font->Data.size()), 0,
+                         &font->Face) != 0) {
     font->Face = nullptr;
     gfx::LastError = "not a font";
     return nullptr;
@@ -124,12 +126,22 @@ FontPtr LoadImageFont(const std::string& url, int size, bool smooth) {
   return LoadImageFont(bytes, size, smooth);
 }
 
-int FontHeight(const FontPtr& font) { return font ? font->Height : 0; }
-int FontAscender(const FontPtr& font) { return font ? font->Ascender : 0; }
-int FontDescender(const FontPtr& font) { return font ? font->Descender : 0; }
+int FontHeight(const FontPtr& font) {
+  return font ? font->Height : 0;
+}
+int FontAscender(const FontPtr& font) {
+  return font ? font->Ascender : 0;
+}
+int FontDescender(const FontPtr& font) {
+  return font ? font->Descender : 0;
+}
 
-void SetImageFont(const FontPtr& font) { g_Font = font; }
-FontPtr GetImageFont() { return g_Font; }
+void SetImageFont(const FontPtr& font) {
+  g_Font = font;
+}
+FontPtr GetImageFont() {
+  return g_Font;
+}
 
 int TextWidth(const std::string& text) {
   if (!g_Font) return 0;
@@ -138,7 +150,9 @@ int TextWidth(const std::string& text) {
   return w;
 }
 
-int TextHeight(const std::string&) { return g_Font ? g_Font->Height : 0; }
+int TextHeight(const std::string&) {
+  return g_Font ? g_Font->Height : 0;
+}
 
 void DrawText(const std::string& text, float x, float y) {
   if (!g_Font || !gfx::CanDraw()) return;
@@ -159,7 +173,9 @@ void DrawText(const std::string& text, float x, float y) {
 }
 
 namespace gfx {
-void ResetFonts() { g_Font.reset(); }
+void ResetFonts() {
+  g_Font.reset();
+}
 }  // namespace gfx
 
 }  // namespace plat

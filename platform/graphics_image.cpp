@@ -10,7 +10,9 @@ namespace {
 
 bool g_AutoMid = false;
 
-int ResolveFlags(int flags) { return flags == -1 ? DEFAULT_IMAGE_FLAGS : flags; }
+int ResolveFlags(int flags) {
+  return flags == -1 ? DEFAULT_IMAGE_FLAGS : flags;
+}
 
 ImagePtr MakeImage(int w, int h, int flags) {
   auto img = std::make_shared<TImage>();
@@ -50,15 +52,21 @@ void TImage::Cache::Clear() {
   Mask.clear();
 }
 
-TImage::Cache::~Cache() { Clear(); }
+TImage::Cache::~Cache() {
+  Clear();
+}
 
 TImage::~TImage() = default;
 
-void AutoMidHandle(bool on) { g_AutoMid = on; }
+void AutoMidHandle(bool on) {
+  g_AutoMid = on;
+}
 
 namespace gfx {
 
-void ResetImages() { g_AutoMid = false; }
+void ResetImages() {
+  g_AutoMid = false;
+}
 
 SDL_Texture* FrameTexture(TImage& img, int frame, bool mask) {
   TSurface& surf = Surface();
@@ -76,8 +84,8 @@ SDL_Texture* FrameTexture(TImage& img, int frame, bool mask) {
   if (tex) return tex;
   const TPixmap& pix = *img.Frames[std::size_t(frame)];
   if (pix.Width < 1 || pix.Height < 1) return nullptr;
-  tex = SDL_CreateTexture(surf.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pix.Width,
-                          pix.Height);
+  tex = SDL_CreateTexture(surf.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                          pix.Width, pix.Height);
   if (!tex) return nullptr;
   if (mask) {
     // Mask blending draws a texel whole or not at all.
@@ -87,7 +95,8 @@ SDL_Texture* FrameTexture(TImage& img, int frame, bool mask) {
   } else {
     SDL_UpdateTexture(tex, nullptr, pix.Pixels.data(), pix.Width * 4);
   }
-  SDL_SetTextureScaleMode(tex, (img.Flags & FILTEREDIMAGE) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(tex,
+                          (img.Flags & FILTEREDIMAGE) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return tex;
 }
 
@@ -109,14 +118,16 @@ ImagePtr LoadImage(const std::string& url, int flags) {
   return LoadImage(p, flags);
 }
 
-ImagePtr LoadAnimImage(const PixmapPtr& pixmap, int cellW, int cellH, int first, int count, int flags) {
+ImagePtr LoadAnimImage(const PixmapPtr& pixmap, int cellW, int cellH, int first, int count,
+                       int flags) {
   if (!pixmap) {
     gfx::LastError = "no pixmap";
     return nullptr;
   }
   // Guard: a strip asking for cells the sheet doesn't have (a wrong cell size or
   // count in the data) fails here instead of reading past the sheet later.
-  if (cellW < 1 || cellH < 1 || first < 0 || count < 1 || cellW > pixmap->Width || cellH > pixmap->Height) {
+  if (cellW < 1 || cellH < 1 || first < 0 || count < 1 || cellW > pixmap->Width ||
+      cellH > pixmap->Height) {
     gfx::LastError = "bad cell size or count for the sheet";
     return nullptr;
   }
@@ -134,14 +145,16 @@ ImagePtr LoadAnimImage(const PixmapPtr& pixmap, int cellW, int cellH, int first,
   return img;
 }
 
-ImagePtr LoadAnimImage(const std::string& url, int cellW, int cellH, int first, int count, int flags) {
+ImagePtr LoadAnimImage(const std::string& url, int cellW, int cellH, int first, int count,
+                       int flags) {
   PixmapPtr p = LoadPixmap(url);
   if (!p) return nullptr;
   return LoadAnimImage(p, cellW, cellH, first, count, flags);
 }
 
 ImagePtr CreateImage(int w, int h, int frames, int flags) {
-  if (w < 1 || h < 1 || w > MAX_PIXMAP_SIDE || h > MAX_PIXMAP_SIDE || frames < 1 || frames > 65536) return nullptr;
+  if (w < 1 || h < 1 || w > MAX_PIXMAP_SIDE || h > MAX_PIXMAP_SIDE || frames < 1 || frames > 65536)
+    return nullptr;
   ImagePtr img = MakeImage(w, h, flags);
   for (int i = 0; i < frames; ++i) img->Frames.push_back(std::make_shared<TPixmap>(w, h));
   return img;
@@ -157,8 +170,12 @@ void MidHandleImage(const ImagePtr& img) {
   if (img) SetImageHandle(img, float(img->Width) * 0.5f, float(img->Height) * 0.5f);
 }
 
-int ImageWidth(const ImagePtr& img) { return img ? img->Width : 0; }
-int ImageHeight(const ImagePtr& img) { return img ? img->Height : 0; }
+int ImageWidth(const ImagePtr& img) {
+  return img ? img->Width : 0;
+}
+int ImageHeight(const ImagePtr& img) {
+  return img ? img->Height : 0;
+}
 
 PixmapPtr LockImage(const ImagePtr& img, int frame) {
   if (!img || frame < 0 || frame >= img->FrameCount()) return nullptr;
@@ -171,7 +188,8 @@ void UnlockImage(const ImagePtr& img, int frame) {
 
 void GrabImage(const ImagePtr& img, int x, int y, int frame) {
   if (!img || frame < 0 || frame >= img->FrameCount()) return;
-  PixmapPtr p = gfx::ReadFramePixels(x - int(img->HandleX), y - int(img->HandleY), img->Width, img->Height);
+  PixmapPtr p =
+      gfx::ReadFramePixels(x - int(img->HandleX), y - int(img->HandleY), img->Width, img->Height);
   if (!p) return;
   img->Frames[std::size_t(frame)] = p;
   Invalidate(*img, frame);
@@ -179,17 +197,22 @@ void GrabImage(const ImagePtr& img, int x, int y, int frame) {
 
 bool ImagesCollide(const ImagePtr& a, int ax, int ay, int aframe, const ImagePtr& b, int bx, int by,
                    int bframe) {
-  if (!a || !b || aframe < 0 || bframe < 0 || aframe >= a->FrameCount() || bframe >= b->FrameCount()) return false;
+  if (!a || !b || aframe < 0 || bframe < 0 || aframe >= a->FrameCount() ||
+      bframe >= b->FrameCount())
+    return false;
   const TPixmap& pa = *a->Frames[std::size_t(aframe)];
   const TPixmap& pb = *b->Frames[std::size_t(bframe)];
   // Top-left corners on the screen: the handle sits on the given position.
   int a0x = ax - int(std::floor(a->HandleX)), a0y = ay - int(std::floor(a->HandleY));
   int b0x = bx - int(std::floor(b->HandleX)), b0y = by - int(std::floor(b->HandleY));
   int x0 = std::max(a0x, b0x), y0 = std::max(a0y, b0y);
-  int x1 = std::min(a0x + pa.Width, b0x + pb.Width), y1 = std::min(a0y + pa.Height, b0y + pb.Height);
+  int x1 = std::min(a0x + pa.Width, b0x + pb.Width),
+      y1 = std::min(a0y + pa.Height, b0y + pb.Height);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
-      if ((pa.ReadPixel(x - a0x, y - a0y) >> 24) != 0 && (pb.ReadPixel(x - b0x, y - b0y) >> 24) != 0) return true;
+      if ((pa.ReadPixel(x - a0x, y - a0y) >> 24) != 0 &&
+          (pb.ReadPixel(x - b0x, y - b0y) >> 24) != 0)
+        return true;
   return false;
 }
 

@@ -14,11 +14,15 @@ namespace gfx {
 std::string LastError;
 }
 
-const std::string& LastGraphicsError() { return gfx::LastError; }
+const std::string& LastGraphicsError() {
+  return gfx::LastError;
+}
 
 namespace {
 
-bool SizeOk(int w, int h) { return w >= 1 && h >= 1 && w <= MAX_PIXMAP_SIDE && h <= MAX_PIXMAP_SIDE; }
+bool SizeOk(int w, int h) {
+  return w >= 1 && h >= 1 && w <= MAX_PIXMAP_SIDE && h <= MAX_PIXMAP_SIDE;
+}
 
 PixmapPtr Fail(const std::string& why) {
   gfx::LastError = why;
@@ -37,12 +41,15 @@ void TPixmap::WritePixel(int x, int y, uint32_t argb) {
   Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(x)] = argb;
 }
 
-std::shared_ptr<TPixmap> TPixmap::Copy() const { return std::make_shared<TPixmap>(*this); }
+std::shared_ptr<TPixmap> TPixmap::Copy() const {
+  return std::make_shared<TPixmap>(*this);
+}
 
 std::shared_ptr<TPixmap> TPixmap::Window(int x, int y, int w, int h) const {
   auto out = std::make_shared<TPixmap>(w, h);
   for (int j = 0; j < out->Height; ++j)
-    for (int i = 0; i < out->Width; ++i) out->Pixels[std::size_t(j) * out->Width + i] = ReadPixel(x + i, y + j);
+    for (int i = 0; i < out->Width; ++i)
+      out->Pixels[std::size_t(j) * out->Width + i] = ReadPixel(x + i, y + j);
   return out;
 }
 
@@ -51,7 +58,9 @@ PixmapPtr CreatePixmap(int w, int h) {
   return std::make_shared<TPixmap>(w, h);
 }
 
-uint32_t ReadPixel(const PixmapPtr& p, int x, int y) { return p ? p->ReadPixel(x, y) : 0u; }
+uint32_t ReadPixel(const PixmapPtr& p, int x, int y) {
+  return p ? p->ReadPixel(x, y) : 0u;
+}
 
 void WritePixel(const PixmapPtr& p, int x, int y, uint32_t argb) {
   if (p) p->WritePixel(x, y, argb);
@@ -127,8 +136,9 @@ bool WritePng(png_structp png, png_infop info, TPngWriter* w, const TPixmap* p, 
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, w, PngWrite, PngFlush);
   png_set_compression_level(png, compression);
-  png_set_IHDR(png, info, png_uint_32(p->Width), png_uint_32(p->Height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(p->Width), png_uint_32(p->Height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);  // our words are B, G, R, A in memory
   png_write_image(png, rows);
@@ -146,7 +156,8 @@ bool SavePixmapPNG(const PixmapPtr& p, TStream& s, int compression) {
   if (compression < 0 || compression > 9) compression = 5;
   std::vector<png_bytep> rows(std::size_t(p->Height));
   for (int y = 0; y < p->Height; ++y)
-    rows[std::size_t(y)] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(&p->Pixels[std::size_t(y) * p->Width]));
+    rows[std::size_t(y)] =
+        reinterpret_cast<png_bytep>(const_cast<uint32_t*>(&p->Pixels[std::size_t(y) * p->Width]));
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);

@@ -18,7 +18,9 @@ bool g_MouseHidden = false;
 int g_FlipCount = 0;
 int g_Generation = 0;
 
-bool WantOffscreen() { return g_ForceOffscreen || Harness_Config().Offscreen; }
+bool WantOffscreen() {
+  return g_ForceOffscreen || Harness_Config().Offscreen;
+}
 
 void ApplyCursor() {
   if (g_Surface.Window) SDL_ShowCursor(g_MouseHidden ? SDL_DISABLE : SDL_ENABLE);
@@ -36,20 +38,24 @@ bool OpenWindow(int w, int h, int depth, int hz) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   Uint32 wflags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   wflags |= depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
-  g_Surface.Window = SDL_CreateWindow(g_Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
+  g_Surface.Window = SDL_CreateWindow(g_Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, w, h, wflags);
   if (!g_Surface.Window) return false;
   g_Surface.VSync = depth != 0 && hz != 0;
-  Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (g_Surface.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                  (g_Surface.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   g_Surface.Renderer = SDL_CreateRenderer(g_Surface.Window, -1, rflags);
   if (!g_Surface.Renderer) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-    g_Surface.Renderer = SDL_CreateRenderer(g_Surface.Window, -1, g_Surface.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    g_Surface.Renderer =
+        SDL_CreateRenderer(g_Surface.Window, -1, g_Surface.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
   }
   if (!g_Surface.Renderer) return false;
   // The window shows the frame whole, with bars, and reports the mouse in frame pixels.
   SDL_RenderSetLogicalSize(g_Surface.Renderer, w, h);
-  g_Surface.Target = SDL_CreateTexture(g_Surface.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  g_Surface.Target = SDL_CreateTexture(g_Surface.Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, w, h);
   if (g_Surface.Target) {
     // The frame replaces the window's picture whatever its alpha (solid blending
     // leaves clear texels in it); some SDL versions would blend it by default.
@@ -81,7 +87,9 @@ void Pace(int hz) {
 
 }  // namespace
 
-TSurface& Surface() { return g_Surface; }
+TSurface& Surface() {
+  return g_Surface;
+}
 
 }  // namespace gfx
 
@@ -96,7 +104,8 @@ bool Graphics(int width, int height, int depth, int hz) {
   g_Surface.Depth = depth;
   g_Surface.Hz = hz < 0 ? 0 : hz;
   g_Surface.Offscreen = gfx::WantOffscreen();
-  bool ok = g_Surface.Offscreen ? gfx::OpenOffscreen(width, height) : gfx::OpenWindow(width, height, depth, g_Surface.Hz);
+  bool ok = g_Surface.Offscreen ? gfx::OpenOffscreen(width, height)
+                                : gfx::OpenWindow(width, height, depth, g_Surface.Hz);
   if (!ok) {
     gfx::LastError = std::string("can't open the drawing surface: ") + SDL_GetError();
     EndGraphics();
@@ -125,10 +134,18 @@ void EndGraphics() {
   g_Surface = fresh;
 }
 
-bool GraphicsOpen() { return g_Surface.Renderer != nullptr; }
-int GraphicsWidth() { return g_Surface.Width; }
-int GraphicsHeight() { return g_Surface.Height; }
-bool IsOffscreen() { return g_Surface.Renderer ? g_Surface.Offscreen : gfx::WantOffscreen(); }
+bool GraphicsOpen() {
+  return g_Surface.Renderer != nullptr;
+}
+int GraphicsWidth() {
+  return g_Surface.Width;
+}
+int GraphicsHeight() {
+  return g_Surface.Height;
+}
+bool IsOffscreen() {
+  return g_Surface.Renderer ? g_Surface.Offscreen : gfx::WantOffscreen();
+}
 
 void Flip(int sync) {
   gfx::TSurface& s = g_Surface;
@@ -162,7 +179,9 @@ void Flip(int sync) {
   lastPump = now;
 }
 
-int FlipCount() { return gfx::g_FlipCount; }
+int FlipCount() {
+  return gfx::g_FlipCount;
+}
 
 void AppTitle(const std::string& title) {
   gfx::g_Title = title;
@@ -179,7 +198,9 @@ void HideMouse() {
   gfx::ApplyCursor();
 }
 
-PixmapPtr GrabFrame() { return gfx::ReadFramePixels(0, 0, g_Surface.Width, g_Surface.Height); }
+PixmapPtr GrabFrame() {
+  return gfx::ReadFramePixels(0, 0, g_Surface.Width, g_Surface.Height);
+}
 
 bool SaveScreenshot(const std::string& path) {
   PixmapPtr p = GrabFrame();
@@ -190,7 +211,9 @@ bool SaveScreenshot(const std::string& path) {
   return SavePixmapPNG(p, path);
 }
 
-void UseOffscreen(bool on) { gfx::g_ForceOffscreen = on; }
+void UseOffscreen(bool on) {
+  gfx::g_ForceOffscreen = on;
+}
 
 void ResetGraphics() {
   EndGraphics();

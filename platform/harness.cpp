@@ -62,10 +62,14 @@ bool ParseNumber(const std::string& tok, int64_t lo, int64_t hi, int64_t& out) {
   for (; i < tok.size(); ++i) {
     char c = tok[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
     v = v * base + d;
     if (v > (int64_t(1) << 40)) return false;
   }
@@ -79,8 +83,8 @@ bool ParseNumber(const std::string& tok, int64_t lo, int64_t hi, int64_t& out) {
 bool SafeShotName(const std::string& name) {
   if (name.empty() || name.size() > 100 || name[0] == '.') return false;
   for (char c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-          c == '_' || c == '-' || c == '.'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '-' || c == '.'))
       return false;
   return true;
 }
@@ -126,7 +130,8 @@ bool ParseLine(const std::string& raw, TScriptEvent& ev, bool& empty, std::strin
   };
   if (verb == "move") {
     ev.Verb = TVerb::Move;
-    return want(2) && number(2, -100000, 100000, ev.A, "x") && number(3, -100000, 100000, ev.B, "y");
+    return want(2) && number(2, -100000, 100000, ev.A, "x") &&
+           number(3, -100000, 100000, ev.B, "y");
   }
   if (verb == "down" || verb == "up") {
     ev.Verb = verb == "down" ? TVerb::Down : TVerb::Up;
@@ -170,15 +175,32 @@ bool ParseLine(const std::string& raw, TScriptEvent& ev, bool& empty, std::strin
 
 void ApplyEvent(const TScriptEvent& ev) {
   switch (ev.Verb) {
-    case TVerb::Move: InjectMouseMove(ev.A, ev.B); break;
-    case TVerb::Down: InjectMouseButton(ev.A, true); break;
-    case TVerb::Up: InjectMouseButton(ev.A, false); break;
-    case TVerb::Wheel: InjectWheel(ev.A); break;
-    case TVerb::Key: InjectKey(ev.A, true); break;
-    case TVerb::KeyUp: InjectKey(ev.A, false); break;
-    case TVerb::Char: InjectChar(ev.A); break;
-    case TVerb::Quit: InjectQuit(); break;
-    case TVerb::Shot: break;
+    case TVerb::Move:
+      InjectMouseMove(ev.A, ev.B);
+      break;
+    case TVerb::Down:
+      InjectMouseButton(ev.A, true);
+      break;
+    case TVerb::Up:
+      InjectMouseButton(ev.A, false);
+      break;
+    case TVerb::Wheel:
+      InjectWheel(ev.A);
+      break;
+    case TVerb::Key:
+      InjectKey(ev.A, true);
+      break;
+    case TVerb::KeyUp:
+      InjectKey(ev.A, false);
+      break;
+    case TVerb::Char:
+      InjectChar(ev.A);
+      break;
+    case TVerb::Quit:
+      InjectQuit();
+      break;
+    case TVerb::Shot:
+      break;
   }
 }
 
@@ -213,13 +235,17 @@ THarnessConfig ReadEnvironment(std::string* error) {
   cfg.InputScript = GetEnv("QUENDRAL_INPUT");
   int64_t n;
   if (std::string v = GetEnv("QUENDRAL_FRAMES"); !v.empty()) {
-    if (ParseNumber(v, 0, 0x7FFFFFFF, n)) cfg.MaxFrames = int(n);
-    else fail("QUENDRAL_FRAMES must be a whole number from 0, not '" + v + "'");
+    if (ParseNumber(v, 0, 0x7FFFFFFF, n))
+      cfg.MaxFrames = int(n);
+    else
+      fail("QUENDRAL_FRAMES must be a whole number from 0, not '" + v + "'");
   }
   cfg.ShotsDir = GetEnv("QUENDRAL_SHOTS");
   if (std::string v = GetEnv("QUENDRAL_CLOCK"); !v.empty()) {
-    if (ParseNumber(v, 0, 1000000, n)) cfg.ClockStep = int(n);
-    else fail("QUENDRAL_CLOCK must be milliseconds per frame, not '" + v + "'");
+    if (ParseNumber(v, 0, 1000000, n))
+      cfg.ClockStep = int(n);
+    else
+      fail("QUENDRAL_CLOCK must be milliseconds per frame, not '" + v + "'");
   }
   if (std::string v = GetEnv("QUENDRAL_SEED"); !v.empty()) {
     if (ParseNumber(v, 0, 0xFFFFFFFFLL, n)) {
@@ -327,9 +353,13 @@ void Harness_OnFlip(int /*frameIndex*/) {
   if (h.Config.MaxFrames > 0 && h.Flips >= h.Config.MaxFrames) throw TQuitRequest(0);
 }
 
-int Harness_FrameCount() { return H().Flips; }
+int Harness_FrameCount() {
+  return H().Flips;
+}
 
-void Harness_AtExit() { TakeShot("last.png"); }
+void Harness_AtExit() {
+  TakeShot("last.png");
+}
 
 void Harness_Reset() {
   H() = THarnessState{};

@@ -7,16 +7,16 @@
 namespace plat {
 
 struct THarnessConfig {
-  bool Offscreen = false;    // QUENDRAL_VIDEO=offscreen
-  std::string InputScript;   // QUENDRAL_INPUT
-  int MaxFrames = 0;         // QUENDRAL_FRAMES (0: no limit)
-  std::string ShotsDir;      // QUENDRAL_SHOTS
-  int ClockStep = 0;         // QUENDRAL_CLOCK (0: real clock)
-  bool HaveSeed = false;     // QUENDRAL_SEED given
+  bool Offscreen = false;   // QUENDRAL_VIDEO=offscreen
+  std::string InputScript;  // QUENDRAL_INPUT
+  int MaxFrames = 0;        // QUENDRAL_FRAMES (0: no limit)
+  std::string ShotsDir;     // QUENDRAL_SHOTS
+  int ClockStep = 0;        // QUENDRAL_CLOCK (0: real clock)
+  bool HaveSeed = false;    // QUENDRAL_SEED given
   unsigned Seed = 0;
-  std::string Home;          // QUENDRAL_HOME
-  std::string AudioDriver;   // QUENDRAL_AUDIO
-  std::string AudioLog;      // QUENDRAL_AUDIO_LOG
+  std::string Home;         // QUENDRAL_HOME
+  std::string AudioDriver;  // QUENDRAL_AUDIO
+  std::string AudioLog;     // QUENDRAL_AUDIO_LOG
 };
 
 // Reads the environment once and applies clock, seed, audio log, screenshot folder

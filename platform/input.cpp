@@ -27,8 +27,12 @@ TInputState& In() {
   return s;
 }
 
-bool ValidKey(int vk) { return vk > 0 && vk < 256; }
-bool ValidButton(int b) { return b >= 1 && b <= 3; }
+bool ValidKey(int vk) {
+  return vk > 0 && vk < 256;
+}
+bool ValidButton(int b) {
+  return b >= 1 && b <= 3;
+}
 
 // SDL key codes to the virtual-key numbering the game uses; 0 for keys it never reads.
 int VirtualKey(SDL_Keycode k) {
@@ -37,58 +41,106 @@ int VirtualKey(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + int(k - SDLK_F1);
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + int(k - SDLK_KP_1);
   switch (k) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_PAUSE: return 0x13;
-    case SDLK_CAPSLOCK: return 0x14;
-    case SDLK_KP_0: return 0x60;
-    case SDLK_KP_MULTIPLY: return 0x6A;
-    case SDLK_KP_PLUS: return 0x6B;
-    case SDLK_KP_MINUS: return 0x6D;
-    case SDLK_KP_PERIOD: return 0x6E;
-    case SDLK_KP_DIVIDE: return 0x6F;
-    case SDLK_LSHIFT: return VK_LSHIFT;
-    case SDLK_RSHIFT: return VK_RSHIFT;
-    case SDLK_LCTRL: return VK_LCONTROL;
-    case SDLK_RCTRL: return VK_RCONTROL;
-    case SDLK_LALT: return 0xA4;
-    case SDLK_RALT: return 0xA5;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return VK_TILDE;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_INSERT:
+      return 0x2D;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    case SDLK_PAUSE:
+      return 0x13;
+    case SDLK_CAPSLOCK:
+      return 0x14;
+    case SDLK_KP_0:
+      return 0x60;
+    case SDLK_KP_MULTIPLY:
+      return 0x6A;
+    case SDLK_KP_PLUS:
+      return 0x6B;
+    case SDLK_KP_MINUS:
+      return 0x6D;
+    case SDLK_KP_PERIOD:
+      return 0x6E;
+    case SDLK_KP_DIVIDE:
+      return 0x6F;
+    case SDLK_LSHIFT:
+      return VK_LSHIFT;
+    case SDLK_RSHIFT:
+      return VK_RSHIFT;
+    case SDLK_LCTRL:
+      return VK_LCONTROL;
+    case SDLK_RCTRL:
+      return VK_RCONTROL;
+    case SDLK_LALT:
+      return 0xA4;
+    case SDLK_RALT:
+      return 0xA5;
+    case SDLK_SEMICOLON:
+      return 0xBA;
+    case SDLK_EQUALS:
+      return 0xBB;
+    case SDLK_COMMA:
+      return 0xBC;
+    case SDLK_MINUS:
+      return 0xBD;
+    case SDLK_PERIOD:
+      return 0xBE;
+    case SDLK_SLASH:
+      return 0xBF;
+    case SDLK_BACKQUOTE:
+      return VK_TILDE;
+    case SDLK_LEFTBRACKET:
+      return 0xDB;
+    case SDLK_BACKSLASH:
+      return 0xDC;
+    case SDLK_RIGHTBRACKET:
+      return 0xDD;
+    case SDLK_QUOTE:
+      return 0xDE;
+    default:
+      return 0;
   }
 }
 
 // Keys that type a control character as well as going down, repeating while held.
 int TypedControl(SDL_Keycode k) {
   switch (k) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    default: return 0;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_ESCAPE:
+      return 27;
+    default:
+      return 0;
   }
 }
 
@@ -97,15 +149,25 @@ void QueueUtf8(const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
     int cp = 0, extra = 0;
-    if (*p < 0x80) cp = *p;
-    else if ((*p & 0xE0) == 0xC0) cp = *p & 0x1F, extra = 1;
-    else if ((*p & 0xF0) == 0xE0) cp = *p & 0x0F, extra = 2;
-    else if ((*p & 0xF8) == 0xF0) cp = *p & 0x07, extra = 3;
-    else { ++p; continue; }
+    if (*p < 0x80)
+      cp = *p;
+    else if ((*p & 0xE0) == 0xC0)
+      cp = *p & 0x1F, extra = 1;
+    else if ((*p & 0xF0) == 0xE0)
+      cp = *p & 0x0F, extra = 2;
+    else if ((*p & 0xF8) == 0xF0)
+      cp = *p & 0x07, extra = 3;
+    else {
+      ++p;
+      continue;
+    }
     ++p;
     bool ok = true;
     for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) { ok = false; break; }
+      if ((*p & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (*p & 0x3F);
     }
     if (ok) InjectChar(cp);
@@ -131,10 +193,14 @@ void ToSurface(uint32_t windowId, int& x, int& y) {
 
 int SdlButton(uint8_t b) {
   switch (b) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -148,7 +214,9 @@ int GetChar() {
   return c;
 }
 
-int KeyDown(int vk) { return ValidKey(vk) && In().Down[std::size_t(vk)] ? 1 : 0; }
+int KeyDown(int vk) {
+  return ValidKey(vk) && In().Down[std::size_t(vk)] ? 1 : 0;
+}
 
 int KeyHit(int vk) {
   if (!ValidKey(vk)) return 0;
@@ -164,11 +232,19 @@ void FlushKeys() {
   s.Chars.clear();
 }
 
-int MouseX() { return In().X; }
-int MouseY() { return In().Y; }
-int MouseZ() { return In().Z; }
+int MouseX() {
+  return In().X;
+}
+int MouseY() {
+  return In().Y;
+}
+int MouseZ() {
+  return In().Z;
+}
 
-int MouseDown(int button) { return ValidButton(button) && In().Button[std::size_t(button)] ? 1 : 0; }
+int MouseDown(int button) {
+  return ValidButton(button) && In().Button[std::size_t(button)] ? 1 : 0;
+}
 
 int MouseHit(int button) {
   if (!ValidButton(button)) return 0;
@@ -183,7 +259,9 @@ void FlushMouse() {
   s.ButtonHits.fill(0);
 }
 
-bool AppTerminate() { return In().Terminate; }
+bool AppTerminate() {
+  return In().Terminate;
+}
 
 void PollSystem() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -266,11 +344,17 @@ void InjectMouseButton(int button, bool down) {
   s.Button[i] = down;
 }
 
-void InjectWheel(int delta) { In().Z += delta; }
+void InjectWheel(int delta) {
+  In().Z += delta;
+}
 
-void InjectQuit() { In().Terminate = true; }
+void InjectQuit() {
+  In().Terminate = true;
+}
 
-void UseDeviceInput(bool on) { In().Devices = on; }
+void UseDeviceInput(bool on) {
+  In().Devices = on;
+}
 
 void ResetInput() {
   bool devices = In().Devices;

@@ -6,25 +6,51 @@
 namespace plat {
 
 enum {
-  VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32,
-  VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
-  VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_DELETE = 0x2E,
-  VK_F1 = 0x70, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12,
-  VK_LSHIFT = 0xA0, VK_RSHIFT = 0xA1, VK_LCONTROL = 0xA2, VK_RCONTROL = 0xA3, VK_TILDE = 192
+  VK_BACK = 8,
+  VK_TAB = 9,
+  VK_RETURN = 13,
+  VK_ESCAPE = 27,
+  VK_SPACE = 32,
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_DELETE = 0x2E,
+  VK_F1 = 0x70,
+  VK_F2,
+  VK_F3,
+  VK_F4,
+  VK_F5,
+  VK_F6,
+  VK_F7,
+  VK_F8,
+  VK_F9,
+  VK_F10,
+  VK_F11,
+  VK_F12,
+  VK_LSHIFT = 0xA0,
+  VK_RSHIFT = 0xA1,
+  VK_LCONTROL = 0xA2,
+  VK_RCONTROL = 0xA3,
+  VK_TILDE = 192
 };
 
-int GetChar();           // next typed character, 0 when none
-int KeyDown(int vk);     // 1 while held
-int KeyHit(int vk);      // presses since last asked
+int GetChar();        // next typed character, 0 when none
+int KeyDown(int vk);  // 1 while held
+int KeyHit(int vk);   // presses since last asked
 void FlushKeys();
 int MouseX();
 int MouseY();
-int MouseZ();            // wheel position
+int MouseZ();               // wheel position
 int MouseDown(int button);  // 1 left, 2 right, 3 middle
 int MouseHit(int button);
 void FlushMouse();
-bool AppTerminate();     // the window was asked to close
-void PollSystem();       // reads pending device events (Flip calls it)
+bool AppTerminate();  // the window was asked to close
+void PollSystem();    // reads pending device events (Flip calls it)
 
 // Seams for tests and the input script.
 void InjectKey(int vk, bool down);

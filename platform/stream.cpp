@@ -1,11 +1,12 @@
 #include "platform/stream.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
 
 #include "platform/filesys.h"
 
@@ -201,7 +202,9 @@ StreamPtr OpenPlainFile(const std::string& path, bool readable, bool writeable) 
 uint32_t Le32(const uint8_t* b) {
   return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
-uint64_t Le64(const uint8_t* b) { return uint64_t(Le32(b)) | uint64_t(Le32(b + 4)) << 32; }
+uint64_t Le64(const uint8_t* b) {
+  return uint64_t(Le32(b)) | uint64_t(Le32(b + 4)) << 32;
+}
 void PutLe32(uint8_t* b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[i] = uint8_t(v >> (8 * i));
 }
@@ -272,10 +275,18 @@ StreamPtr OpenStream(const std::string& url, bool readable, bool writeable) {
   return nullptr;
 }
 
-StreamPtr ReadStream(const std::string& url) { return OpenStream(url, true, false); }
-StreamPtr WriteStream(const std::string& url) { return OpenStream(url, false, true); }
-StreamPtr ReadFile(const std::string& url) { return OpenStream(url, true, false); }
-StreamPtr WriteFile(const std::string& url) { return OpenStream(url, false, true); }
+StreamPtr ReadStream(const std::string& url) {
+  return OpenStream(url, true, false);
+}
+StreamPtr WriteStream(const std::string& url) {
+  return OpenStream(url, false, true);
+}
+StreamPtr ReadFile(const std::string& url) {
+  return OpenStream(url, true, false);
+}
+StreamPtr WriteFile(const std::string& url) {
+  return OpenStream(url, false, true);
+}
 void CloseFile(const StreamPtr& s) {
   if (s) s->Close();
 }
@@ -433,13 +444,17 @@ void WriteDouble(TStream& s, double v) {
   WriteBytes(s, b, 8);
 }
 
-void WriteString(TStream& s, const std::string& text) { WriteBytes(s, text.data(), text.size()); }
+void WriteString(TStream& s, const std::string& text) {
+  WriteBytes(s, text.data(), text.size());
+}
 
 void WriteLine(TStream& s, const std::string& text) {
   WriteString(s, text);
   WriteBytes(s, "\r\n", 2);
 }
 
-bool Eof(TStream& s) { return s.Eof(); }
+bool Eof(TStream& s) {
+  return s.Eof();
+}
 
 }  // namespace plat

@@ -107,21 +107,51 @@ void WriteLine(TStream& s, const std::string& text);  // text + CR LF
 bool Eof(TStream& s);
 
 // Shared-pointer conveniences, as the game code passes streams around.
-inline int32_t ReadInt(const StreamPtr& s) { return ReadInt(*s); }
-inline uint8_t ReadByte(const StreamPtr& s) { return ReadByte(*s); }
-inline int32_t ReadShort(const StreamPtr& s) { return ReadShort(*s); }
-inline float ReadFloat(const StreamPtr& s) { return ReadFloat(*s); }
-inline double ReadDouble(const StreamPtr& s) { return ReadDouble(*s); }
-inline std::string ReadString(const StreamPtr& s, std::size_t n) { return ReadString(*s, n); }
-inline std::string ReadLine(const StreamPtr& s) { return ReadLine(*s); }
-inline void WriteInt(const StreamPtr& s, int32_t v) { WriteInt(*s, v); }
-inline void WriteByte(const StreamPtr& s, int32_t v) { WriteByte(*s, v); }
-inline void WriteShort(const StreamPtr& s, int32_t v) { WriteShort(*s, v); }
-inline void WriteFloat(const StreamPtr& s, float v) { WriteFloat(*s, v); }
-inline void WriteDouble(const StreamPtr& s, double v) { WriteDouble(*s, v); }
-inline void WriteString(const StreamPtr& s, const std::string& t) { WriteString(*s, t); }
-inline void WriteLine(const StreamPtr& s, const std::string& t) { WriteLine(*s, t); }
-inline bool Eof(const StreamPtr& s) { return Eof(*s); }
+inline int32_t ReadInt(const StreamPtr& s) {
+  return ReadInt(*s);
+}
+inline uint8_t ReadByte(const StreamPtr& s) {
+  return ReadByte(*s);
+}
+inline int32_t ReadShort(const StreamPtr& s) {
+  return ReadShort(*s);
+}
+inline float ReadFloat(const StreamPtr& s) {
+  return ReadFloat(*s);
+}
+inline double ReadDouble(const StreamPtr& s) {
+  return ReadDouble(*s);
+}
+inline std::string ReadString(const StreamPtr& s, std::size_t n) {
+  return ReadString(*s, n);
+}
+inline std::string ReadLine(const StreamPtr& s) {
+  return ReadLine(*s);
+}
+inline void WriteInt(const StreamPtr& s, int32_t v) {
+  WriteInt(*s, v);
+}
+inline void WriteByte(const StreamPtr& s, int32_t v) {
+  WriteByte(*s, v);
+}
+inline void WriteShort(const StreamPtr& s, int32_t v) {
+  WriteShort(*s, v);
+}
+inline void WriteFloat(const StreamPtr& s, float v) {
+  WriteFloat(*s, v);
+}
+inline void WriteDouble(const StreamPtr& s, double v) {
+  WriteDouble(*s, v);
+}
+inline void WriteString(const StreamPtr& s, const std::string& t) {
+  WriteString(*s, t);
+}
+inline void WriteLine(const StreamPtr& s, const std::string& t) {
+  WriteLine(*s, t);
+}
+inline bool Eof(const StreamPtr& s) {
+  return Eof(*s);
+}
 
 // Resets the factory chain and the incbin registry (tests).
 void ResetStreams();

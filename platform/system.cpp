@@ -11,7 +11,6 @@
 
 #include "platform/harness.h"
 
-
 namespace plat {
 
 namespace {
@@ -57,7 +56,9 @@ void Reseed(TRandomState& r, uint32_t seed) {
   Step(r);
 }
 
-TRandomState::TRandomState() { Reseed(*this, 0x1234); }
+TRandomState::TRandomState() {
+  Reseed(*this, 0x1234);
+}
 
 TRandomState& Random() {
   static TRandomState r;
@@ -126,14 +127,18 @@ void UseRealClock() {
   c.Step = 0;
 }
 
-bool ClockIsVirtual() { return Clock().Virtual; }
+bool ClockIsVirtual() {
+  return Clock().Virtual;
+}
 
 void AdvanceClock(int ms) {
   auto& c = Clock();
   if (c.Virtual && ms > 0) c.VirtualMs += ms;
 }
 
-int ClockStepPerFlip() { return Clock().Virtual ? Clock().Step : 0; }
+int ClockStepPerFlip() {
+  return Clock().Virtual ? Clock().Step : 0;
+}
 
 std::string CurrentDate() {
   std::tm t = Now();
@@ -165,7 +170,9 @@ void Notify(const std::string& text, bool serious) {
                            text.c_str(), owner);
 }
 
-void End(int status) { throw TQuitRequest(status); }
+void End(int status) {
+  throw TQuitRequest(status);
+}
 
 // ---- Random ----
 
@@ -176,7 +183,9 @@ void SeedRnd(uint32_t seed) {
   Reseed(st, st.Fixed ? st.Seed : seed);
 }
 
-uint32_t RndSeed() { return Random().Seed; }
+uint32_t RndSeed() {
+  return Random().Seed;
+}
 
 void FixRndSeed(uint32_t seed) {
   TRandomState& st = Random();
@@ -184,11 +193,17 @@ void FixRndSeed(uint32_t seed) {
   Reseed(st, seed);
 }
 
-void ReleaseRndSeed() { Random().Fixed = false; }
+void ReleaseRndSeed() {
+  Random().Fixed = false;
+}
 
-bool RndSeedFixed() { return Random().Fixed; }
+bool RndSeedFixed() {
+  return Random().Fixed;
+}
 
-uint32_t RandRaw() { return Step(Random()); }
+uint32_t RandRaw() {
+  return Step(Random());
+}
 
 int Rand(int low, int high) {
   if (high < low) std::swap(low, high);
@@ -196,7 +211,9 @@ int Rand(int low, int high) {
   return int(int64_t(low) + int64_t(Below(range)));
 }
 
-int Rand(int high) { return Rand(1, high); }
+int Rand(int high) {
+  return Rand(1, high);
+}
 
 double Rnd(double low, double high) {
   if (high < low) std::swap(low, high);

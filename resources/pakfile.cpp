@@ -8,7 +8,9 @@
 
 namespace {
 
-[[noreturn]] void Invalid() { throw TPakFileException(PAK_INVALID_TEXT); }
+[[noreturn]] void Invalid() {
+  throw TPakFileException(PAK_INVALID_TEXT);
+}
 
 // Bytes between the stream's position and its end; -1 when the stream can't tell.
 int64_t BytesLeft(plat::TStream& s) {
@@ -143,7 +145,8 @@ std::string PakKey(const std::string& name) {
         continue;
       }
     } else if ((c & 0xF0) == 0xE0 && cont(1) && cont(2)) {
-      const uint32_t cp = (uint32_t(c & 0x0F) << 12) | (uint32_t(uint8_t(name[i + 1]) & 0x3F) << 6) |
+      const uint32_t cp = (uint32_t(c & 0x0F) << 12) |
+                          (uint32_t(uint8_t(name[i + 1]) & 0x3F) << 6) |
                           (uint8_t(name[i + 2]) & 0x3F);
       if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
         AppendCodePoint(key, LowerCodePoint(cp));
@@ -262,4 +265,3 @@ void TPakFile::ReadFromStream(plat::TStream& s) {
   }
   Items = std::move(items);
 }
-

@@ -58,8 +58,8 @@ std::string PakTrimName(const uint8_t* field, std::size_t width);
 
 class TPakFileManager {
  public:
-  std::string Path;  // the folder, absolute
-  std::string Ext;   // the ending that marks an archive, case-sensitive
+  std::string Path;                        // the folder, absolute
+  std::string Ext;                         // the ending that marks an archive, case-sensitive
   std::map<std::string, TPakItemPtr> Map;  // key: lower-cased item name
 
   static std::shared_ptr<TPakFileManager> Create(const std::string& path, const std::string& ext);

@@ -86,9 +86,13 @@ bool Utf8ToLatin1(const std::string& text, std::string& out) {
   return true;
 }
 
-std::string TPakItem::GetString() const { return Latin1ToUtf8(Data->Buf(), Data->Size()); }
+std::string TPakItem::GetString() const {
+  return Latin1ToUtf8(Data->Buf(), Data->Size());
+}
 
-plat::StreamPtr TPakItem::GetStream() const { return std::make_shared<TPakMemoryStream>(Data); }
+plat::StreamPtr TPakItem::GetStream() const {
+  return std::make_shared<TPakMemoryStream>(Data);
+}
 
 std::string TPakItem::GetText() const {
   const uint8_t* p = Data->Buf();
@@ -99,4 +103,3 @@ std::string TPakItem::GetText() const {
   if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) return Utf16ToUtf8(p + 2, n - 2, false);
   return Latin1ToUtf8(p, n);
 }
-

@@ -30,8 +30,8 @@ class TPakMemoryStream : public plat::TStream {
 
 class TPakItem {
  public:
-  std::string Name;     // UTF-8; archive names are stored one byte per character
-  int32_t VarType = 0;  // kind, as stored or as ExtensionVarType gives it
+  std::string Name;        // UTF-8; archive names are stored one byte per character
+  int32_t VarType = 0;     // kind, as stored or as ExtensionVarType gives it
   int32_t StoredSize = 0;  // compressed size in its archive (0 for a loose file)
   // The inflated contents. Held in a bank so that banks and streams share it.
   plat::BankPtr Data = std::make_shared<plat::TBank>();

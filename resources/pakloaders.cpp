@@ -25,8 +25,7 @@ plat::ImagePtr TPakItem::GetImage(int flags) const {
   return pixmap ? plat::LoadImage(pixmap, flags) : nullptr;
 }
 
-plat::ImagePtr TPakItem::GetAnimImage(int cellW, int cellH, int first, int count,
-                                      int flags) const {
+plat::ImagePtr TPakItem::GetAnimImage(int cellW, int cellH, int first, int count, int flags) const {
   plat::PixmapPtr pixmap = GetPixmap();
   return pixmap ? plat::LoadAnimImage(pixmap, cellW, cellH, first, count, flags) : nullptr;
 }
@@ -62,4 +61,6 @@ plat::SoundPtr TPakItem::GetSound(int flags) const {
   return plat::LoadSound(Data->Data, flags);
 }
 
-plat::SoundPtr TPakItem::GetAudioSample() const { return GetSound(0); }
+plat::SoundPtr TPakItem::GetAudioSample() const {
+  return GetSound(0);
+}

@@ -39,7 +39,9 @@ std::shared_ptr<TPakFileManager> TPakFileManager::Create(const std::string& path
   return man;
 }
 
-void TPakFileManager::Insert(const TPakItemPtr& item) { Map[PakKey(item->Name)] = item; }
+void TPakFileManager::Insert(const TPakItemPtr& item) {
+  Map[PakKey(item->Name)] = item;
+}
 
 void TPakFileManager::LoadPaks(const std::string& path, const std::string& ext) {
   const std::string folder = AbsoluteFolder(path);

@@ -9,9 +9,13 @@ namespace {
 
 // Guard: a bit number outside 0..31 (from a damaged file or a bad table) would be an
 // undefined shift; it names no bit, so it tests as clear and changes nothing.
-bool ValidBit(int bit) { return bit >= 0 && bit < 32; }
+bool ValidBit(int bit) {
+  return bit >= 0 && bit < 32;
+}
 
-uint32_t Mask(int bit) { return uint32_t(1) << bit; }
+uint32_t Mask(int bit) {
+  return uint32_t(1) << bit;
+}
 
 }  // namespace
 
@@ -70,6 +74,10 @@ void GUI_SHADE(int x, int y, int w, int h) {
 
 void CenterWindow() {}
 
-int SetCornerIcon() { return 0; }
+int SetCornerIcon() {
+  return 0;
+}
 
-int ccDetectVista() { return 0; }
+int ccDetectVista() {
+  return 0;
+}

@@ -3,7 +3,9 @@
 #include "core/system.h"
 
 namespace {
-bool ValidQuest(int q) { return q >= 1 && q < static_cast<int>(Sys.Quest.size()); }
+bool ValidQuest(int q) {
+  return q >= 1 && q < static_cast<int>(Sys.Quest.size());
+}
 }  // namespace
 
 int FinishQuest(int q) {

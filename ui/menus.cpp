@@ -14,7 +14,9 @@
 
 int FastLaunch = 0;
 
-void Intro() { Sys.Play_TitleMusic(); }
+void Intro() {
+  Sys.Play_TitleMusic();
+}
 
 void Main_Menu() {
   FastLaunch = 0;

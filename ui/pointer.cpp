@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/startup.h"
 #include "core/system.h"
 #include "platform/input.h"
-#include "core/startup.h"
 
 std::shared_ptr<TPointer> Pointer;
 

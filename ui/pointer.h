@@ -11,13 +11,13 @@ enum { FOCUS_MAP = 1, FOCUS_MSG_UP = 2, FOCUS_MSG_DOWN = 3, FOCUS_INVENTORY = 7 
 
 class TPointer {
  public:
-  int X = 0, Y = 0;               // position in pixels
-  int M1 = 0, M2 = 0, M3 = 0;     // MOUSE_UP, MOUSE_HIT (pressed this frame), MOUSE_HELD
-  int Z = 0;                      // wheel position
-  int Focus = 0;                  // code of the screen area under the pointer
-  int Tile = 0;                   // map cell under the pointer
-  int Angle = 0;                  // direction 1..8 from the player to the pointer
-  int PixX = 0, PixY = 0;         // screen position of the picked cell
+  int X = 0, Y = 0;                    // position in pixels
+  int M1 = 0, M2 = 0, M3 = 0;          // MOUSE_UP, MOUSE_HIT (pressed this frame), MOUSE_HELD
+  int Z = 0;                           // wheel position
+  int Focus = 0;                       // code of the screen area under the pointer
+  int Tile = 0;                        // map cell under the pointer
+  int Angle = 0;                       // direction 1..8 from the player to the pointer
+  int PixX = 0, PixY = 0;              // screen position of the picked cell
   std::array<plat::ImagePtr, 15> GFX;  // pointer images 1..14
 
   // Makes the global Pointer, replacing any earlier one, with its images.

@@ -22,14 +22,22 @@ const std::array<TGridStep, 9> Free_Square_Offsets_Even = {
 
 namespace {
 
-int Column_Of(int tile) { return tile % MAP_COLUMNS; }
-int Row_Of(int tile) { return tile / MAP_COLUMNS; }
-bool Is_Odd(int n) { return (n & 1) != 0; }
+int Column_Of(int tile) {
+  return tile % MAP_COLUMNS;
+}
+int Row_Of(int tile) {
+  return tile / MAP_COLUMNS;
+}
+bool Is_Odd(int n) {
+  return (n & 1) != 0;
+}
 
 int View_Origin_X() {
   return (Global_Map_HandleX + 3) * TILE_W + (Is_Odd(Global_Map_HandleY) ? ODD_ROW_SHIFT : 0);
 }
-int View_Origin_Y() { return Global_Map_HandleY * ROW_STEP; }
+int View_Origin_Y() {
+  return Global_Map_HandleY * ROW_STEP;
+}
 
 int MouseMap_Red(int x, int y) {
   if (!MouseMap || x < 0 || y < 0 || x >= MouseMap->Width || y >= MouseMap->Height) return 0;
@@ -48,9 +56,15 @@ int Neighbour_Tile(int tile, int dir) {
 int Tile_World_X(int tile) {
   return Column_Of(tile) * TILE_W + (Is_Odd(Row_Of(tile)) ? ODD_ROW_SHIFT : 0);
 }
-int Tile_World_Y(int tile) { return Row_Of(tile) * ROW_STEP; }
-int Tile_View_X(int tile) { return Tile_World_X(tile) - View_Origin_X(); }
-int Tile_View_Y(int tile) { return Tile_World_Y(tile) - View_Origin_Y(); }
+int Tile_World_Y(int tile) {
+  return Row_Of(tile) * ROW_STEP;
+}
+int Tile_View_X(int tile) {
+  return Tile_World_X(tile) - View_Origin_X();
+}
+int Tile_View_Y(int tile) {
+  return Tile_World_Y(tile) - View_Origin_Y();
+}
 
 int Distance(int a, int b) {
   const long long dx = std::llabs(static_cast<long long>(Tile_World_X(b)) - Tile_World_X(a));
@@ -62,11 +76,24 @@ int GetTileFromPixel(int x, int y) {
   int cx = (x / TILE_W) * TILE_W;
   int cy = (y / TILE_H) * TILE_H;
   switch (MouseMap_Red(std::abs(x % TILE_W), std::abs(y % TILE_H))) {
-    case 50: cx -= 26; cy -= 13; break;
-    case 100: cx += 26; cy -= 13; break;
-    case 150: cx += 26; cy += 13; break;
-    case 200: cx -= 26; cy += 13; break;
-    default: break;
+    case 50:
+      cx -= 26;
+      cy -= 13;
+      break;
+    case 100:
+      cx += 26;
+      cy -= 13;
+      break;
+    case 150:
+      cx += 26;
+      cy += 13;
+      break;
+    case 200:
+      cx -= 26;
+      cy += 13;
+      break;
+    default:
+      break;
   }
   int column = cx / TILE_W + Global_Map_HandleX + 3;
   const int row = cy / ROW_STEP + Global_Map_HandleY;

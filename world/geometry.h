@@ -5,9 +5,9 @@
 
 #include "platform/graphics.h"
 
-constexpr int TILE_W = 52;       // cell width in pixels
-constexpr int TILE_H = 26;       // cell height in pixels
-constexpr int ROW_STEP = 13;     // pixels between consecutive rows
+constexpr int TILE_W = 52;    // cell width in pixels
+constexpr int TILE_H = 26;    // cell height in pixels
+constexpr int ROW_STEP = 13;  // pixels between consecutive rows
 constexpr int ODD_ROW_SHIFT = 26;
 
 // The view's scroll position in cells; the player stands at view column 8, row 18.
@@ -30,7 +30,9 @@ extern const std::array<int, 9> Dir_Offset_Even;
 // The neighbour of a cell in direction 1..8 (not clamped).
 int Neighbour_Tile(int tile, int dir);
 // The opposite direction.
-constexpr int Opposite_Dir(int dir) { return ((dir + 3) % 8) + 1; }
+constexpr int Opposite_Dir(int dir) {
+  return ((dir + 3) % 8) + 1;
+}
 
 // Search pattern of GetFreeSquareNear: (column change, row change) for the cell
 // itself and then directions 1..8, by parity of the start row.

@@ -66,8 +66,8 @@ class TByteReader {
   int Byte(const char* field) { return *Take(1, field); }
   int Int32(const char* field) {
     const uint8_t* p = Take(4, field);
-    const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                       uint32_t(p[3]) << 24;
+    const uint32_t v =
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     return static_cast<int32_t>(v);
   }
   double Float64(const char* field) {
@@ -137,7 +137,9 @@ class TByteWriter {
     Bytes.push_back('\r');
     Bytes.push_back('\n');
   }
-  void Append(const std::vector<uint8_t>& more) { Bytes.insert(Bytes.end(), more.begin(), more.end()); }
+  void Append(const std::vector<uint8_t>& more) {
+    Bytes.insert(Bytes.end(), more.begin(), more.end());
+  }
 };
 
 std::string Field_Name(const char* what, std::size_t index) {
@@ -171,8 +173,8 @@ int Double_To_Int(double v, const std::string& what) {
   return static_cast<int>(v);
 }
 
-void Parse_Map_File(const std::vector<uint8_t>& bytes, const std::string& name,
-                    TMapVariant variant, TMapData& out) {
+void Parse_Map_File(const std::vector<uint8_t>& bytes, const std::string& name, TMapVariant variant,
+                    TMapData& out) {
   TByteReader r(bytes, name);
   TMapHeader& h = out.Header;
   h.Key = r.Line("the header (map file key)");
@@ -198,7 +200,8 @@ void Parse_Map_File(const std::vector<uint8_t>& bytes, const std::string& name,
 
   // Guard: the key names the files this map is saved to; a key that climbs out of the
   // working folder would let a map file write anywhere.
-  if (!Valid_Map_Key(h.Key)) throw TMapFormatError(name + " names the map '" + h.Key + "', which is not a valid map key");
+  if (!Valid_Map_Key(h.Key))
+    throw TMapFormatError(name + " names the map '" + h.Key + "', which is not a valid map key");
   // Guard: the stored position becomes the player's cell; one off the grid would be
   // used to index the cells.
   if (h.Start_Column >= MAP_COLUMNS || h.Start_Row >= MAP_ROWS) {
@@ -252,8 +255,8 @@ void Parse_Map_File(const std::vector<uint8_t>& bytes, const std::string& name,
   }
 }
 
-void Parse_Ent_File(const std::vector<uint8_t>& bytes, const std::string& name,
-                    TMapVariant variant, TMapData& out) {
+void Parse_Ent_File(const std::vector<uint8_t>& bytes, const std::string& name, TMapVariant variant,
+                    TMapData& out) {
   TByteReader r(bytes, name);
   out.Creatures.clear();
   out.Creatures_Dropped = 0;
@@ -284,7 +287,9 @@ void Parse_Ent_File(const std::vector<uint8_t>& bytes, const std::string& name,
   }
 }
 
-plat::PixmapPtr Blank_Automap() { return plat::CreatePixmap(AUTOMAP_W, AUTOMAP_H); }
+plat::PixmapPtr Blank_Automap() {
+  return plat::CreatePixmap(AUTOMAP_W, AUTOMAP_H);
+}
 
 std::vector<uint8_t> Encode_Png(const plat::PixmapPtr& picture) {
   auto bank = std::make_shared<plat::TBank>();

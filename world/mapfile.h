@@ -18,9 +18,9 @@
 constexpr int MAP_NO_PLAYER_CELL = 666;  // header value: no stored player cell
 
 // The current map's header.
-extern std::string Map_Filename;       // the current map's key, saved under it
-extern std::string Map_Name;           // display name
-extern std::string Border_Map_North;   // key of the map beyond the north edge, "" none
+extern std::string Map_Filename;      // the current map's key, saved under it
+extern std::string Map_Name;          // display name
+extern std::string Border_Map_North;  // key of the map beyond the north edge, "" none
 extern std::string Border_Map_East;
 extern std::string Border_Map_South;
 extern std::string Border_Map_West;
@@ -35,23 +35,23 @@ enum class TMapVariant {
 
 // The twenty header fields of a ".map" file, in file order.
 struct TMapHeader {
-  std::string Key;          // 1  map file key
-  std::string Name;         // 2  map name
-  std::string Music1;       // 3  music track 1
-  std::string Music2;       // 4  music track 2
-  std::string North;        // 5  north neighbour
-  std::string East;         // 6  east neighbour
-  std::string South;        // 7  south neighbour
-  std::string West;         // 8  west neighbour
-  std::string Parallax;     // 9  parallax backdrop
-  std::string Ambience;     // 10 ambience
-  int Start_Column = 0;     // 11 start column (byte)
-  int Start_Row = 0;        // 12 start row (byte)
-  int Outdoors = 0;         // 13
-  int Map_Color = 0;        // 14 packed 0xRRGGBB
-  int Parallax_X = 0;       // 15
-  int Parallax_Y = 0;       // 16
-  int Fog = 0;              // 17
+  std::string Key;                       // 1  map file key
+  std::string Name;                      // 2  map name
+  std::string Music1;                    // 3  music track 1
+  std::string Music2;                    // 4  music track 2
+  std::string North;                     // 5  north neighbour
+  std::string East;                      // 6  east neighbour
+  std::string South;                     // 7  south neighbour
+  std::string West;                      // 8  west neighbour
+  std::string Parallax;                  // 9  parallax backdrop
+  std::string Ambience;                  // 10 ambience
+  int Start_Column = 0;                  // 11 start column (byte)
+  int Start_Row = 0;                     // 12 start row (byte)
+  int Outdoors = 0;                      // 13
+  int Map_Color = 0;                     // 14 packed 0xRRGGBB
+  int Parallax_X = 0;                    // 15
+  int Parallax_Y = 0;                    // 16
+  int Fog = 0;                           // 17
   int Player_Cell = MAP_NO_PLAYER_CELL;  // 18
   int Reserved1 = MAP_NO_PLAYER_CELL;    // 19, read and ignored
   int Reserved2 = MAP_NO_PLAYER_CELL;    // 20, read and ignored
@@ -81,11 +81,11 @@ struct TEntityRecord {
 struct TMapData {
   TMapVariant Variant = TMapVariant::Data;
   TMapHeader Header;
-  std::vector<TMapCell> Cells;            // MAP_CELLS entries
-  std::vector<TTInfoPtr> Records;         // object records, file order, all 8 items set
-  std::vector<TEntityRecord> Creatures;   // ".ent" records placed on the map
-  int Creatures_Dropped = 0;              // ".ent" records outside the map's frame
-  plat::PixmapPtr Automap;                // "tmp/" picture; none: start blank
+  std::vector<TMapCell> Cells;           // MAP_CELLS entries
+  std::vector<TTInfoPtr> Records;        // object records, file order, all 8 items set
+  std::vector<TEntityRecord> Creatures;  // ".ent" records placed on the map
+  int Creatures_Dropped = 0;             // ".ent" records outside the map's frame
+  plat::PixmapPtr Automap;               // "tmp/" picture; none: start blank
 
   // Where the player stands when the map is entered with its stored position.
   int Stored_Position() const;

@@ -13,7 +13,9 @@ TTile TTile::Clone(int tile) {
   return copy;
 }
 
-TTInfoPtr TTile::GetExtTile(int tile) { return TTInfo::Get(tile); }
+TTInfoPtr TTile::GetExtTile(int tile) {
+  return TTInfo::Get(tile);
+}
 
 TTInfoPtr TTInfo::Get(int tile) {
   for (const TTInfoPtr& rec : Ext_Tile_List) {

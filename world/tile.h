@@ -44,21 +44,21 @@ enum {
 // from 1 to 24 is expected to have an object record.
 enum {
   TC_NONE = 0,
-  TC_ITEM = 1,          // item pile
-  TC_REMAINS = 2,       // corpse, broken barrel, blasted keg
-  TC_CONTAINER = 3,     // State 1 shut, 2 open, 3 broken
-  TC_LOOT = 4,          // loot pile
-  TC_DOOR = 5,          // State 1 shut (Barrier 1), 2 open
-  TC_PORTAL = 6,        // map exit to map Description at cell Description2
-  TC_NO_HIGHLIGHT = 8,  // an object the pointer does not highlight
+  TC_ITEM = 1,             // item pile
+  TC_REMAINS = 2,          // corpse, broken barrel, blasted keg
+  TC_CONTAINER = 3,        // State 1 shut, 2 open, 3 broken
+  TC_LOOT = 4,             // loot pile
+  TC_DOOR = 5,             // State 1 shut (Barrier 1), 2 open
+  TC_PORTAL = 6,           // map exit to map Description at cell Description2
+  TC_NO_HIGHLIGHT = 8,     // an object the pointer does not highlight
   TC_READABLE_HIDDEN = 9,  // readable, not highlighted by the pointer
   TC_READABLE = 10,
-  TC_BREAKABLE = 11,       // breakable barrel
-  TC_NEAR_SCRIPT = 12,     // script runs when the player stands next to it
+  TC_BREAKABLE = 11,    // breakable barrel
+  TC_NEAR_SCRIPT = 12,  // script runs when the player stands next to it
   TC_SCONCE = 13,
-  TC_STEP_TRIGGER = 14,    // trap plate or script sprung by stepping on the cell
+  TC_STEP_TRIGGER = 14,  // trap plate or script sprung by stepping on the cell
   TC_POWDER_KEG = 15,
-  TC_LIGHT = 25,           // warm light source
+  TC_LIGHT = 25,              // warm light source
   TC_LOCAL_SOUND_FIRST = 30,  // 30..38: ambient loop (code - 29) while in view
   TC_LOCAL_SOUND_LAST = 38,
 };
@@ -137,7 +137,9 @@ extern std::list<TFire_TilePtr> Fire_List;
 extern TTInfoPtr Selected_Ext_Tile;
 
 // True when a cell index lies on the map (0..19,999).
-constexpr bool Tile_In_Map(int tile) { return tile >= 0 && tile < MAP_CELLS; }
+constexpr bool Tile_In_Map(int tile) {
+  return tile >= 0 && tile < MAP_CELLS;
+}
 
 // Empties the cells, records, fires and the selection (tests; a fresh start).
 void Reset_Map_State();

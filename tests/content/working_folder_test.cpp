@@ -55,7 +55,8 @@ std::vector<Row> Manifest() {
 
 bool Loops(const Row& r) {
   std::string c = Lower(r.constraints);
-  return r.kind == "sound-looped" || c.rfind("looped", 0) == 0 || c.find("make it loop") != std::string::npos;
+  return r.kind == "sound-looped" || c.rfind("looped", 0) == 0 ||
+         c.find("make it loop") != std::string::npos;
 }
 
 struct Picture {
@@ -118,13 +119,15 @@ bool DecodeAudio(const std::string& path, std::vector<float>& out) {
     return ch > 0;
   }
   std::vector<uint8_t> b = ReadBytes(path);
-  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+      std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
     return false;
   std::size_t pos = 12;
   int channels = 0, bits = 0;
   while (pos + 8 <= b.size()) {
     std::string id(b.begin() + long(pos), b.begin() + long(pos) + 4);
-    uint32_t len = uint32_t(b[pos + 4]) | uint32_t(b[pos + 5]) << 8 | uint32_t(b[pos + 6]) << 16 | uint32_t(b[pos + 7]) << 24;
+    uint32_t len = uint32_t(b[pos + 4]) | uint32_t(b[pos + 5]) << 8 | uint32_t(b[pos + 6]) << 16 |
+                   uint32_t(b[pos + 7]) << 24;
     if (pos + 8 + len > b.size()) return false;
     if (id == "fmt ") {
       channels = b[pos + 10] | b[pos + 11] << 8;
@@ -173,15 +176,30 @@ TEST(WorkingFolder, PicturesMeetTheirPlacementRules) {
     int minW, minH, maxW, maxH;
   };
   // Sizes the screens rely on: hit boxes and text places inside the pictures.
-  const Case cases[] = {
-      {"pixelpoint.png", 1, 1, 1, 1},        {"SOL1.png", 230, 600, 230, 600},     {"SOL2.png", 570, 152, 570, 152},
-      {"Inventory_Window.png", 315, 421, 9999, 9999}, {"PD_Male.png", 202, 395, 9999, 9999}, {"container_chest.png", 198, 99, 9999, 9999},
-      {"Mixer.png", 145, 186, 9999, 9999},   {"Trade_Menu.png", 134, 424, 155, 9999}, {"Stats_Window.png", 278, 417, 9999, 9999},
-      {"Spell_Tablet.png", 277, 290, 9999, 9999}, {"Option_Menu.png", 300, 300, 300, 9999}, {"msg_window.png", 320, 196, 320, 9999},
-      {"Note_Sheet.png", 376, 410, 376, 9999}, {"Big_Text_Window.png", 376, 410, 9999, 9999}, {"ChEd.png", 640, 350, 800, 600},
-      {"linux_launch.png", 330, 420, 9999, 9999}, {"credits.png", 400, 1, 400, 9999}, {"endsky.png", 1700, 600, 9999, 9999},
-      {"keyboard_shortcuts.png", 1, 1, 800, 600}, {"Port_Frame.png", 78, 78, 78, 78}, {"slider_knob.png", 1, 1, 30, 30},
-      {"Warning_Frame.png", 54, 54, 54, 54}, {"QT1.png", 204, 201, 9999, 9999}, {"fx_divine.png", 52, 1, 52, 9999}};
+  const Case cases[] = {{"pixelpoint.png", 1, 1, 1, 1},
+                        {"SOL1.png", 230, 600, 230, 600},
+                        {"SOL2.png", 570, 152, 570, 152},
+                        {"Inventory_Window.png", 315, 421, 9999, 9999},
+                        {"PD_Male.png", 202, 395, 9999, 9999},
+                        {"container_chest.png", 198, 99, 9999, 9999},
+                        {"Mixer.png", 145, 186, 9999, 9999},
+                        {"Trade_Menu.png", 134, 424, 155, 9999},
+                        {"Stats_Window.png", 278, 417, 9999, 9999},
+                        {"Spell_Tablet.png", 277, 290, 9999, 9999},
+                        {"Option_Menu.png", 300, 300, 300, 9999},
+                        {"msg_window.png", 320, 196, 320, 9999},
+                        {"Note_Sheet.png", 376, 410, 376, 9999},
+                        {"Big_Text_Window.png", 376, 410, 9999, 9999},
+                        {"ChEd.png", 640, 350, 800, 600},
+                        {"linux_launch.png", 330, 420, 9999, 9999},
+                        {"credits.png", 400, 1, 400, 9999},
+                        {"endsky.png", 1700, 600, 9999, 9999},
+                        {"keyboard_shortcuts.png", 1, 1, 800, 600},
+                        {"Port_Frame.png", 78, 78, 78, 78},
+                        {"slider_knob.png", 1, 1, 30, 30},
+                        {"Warning_Frame.png", 54, 54, 54, 54},
+                        {"QT1.png", 204, 201, 9999, 9999},
+                        {"fx_divine.png", 52, 1, 52, 9999}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto it = Pak().find(Lower(c.name));
@@ -205,7 +223,9 @@ TEST(WorkingFolder, LetteringOnClearPicturesStaysInsideThem) {
     Picture p;
     ASSERT_TRUE(DecodePng(it->second, p));
     for (int y = 0; y < p.h; ++y)
-      for (int x : {0, p.w - 1}) EXPECT_LT(p.px[std::size_t(y) * std::size_t(p.w) + std::size_t(x)] >> 24, 64u) << x << "," << y;
+      for (int x : {0, p.w - 1})
+        EXPECT_LT(p.px[std::size_t(y) * std::size_t(p.w) + std::size_t(x)] >> 24, 64u)
+            << x << "," << y;
   }
 }
 
@@ -220,7 +240,8 @@ TEST(WorkingFolder, PickingMaskMarksTheFourNeighbours) {
   struct Corner {
     int x, y, value;
   };
-  for (Corner c : {Corner{0, 0, 50}, Corner{51, 0, 100}, Corner{51, 25, 150}, Corner{0, 25, 200}}) EXPECT_EQ(red(c.x, c.y), c.value);
+  for (Corner c : {Corner{0, 0, 50}, Corner{51, 0, 100}, Corner{51, 25, 150}, Corner{0, 25, 200}})
+    EXPECT_EQ(red(c.x, c.y), c.value);
   // The middle belongs to the cell itself, and so does every pixel of its diamond.
   std::map<int, int> counts;
   for (int y = 0; y < 26; ++y)
@@ -249,7 +270,9 @@ TEST(WorkingFolder, EverySoundAndPieceOfMusicDecodesAndLoopsCleanly) {
     float peak = 0, meanStep = 0, maxStep = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
       peak = std::max(peak, std::fabs(s[i]));
-      if (i) meanStep += std::fabs(s[i] - s[i - 1]), maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));
+      if (i)
+        meanStep += std::fabs(s[i] - s[i - 1]),
+            maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));
     }
     meanStep /= float(s.size() - 1);
     EXPECT_GT(peak, 0.01f) << "silent";
@@ -258,8 +281,10 @@ TEST(WorkingFolder, EverySoundAndPieceOfMusicDecodesAndLoopsCleanly) {
       // Ogg Vorbis is lossy: there the wrap may be no steeper than the steepest
       // step inside the piece; a cut loop jumps by a large part of the signal.
       float jump = std::fabs(s.front() - s.back());
-      if (Lower(path).find(".ogg") != std::string::npos) EXPECT_LE(jump, maxStep);
-      else EXPECT_LE(jump, 4 * meanStep + 0.02f);
+      if (Lower(path).find(".ogg") != std::string::npos)
+        EXPECT_LE(jump, maxStep);
+      else
+        EXPECT_LE(jump, 4 * meanStep + 0.02f);
     }
     ++checked;
   }
@@ -271,14 +296,16 @@ TEST(WorkingFolder, GeneratorMakesTheSameBytesAgain) {
   std::string gen = qtest::BinaryDir() + "/tools/contentgen/contentgen";
   ASSERT_TRUE(fs::exists(gen));
   for (const char* only : {"reticle", "sound/step_", "MO5.png"}) {
-    std::string cmd = gen + " --manifest " + qtest::SourceDir() + "/content/assets.tsv --fonts " + qtest::BinaryDir() +
-                      "/fonts --gfx " + tmp.Path() + "/gfx --out " + tmp.Path() + " --only " + only + " --jobs 2 > /dev/null";
+    std::string cmd = gen + " --manifest " + qtest::SourceDir() + "/content/assets.tsv --fonts " +
+                      qtest::BinaryDir() + "/fonts --gfx " + tmp.Path() + "/gfx --out " +
+                      tmp.Path() + " --only " + only + " --jobs 2 > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
   for (const char* name : {"reticle.png", "Pointer_Reticle.png", "MO5.png"})
     EXPECT_EQ(ReadBytes(tmp.Path() + "/gfx/" + name), Pak().at(Lower(name))) << name;
   for (auto& e : fs::directory_iterator(tmp.Path() + "/sound"))
-    EXPECT_EQ(ReadBytes(e.path().string()), ReadBytes(qtest::WorkDir() + "/sound/" + e.path().filename().string()))
+    EXPECT_EQ(ReadBytes(e.path().string()),
+              ReadBytes(qtest::WorkDir() + "/sound/" + e.path().filename().string()))
         << e.path().filename();
 }
 

@@ -128,8 +128,9 @@ TEST_F(LauncherTest, EdgesOfTheHitZonesDoNothing) {
   EXPECT_EQ(Launcher_Row(383), 4);
   EXPECT_EQ(Launcher_Row(208), 1);
   // A click at y 382 does not launch; the click at 390 does.
-  std::string script = "0 move 100 382\n1 down 1\n2 up 1\n3 move 100 247\n4 down 1\n5 up 1\n"
-                       "6 move 100 390\n7 down 1\n";
+  std::string script =
+      "0 move 100 382\n1 down 1\n2 up 1\n3 move 100 247\n4 down 1\n5 up 1\n"
+      "6 move 100 390\n7 down 1\n";
   EXPECT_EQ(Run(ConfigText(2, 32, 1, 60), script), ConfigText(2, 32, 1, 60));
   EXPECT_GE(plat::FlipCount(), 8);
 }

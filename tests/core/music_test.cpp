@@ -336,8 +336,8 @@ class LocalSoundTest : public MusicTest {
 };
 
 TEST(LocalSoundIndex, OnlyCodesThirtyToThirtyEightHaveOne) {
-  const std::pair<int, int> cases[] = {{0, 0},   {29, 0}, {30, 1}, {34, 5},  {38, 9},
-                                       {39, 0},  {48, 0}, {49, 0}, {255, 0}, {-1, 0}};
+  const std::pair<int, int> cases[] = {{0, 0},  {29, 0}, {30, 1}, {34, 5},  {38, 9},
+                                       {39, 0}, {48, 0}, {49, 0}, {255, 0}, {-1, 0}};
   for (auto [code, index] : cases) EXPECT_EQ(Local_Sound_Index(code), index) << code;
 }
 

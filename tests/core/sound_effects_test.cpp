@@ -211,9 +211,9 @@ TEST_F(SoundTest, EqpSfxPlaysTheItemsSoundsAndSkipsNoItem) {
 // ---- Common sounds ----
 
 TEST_F(SoundTest, CommonSoundsLoadAndTheHeartbeatWaitsPaused) {
-  for (const char* n : {"Heart", "Step_Hard1", "Step_Hard2", "Step_Soft1", "Step_Soft2",
-                        "Step_Dun1", "Step_Dun2", "Step_armor1", "Step_armor2", "MouseClick",
-                        "SFX_Notice", "SFX_Mouse_Hover"})
+  for (const char* n :
+       {"Heart", "Step_Hard1", "Step_Hard2", "Step_Soft1", "Step_Soft2", "Step_Dun1", "Step_Dun2",
+        "Step_armor1", "Step_armor2", "MouseClick", "SFX_Notice", "SFX_Mouse_Hover"})
     Effect(n);
   Load_Common_Sounds();
   EXPECT_TRUE(Heart && MouseClick && SFX_Notice && SFX_Mouse_Hover);

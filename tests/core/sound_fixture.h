@@ -20,13 +20,28 @@ namespace soundtest {
 // A mono 16-bit PCM WAV file of the given length, filled with a quiet square wave.
 inline void WriteWav(const std::string& path, int frames, int rate = 8000) {
   std::vector<uint8_t> b;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
   auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
   const uint32_t data_bytes = uint32_t(frames) * 2;
-  tag("RIFF"); u32(36 + data_bytes); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  tag("data"); u32(data_bytes);
+  tag("RIFF");
+  u32(36 + data_bytes);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  tag("data");
+  u32(data_bytes);
   for (int i = 0; i < frames; ++i) u16(uint16_t((i / 20) % 2 ? 800 : -800));
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   qtest::WriteTextFile(path, std::string(b.begin(), b.end()));

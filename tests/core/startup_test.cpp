@@ -1,3 +1,5 @@
+#include "core/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "core/sound.h"
-#include "core/startup.h"
 #include "core/volumes.h"
 #include "items/inventory.h"
 #include "platform/audio.h"
@@ -18,8 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Game() { return qtest::BinaryDir() + "/quendral"; }
-std::string Paktool() { return qtest::BinaryDir() + "/tools/paktool/paktool"; }
+std::string Game() {
+  return qtest::BinaryDir() + "/quendral";
+}
+std::string Paktool() {
+  return qtest::BinaryDir() + "/tools/paktool/paktool";
+}
 
 // The environment of a headless run with its own documents folder.
 std::string Headless(const qtest::TempDir& home, const std::string& extra = "") {
@@ -75,7 +80,8 @@ class SaveFolderTest : public ::testing::Test {
 TEST_F(SaveFolderTest, NewFolderGetsTenSlotsAndTmp) {
   ASSERT_TRUE(Startup_Save_Folder(docs_.Path(), status_));
   EXPECT_EQ(SavePath, docs_.Path() + "/Quendral Book 1 Saved Games/");
-  for (int n = 1; n <= 10; ++n) EXPECT_TRUE(fs::is_directory(SavePath + "slot" + std::to_string(n)));
+  for (int n = 1; n <= 10; ++n)
+    EXPECT_TRUE(fs::is_directory(SavePath + "slot" + std::to_string(n)));
   EXPECT_TRUE(fs::is_directory(SavePath + "tmp"));
 }
 
@@ -140,10 +146,10 @@ TEST(StartupRun, LaunchesToTheMenuHeadless) {
   qtest::TempDir home, shots;
   qtest::WriteTextFile(home / "input.txt",
                        "0 move 160 400\n3 down 1\n4 up 1\n20 move 300 300\n40 shot menu\n");
-  std::string env = Headless(home, "QUENDRAL_FRAMES=45 QUENDRAL_INPUT=" +
-                                       qtest::ShellQuote(home / "input.txt") + " QUENDRAL_SHOTS=" +
-                                       qtest::ShellQuote(shots.Path()) + " QUENDRAL_AUDIO_LOG=" +
-                                       qtest::ShellQuote(home / "audio.log"));
+  std::string env =
+      Headless(home, "QUENDRAL_FRAMES=45 QUENDRAL_INPUT=" + qtest::ShellQuote(home / "input.txt") +
+                         " QUENDRAL_SHOTS=" + qtest::ShellQuote(shots.Path()) +
+                         " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(home / "audio.log"));
   qtest::TRun run = qtest::RunCommand(env + Game(), qtest::WorkDir());
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(qtest::ReadTextFile(SaveFolder(home) + "quendral.cfg"),
@@ -151,7 +157,8 @@ TEST(StartupRun, LaunchesToTheMenuHeadless) {
             "; Color Depth - [16] 16-bit, [32] 32-bit\r\n32\r\n"
             "; Screen Mode - [1] Full-screen, [2] Windowed\r\n1\r\n"
             "; Screen Refresh Rate (Hz) -- 60Hz is recommended for best performace!\r\n60\r\n");
-  for (int n = 1; n <= 10; ++n) EXPECT_TRUE(fs::is_directory(SaveFolder(home) + "slot" + std::to_string(n)));
+  for (int n = 1; n <= 10; ++n)
+    EXPECT_TRUE(fs::is_directory(SaveFolder(home) + "slot" + std::to_string(n)));
   std::string log = qtest::ReadTextFile(home / "audio.log");
   EXPECT_NE(log.find("sound/launch.wav"), std::string::npos) << log;
   EXPECT_NE(log.find("music/title.ogg"), std::string::npos) << log;

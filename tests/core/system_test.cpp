@@ -1,8 +1,9 @@
+#include "core/system.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/system.h"
 #include "core/volumes.h"
 #include "creatures/spells.h"
 #include "platform/graphics.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/text_tables.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,10 @@
+#include "core/volumes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/volumes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST_P(XdgUserDirTest, ReadsTheDocumentsEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, XdgUserDirTest,
     ::testing::Values(XdgCase{"XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/home/ann/Docs"},
-                      XdgCase{"# XDG_DOCUMENTS_DIR=\"$HOME/No\"\nXDG_DOCUMENTS_DIR=\"/srv/d\"", "/srv/d"},
+                      XdgCase{"# XDG_DOCUMENTS_DIR=\"$HOME/No\"\nXDG_DOCUMENTS_DIR=\"/srv/d\"",
+                              "/srv/d"},
                       XdgCase{"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", ""},
                       XdgCase{"XDG_DOCUMENTS_DIRX=\"$HOME/x\"\n", ""},
                       XdgCase{"XDG_DOCUMENTS_DIR=\"relative/path\"\n", ""}));

@@ -9,15 +9,22 @@ TEST_F(Levels, LevelAndTitleAtTheBoundaries) {
     int xp, level;
     const char* title;
   } cases[] = {
-      {-50, 1, "Layman"},          {0, 1, "Layman"},
-      {999, 1, "Layman"},          {1000, 2, "Greenhorn"},
-      {3499, 3, "Neophyte"},       {3500, 4, "Initiate"},
-      {10999, 6, "Senior Apprentice"}, {11000, 7, "Yeoman"},
-      {119999, 17, "Specialist"},  {120000, 18, "Master"},
-      {179999, 20, "Archmaster"},  {180000, 21, "Supreme Archmaster"},
+      {-50, 1, "Layman"},
+      {0, 1, "Layman"},
+      {999, 1, "Layman"},
+      {1000, 2, "Greenhorn"},
+      {3499, 3, "Neophyte"},
+      {3500, 4, "Initiate"},
+      {10999, 6, "Senior Apprentice"},
+      {11000, 7, "Yeoman"},
+      {119999, 17, "Specialist"},
+      {120000, 18, "Master"},
+      {179999, 20, "Archmaster"},
+      {180000, 21, "Supreme Archmaster"},
       {199999, 21, "Supreme Archmaster"},
       // Beyond the last bound the character keeps the top level.
-      {200000, 21, "Supreme Archmaster"}, {2147483647, 21, "Supreme Archmaster"},
+      {200000, 21, "Supreme Archmaster"},
+      {2147483647, 21, "Supreme Archmaster"},
   };
   for (const auto& c : cases) {
     Player->Level_Title = "stale";
@@ -97,15 +104,23 @@ TEST_F(Levels, ClassTitles) {
     const char* cls;
     const char* title;
   } cases[] = {
-      {"Atheistic", "Fighter", "Mercenary"},   {"Atheistic", "Ranger", "Naturalist"},
-      {"Druidic", "Rogue", "Shadowlark"},      {"Druidic", "Healer", "True Druid"},
-      {"Virtuous", "Magick User", "Mage"},     {"Virtuous", "Fighter", "Paladin"},
-      {"Nefarious", "Healer", "Warlock"},      {"Nefarious", "Magick User", "Necromancer"},
-      {"Agnostic", "Rogue", "Thief"},          {"Agnostic", "Ranger", "Vanquisher"},
-      {"Agnostic", "", ""},                    {"", "Fighter", ""},
+      {"Atheistic", "Fighter", "Mercenary"},
+      {"Atheistic", "Ranger", "Naturalist"},
+      {"Druidic", "Rogue", "Shadowlark"},
+      {"Druidic", "Healer", "True Druid"},
+      {"Virtuous", "Magick User", "Mage"},
+      {"Virtuous", "Fighter", "Paladin"},
+      {"Nefarious", "Healer", "Warlock"},
+      {"Nefarious", "Magick User", "Necromancer"},
+      {"Agnostic", "Rogue", "Thief"},
+      {"Agnostic", "Ranger", "Vanquisher"},
+      {"Agnostic", "", ""},
+      {"", "Fighter", ""},
       // Unknown words count 0, so the axiom alone still picks a title.
-      {"Agnostic", "fighter", "Blighter"},     {"Pious", "Healer", "Sawbones"},
-      {"Virtuous", "Bard", "Guardian"},        {"Pious", "Bard", ""},
+      {"Agnostic", "fighter", "Blighter"},
+      {"Pious", "Healer", "Sawbones"},
+      {"Virtuous", "Bard", "Guardian"},
+      {"Pious", "Bard", ""},
   };
   for (const auto& c : cases) {
     Player->Axiom = c.axiom;

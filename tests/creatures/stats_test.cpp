@@ -13,9 +13,9 @@ TEST(MulTrunc, SinglePrecisionFactorsTruncateTowardZero) {
     float f;
     int want;
   } cases[] = {
-      {10, 0.7f, 6},  {10, 0.9f, 8},  {10, 0.2f, 2},   {10, 0.3f, 3},   {10, 0.4f, 4},
-      {10, 0.6f, 6},  {10, 0.8f, 8},  {7, 0.5f, 3},    {9, 0.75f, 6},   {20, 0.7f, 13},
-      {-10, 0.7f, -6}, {-7, 0.5f, -3}, {0, 0.9f, 0},   {3e9, 1.0f, 2147483647},
+      {10, 0.7f, 6},   {10, 0.9f, 8},  {10, 0.2f, 2}, {10, 0.3f, 3},           {10, 0.4f, 4},
+      {10, 0.6f, 6},   {10, 0.8f, 8},  {7, 0.5f, 3},  {9, 0.75f, 6},           {20, 0.7f, 13},
+      {-10, 0.7f, -6}, {-7, 0.5f, -3}, {0, 0.9f, 0},  {3e9, 1.0f, 2147483647},
   };
   for (const auto& c : cases) EXPECT_EQ(Mul_Trunc(c.v, c.f), c.want) << c.v << " x " << c.f;
 }
@@ -61,23 +61,37 @@ TEST_P(UpdateStats, MatchesHandWorkedValues) {
   for (const Want& w : c.want) EXPECT_EQ(w.get(*Player), w.value) << c.name << ": " << w.what;
   // Every run starts from the base values: a second run changes nothing.
   Player->Update_Stats();
-  for (const Want& w : c.want) EXPECT_EQ(w.get(*Player), w.value) << c.name << " (again): " << w.what;
+  for (const Want& w : c.want)
+    EXPECT_EQ(w.get(*Player), w.value) << c.name << " (again): " << w.what;
 }
 
 const StatsCase kCases[] = {
     {"unarmed plain character",
      [](TEntity&) {},
-     {{FIELD(Base_Damage), 4}, {FIELD(Range), 60}, {FIELD(NET_AR), 4}, {FIELD(NET_ToHit), 4},
-      {FIELD(MAX_HP), 30}, {FIELD(Current_HP), 30}, {FIELD(Current_MP), 5},
-      {FIELD(NET_ELM_RESIST), 22}, {FIELD(NET_TOX_RESIST), 22}, {FIELD(NET_MAG_RESIST), 22},
-      {FIELD(NET_DIS_RESIST), 22}, {FIELD(Maximum_Weight), 60}, {FIELD(FLAG_WEAPON_PEN), 0},
-      {FIELD(SND_HITMISS), 2}, {FIELD(DamageRed), 0}}},
+     {{FIELD(Base_Damage), 4},
+      {FIELD(Range), 60},
+      {FIELD(NET_AR), 4},
+      {FIELD(NET_ToHit), 4},
+      {FIELD(MAX_HP), 30},
+      {FIELD(Current_HP), 30},
+      {FIELD(Current_MP), 5},
+      {FIELD(NET_ELM_RESIST), 22},
+      {FIELD(NET_TOX_RESIST), 22},
+      {FIELD(NET_MAG_RESIST), 22},
+      {FIELD(NET_DIS_RESIST), 22},
+      {FIELD(Maximum_Weight), 60},
+      {FIELD(FLAG_WEAPON_PEN), 0},
+      {FIELD(SND_HITMISS), 2},
+      {FIELD(DamageRed), 0}}},
     {"unarmed combat skill, never the weapon cut",
      [](TEntity& e) { e.SKILL[18] = 5; },
      {{FIELD(Base_Damage), 6}, {FIELD(NET_ToHit), 6}, {FIELD(FLAG_WEAPON_PEN), 0}}},
     {"rusty knuckles: dexterity 10 gives 6",
      [](TEntity& e) { e.FLAG_AILMENT = 1 << 2; },
-     {{FIELD(NET_ATT[2]), 6}, {FIELD(NET_ATT[4]), 6}, {FIELD(NET_AR), 2}, {FIELD(NET_ToHit), 3},
+     {{FIELD(NET_ATT[2]), 6},
+      {FIELD(NET_ATT[4]), 6},
+      {FIELD(NET_AR), 2},
+      {FIELD(NET_ToHit), 3},
       {FIELD(Base_Damage), 3}}},
     {"every ailment in order",
      [](TEntity& e) {
@@ -86,13 +100,21 @@ const StatsCase kCases[] = {
      },
      // Strength 100 x.8 x.5 x.2 x.5 = 4; Dexterity 100 x.7 x.3 x.5 = 10;
      // Endurance 100 x.4 x.3 x.5 = 6; Intelligence 100 x.2 x.5 = 10.
-     {{FIELD(NET_ATT[1]), 4}, {FIELD(NET_ATT[2]), 10}, {FIELD(NET_ATT[3]), 6},
-      {FIELD(NET_ATT[4]), 30}, {FIELD(NET_ATT[5]), 10}, {FIELD(NET_ATT[6]), 15},
-      {FIELD(NET_ATT[7]), 50}, {FIELD(NET_ATT[8]), 12}}},
+     {{FIELD(NET_ATT[1]), 4},
+      {FIELD(NET_ATT[2]), 10},
+      {FIELD(NET_ATT[3]), 6},
+      {FIELD(NET_ATT[4]), 30},
+      {FIELD(NET_ATT[5]), 10},
+      {FIELD(NET_ATT[6]), 15},
+      {FIELD(NET_ATT[7]), 50},
+      {FIELD(NET_ATT[8]), 12}}},
     {"sword without its skill: damage and to-hit cut to three quarters",
      [](TEntity&) { Equip(SLOT_WEAPON, "Iron Long Sword", 23)->Base_Damage = 5; },
-     {{FIELD(Base_Damage), 6}, {FIELD(NET_ToHit), 3}, {FIELD(FLAG_WEAPON_PEN), 1},
-      {FIELD(SND_HITMISS), 1}, {FIELD(Range), 60}}},
+     {{FIELD(Base_Damage), 6},
+      {FIELD(NET_ToHit), 3},
+      {FIELD(FLAG_WEAPON_PEN), 1},
+      {FIELD(SND_HITMISS), 1},
+      {FIELD(Range), 60}}},
     {"sword with its skill",
      [](TEntity& e) {
        e.SKILL[23] = 6;
@@ -107,7 +129,10 @@ const StatsCase kCases[] = {
        e.SKILL[20] = 4;
        Equip(SLOT_WEAPON, "Yew Short Bow", 20)->Base_Damage = 3;
      },
-     {{FIELD(Base_Damage), 9}, {FIELD(Range), 600}, {FIELD(NET_ToHit), 6}, {FIELD(Bonus_Damage), 0},
+     {{FIELD(Base_Damage), 9},
+      {FIELD(Range), 600},
+      {FIELD(NET_ToHit), 6},
+      {FIELD(Bonus_Damage), 0},
       {FIELD(SND_HITMISS), 3}}},
     {"quiver modifiers count with a bow",
      [](TEntity& e) {
@@ -141,7 +166,10 @@ const StatsCase kCases[] = {
        Equip(SLOT_TORSO, "Leather Jerkin", 4)->Base_AR = 5;
      },
      // Armour (25 + 10) div 5 = 7, x 0.7 = 4, then the jerkin's 5.
-     {{FIELD(NET_ToHit), 8}, {FIELD(NET_AR), 9}, {FIELD(FLAG_ARMOR_PEN), 1}, {FIELD(DamageRed), 0}}},
+     {{FIELD(NET_ToHit), 8},
+      {FIELD(NET_AR), 9},
+      {FIELD(FLAG_ARMOR_PEN), 1},
+      {FIELD(DamageRed), 0}}},
     {"a shield without its skill weighs like heavy armour",
      [](TEntity& e) {
        e.SKILL[4] = 0;
@@ -185,9 +213,17 @@ const StatsCase kCases[] = {
        ItemPtr noskill = Equip(SLOT_BELT, "Rope Belt", 0);
        noskill->Skill_Mod = 3;  // with no skill named it raises nothing
      },
-     {{FIELD(NET_ATT[1]), 14}, {FIELD(NET_SKILL[10]), 3}, {FIELD(MAX_HP), 37}, {FIELD(MAX_MP), 23},
-      {FIELD(Current_HP), 37}, {FIELD(NET_AR), 5}, {FIELD(NET_ToHit), 5}, {FIELD(Bonus_Damage), 2},
-      {FIELD(NET_SKILL[0]), 0}, {FIELD(NET_ATT[0]), 0}, {FIELD(Base_Damage), 4}}},
+     {{FIELD(NET_ATT[1]), 14},
+      {FIELD(NET_SKILL[10]), 3},
+      {FIELD(MAX_HP), 37},
+      {FIELD(MAX_MP), 23},
+      {FIELD(Current_HP), 37},
+      {FIELD(NET_AR), 5},
+      {FIELD(NET_ToHit), 5},
+      {FIELD(Bonus_Damage), 2},
+      {FIELD(NET_SKILL[0]), 0},
+      {FIELD(NET_ATT[0]), 0},
+      {FIELD(Base_Damage), 4}}},
     {"resistance base -3 at a sum of 0, items, protection and elemental armour",
      [](TEntity& e) {
        for (int a = 1; a <= 8; ++a) e.ATTRIBUTE[a] = 0;
@@ -199,9 +235,13 @@ const StatsCase kCases[] = {
        Put(1, "Crux of Ages");
        Put(2, "Crux of Ages");
      },
-     {{FIELD(NET_ELM_RESIST), -3 + 5 + 20 + 20}, {FIELD(NET_TOX_RESIST), -3 + 20 + 20},
-      {FIELD(NET_MAG_RESIST), -3 + 5 + 20 + 30}, {FIELD(NET_DIS_RESIST), -3 + 20},
-      {FIELD(FLAG_BONUS_R1), 1}, {FIELD(FLAG_BONUS_R2), 1}, {FIELD(FLAG_BONUS_R3), 1},
+     {{FIELD(NET_ELM_RESIST), -3 + 5 + 20 + 20},
+      {FIELD(NET_TOX_RESIST), -3 + 20 + 20},
+      {FIELD(NET_MAG_RESIST), -3 + 5 + 20 + 30},
+      {FIELD(NET_DIS_RESIST), -3 + 20},
+      {FIELD(FLAG_BONUS_R1), 1},
+      {FIELD(FLAG_BONUS_R2), 1},
+      {FIELD(FLAG_BONUS_R3), 1},
       {FIELD(FLAG_BONUS_R4), 1}}},
     {"resistance bases at sums 50, 100 and 160",
      [](TEntity& e) {
@@ -211,7 +251,9 @@ const StatsCase kCases[] = {
        e.ATTRIBUTE[7] = 160;
        e.ATTRIBUTE[6] = 20;
      },
-     {{FIELD(NET_ELM_RESIST), 49}, {FIELD(NET_TOX_RESIST), 75}, {FIELD(NET_MAG_RESIST), 89},
+     {{FIELD(NET_ELM_RESIST), 49},
+      {FIELD(NET_TOX_RESIST), 75},
+      {FIELD(NET_MAG_RESIST), 89},
       {FIELD(NET_DIS_RESIST), 22}}},
     {"timed effects",
      [](TEntity& e) {
@@ -227,15 +269,22 @@ const StatsCase kCases[] = {
        e.Effect[16] = 1, e.Effect_Level[16] = 1;   // stoneskin
      },
      // Dexterity 15: armour (15 + 10) div 5 = 5, + 5 + 2 + 7; to-hit (15 + 10) div 5 = 5, + 3 + 8.
-     {{FIELD(NET_ATT[2]), 15}, {FIELD(NET_ATT[1]), 10}, {FIELD(Bonus_Damage), 4 + 2 + 3},
-      {FIELD(NET_AR), 19}, {FIELD(NET_ToHit), 16}, {FIELD(DamageRed), 6}, {FIELD(NET_SKILL[7]), 6},
+     {{FIELD(NET_ATT[2]), 15},
+      {FIELD(NET_ATT[1]), 10},
+      {FIELD(Bonus_Damage), 4 + 2 + 3},
+      {FIELD(NET_AR), 19},
+      {FIELD(NET_ToHit), 16},
+      {FIELD(DamageRed), 6},
+      {FIELD(NET_SKILL[7]), 6},
       {FIELD(Base_Damage), 4}}},
     {"a load of 89 at a limit of 100 is encumbered",
      [](TEntity& e) {
        e.ATTRIBUTE[1] = 20;
        Put(1, "Anvil")->Weight = 89.0;
      },
-     {{FIELD(Maximum_Weight), 100}, {FIELD(FLAG_ENCUMB), 1}, {FIELD(FLAG_OVERBURD), 0},
+     {{FIELD(Maximum_Weight), 100},
+      {FIELD(FLAG_ENCUMB), 1},
+      {FIELD(FLAG_OVERBURD), 0},
       {FIELD(NET_AR), 2}}},
     {"a load equal to the limit is overburdened, not encumbered",
      [](TEntity& e) {
@@ -245,7 +294,9 @@ const StatsCase kCases[] = {
        arrows->Quantity = 500;
        e.Torches = 250;  // 50 pounds
      },
-     {{FIELD(Current_Weight), 100}, {FIELD(FLAG_ENCUMB), 0}, {FIELD(FLAG_OVERBURD), 1},
+     {{FIELD(Current_Weight), 100},
+      {FIELD(FLAG_ENCUMB), 0},
+      {FIELD(FLAG_OVERBURD), 1},
       {FIELD(NET_AR), 4}}},
     {"a limit of 0 overburdens even an empty pack",
      [](TEntity& e) {
@@ -320,9 +371,9 @@ TEST_F(UpdateStatsSideEffects, ArmorSkillCheck) {
   struct {
     int slot, req, light, heavy, shields, want;
   } cases[] = {
-      {SLOT_BOOTS, 4, 0, 0, 0, 1},  {SLOT_BOOTS, 4, 1, 0, 0, 0},  {SLOT_CLOAK, 5, 3, 0, 0, 2},
-      {SLOT_BELT, 5, 0, 1, 0, 0},   {SLOT_SHIELD, 6, 0, 0, 0, 2}, {SLOT_SHIELD, 6, 0, 0, 2, 0},
-      {SLOT_RING1, 5, 0, 0, 0, 0},  {SLOT_WEAPON, 4, 0, 0, 0, 0},
+      {SLOT_BOOTS, 4, 0, 0, 0, 1}, {SLOT_BOOTS, 4, 1, 0, 0, 0},  {SLOT_CLOAK, 5, 3, 0, 0, 2},
+      {SLOT_BELT, 5, 0, 1, 0, 0},  {SLOT_SHIELD, 6, 0, 0, 0, 2}, {SLOT_SHIELD, 6, 0, 0, 2, 0},
+      {SLOT_RING1, 5, 0, 0, 0, 0}, {SLOT_WEAPON, 4, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     Init_Player_Inventory();

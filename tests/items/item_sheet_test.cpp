@@ -85,14 +85,12 @@ TEST_F(ItemSheet, ConvertLineReplacesEveryNameEverywhere) {
       {"IC_LOCKPICK IC_POTION IC_GOLD IC_MISC IC_QUEST IC_BOOTS IC_SHIELD IC_RING",
        "19 15 23 18 25 10 9 12"},
       {"IC_LEGS IC_GAUNTS IC_BELT IC_TORSO IC_CLOAK IC_HELM", "8 7 6 5 4 3"},
-      {"SKILL_ALCHEMY SKILL_ARCANE_DIVINATION SKILL_ARCANE_ELEMENTAL SKILL_ARMOR_LIGHT",
-       "1 2 3 4"},
+      {"SKILL_ALCHEMY SKILL_ARCANE_DIVINATION SKILL_ARCANE_ELEMENTAL SKILL_ARMOR_LIGHT", "1 2 3 4"},
       {"SKILL_ARMOR_HEAVY SKILL_ARMOR_SHIELDS SKILL_CARTOGRAPHY SKILL_DODGE SKILL_HIDE_SHADOWS",
        "5 6 7 8 9"},
       {"SKILL_LORE SKILL_MEDITATION SKILL_MERCANTILE SKILL_MOVE_SILENT SKILL_PICK_LOCKS",
        "10 11 12 13 14"},
-      {"SKILL_SKULLDUGGERY SKILL_SPOT_HIDDEN SKILL_SURVIVAL SKILL_UNARMED_COMBAT",
-       "15 16 17 18"},
+      {"SKILL_SKULLDUGGERY SKILL_SPOT_HIDDEN SKILL_SURVIVAL SKILL_UNARMED_COMBAT", "15 16 17 18"},
       {"SKILL_WEAPON_BLUDGEONING SKILL_WEAPON_BOW SKILL_WEAPON_CLEAVING", "19 20 21"},
       {"SKILL_WEAPON_SHORT_BLADE SKILL_WEAPON_SWORD SKILL_WEAPON_THROWN", "22 23 24"},
       // Case matters, and the placeholder word is not a name.
@@ -105,7 +103,8 @@ TEST_F(ItemSheet, ConvertLineReplacesEveryNameEverywhere) {
 TEST_F(ItemSheet, FieldsAreReadLeniently) {
   const std::string text =
       "h\r\n"
-      "IC_RING, \"Tin  Ring\" , 2 ,-3,+4,12abc,x,,1,2,3,4,5,6,7,8,9,10,11,12,13,\" a ; b \",extra\r\n"
+      "IC_RING, \"Tin  Ring\" , 2 ,-3,+4,12abc,x,,1,2,3,4,5,6,7,8,9,10,11,12,13,\" a ; b "
+      "\",extra\r\n"
       "IC_MISC,Short\r\n"
       "IC_MISC,Dot,.5,\r\n"
       "IC_MISC,Big,1.25,99999999999,-99999999999\r\n";
@@ -139,10 +138,8 @@ TEST_F(ItemSheet, LineCountFollowsTheLines) {
     int rows;
   } cases[] = {
       {"a\r\nb\r\n", 2},  // a closing CR LF adds no row
-      {"a\r\nb", 2},
-      {"a\nb\n", 2},
-      {"a\r\n\r\nb\r\n", 3},
-      {"", 1},  // the end is tested only after a row is stored
+      {"a\r\nb", 2},         {"a\nb\n", 2},
+      {"a\r\n\r\nb\r\n", 3}, {"", 1},  // the end is tested only after a row is stored
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(ReadText(c.text)) << c.text;

@@ -29,30 +29,42 @@ TEST_P(ItemPrice, CostAndWorth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ItemPrice,
-    ::testing::Values(PriceCase{"Sword", 100, 0.0f, 200, 50}, PriceCase{"Sword", 100, 1.0f, 196, 52},
-                      PriceCase{"Sword", 100, 4.0f, 185, 60},
-                      // 165 in exact arithmetic: the single-precision factor truncates one lower.
-                      PriceCase{"Sword", 100, 10.0f, 164, 75}, PriceCase{"Lantern", 35, 10.0f, 57, 26},
-                      PriceCase{"Sword", 100, 20.0f, 129, 100}, PriceCase{"Ring", 7, 0.0f, 14, 3},
-                      PriceCase{"Ring", 7, 20.0f, 9, 7},
-                      // Above 28.57 the buying price falls below the value; no bound applies,
-                      // and the selling price 150 again truncates one lower.
-                      PriceCase{"Sword", 100, 40.0f, 60, 149},
-                      PriceCase{"Arrow", 500, 0.0f, 1, 1}, PriceCase{"Arrow", 500, 17.0f, 1, 1},
-                      // Only the exact name is priced as an arrow.
-                      PriceCase{"arrow", 10, 0.0f, 20, 5}, PriceCase{"Steel Arrow", 10, 0.0f, 20, 5},
-                      // Absurd values from a file saturate instead of overflowing.
-                      PriceCase{"Gem", 2147483647, 0.0f, 2147483647, 1073741823}));
+    ::testing::Values(
+        PriceCase{"Sword", 100, 0.0f, 200, 50}, PriceCase{"Sword", 100, 1.0f, 196, 52},
+        PriceCase{"Sword", 100, 4.0f, 185, 60},
+        // 165 in exact arithmetic: the single-precision factor truncates one lower.
+        PriceCase{"Sword", 100, 10.0f, 164, 75}, PriceCase{"Lantern", 35, 10.0f, 57, 26},
+        PriceCase{"Sword", 100, 20.0f, 129, 100}, PriceCase{"Ring", 7, 0.0f, 14, 3},
+        PriceCase{"Ring", 7, 20.0f, 9, 7},
+        // Above 28.57 the buying price falls below the value; no bound applies,
+        // and the selling price 150 again truncates one lower.
+        PriceCase{"Sword", 100, 40.0f, 60, 149}, PriceCase{"Arrow", 500, 0.0f, 1, 1},
+        PriceCase{"Arrow", 500, 17.0f, 1, 1},
+        // Only the exact name is priced as an arrow.
+        PriceCase{"arrow", 10, 0.0f, 20, 5}, PriceCase{"Steel Arrow", 10, 0.0f, 20, 5},
+        // Absurd values from a file saturate instead of overflowing.
+        PriceCase{"Gem", 2147483647, 0.0f, 2147483647, 1073741823}));
 
 TEST(ItemGroup, Table) {
   struct {
     int category, value, group;
-  } cases[] = {{0, 5, IG_NONE},          {IC_WEAPON, 0, IG_WEAPONS}, {IC_QUIVER, 0, IG_WEAPONS},
-               {IC_HELM, 0, IG_ARMOR},   {IC_BOOTS, 0, IG_ARMOR},    {IC_AMULET, 0, IG_MAGIC},
-               {IC_REACTANT, 0, IG_MAGIC}, {IC_MISC, 0, IG_GOODS},   {IC_FOOD, 0, IG_GOODS},
-               {IC_GOLD, 9, IG_SPECIAL}, {IC_NOTE, 0, IG_SPECIAL},   {IC_NOTE, -3, IG_SPECIAL},
-               {IC_NOTE, 1, IG_GOODS},   {IC_QUEST, 0, IG_SPECIAL},  {IC_KEY, 0, IG_SPECIAL},
-               {27, 0, IG_NONE},         {-1, 0, IG_NONE}};
+  } cases[] = {{0, 5, IG_NONE},
+               {IC_WEAPON, 0, IG_WEAPONS},
+               {IC_QUIVER, 0, IG_WEAPONS},
+               {IC_HELM, 0, IG_ARMOR},
+               {IC_BOOTS, 0, IG_ARMOR},
+               {IC_AMULET, 0, IG_MAGIC},
+               {IC_REACTANT, 0, IG_MAGIC},
+               {IC_MISC, 0, IG_GOODS},
+               {IC_FOOD, 0, IG_GOODS},
+               {IC_GOLD, 9, IG_SPECIAL},
+               {IC_NOTE, 0, IG_SPECIAL},
+               {IC_NOTE, -3, IG_SPECIAL},
+               {IC_NOTE, 1, IG_GOODS},
+               {IC_QUEST, 0, IG_SPECIAL},
+               {IC_KEY, 0, IG_SPECIAL},
+               {27, 0, IG_NONE},
+               {-1, 0, IG_NONE}};
   for (const auto& c : cases) {
     TItem item;
     item.Item_Category = c.category;
@@ -60,7 +72,6 @@ TEST(ItemGroup, Table) {
     EXPECT_EQ(item.Group(), c.group) << "category " << c.category << " value " << c.value;
   }
 }
-
 
 void ExpectSameButProjectile(const TItem& a, const TItem& b) {
   TItem x = a, y = b;
@@ -88,7 +99,8 @@ TEST(ItemRecord, RoundTripRestoresAllButProjectile) {
   auto out = plat::CreateBankStream(bank);
   src.Save_Item(*out);
   src.Save_Item(*out);  // records follow one another with no framing
-  EXPECT_EQ(bank->Size(), 2 * (102 + src.Description.size() + src.Script.size() + src.Spell.size()));
+  EXPECT_EQ(bank->Size(),
+            2 * (102 + src.Description.size() + src.Script.size() + src.Spell.size()));
 
   auto in = plat::CreateBankStream(bank);
   TItem a, b;

@@ -22,10 +22,13 @@ inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
-inline void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+inline void PutTag(std::vector<uint8_t>& b, const char* tag) {
+  b.insert(b.end(), tag, tag + 4);
+}
 
 // A "fmt " chunk body.
-inline std::vector<uint8_t> FmtBody(int tag, int channels, int rate, int bits, int blockAlign = -1) {
+inline std::vector<uint8_t> FmtBody(int tag, int channels, int rate, int bits,
+                                    int blockAlign = -1) {
   std::vector<uint8_t> f;
   if (blockAlign < 0) blockAlign = channels * bits / 8;
   Put16(f, uint16_t(tag == 0xFFFE ? 0xFFFE : tag));
@@ -37,7 +40,8 @@ inline std::vector<uint8_t> FmtBody(int tag, int channels, int rate, int bits, i
   return f;
 }
 
-inline std::vector<uint8_t> Chunk(const char* tag, const std::vector<uint8_t>& body, int64_t claimed = -1) {
+inline std::vector<uint8_t> Chunk(const char* tag, const std::vector<uint8_t>& body,
+                                  int64_t claimed = -1) {
   std::vector<uint8_t> c;
   PutTag(c, tag);
   Put32(c, uint32_t(claimed < 0 ? int64_t(body.size()) : claimed));
@@ -62,13 +66,19 @@ inline std::vector<uint8_t> DataBody(const std::vector<int16_t>& samples, int bi
   std::vector<uint8_t> d;
   for (int16_t s : samples) {
     switch (bits) {
-      case 8: d.push_back(uint8_t((s >> 8) + 128)); break;
-      case 16: Put16(d, uint16_t(s)); break;
+      case 8:
+        d.push_back(uint8_t((s >> 8) + 128));
+        break;
+      case 16:
+        Put16(d, uint16_t(s));
+        break;
       case 24:
         d.push_back(0);
         Put16(d, uint16_t(s));
         break;
-      case 32: Put32(d, uint32_t(int32_t(s) * 65536)); break;
+      case 32:
+        Put32(d, uint32_t(int32_t(s) * 65536));
+        break;
       default: {
         float f = float(s) / 32767.0f;
         uint32_t u;
@@ -81,8 +91,10 @@ inline std::vector<uint8_t> DataBody(const std::vector<int16_t>& samples, int bi
 }
 
 // A plain 16-bit PCM WAV.
-inline std::vector<uint8_t> Wav(const std::vector<int16_t>& samples, int channels = 1, int rate = 44100) {
-  return Riff({Chunk("fmt ", FmtBody(1, channels, rate, 16)), Chunk("data", DataBody(samples, 16))});
+inline std::vector<uint8_t> Wav(const std::vector<int16_t>& samples, int channels = 1,
+                                int rate = 44100) {
+  return Riff(
+      {Chunk("fmt ", FmtBody(1, channels, rate, 16)), Chunk("data", DataBody(samples, 16))});
 }
 
 inline plat::SoundPtr WavSound(const std::vector<int16_t>& samples, int flags = 0, int channels = 1,

@@ -56,21 +56,27 @@ TEST_P(WavFormat, DecodesTheSameSamples) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WavFormat,
-    ::testing::Values(
-        FormatCase{"Pcm8", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 8)), Chunk("data", DataBody(kValues, 8))})},
-        FormatCase{"Pcm16", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)), Chunk("data", DataBody(kValues, 16))})},
-        FormatCase{"Pcm24", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 24)), Chunk("data", DataBody(kValues, 24))})},
-        FormatCase{"Pcm32", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 32)), Chunk("data", DataBody(kValues, 32))})},
-        FormatCase{"Float32", Riff({Chunk("fmt ", FmtBody(3, 1, 22050, 32)), Chunk("data", DataBody(kValues, 0))})},
-        FormatCase{"Extensible", Riff({Chunk("fmt ", ExtensibleFmt(1, 1, 22050, 16)),
-                                       Chunk("data", DataBody(kValues, 16))})},
-        // Other chunks (odd-sized ones are padded), data ahead of the format chunk.
-        FormatCase{"OddChunkAndDataFirst",
-                   Riff({Chunk("LIST", {1, 2, 3}), Chunk("data", DataBody(kValues, 16)),
-                         Chunk("fmt ", FmtBody(1, 1, 22050, 16))})},
-        // A data size larger than the file, as streaming writers leave it.
-        FormatCase{"DataSizeTooLarge", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)),
-                                             Chunk("data", DataBody(kValues, 16), 0xFFFFFFFF)})}),
+    ::testing::Values(FormatCase{"Pcm8", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 8)),
+                                               Chunk("data", DataBody(kValues, 8))})},
+                      FormatCase{"Pcm16", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)),
+                                                Chunk("data", DataBody(kValues, 16))})},
+                      FormatCase{"Pcm24", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 24)),
+                                                Chunk("data", DataBody(kValues, 24))})},
+                      FormatCase{"Pcm32", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 32)),
+                                                Chunk("data", DataBody(kValues, 32))})},
+                      FormatCase{"Float32", Riff({Chunk("fmt ", FmtBody(3, 1, 22050, 32)),
+                                                  Chunk("data", DataBody(kValues, 0))})},
+                      FormatCase{"Extensible", Riff({Chunk("fmt ", ExtensibleFmt(1, 1, 22050, 16)),
+                                                     Chunk("data", DataBody(kValues, 16))})},
+                      // Other chunks (odd-sized ones are padded), data ahead of the format chunk.
+                      FormatCase{
+                          "OddChunkAndDataFirst",
+                          Riff({Chunk("LIST", {1, 2, 3}), Chunk("data", DataBody(kValues, 16)),
+                                Chunk("fmt ", FmtBody(1, 1, 22050, 16))})},
+                      // A data size larger than the file, as streaming writers leave it.
+                      FormatCase{"DataSizeTooLarge",
+                                 Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)),
+                                       Chunk("data", DataBody(kValues, 16), 0xFFFFFFFF)})}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AudioTest, StereoWavKeepsItsSides) {
@@ -91,14 +97,16 @@ const auto kData = Chunk("data", DataBody(kValues, 16));
 
 class BadWav : public AudioTest, public ::testing::WithParamInterface<FormatCase> {};
 
-TEST_P(BadWav, GivesNoSound) { EXPECT_EQ(plat::LoadSound(GetParam().File), nullptr); }
+TEST_P(BadWav, GivesNoSound) {
+  EXPECT_EQ(plat::LoadSound(GetParam().File), nullptr);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadWav,
     ::testing::Values(
-        FormatCase{"Empty", {}},
-        FormatCase{"RiffOnly", Cut(Wav(kValues), 4)},
-        FormatCase{"NotWave", [] {
+        FormatCase{"Empty", {}}, FormatCase{"RiffOnly", Cut(Wav(kValues), 4)},
+        FormatCase{"NotWave",
+                   [] {
                      auto b = Wav(kValues);
                      b[8] = 'X';
                      return b;
@@ -108,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"EmptyData", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)), Chunk("data", {})})},
         FormatCase{"ShortFormat", Riff({Chunk("fmt ", Cut(FmtBody(1, 1, 22050, 16), 8)), kData})},
         FormatCase{"FormatPastTheEnd", Cut(Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16))}), 30)},
-        FormatCase{"HugeChunkFirst", Riff({Chunk("junk", {}, 0x7FFFFFF0), Chunk("fmt ", FmtBody(1, 1, 22050, 16)), kData})},
+        FormatCase{"HugeChunkFirst", Riff({Chunk("junk", {}, 0x7FFFFFF0),
+                                           Chunk("fmt ", FmtBody(1, 1, 22050, 16)), kData})},
         FormatCase{"Compressed", Riff({Chunk("fmt ", FmtBody(2, 1, 22050, 16)), kData})},
         FormatCase{"TwelveBit", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 12, 2)), kData})},
         FormatCase{"NoChannels", Riff({Chunk("fmt ", FmtBody(1, 0, 22050, 16, 2)), kData})},
@@ -117,13 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"BlockSizeDisagrees", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16, 7)), kData})},
         FormatCase{"FloatNot32", Riff({Chunk("fmt ", FmtBody(3, 1, 22050, 16)), kData})},
         FormatCase{"OggMagicOnly", {'O', 'g', 'g', 'S', 0, 2, 0, 0}},
-        FormatCase{"OggHeaderCut", Cut(EncodeOgg(1, 22050, 2000, [](int, int i) { return Sine(i, 440, 22050); }), 60)},
+        FormatCase{
+            "OggHeaderCut",
+            Cut(EncodeOgg(1, 22050, 2000, [](int, int i) { return Sine(i, 440, 22050); }), 60)},
         FormatCase{"Text", {'h', 'e', 'l', 'l', 'o'}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AudioTest, MissingOrDamagedFilesGiveNoSound) {
   qtest::TempDir dir;
-  WriteBytes(dir / "bad.ogg", Cut(EncodeOgg(1, 22050, 2000, [](int, int i) { return Sine(i, 440, 22050); }), 60));
+  WriteBytes(dir / "bad.ogg",
+             Cut(EncodeOgg(1, 22050, 2000, [](int, int i) { return Sine(i, 440, 22050); }), 60));
   WriteBytes(dir / "bad.wav", Riff({kData}));
   for (const char* name : {"missing.wav", "bad.ogg", "bad.wav"}) {
     EXPECT_EQ(plat::LoadSound(dir / name), nullptr) << name;
@@ -136,7 +148,8 @@ TEST_F(AudioTest, MissingOrDamagedFilesGiveNoSound) {
 
 TEST_F(AudioTest, OggDecodesToItsLengthAndSides) {
   // Left: a 441 Hz tone at half scale; right: silence.
-  auto bytes = EncodeOgg(2, 44100, 4410, [](int c, int i) { return c == 0 ? Sine(i, 441, 44100) : 0.0f; });
+  auto bytes =
+      EncodeOgg(2, 44100, 4410, [](int c, int i) { return c == 0 ? Sine(i, 441, 44100) : 0.0f; });
   auto s = plat::LoadSound(bytes);
   ASSERT_TRUE(s);
   EXPECT_DOUBLE_EQ(plat::SoundLengthSeconds(s), 0.1);
@@ -199,12 +212,13 @@ TEST_P(OggStreamed, MatchesTheWholeDecode) {
   EXPECT_EQ(differ, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OggStreamed,
-                         ::testing::Values(StreamCase{"AsRecorded", 2, 44100, 20000, 1.0f, false, 22000},
-                                           StreamCase{"Resampled", 1, 22050, 9000, 0.73f, false, 30000},
-                                           StreamCase{"Looped", 2, 44100, 3000, 1.0f, true, 10000},
-                                           StreamCase{"LoopedFast", 1, 32000, 5000, 1.9f, true, 20000}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OggStreamed,
+    ::testing::Values(StreamCase{"AsRecorded", 2, 44100, 20000, 1.0f, false, 22000},
+                      StreamCase{"Resampled", 1, 22050, 9000, 0.73f, false, 30000},
+                      StreamCase{"Looped", 2, 44100, 3000, 1.0f, true, 10000},
+                      StreamCase{"LoopedFast", 1, 32000, 5000, 1.9f, true, 20000}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AudioTest, StreamedWavPlaysLikeAnyWav) {
   qtest::TempDir dir;
@@ -218,8 +232,10 @@ TEST_F(AudioTest, StreamedWavPlaysLikeAnyWav) {
 // Chained Ogg streams may change their layout at a link: only the first link's
 // samples are used rather than mixing mono and stereo data together.
 TEST_F(AudioTest, ChainedOggStopsWhereTheLayoutChanges) {
-  auto mono = EncodeOgg(1, 44100, 3000, [](int, int i) { return Sine(i, 441, 44100); }, 1);
-  auto stereo = EncodeOgg(2, 44100, 5000, [](int, int i) { return Sine(i, 441, 44100); }, 2);
+  auto mono = EncodeOgg(
+      1, 44100, 3000, [](int, int i) { return Sine(i, 441, 44100); }, 1);
+  auto stereo = EncodeOgg(
+      2, 44100, 5000, [](int, int i) { return Sine(i, 441, 44100); }, 2);
   auto chained = mono;
   chained.insert(chained.end(), stereo.begin(), stereo.end());
   auto s = plat::LoadSound(chained);

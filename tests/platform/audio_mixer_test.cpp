@@ -24,7 +24,8 @@ class MixerGain : public AudioTest, public ::testing::WithParamInterface<GainCas
 
 TEST_P(MixerGain, ScalesEachSide) {
   const GainCase& c = GetParam();
-  auto s = c.Channels == 1 ? WavSound({10000, 10000, 10000}) : WavSound({10000, -8000, 10000, -8000}, 0, 2);
+  auto s = c.Channels == 1 ? WavSound({10000, 10000, 10000})
+                           : WavSound({10000, -8000, 10000, -8000}, 0, 2);
   ASSERT_TRUE(s);
   auto ch = plat::CueSound(s);
   plat::SetChannelVolume(ch, c.Volume);
@@ -37,20 +38,19 @@ TEST_P(MixerGain, ScalesEachSide) {
   EXPECT_EQ(out[3], c.Right);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MixerGain,
-    ::testing::Values(GainCase{"Full", 1, 1.0f, 0.0f, 10000, 10000},
-                      GainCase{"Half", 1, 0.5f, 0.0f, 5000, 5000},
-                      GainCase{"Silent", 1, 0.0f, 0.0f, 0, 0},
-                      GainCase{"FullLeft", 1, 1.0f, -1.0f, 10000, 0},
-                      GainCase{"FullRight", 1, 1.0f, 1.0f, 0, 10000},
-                      GainCase{"HalfRight", 1, 1.0f, 0.5f, 5000, 10000},
-                      GainCase{"QuietLeft", 1, 0.5f, -0.5f, 5000, 2500},
-                      GainCase{"LoudClamped", 1, 3.0f, 0.0f, 10000, 10000},
-                      GainCase{"PanClamped", 1, 1.0f, -4.0f, 10000, 0},
-                      GainCase{"StereoCentre", 2, 1.0f, 0.0f, 10000, -8000},
-                      GainCase{"StereoPanned", 2, 0.5f, 0.5f, 2500, -4000}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MixerGain,
+                         ::testing::Values(GainCase{"Full", 1, 1.0f, 0.0f, 10000, 10000},
+                                           GainCase{"Half", 1, 0.5f, 0.0f, 5000, 5000},
+                                           GainCase{"Silent", 1, 0.0f, 0.0f, 0, 0},
+                                           GainCase{"FullLeft", 1, 1.0f, -1.0f, 10000, 0},
+                                           GainCase{"FullRight", 1, 1.0f, 1.0f, 0, 10000},
+                                           GainCase{"HalfRight", 1, 1.0f, 0.5f, 5000, 10000},
+                                           GainCase{"QuietLeft", 1, 0.5f, -0.5f, 5000, 2500},
+                                           GainCase{"LoudClamped", 1, 3.0f, 0.0f, 10000, 10000},
+                                           GainCase{"PanClamped", 1, 1.0f, -4.0f, 10000, 0},
+                                           GainCase{"StereoCentre", 2, 1.0f, 0.0f, 10000, -8000},
+                                           GainCase{"StereoPanned", 2, 0.5f, 0.5f, 2500, -4000}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AudioTest, ChannelsAddAndClip) {
   auto loud = WavSound({30000, -30000});
@@ -93,9 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RateCase{"AsRecorded", 1.0f, 44100, {0, 100, 200, 300, 400, 500, 600, 700}},
         RateCase{"Double", 2.0f, 44100, {0, 200, 400, 600}},
-        RateCase{"Half", 0.5f, 44100,
+        RateCase{"Half",
+                 0.5f,
+                 44100,
                  {0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700, 700}},
-        RateCase{"LowSourceRate", 1.0f, 22050,
+        RateCase{"LowSourceRate",
+                 1.0f,
+                 22050,
                  {0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700, 700}},
         RateCase{"LowSourceRateDoubled", 2.0f, 22050, {0, 100, 200, 300, 400, 500, 600, 700}}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -117,13 +121,15 @@ TEST_F(AudioTest, NonPositiveRateEndsInTime) {
 TEST_F(AudioTest, LoopedSoundRepeatsAndInterpolatesAcrossTheSeam) {
   auto s = WavSound({1000, 2000, 3000, 4000}, plat::SOUND_LOOP);
   auto ch = plat::PlaySound(s);
-  EXPECT_EQ(Left(Mix(10)), (std::vector<int16_t>{1000, 2000, 3000, 4000, 1000, 2000, 3000, 4000, 1000, 2000}));
+  EXPECT_EQ(Left(Mix(10)),
+            (std::vector<int16_t>{1000, 2000, 3000, 4000, 1000, 2000, 3000, 4000, 1000, 2000}));
   EXPECT_TRUE(plat::ChannelPlaying(ch));
   auto slow = plat::CueSound(s);
   plat::StopChannel(ch);
   plat::SetChannelRate(slow, 0.5f);
   plat::ResumeChannel(slow);
-  EXPECT_EQ(Left(Mix(10)), (std::vector<int16_t>{1000, 1500, 2000, 2500, 3000, 3500, 4000, 2500, 1000, 1500}));
+  EXPECT_EQ(Left(Mix(10)),
+            (std::vector<int16_t>{1000, 1500, 2000, 2500, 3000, 3500, 4000, 2500, 1000, 1500}));
   // Far faster than the loop is long: it wraps, never runs off the end.
   plat::SetChannelRate(slow, 9.0f);
   Mix(100);

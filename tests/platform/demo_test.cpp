@@ -19,9 +19,12 @@ struct DemoCase {
 
 class DemoTest : public ::testing::TestWithParam<DemoCase> {};
 
-int Channel(uint32_t p, int shift) { return int(p >> shift & 255); }
+int Channel(uint32_t p, int shift) {
+  return int(p >> shift & 255);
+}
 bool Near(uint32_t p, int r, int g, int b, int tol) {
-  return std::abs(Channel(p, 16) - r) <= tol && std::abs(Channel(p, 8) - g) <= tol && std::abs(Channel(p, 0) - b) <= tol;
+  return std::abs(Channel(p, 16) - r) <= tol && std::abs(Channel(p, 8) - g) <= tol &&
+         std::abs(Channel(p, 0) - b) <= tol;
 }
 
 TEST_P(DemoTest, ScreenshotShowsPointerTextAndImage) {
@@ -58,8 +61,10 @@ TEST_P(DemoTest, ScreenshotShowsPointerTextAndImage) {
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 480; ++x) {
       bool lit = Near(at(x, y), 255, 230, 120, 3);
-      if (y >= 40 && y < 64 && x >= 40) ink += lit;
-      else stray += lit;
+      if (y >= 40 && y < 64 && x >= 40)
+        ink += lit;
+      else
+        stray += lit;
     }
   EXPECT_GT(ink, 100);
   EXPECT_EQ(stray, 0);
@@ -67,9 +72,11 @@ TEST_P(DemoTest, ScreenshotShowsPointerTextAndImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DemoTest,
-    ::testing::Values(DemoCase{"FrameLimit", "0 move 300 400\n2 shot demo\n", "5", "demo.png", 300, 400},
+    ::testing::Values(DemoCase{"FrameLimit", "0 move 300 400\n2 shot demo\n", "5", "demo.png", 300,
+                               400},
                       // Closing the window ends the loop; the last frame is kept at exit.
-                      DemoCase{"WindowClosed", "0 move 10 10\n1 move 620 450\n3 quit\n", "", "last.png", 620, 450}),
+                      DemoCase{"WindowClosed", "0 move 10 10\n1 move 620 450\n3 quit\n", "",
+                               "last.png", 620, 450}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,8 +1,9 @@
+#include "platform/filesys.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/filesys.h"
 #include "support/test_support.h"
 
 namespace {

@@ -25,8 +25,8 @@ plat::PixmapPtr Sheet() {
 enum HandleKind { TopLeft, Centre, Offset };
 struct StripCase {
   HandleKind Handle;
-  int Frame;       // frame of the strip, which starts at sheet cell 1
-  int Left, Top;   // where the frame's top-left corner must land for a draw at (200, 100)
+  int Frame;      // frame of the strip, which starts at sheet cell 1
+  int Left, Top;  // where the frame's top-left corner must land for a draw at (200, 100)
 };
 
 class StripTest : public GfxTest, public ::testing::WithParamInterface<StripCase> {};
@@ -50,8 +50,10 @@ TEST_P(StripTest, FrameLandsWithItsHandleOnThePosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, StripTest,
-                         ::testing::Values(StripCase{TopLeft, 0, 200, 100}, StripCase{TopLeft, 3, 200, 100},
-                                           StripCase{Centre, 1, 195, 96}, StripCase{Offset, 2, 197, 93}));
+                         ::testing::Values(StripCase{TopLeft, 0, 200, 100},
+                                           StripCase{TopLeft, 3, 200, 100},
+                                           StripCase{Centre, 1, 195, 96},
+                                           StripCase{Offset, 2, 197, 93}));
 
 TEST_F(GfxTest, AutoMidHandleCentresNewImagesOnly) {
   ImagePtr before = plat::LoadImage(Solid(10, 6, Argb(1, 2, 3)));
@@ -125,17 +127,18 @@ TEST_P(BlendTest, ImagesAndRectanglesAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, BlendTest,
-    ::testing::Values(BlendCase{"alpha, full", plat::ALPHABLEND, 1.0f, 255, 255, 200, 100, 50},
-                      BlendCase{"alpha, half", plat::ALPHABLEND, 0.5f, 255, 255, 150, 125, 125},
-                      BlendCase{"alpha, half texels", plat::ALPHABLEND, 1.0f, 128, 255, 150, 125, 125},
-                      BlendCase{"alpha, tinted", plat::ALPHABLEND, 1.0f, 255, 128, 100, 100, 50},
-                      BlendCase{"light adds", plat::LIGHTBLEND, 0.5f, 255, 255, 200, 200, 225},
-                      BlendCase{"light saturates", plat::LIGHTBLEND, 1.0f, 255, 255, 255, 250, 250},
-                      BlendCase{"shade multiplies", plat::SHADEBLEND, 1.0f, 255, 255, 78, 59, 39},
-                      BlendCase{"shade ignores alpha", plat::SHADEBLEND, 0.3f, 255, 255, 78, 59, 39},
-                      BlendCase{"solid overwrites", plat::SOLIDBLEND, 0.3f, 128, 255, 200, 100, 50},
-                      BlendCase{"mask keeps strong texels", plat::MASKBLEND, 1.0f, 200, 255, 200, 100, 50},
-                      BlendCase{"mask drops weak texels", plat::MASKBLEND, 1.0f, 100, 255, 100, 150, 200}),
+    ::testing::Values(
+        BlendCase{"alpha, full", plat::ALPHABLEND, 1.0f, 255, 255, 200, 100, 50},
+        BlendCase{"alpha, half", plat::ALPHABLEND, 0.5f, 255, 255, 150, 125, 125},
+        BlendCase{"alpha, half texels", plat::ALPHABLEND, 1.0f, 128, 255, 150, 125, 125},
+        BlendCase{"alpha, tinted", plat::ALPHABLEND, 1.0f, 255, 128, 100, 100, 50},
+        BlendCase{"light adds", plat::LIGHTBLEND, 0.5f, 255, 255, 200, 200, 225},
+        BlendCase{"light saturates", plat::LIGHTBLEND, 1.0f, 255, 255, 255, 250, 250},
+        BlendCase{"shade multiplies", plat::SHADEBLEND, 1.0f, 255, 255, 78, 59, 39},
+        BlendCase{"shade ignores alpha", plat::SHADEBLEND, 0.3f, 255, 255, 78, 59, 39},
+        BlendCase{"solid overwrites", plat::SOLIDBLEND, 0.3f, 128, 255, 200, 100, 50},
+        BlendCase{"mask keeps strong texels", plat::MASKBLEND, 1.0f, 200, 255, 200, 100, 50},
+        BlendCase{"mask drops weak texels", plat::MASKBLEND, 1.0f, 100, 255, 100, 150, 200}),
     [](const auto& info) {
       std::string n = info.param.Name;
       for (char& ch : n)
@@ -173,17 +176,16 @@ TEST_P(TransformTest, ImageTurnsAndStretchesAboutItsHandle) {
   EXPECT_EQ(At(c.EmptyX, c.EmptyY), Argb(0, 0, 0)) << c.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transforms, TransformTest,
-    ::testing::Values(
-        // Twice as wide, three times as tall: 40 x 30 from (400, 300).
-        TransformCase{"stretched", 2, 3, 0, 401, 329, 439, 329, 440, 300},
-        // Mirrored: the red half now lies right of the blue, left of x 400.
-        TransformCase{"mirrored", -1, 1, 0, 395, 305, 385, 305, 405, 305},
-        // A quarter turn clockwise: the image's x axis points down the screen.
-        TransformCase{"quarter turn", 1, 1, 90, 395, 305, 395, 315, 405, 305},
-        // A half turn: up and to the left of the handle, red nearest it.
-        TransformCase{"half turn", 1, 1, 180, 395, 295, 385, 295, 405, 305}));
+INSTANTIATE_TEST_SUITE_P(Transforms, TransformTest,
+                         ::testing::Values(
+                             // Twice as wide, three times as tall: 40 x 30 from (400, 300).
+                             TransformCase{"stretched", 2, 3, 0, 401, 329, 439, 329, 440, 300},
+                             // Mirrored: the red half now lies right of the blue, left of x 400.
+                             TransformCase{"mirrored", -1, 1, 0, 395, 305, 385, 305, 405, 305},
+                             // A quarter turn clockwise: the image's x axis points down the screen.
+                             TransformCase{"quarter turn", 1, 1, 90, 395, 305, 395, 315, 405, 305},
+                             // A half turn: up and to the left of the handle, red nearest it.
+                             TransformCase{"half turn", 1, 1, 180, 395, 295, 385, 295, 405, 305}));
 
 TEST_F(GfxTest, RotatedRectangleCoversTheTurnedArea) {
   plat::SetColor(0, 255, 0);
@@ -260,9 +262,10 @@ TEST_P(LineTest, IncludesItsLastPixelUnlessAskedNotTo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineTest,
-                         ::testing::Values(LineCase{10, 10, 20, 10, 11}, LineCase{20, 10, 10, 10, 11},
-                                           LineCase{5, 5, 5, 0, 6}, LineCase{0, 0, 7, 7, 8},
-                                           LineCase{30, 30, 20, 25, 11}, LineCase{50, 50, 50, 50, 1},
+                         ::testing::Values(LineCase{10, 10, 20, 10, 11},
+                                           LineCase{20, 10, 10, 10, 11}, LineCase{5, 5, 5, 0, 6},
+                                           LineCase{0, 0, 7, 7, 8}, LineCase{30, 30, 20, 25, 11},
+                                           LineCase{50, 50, 50, 50, 1},
                                            LineCase{0, 599, 3, 596, 4}));
 
 TEST_F(GfxTest, LinesMeetingAtACornerBlendEachPixelOnce) {
@@ -315,9 +318,10 @@ TEST_P(CollideTest, OnlyOpaquePixelsTouch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, CollideTest,
-                         ::testing::Values(CollideCase{100, 100, false, true},   // on top
-                                           CollideCase{103, 103, false, true},   // corners touch
-                                           CollideCase{104, 100, false, false},  // boxes overlap, dots don't
+                         ::testing::Values(CollideCase{100, 100, false, true},  // on top
+                                           CollideCase{103, 103, false, true},  // corners touch
+                                           CollideCase{104, 100, false,
+                                                       false},  // boxes overlap, dots don't
                                            CollideCase{100, 106, false, false},
                                            CollideCase{200, 100, false, false},  // far apart
                                            CollideCase{105, 105, true, true},    // centre handle
@@ -351,7 +355,8 @@ TEST_F(GfxTest, GrabbedPixmapDrawsBackTheSame) {
 TEST(Pixmap, EditsStayInsideAndImagesKeepTheirOwnCopy) {
   auto p = plat::CreatePixmap(3, 2);
   plat::WritePixel(p, 2, 1, 0x12345678u);
-  for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, 2}, {0, -1}}) plat::WritePixel(p, x, y, 0xFFFFFFFFu);
+  for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, 2}, {0, -1}})
+    plat::WritePixel(p, x, y, 0xFFFFFFFFu);
   EXPECT_EQ(plat::ReadPixel(p, 2, 1), 0x12345678u);
   EXPECT_EQ(plat::ReadPixel(p, 3, 1), 0u);
   EXPECT_EQ(std::count(p->Pixels.begin(), p->Pixels.end(), 0xFFFFFFFFu), 0);

@@ -11,9 +11,15 @@ namespace gtest_gfx {
 inline uint32_t Argb(int r, int g, int b, int a = 255) {
   return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
 }
-inline int Red(uint32_t p) { return int(p >> 16 & 255); }
-inline int Green(uint32_t p) { return int(p >> 8 & 255); }
-inline int Blue(uint32_t p) { return int(p & 255); }
+inline int Red(uint32_t p) {
+  return int(p >> 16 & 255);
+}
+inline int Green(uint32_t p) {
+  return int(p >> 8 & 255);
+}
+inline int Blue(uint32_t p) {
+  return int(p & 255);
+}
 
 // A pixmap of one colour.
 inline plat::PixmapPtr Solid(int w, int h, uint32_t argb) {
@@ -43,10 +49,12 @@ class GfxTest : public ::testing::Test {
 
 // Channels may differ by `tol` (the renderer's blending rounds).
 inline ::testing::AssertionResult Near(uint32_t got, int r, int g, int b, int tol = 2) {
-  if (std::abs(Red(got) - r) <= tol && std::abs(Green(got) - g) <= tol && std::abs(Blue(got) - b) <= tol)
+  if (std::abs(Red(got) - r) <= tol && std::abs(Green(got) - g) <= tol &&
+      std::abs(Blue(got) - b) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << Red(got) << ", " << Green(got) << ", " << Blue(got)
-                                       << "), want (" << r << ", " << g << ", " << b << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << Red(got) << ", " << Green(got) << ", " << Blue(got) << "), want (" << r
+         << ", " << g << ", " << b << ")";
 }
 
 }  // namespace gtest_gfx

@@ -109,7 +109,8 @@ TEST(Surface, OffscreenFlipCountsFramesWithoutWaiting) {
     plat::Cls();
     plat::Flip();
   }
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  start);
   EXPECT_EQ(plat::FlipCount(), 30);
   EXPECT_LT(ms.count(), 400) << "30 frames at 60 Hz would take 500 ms if paced";
   EXPECT_EQ(plat::GrabFrame()->ReadPixel(400, 300), Argb(29, 0, 0));

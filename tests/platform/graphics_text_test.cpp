@@ -10,7 +10,9 @@ using namespace gtest_gfx;
 namespace {
 
 // The game's own text face, which the build always provides.
-std::string FontPath() { return qtest::BinaryDir() + "/fonts/f1.ttf"; }
+std::string FontPath() {
+  return qtest::BinaryDir() + "/fonts/f1.ttf";
+}
 
 std::vector<uint8_t> FontBytes() {
   std::ifstream f(FontPath(), std::ios::binary);

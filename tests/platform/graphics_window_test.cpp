@@ -86,25 +86,26 @@ class PaceTest : public WindowTest, public ::testing::WithParamInterface<PaceCas
 
 TEST_P(PaceTest, FlipWaitsForTheFramesTurn) {
   const PaceCase& c = GetParam();
-  if (!plat::Graphics(800, 600, c.Depth, c.Hz)) GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
+  if (!plat::Graphics(800, 600, c.Depth, c.Hz))
+    GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
   for (int i = 0; i < c.Flips; ++i) plat::Flip(c.Sync);
   EXPECT_EQ(plat::MilliSecs() - 1000, c.Waited);
   EXPECT_EQ(plat::FlipCount(), c.Flips);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, PaceTest,
-                         ::testing::Values(PaceCase{0, 60, -1, 60, 1000},  // 16 or 17 ms, 1000 per 60
-                                           PaceCase{0, 60, -1, 3, 50},     // 16 + 17 + 17
-                                           PaceCase{0, 50, -1, 5, 100},
-                                           PaceCase{0, 0, -1, 10, 0},      // no rate: no pacing
-                                           PaceCase{0, 60, 0, 10, 0},      // asked not to wait
-                                           PaceCase{32, 60, -1, 10, 0}));  // full screen waits for the display
+INSTANTIATE_TEST_SUITE_P(
+    Rates, PaceTest,
+    ::testing::Values(PaceCase{0, 60, -1, 60, 1000},  // 16 or 17 ms, 1000 per 60
+                      PaceCase{0, 60, -1, 3, 50},     // 16 + 17 + 17
+                      PaceCase{0, 50, -1, 5, 100}, PaceCase{0, 0, -1, 10, 0},  // no rate: no pacing
+                      PaceCase{0, 60, 0, 10, 0},                               // asked not to wait
+                      PaceCase{32, 60, -1, 10, 0}));  // full screen waits for the display
 
 TEST_F(WindowTest, LateFrameRestartsThePacing) {
   if (!plat::Graphics(800, 600, 0, 50)) GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
-  plat::Flip();  // waits until 1020
+  plat::Flip();             // waits until 1020
   plat::AdvanceClock(100);  // a slow frame: 1120
-  plat::Flip();  // late: no wait, the count starts again from now
+  plat::Flip();             // late: no wait, the count starts again from now
   EXPECT_EQ(plat::MilliSecs(), 1120);
   plat::Flip();
   EXPECT_EQ(plat::MilliSecs(), 1140);

@@ -1,8 +1,9 @@
+#include "platform/harness.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/filesys.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "support/test_support.h"
@@ -24,19 +25,19 @@ class HarnessTest : public ::testing::Test {
 
 TEST_F(HarnessTest, EventsOfFrameFAreSeenByThePassEndingInFlipF) {
   std::string error;
-  ASSERT_TRUE(plat::Harness_LoadScript(
-      "# a comment line\n"
-      "0 move 120 340   # trailing comment\n"
-      "0 down 1\n"
-      "1 up 1\n"
-      "1 char a\n"
-      "2 key 0x70\n"
-      "2 char 13\n"
-      "3 keyup 112\n"
-      "3 wheel -2\n"
-      "\n"
-      "4 quit\n",
-      &error))
+  ASSERT_TRUE(
+      plat::Harness_LoadScript("# a comment line\n"
+                               "0 move 120 340   # trailing comment\n"
+                               "0 down 1\n"
+                               "1 up 1\n"
+                               "1 char a\n"
+                               "2 key 0x70\n"
+                               "2 char 13\n"
+                               "3 keyup 112\n"
+                               "3 wheel -2\n"
+                               "\n"
+                               "4 quit\n",
+                               &error))
       << error;
   // Pass 0, before any Flip.
   EXPECT_EQ(plat::MouseX(), 120);

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "platform/input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
-
-#include "platform/input.h"
 
 namespace {
 
@@ -113,10 +112,10 @@ class DeviceEvents : public InputTest {
 
 TEST_F(DeviceEvents, KeysArriveAsVirtualKeyCodes) {
   const std::pair<SDL_Keycode, int> keys[] = {
-      {SDLK_F1, 0x70},     {SDLK_F5, 0x74},    {SDLK_F12, 0x7B},     {SDLK_TAB, 9},
-      {SDLK_RETURN, 13},   {SDLK_ESCAPE, 27},  {SDLK_SPACE, 32},     {SDLK_LSHIFT, 0xA0},
+      {SDLK_F1, 0x70},     {SDLK_F5, 0x74},    {SDLK_F12, 0x7B},      {SDLK_TAB, 9},
+      {SDLK_RETURN, 13},   {SDLK_ESCAPE, 27},  {SDLK_SPACE, 32},      {SDLK_LSHIFT, 0xA0},
       {SDLK_RSHIFT, 0xA1}, {SDLK_LCTRL, 0xA2}, {SDLK_BACKQUOTE, 192}, {SDLK_k, 0x4B},
-      {SDLK_a, 0x41},      {SDLK_0, 0x30},     {SDLK_9, 0x39},       {SDLK_LEFT, 0x25}};
+      {SDLK_a, 0x41},      {SDLK_0, 0x30},     {SDLK_9, 0x39},        {SDLK_LEFT, 0x25}};
   for (auto [sdl, vk] : keys) {
     SCOPED_TRACE(vk);
     Key(sdl, true);

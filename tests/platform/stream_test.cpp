@@ -1,9 +1,10 @@
+#include "platform/stream.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/filesys.h"
-#include "platform/stream.h"
 #include "support/test_support.h"
 
 namespace {
@@ -11,7 +12,9 @@ namespace {
 using plat::BankPtr;
 using plat::StreamPtr;
 
-BankPtr BankOf(std::vector<uint8_t> bytes) { return std::make_shared<plat::TBank>(std::move(bytes)); }
+BankPtr BankOf(std::vector<uint8_t> bytes) {
+  return std::make_shared<plat::TBank>(std::move(bytes));
+}
 
 // Answers one protocol and records what it was asked.
 class TEchoFactory : public plat::TStreamFactory {
@@ -81,20 +84,22 @@ TEST_P(ShortRead, ThrowsTheStreamError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, ShortRead,
-    ::testing::Values(
-        ShortReadCase{"Int", 3, [](plat::TStream& s) { plat::ReadInt(s); }},
-        ShortReadCase{"Byte", 0, [](plat::TStream& s) { plat::ReadByte(s); }},
-        ShortReadCase{"Short", 1, [](plat::TStream& s) { plat::ReadShort(s); }},
-        ShortReadCase{"Float", 2, [](plat::TStream& s) { plat::ReadFloat(s); }},
-        ShortReadCase{"Double", 7, [](plat::TStream& s) { plat::ReadDouble(s); }},
-        ShortReadCase{"String", 4, [](plat::TStream& s) { plat::ReadString(s, 5); }},
-        // A damaged length field must fail, not try to allocate it.
-        ShortReadCase{"HugeString", 4, [](plat::TStream& s) { plat::ReadString(s, std::size_t(1) << 40); }}),
+    ::testing::Values(ShortReadCase{"Int", 3, [](plat::TStream& s) { plat::ReadInt(s); }},
+                      ShortReadCase{"Byte", 0, [](plat::TStream& s) { plat::ReadByte(s); }},
+                      ShortReadCase{"Short", 1, [](plat::TStream& s) { plat::ReadShort(s); }},
+                      ShortReadCase{"Float", 2, [](plat::TStream& s) { plat::ReadFloat(s); }},
+                      ShortReadCase{"Double", 7, [](plat::TStream& s) { plat::ReadDouble(s); }},
+                      ShortReadCase{"String", 4, [](plat::TStream& s) { plat::ReadString(s, 5); }},
+                      // A damaged length field must fail, not try to allocate it.
+                      ShortReadCase{
+                          "HugeString", 4,
+                          [](plat::TStream& s) { plat::ReadString(s, std::size_t(1) << 40); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StreamTest, LinesEndAtLineFeedAndDropCarriageReturns) {
   const std::string text = "first\r\nse\rcond\n\nlast";
-  StreamPtr s = plat::CreateStaticStream(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  StreamPtr s =
+      plat::CreateStaticStream(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   EXPECT_EQ(plat::ReadLine(s), "first");
   EXPECT_EQ(plat::ReadLine(s), "second");
   EXPECT_EQ(plat::ReadLine(s), "");

@@ -1,8 +1,8 @@
+#include "platform/system.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "platform/system.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ bool Shaped(const std::string& text, const std::string& shape) {
   if (text.size() != shape.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char t = text[i], s = shape[i];
-    bool ok = s == '9' ? (t >= '0' && t <= '9')
+    bool ok = s == '9'   ? (t >= '0' && t <= '9')
               : s == 'A' ? (t >= 'A' && t <= 'Z')
               : s == 'a' ? (t >= 'a' && t <= 'z')
                          : t == s;
@@ -49,12 +49,12 @@ TEST_P(RandBounds, IncludesBothBoundsInEitherOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, RandBounds,
-                         ::testing::Values(RandCase{1, 6, 1, 6}, RandCase{6, 1, 1, 6},
-                                           RandCase{-3, 3, -3, 3}, RandCase{5, 5, 5, 5},
-                                           RandCase{0, 1, 0, 1},
-                                           RandCase{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX},
-                                           RandCase{INT32_MAX, INT32_MAX - 2, INT32_MAX - 2, INT32_MAX}));
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RandBounds,
+    ::testing::Values(RandCase{1, 6, 1, 6}, RandCase{6, 1, 1, 6}, RandCase{-3, 3, -3, 3},
+                      RandCase{5, 5, 5, 5}, RandCase{0, 1, 0, 1},
+                      RandCase{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX},
+                      RandCase{INT32_MAX, INT32_MAX - 2, INT32_MAX - 2, INT32_MAX}));
 
 TEST_F(SystemTest, OneArgumentRandDrawsFromOne) {
   plat::SeedRnd(3);

@@ -20,7 +20,9 @@ inline Bytes Zlib(const Bytes& in) {
   return out;
 }
 
-inline Bytes Of(const std::string& s) { return Bytes(s.begin(), s.end()); }
+inline Bytes Of(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
 
 inline void Put32(Bytes& b, int64_t v) {
   const uint32_t u = uint32_t(v);

@@ -1,10 +1,11 @@
 // The archive reader: both file versions, names, sizes, damaged files.
+#include "resources/pakfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "resources/pak_fixture.h"
-#include "resources/pakfile.h"
 #include "support/test_support.h"
 
 using namespace paktest;
@@ -209,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(Files, PakDamaged, ::testing::ValuesIn(DamagedFiles()),
                            return n;
                          });
 
-TEST_P(PakDamaged, IsRefusedWithItsText) { EXPECT_EQ(ErrorOf(GetParam().File), GetParam().Error); }
+TEST_P(PakDamaged, IsRefusedWithItsText) {
+  EXPECT_EQ(ErrorOf(GetParam().File), GetParam().Error);
+}
 
 TEST(PakDamaged, HugeStoredSizeOnUnknownLengthStreamFailsWithoutAllocatingIt) {
   Item lie = {.Name = "a", .Content = Of("x")};
@@ -254,10 +257,10 @@ TEST(PakVersionText, MajorThenMinor) {
 
 TEST(ExtensionVarType, KindsByEnding) {
   const std::pair<const char*, int> cases[] = {
-      {"tiles.png", 2},    {"tiles.PNG", 2},   {"a.b.ogg", 4},        {"noext", 0},
-      {"dir.v2/file", 0},  {"file.", 0},       {"x.txt", 1},          {"font.TTF", 3},
-      {"shot.jpg", 2},     {"boom.wav", 4},    {"a.bin", 0},          {"a.xyz", 0},
-      {"data/map.tga", 2}, {"pic.bmp", 2},     {".png", 2},           {"", 0},
+      {"tiles.png", 2},    {"tiles.PNG", 2}, {"a.b.ogg", 4}, {"noext", 0},
+      {"dir.v2/file", 0},  {"file.", 0},     {"x.txt", 1},   {"font.TTF", 3},
+      {"shot.jpg", 2},     {"boom.wav", 4},  {"a.bin", 0},   {"a.xyz", 0},
+      {"data/map.tga", 2}, {"pic.bmp", 2},   {".png", 2},    {"", 0},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(ExtensionVarType(name), kind) << name;
 }
@@ -267,10 +270,10 @@ TEST(PakKey, LowerCasesLettersOnly) {
       {"Data/Map01.MAP", "data/map01.map"},
       {"./X\\Y", "./x\\y"},
       {" Pad ", " pad "},
-      {"\xC3\x89t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},           // Été -> été
-      {"\xC3\x97", "\xC3\x97"},                             // the multiplication sign stays
-      {"\xD0\x90\xCE\xA3", "\xD0\xB0\xCF\x83"},             // Cyrillic A, Greek Sigma
-      {"\xFF\xC3", "\xFF\xC3"},                             // malformed bytes pass through
+      {"\xC3\x89t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},  // Été -> été
+      {"\xC3\x97", "\xC3\x97"},                    // the multiplication sign stays
+      {"\xD0\x90\xCE\xA3", "\xD0\xB0\xCF\x83"},    // Cyrillic A, Greek Sigma
+      {"\xFF\xC3", "\xFF\xC3"},                    // malformed bytes pass through
   };
   for (const auto& [name, key] : cases) EXPECT_EQ(PakKey(name), key) << name;
 }

@@ -73,13 +73,13 @@ TEST(PakItemText, ByteOrderMarksDecideTheDecoding) {
   const std::pair<Bytes, std::string> cases[] = {
       {{}, ""},
       {Of("plain"), "plain"},
-      {{0x41, 0xE9}, "A\xC3\xA9"},                                  // one character per byte
-      {{0xEF, 0xBB, 0xBF, 'h', 0xC3, 0xA9}, "h\xC3\xA9"},           // UTF-8
-      {{0xFE, 0xFF, 0x00, 'A', 0x00, 0xE9}, "A\xC3\xA9"},           // UTF-16 big-endian
-      {{0xFF, 0xFE, 'A', 0x00, 0xE9, 0x00}, "A\xC3\xA9"},           // UTF-16 little-endian
-      {{0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}, "\xF0\x9F\x98\x80"},   // a surrogate pair
-      {{0xFE, 0xFF, 0x00, 'A', 0x00}, "A"},                         // odd trailing byte
-      {{0xEF, 0xBB}, "\xC3\xAF\xC2\xBB"},                           // a cut mark is text
+      {{0x41, 0xE9}, "A\xC3\xA9"},                                 // one character per byte
+      {{0xEF, 0xBB, 0xBF, 'h', 0xC3, 0xA9}, "h\xC3\xA9"},          // UTF-8
+      {{0xFE, 0xFF, 0x00, 'A', 0x00, 0xE9}, "A\xC3\xA9"},          // UTF-16 big-endian
+      {{0xFF, 0xFE, 'A', 0x00, 0xE9, 0x00}, "A\xC3\xA9"},          // UTF-16 little-endian
+      {{0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}, "\xF0\x9F\x98\x80"},  // a surrogate pair
+      {{0xFE, 0xFF, 0x00, 'A', 0x00}, "A"},                        // odd trailing byte
+      {{0xEF, 0xBB}, "\xC3\xAF\xC2\xBB"},                          // a cut mark is text
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(ItemOf(bytes)->GetText(), text);
   EXPECT_EQ(ItemOf({0xEF, 0xBB, 0xBF, 'x'})->GetString(), "\xC3\xAF\xC2\xBB\xC2\xBFx");

@@ -1,7 +1,6 @@
 // The archive manager's index and the "pak::" stream protocol over a small
 // working folder made in the test.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -107,16 +106,11 @@ TEST_F(PakFolder, LaterItemWinsInFileOrderAndLaterArchiveInNameOrder) {
 TEST_F(PakFolder, PakUrlsFindItemsInAnyCaseButOnlyByTheirExactPath) {
   Open();
   const std::pair<const char*, const char*> cases[] = {
-      {"pak::data/Map01.txt", "map text"},
-      {"pak::DATA/MAP01.TXT", "map text"},
-      {"PAK::data/map01.txt", "map text"},
-      {"pak::shared.png", "from b"},
-      {"pak::/data/map01.txt", nullptr},
-      {"pak::./data/map01.txt", nullptr},
-      {"pak::data\\map01.txt", nullptr},
-      {"pak::hidden", nullptr},
-      {"pak::dir.pak/x.txt", nullptr},
-      {"pak::loop/c.pak", nullptr},
+      {"pak::data/Map01.txt", "map text"}, {"pak::DATA/MAP01.TXT", "map text"},
+      {"PAK::data/map01.txt", "map text"}, {"pak::shared.png", "from b"},
+      {"pak::/data/map01.txt", nullptr},   {"pak::./data/map01.txt", nullptr},
+      {"pak::data\\map01.txt", nullptr},   {"pak::hidden", nullptr},
+      {"pak::dir.pak/x.txt", nullptr},     {"pak::loop/c.pak", nullptr},
       {"pak::missing", nullptr},
   };
   for (const auto& [url, text] : cases) {

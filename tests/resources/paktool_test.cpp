@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, PakTool, ::testing::Values("", "--v10"));
 
 TEST_P(PakTool, PacksWhatTheReaderReadsBack) {
   const ToolRun pack = Tool(dir, std::string("pack out.pak ") + GetParam() +
-                                 " hello.txt Tiles.PNG=art/tiles.png empty.dat art/tiles.png");
+                                     " hello.txt Tiles.PNG=art/tiles.png empty.dat art/tiles.png");
   ASSERT_EQ(pack.Status, 0) << pack.Err;
   EXPECT_EQ(plat::FileType(dir / "out.pak.tmp"), plat::FILETYPE_NONE);
 
@@ -74,10 +74,9 @@ TEST_P(PakTool, PacksWhatTheReaderReadsBack) {
   const ToolRun list = Tool(dir, "list out.pak");
   ASSERT_EQ(list.Status, 0) << list.Err;
   const std::string expected = "hello.txt\t1\t" + std::to_string(pak->Items[0]->StoredSize) +
-                               "\t17\nTiles.PNG\t2\t" +
-                               std::to_string(pak->Items[1]->StoredSize) + "\t70000\n" +
-                               "empty.dat\t0\t" + std::to_string(pak->Items[2]->StoredSize) +
-                               "\t0\ntiles.png\t2\t" +
+                               "\t17\nTiles.PNG\t2\t" + std::to_string(pak->Items[1]->StoredSize) +
+                               "\t70000\n" + "empty.dat\t0\t" +
+                               std::to_string(pak->Items[2]->StoredSize) + "\t0\ntiles.png\t2\t" +
                                std::to_string(pak->Items[3]->StoredSize) + "\t70000\n";
   EXPECT_EQ(list.Out, expected);
   EXPECT_LT(pak->Items[0]->StoredSize, 17);

@@ -1,3 +1,5 @@
+#include "resources/tw_framework.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "resources/tw_framework.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ struct RoundCase {
 
 class RoundText : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(RoundText, OneDecimalHalfUp) { EXPECT_EQ(Round(GetParam().Value), GetParam().Text); }
+TEST_P(RoundText, OneDecimalHalfUp) {
+  EXPECT_EQ(Round(GetParam().Value), GetParam().Text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RoundText,

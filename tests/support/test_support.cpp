@@ -1,13 +1,13 @@
 #include "support/test_support.h"
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -15,7 +15,8 @@ namespace qtest {
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
-  path_ = BinaryDir() + "/test-scratch/" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  path_ =
+      BinaryDir() + "/test-scratch/" + std::to_string(getpid()) + "-" + std::to_string(counter++);
   fs::remove_all(path_);
   fs::create_directories(path_);
 }
@@ -25,9 +26,15 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-std::string SourceDir() { return QUENDRAL_SOURCE_DIR; }
-std::string BinaryDir() { return QUENDRAL_BINARY_DIR; }
-std::string WorkDir() { return BinaryDir() + "/game"; }
+std::string SourceDir() {
+  return QUENDRAL_SOURCE_DIR;
+}
+std::string BinaryDir() {
+  return QUENDRAL_BINARY_DIR;
+}
+std::string WorkDir() {
+  return BinaryDir() + "/game";
+}
 
 std::string ShellQuote(const std::string& word) {
   std::string q = "'";
@@ -39,8 +46,8 @@ TRun RunCommand(const std::string& command, const std::string& cwd) {
   TempDir capture;
   std::string line;
   if (!cwd.empty()) line = "cd " + ShellQuote(cwd) + " && ";
-  line += "( " + command + " ) >" + ShellQuote(capture / "out") + " 2>" + ShellQuote(capture / "err") +
-          " </dev/null";
+  line += "( " + command + " ) >" + ShellQuote(capture / "out") + " 2>" +
+          ShellQuote(capture / "err") + " </dev/null";
   TRun run;
   int raw = std::system(line.c_str());
   if (raw != -1 && WIFEXITED(raw)) run.Status = WEXITSTATUS(raw);

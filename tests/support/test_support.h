@@ -24,9 +24,9 @@ std::string WorkDir();    // the generated working folder (gfx.pak, sound/, musi
 
 // What a program run through the shell left behind.
 struct TRun {
-  int Status = -1;     // exit status, or -1 when it did not exit normally
-  std::string Out;     // standard output
-  std::string Err;     // standard error
+  int Status = -1;  // exit status, or -1 when it did not exit normally
+  std::string Out;  // standard output
+  std::string Err;  // standard error
 };
 // Runs a shell command line in `cwd` (empty: the current folder), capturing both streams.
 TRun RunCommand(const std::string& command, const std::string& cwd = "");

@@ -1,13 +1,16 @@
+#include "world/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "world/geometry.h"
 #include "world/tile.h"
 
 namespace {
 
-int Cell(int column, int row) { return column + row * MAP_COLUMNS; }
+int Cell(int column, int row) {
+  return column + row * MAP_COLUMNS;
+}
 
 // A mouse map like the game's: the diamond centred in a 52 x 26 rectangle, and the
 // four corners outside it coloured by the neighbour they belong to.
@@ -64,7 +67,7 @@ TEST_F(Geometry, Distances) {
   struct {
     int A, B, Want;
   } cases[] = {
-      {even, even, 0},       {even, even + 1, 52},   {even, even - 100, 36}, {odd, odd - 99, 36},
+      {even, even, 0},        {even, even + 1, 52},  {even, even - 100, 36}, {odd, odd - 99, 36},
       {even, even - 200, 52}, {even, even - 99, 82}, {even, even + 3, 156},  {odd, odd + 100, 36},
   };
   for (const auto& c : cases) {
@@ -183,11 +186,13 @@ TEST_F(Geometry, FreeSquareSearchOrder) {
       {"odd: up first", odd, {odd}, Cell(30, 39)},
       {"odd: up-right next", odd, {odd, Cell(30, 39)}, Cell(31, 40)},
       {"even: up-right is the same column", even, {even, Cell(30, 38)}, Cell(30, 39)},
-      {"even: last is up-left", even,
+      {"even: last is up-left",
+       even,
        {even, Cell(30, 38), Cell(30, 39), Cell(31, 40), Cell(30, 41), Cell(30, 42), Cell(29, 41),
         Cell(29, 40)},
        Cell(29, 39)},
-      {"all nine taken", even,
+      {"all nine taken",
+       even,
        {even, Cell(30, 38), Cell(30, 39), Cell(31, 40), Cell(30, 41), Cell(30, 42), Cell(29, 41),
         Cell(29, 40), Cell(29, 39)},
        0},

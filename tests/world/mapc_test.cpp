@@ -134,8 +134,9 @@ TEST_F(Mapc, BadSourcesNameTheLine) {
        "bad.qmap:6: the grid runs past the map's last column"},
       {"object value too wide", "key k\nobject 5 5\n  lock 300\nend\n",
        "bad.qmap:3: the lock must lie from 0 to 255"},
-      {"nine items", "key k\nobject 5 5\nitem a\nitem a\nitem a\nitem a\nitem a\nitem a\nitem "
-                     "a\nitem a\nitem a\nend\n",
+      {"nine items",
+       "key k\nobject 5 5\nitem a\nitem a\nitem a\nitem a\nitem a\nitem a\nitem "
+       "a\nitem a\nitem a\nend\n",
        "bad.qmap:11: an object holds at most 8 items"},
       {"object without end", "key k\nobject 5 5\n", "bad.qmap:2: the object has no 'end'"},
       {"two objects on a cell", "key k\nobject 5 5\nend\nobject 5 5\nend\n",

@@ -1,3 +1,5 @@
+#include "world/mapfile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,10 +20,9 @@
 #include "support/item_fixture.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
-#include "view/effects.h"
 #include "view/automap.h"
+#include "view/effects.h"
 #include "world/game_end.h"
-#include "world/mapfile.h"
 #include "world/tile.h"
 
 namespace {
@@ -48,10 +49,26 @@ std::shared_ptr<TItem> Full_Item(int seed) {
 TMapData Full_Map(TMapVariant variant, int records = 4, int creatures = 3) {
   TMapData d;
   d.Variant = variant;
-  d.Header = TMapHeader{"fixture", "The Test Vale", "vale.ogg", "rain.ogg", "n1", "e1", "s1", "w1",
-                        "sky.png", "atmos_meadow.wav", 33, 172, 1, 0xC8B4A0, -12, 34, 1,
+  d.Header = TMapHeader{"fixture",
+                        "The Test Vale",
+                        "vale.ogg",
+                        "rain.ogg",
+                        "n1",
+                        "e1",
+                        "s1",
+                        "w1",
+                        "sky.png",
+                        "atmos_meadow.wav",
+                        33,
+                        172,
+                        1,
+                        0xC8B4A0,
+                        -12,
+                        34,
+                        1,
                         variant == TMapVariant::Tmp ? 17233 : MAP_NO_PLAYER_CELL,
-                        MAP_NO_PLAYER_CELL, MAP_NO_PLAYER_CELL};
+                        MAP_NO_PLAYER_CELL,
+                        MAP_NO_PLAYER_CELL};
   d.Cells.resize(MAP_CELLS);
   for (int i = 0; i < MAP_CELLS; ++i) {
     d.Cells[i] = TMapCell{i % 7, i % 149, (i / 3) % 80, (i * 37) % 65536, i % 19, (i / 11) % 39};
@@ -72,7 +89,8 @@ TMapData Full_Map(TMapVariant variant, int records = 4, int creatures = 3) {
     rec->Script = r == 0 ? "" : "no_crime ; narrative 5";
     for (int s = 0; s < TTINFO_ITEMS; ++s) {
       rec->Item[s] = variant == TMapVariant::Tmp ? Full_Item(r * 8 + s) : std::make_shared<TItem>();
-      if (variant == TMapVariant::Data && s < 3) rec->Item[s]->Description = s == 0 ? "Empty" : "Torch";
+      if (variant == TMapVariant::Data && s < 3)
+        rec->Item[s]->Description = s == 0 ? "Empty" : "Torch";
     }
     d.Records.push_back(rec);
   }
@@ -210,11 +228,11 @@ TEST_F(MapFiles, ApplyingSetsCellsLightsAndTrapMarks) {
     TMapCell Stored;
     bool Warm;
   } cases[] = {
-      {100, {0, 0, 0, 0, 0, TC_LIGHT}, true},   {101, {0, 0, 0, 0, 17, 0}, true},
-      {102, {0, 0, 0, 0, 18, 0}, true},         {103, {0, 0, 0, 121, 0, 0}, true},
-      {104, {0, 0, 0, 122, 0, 0}, true},        {105, {0, 0, 52, 0, 0, 0}, true},
-      {106, {0, 0, 0, 0, 16, 0}, false},        {107, {0, 0, 0, 123, 0, 0}, false},
-      {108, {0, 0, 53, 0, 0, 24}, false},       {109, {1, 125, 0, 0, 0, 0}, false},
+      {100, {0, 0, 0, 0, 0, TC_LIGHT}, true}, {101, {0, 0, 0, 0, 17, 0}, true},
+      {102, {0, 0, 0, 0, 18, 0}, true},       {103, {0, 0, 0, 121, 0, 0}, true},
+      {104, {0, 0, 0, 122, 0, 0}, true},      {105, {0, 0, 52, 0, 0, 0}, true},
+      {106, {0, 0, 0, 0, 16, 0}, false},      {107, {0, 0, 0, 123, 0, 0}, false},
+      {108, {0, 0, 53, 0, 0, 24}, false},     {109, {1, 125, 0, 0, 0, 0}, false},
   };
   for (const auto& c : cases) d.Cells[c.Cell] = c.Stored;
   d.Records[0]->Tile = 5000;
@@ -383,8 +401,8 @@ TEST_F(MapFiles, MapIsSavedUnderItsHeaderKey) {
   ASSERT_TRUE(Write_Map_Data(Folder(d.Variant), d, error));
   // The file says "fixture" inside but is named "other".
   for (const char* ext : {".map", ".ent", ".opq"}) {
-    ASSERT_TRUE(plat::RenameFile(Folder(d.Variant) + "fixture" + ext,
-                                 Folder(d.Variant) + "other" + ext));
+    ASSERT_TRUE(
+        plat::RenameFile(Folder(d.Variant) + "fixture" + ext, Folder(d.Variant) + "other" + ext));
   }
   TMapData back;
   ASSERT_TRUE(Load_Map_Data(Folder(d.Variant), "other", d.Variant, back, error)) << error;
@@ -446,9 +464,9 @@ TEST_F(MapFiles, MapKeysMayNotLeaveTheirFolder) {
   const struct {
     const char* Key;
     bool Valid;
-  } cases[] = {{"35", true},       {"goblin_cit_l1", true}, {"a.b", true},  {"", true},
-               {"../35", false},   {"..", false},           {"a/b", false}, {"a\\b", false},
-               {"/etc/x", false},  {"x..y", false}};
+  } cases[] = {{"35", true},      {"goblin_cit_l1", true}, {"a.b", true},  {"", true},
+               {"../35", false},  {"..", false},           {"a/b", false}, {"a\\b", false},
+               {"/etc/x", false}, {"x..y", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(Valid_Map_Key(c.Key), c.Valid) << c.Key;
     if (c.Valid) continue;
@@ -662,8 +680,7 @@ TEST_F(WorkingFolder, EndingAGameForgetsTheStoryAndTheMap) {
   EXPECT_EQ(Selected_Ext_Tile, nullptr);
   EXPECT_EQ(Map_Filename, "");
   EXPECT_EQ(Map_Name, "");
-  EXPECT_EQ(Map_Tile[1000].Base, Full_Map(TMapVariant::Data).Cells[1000].Base)
-      << "the cells stay";
+  EXPECT_EQ(Map_Tile[1000].Base, Full_Map(TMapVariant::Data).Cells[1000].Base) << "the cells stay";
   EXPECT_TRUE(plat::LoadDir(SavePath + "tmp").empty());
 }
 

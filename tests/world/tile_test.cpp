@@ -1,7 +1,8 @@
+#include "world/tile.h"
+
 #include <gtest/gtest.h>
 
 #include "items/item.h"
-#include "world/tile.h"
 
 namespace {
 

@@ -25,17 +25,17 @@ class ImageRegistry {
   std::map<std::string, std::function<std::string(int)>> labels_;
 };
 
-void AddTileArt(ImageRegistry& r);     // ground, decals, objects, trees, water, fire
-void AddFigureArt(ImageRegistry& r);   // player, overlays, creatures, persons
-void AddItemArt(ImageRegistry& r);     // item icons
-void AddUiArt(ImageRegistry& r);       // windows, panels, buttons, pointers
-void AddScreenArt(ImageRegistry& r);   // intro, menu, endings, portraits, texts
-void AddEffectArt(ImageRegistry& r);   // particles, stars, projectiles
+void AddTileArt(ImageRegistry& r);    // ground, decals, objects, trees, water, fire
+void AddFigureArt(ImageRegistry& r);  // player, overlays, creatures, persons
+void AddItemArt(ImageRegistry& r);    // item icons
+void AddUiArt(ImageRegistry& r);      // windows, panels, buttons, pointers
+void AddScreenArt(ImageRegistry& r);  // intro, menu, endings, portraits, texts
+void AddEffectArt(ImageRegistry& r);  // particles, stars, projectiles
 
 // Shared palette of the world.
 namespace pal {
-const Col Ink = C(24, 18, 14);        // outlines
-const Col Parch = C(222, 200, 156);   // parchment
+const Col Ink = C(24, 18, 14);       // outlines
+const Col Parch = C(222, 200, 156);  // parchment
 const Col ParchDark = C(170, 140, 96);
 const Col Wood = C(122, 82, 46);
 const Col WoodDark = C(78, 50, 28);
@@ -50,7 +50,7 @@ const Col Earth = C(116, 86, 56);
 const Col Sand = C(206, 184, 132);
 const Col Water = C(40, 84, 124);
 const Col Blood = C(140, 16, 16);
-const Col Panel = C(44, 36, 30);      // HUD and window body
+const Col Panel = C(44, 36, 30);  // HUD and window body
 const Col PanelLight = C(92, 76, 58);
 const Col Text = C(238, 226, 196);
 }  // namespace pal

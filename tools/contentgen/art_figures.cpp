@@ -17,9 +17,15 @@ const float kPi = 3.14159265f;
 struct V3 {
   float x, y, z;  // model space: x right, y forward, z up
 };
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator*(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator+(V3 a, V3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator*(V3 a, float k) {
+  return {a.x * k, a.y * k, a.z * k};
+}
+V3 operator-(V3 a, V3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 enum Layer { BODY = 0, OVERLAY = 1 };
 
@@ -34,10 +40,18 @@ struct Part {
 
 struct Scene {
   std::vector<Part> parts;
-  void Rod(V3 a, V3 b, float r0, float r1, Col c, int layer = BODY, float bias = 0) { parts.push_back({0, a, b, {}, {}, r0, r1, c, layer, bias}); }
-  void Ball(V3 a, float rx, float rz, Col c, int layer = BODY, float bias = 0) { parts.push_back({1, a, a, {}, {}, rx, rz, c, layer, bias}); }
-  void Quad(V3 a, V3 b, V3 c2, V3 d, Col c, int layer = BODY, float bias = 0) { parts.push_back({2, a, b, c2, d, 0, 0, c, layer, bias}); }
-  void Glow(V3 a, float r, Col c, int layer = BODY) { parts.push_back({3, a, a, {}, {}, r, r, c, layer, 10}); }
+  void Rod(V3 a, V3 b, float r0, float r1, Col c, int layer = BODY, float bias = 0) {
+    parts.push_back({0, a, b, {}, {}, r0, r1, c, layer, bias});
+  }
+  void Ball(V3 a, float rx, float rz, Col c, int layer = BODY, float bias = 0) {
+    parts.push_back({1, a, a, {}, {}, rx, rz, c, layer, bias});
+  }
+  void Quad(V3 a, V3 b, V3 c2, V3 d, Col c, int layer = BODY, float bias = 0) {
+    parts.push_back({2, a, b, c2, d, 0, 0, c, layer, bias});
+  }
+  void Glow(V3 a, float r, Col c, int layer = BODY) {
+    parts.push_back({3, a, a, {}, {}, r, r, c, layer, 10});
+  }
 };
 
 // Camera: facing 1 looks up the screen (north), then clockwise in 45° steps.
@@ -58,7 +72,8 @@ struct Cam {
   V3 Tilt(V3 m) const {
     if (fall <= 0) return {m.x, m.y, m.z + lift};
     float g = fall * kPi / 2;
-    return {m.x, m.y * std::cos(g) - m.z * std::sin(g), m.y * std::sin(g) + m.z * std::cos(g) + 2 * fall + lift};
+    return {m.x, m.y * std::cos(g) - m.z * std::sin(g),
+            m.y * std::sin(g) + m.z * std::cos(g) + 2 * fall + lift};
   }
 };
 
@@ -96,14 +111,20 @@ Canvas Render(const Scene& s, const Cam& cam, int w, int h, int want, bool shado
     std::fill(scratch.Px.begin(), scratch.Px.end(), 0u);
     Pt a = cam.P(p.a), b = cam.P(p.b);
     switch (p.kind) {
-      case 0: scratch.Rod(a.x, a.y, b.x, b.y, p.r0, p.r1, p.col); break;
-      case 1: scratch.Ball(a.x, a.y, p.r0, p.r1, p.col, 0.2f); break;
+      case 0:
+        scratch.Rod(a.x, a.y, b.x, b.y, p.r0, p.r1, p.col);
+        break;
+      case 1:
+        scratch.Ball(a.x, a.y, p.r0, p.r1, p.col, 0.2f);
+        break;
       case 2: {
         Pt c = cam.P(p.c), dd = cam.P(p.d);
         scratch.FillPoly({a, b, c, dd}, p.col);
         break;
       }
-      case 3: scratch.Glow(a.x, a.y, p.r0, p.col, 1.5f); break;
+      case 3:
+        scratch.Glow(a.x, a.y, p.r0, p.col, 1.5f);
+        break;
     }
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
@@ -122,17 +143,17 @@ Canvas Render(const Scene& s, const Cam& cam, int w, int h, int want, bool shado
 
 // ---------- poses ----------
 struct Pose {
-  float walk = 0;       // phase 0..1 of the stride (0: no stride)
+  float walk = 0;  // phase 0..1 of the stride (0: no stride)
   bool walking = false;
-  float lean = 0;       // torso pitch forward (+) or back (-)
-  float armR = 0, armL = 0;      // shoulder pitch forward
+  float lean = 0;            // torso pitch forward (+) or back (-)
+  float armR = 0, armL = 0;  // shoulder pitch forward
   float elbowR = 0.3f, elbowL = 0.3f;
-  float raiseR = 0;     // right arm lifted sideways/up
+  float raiseR = 0;  // right arm lifted sideways/up
   float spreadL = 0.2f, spreadR = 0.2f;
   float crouch = 0;
   float fall = 0;
   float bob = 0;
-  int bow = 0;          // 1..3 bow-shot frames (drawn by the body itself)
+  int bow = 0;  // 1..3 bow-shot frames (drawn by the body itself)
   bool cast = false;
 };
 
@@ -151,7 +172,8 @@ Pose PlayerPose(int f) {
     p.bob = f == 12 ? 0.5f : 0;
     p.armR = p.armL = 0.05f;
   } else if (f <= 17) {  // swing or throw: raise, then strike down and forward
-    static const float arm[5] = {-0.6f, 2.6f, 2.0f, 0.9f, 0.2f}, el[5] = {0.9f, 0.6f, 0.2f, 0.1f, 0.3f};
+    static const float arm[5] = {-0.6f, 2.6f, 2.0f, 0.9f, 0.2f},
+                       el[5] = {0.9f, 0.6f, 0.2f, 0.1f, 0.3f};
     int k = f - 13;
     p.armR = arm[k];
     p.elbowR = el[k];
@@ -214,16 +236,19 @@ Pose CreaturePose(int f) {
 // ---------- humanoids ----------
 struct Look {
   float s = 1;  // size
-  Col skin = C(222, 178, 140), hair = C(90, 60, 36), shirt = C(110, 100, 80), pants = C(84, 74, 64), boots = C(70, 50, 36);
-  int hairStyle = 0;   // 0 short, 1 long, 2 bald, 3 hood, 4 horns, 5 skull
+  Col skin = C(222, 178, 140), hair = C(90, 60, 36), shirt = C(110, 100, 80), pants = C(84, 74, 64),
+      boots = C(70, 50, 36);
+  int hairStyle = 0;  // 0 short, 1 long, 2 bald, 3 hood, 4 horns, 5 skull
   bool robe = false, beard = false, ears = false, bones = false, thin = false;
   Col robeCol = C(90, 70, 120);
-  int weapon = 0;      // held in the creature's own sheet: 0 none, 1 sword, 2 club, 3 bow, 4 staff, 5 axe, 6 dagger, 7 spear
+  int weapon = 0;  // held in the creature's own sheet: 0 none, 1 sword, 2 club, 3 bow, 4 staff, 5
+                   // axe, 6 dagger, 7 spear
   Col eyes = C(30, 24, 20);
 };
 
 struct Joints {
-  V3 hip, neck, head, shoulderL, shoulderR, elbowL, elbowR, handL, handR, hipL, hipR, kneeL, kneeR, footL, footR;
+  V3 hip, neck, head, shoulderL, shoulderR, elbowL, elbowR, handL, handR, hipL, hipR, kneeL, kneeR,
+      footL, footR;
   V3 foreDirL, foreDirR;
 };
 
@@ -236,9 +261,11 @@ Joints Solve(const Pose& p, float s) {
   j.head = j.neck + up * (4.5f * s) + V3{0, 0.4f * s, 0};
   j.shoulderL = j.neck + V3{-4.8f * s, 0, -1.2f * s};
   j.shoulderR = j.neck + V3{4.8f * s, 0, -1.2f * s};
-  auto arm = [&](V3 sh, float pitch, float elbow, float spread, float side, V3& el, V3& hand, V3& dir) {
+  auto arm = [&](V3 sh, float pitch, float elbow, float spread, float side, V3& el, V3& hand,
+                 V3& dir) {
     float L1 = 6.5f * s, L2 = 6 * s;
-    V3 d1{side * std::sin(spread) * 0.6f, std::sin(pitch) * std::cos(spread), -std::cos(pitch) * std::cos(spread)};
+    V3 d1{side * std::sin(spread) * 0.6f, std::sin(pitch) * std::cos(spread),
+          -std::cos(pitch) * std::cos(spread)};
     el = sh + d1 * L1;
     float p2 = pitch + elbow;
     V3 d2{side * std::sin(spread) * 0.4f, std::sin(p2), -std::cos(p2)};
@@ -251,7 +278,8 @@ Joints Solve(const Pose& p, float s) {
   j.hipR = j.hip + V3{2.8f * s, 0, -0.5f * s};
   auto leg = [&](V3 hp, float phase, V3& knee, V3& foot) {
     float swing = p.walking ? 0.5f * std::sin(phase * 2 * kPi) : 0;
-    float bend = p.walking ? std::max(0.0f, 0.7f * std::sin(phase * 2 * kPi + 1.2f)) : p.crouch * 1.4f;
+    float bend =
+        p.walking ? std::max(0.0f, 0.7f * std::sin(phase * 2 * kPi + 1.2f)) : p.crouch * 1.4f;
     float L1 = 8 * s, L2 = 8 * s;
     knee = hp + V3{0, std::sin(swing) * L1, -std::cos(swing) * L1};
     foot = knee + V3{0, std::sin(swing - bend) * L2, -std::cos(swing - bend) * L2};
@@ -285,14 +313,17 @@ void Humanoid(Scene& sc, const Pose& p, const Look& k, const Joints& j) {
     sc.Rod(j.hip, j.neck, 4.2f * s * limb, 4.8f * s * limb, k.shirt);
     if (k.robe) {
       V3 hem = V3{0, 0, 1.5f * s};
-      sc.Quad(j.hip + V3{-5 * s, -1, 0}, j.hip + V3{5 * s, -1, 0}, hem + V3{7 * s, 1, 0}, hem + V3{-7 * s, 1, 0}, k.robeCol, BODY, 0.5f);
+      sc.Quad(j.hip + V3{-5 * s, -1, 0}, j.hip + V3{5 * s, -1, 0}, hem + V3{7 * s, 1, 0},
+              hem + V3{-7 * s, 1, 0}, k.robeCol, BODY, 0.5f);
       sc.Rod(j.hip + V3{0, 0, 2 * s}, hem + V3{0, 0.8f, 0}, 5 * s, 6.5f * s, k.robeCol);
     }
   }
   // Arms.
   for (int side = 0; side < 2; ++side) {
-    V3 sh = side ? j.shoulderR : j.shoulderL, el = side ? j.elbowR : j.elbowL, hd = side ? j.handR : j.handL;
-    sc.Rod(sh, el, 1.9f * s * limb, 1.6f * s * limb, k.bones ? skin : (k.robe ? k.robeCol : k.shirt));
+    V3 sh = side ? j.shoulderR : j.shoulderL, el = side ? j.elbowR : j.elbowL,
+       hd = side ? j.handR : j.handL;
+    sc.Rod(sh, el, 1.9f * s * limb, 1.6f * s * limb,
+           k.bones ? skin : (k.robe ? k.robeCol : k.shirt));
     sc.Rod(el, hd, 1.6f * s * limb, 1.4f * s * limb, skin);
     sc.Ball(hd, 1.5f * s, 1.5f * s, skin);
   }
@@ -300,37 +331,73 @@ void Humanoid(Scene& sc, const Pose& p, const Look& k, const Joints& j) {
   sc.Ball(j.head, 3.7f * s, 4.0f * s, skin);
   V3 fwd{0, 1, 0};
   if (!k.bones || true) {
-    sc.Ball(j.head + fwd * (3.3f * s) + V3{-1.3f * s, 0, 0.4f * s}, 0.55f * s, 0.6f * s, k.eyes, BODY, 0.3f);
-    sc.Ball(j.head + fwd * (3.3f * s) + V3{1.3f * s, 0, 0.4f * s}, 0.55f * s, 0.6f * s, k.eyes, BODY, 0.3f);
+    sc.Ball(j.head + fwd * (3.3f * s) + V3{-1.3f * s, 0, 0.4f * s}, 0.55f * s, 0.6f * s, k.eyes,
+            BODY, 0.3f);
+    sc.Ball(j.head + fwd * (3.3f * s) + V3{1.3f * s, 0, 0.4f * s}, 0.55f * s, 0.6f * s, k.eyes,
+            BODY, 0.3f);
   }
   switch (k.hairStyle) {
-    case 0: sc.Ball(j.head + V3{0, -0.8f * s, 1.3f * s}, 3.9f * s, 3.0f * s, k.hair, BODY, -0.2f); break;
-    case 1: sc.Ball(j.head + V3{0, -1.0f * s, 1.0f * s}, 4.1f * s, 3.2f * s, k.hair, BODY, -0.2f); sc.Rod(j.head + V3{0, -2 * s, 0}, j.head + V3{0, -2.5f * s, -7 * s}, 3.4f * s, 2.6f * s, k.hair, BODY, -1); break;
-    case 3: sc.Ball(j.head + V3{0, -0.8f * s, 0.6f * s}, 4.6f * s, 4.8f * s, k.robeCol, BODY, -0.3f); break;
-    case 4: sc.Rod(j.head + V3{-2.5f * s, 0, 2 * s}, j.head + V3{-6 * s, 0.5f, 5 * s}, 1.1f * s, 0.3f * s, C(220, 210, 180)); sc.Rod(j.head + V3{2.5f * s, 0, 2 * s}, j.head + V3{6 * s, 0.5f, 5 * s}, 1.1f * s, 0.3f * s, C(220, 210, 180)); break;
-    default: break;
+    case 0:
+      sc.Ball(j.head + V3{0, -0.8f * s, 1.3f * s}, 3.9f * s, 3.0f * s, k.hair, BODY, -0.2f);
+      break;
+    case 1:
+      sc.Ball(j.head + V3{0, -1.0f * s, 1.0f * s}, 4.1f * s, 3.2f * s, k.hair, BODY, -0.2f);
+      sc.Rod(j.head + V3{0, -2 * s, 0}, j.head + V3{0, -2.5f * s, -7 * s}, 3.4f * s, 2.6f * s,
+             k.hair, BODY, -1);
+      break;
+    case 3:
+      sc.Ball(j.head + V3{0, -0.8f * s, 0.6f * s}, 4.6f * s, 4.8f * s, k.robeCol, BODY, -0.3f);
+      break;
+    case 4:
+      sc.Rod(j.head + V3{-2.5f * s, 0, 2 * s}, j.head + V3{-6 * s, 0.5f, 5 * s}, 1.1f * s, 0.3f * s,
+             C(220, 210, 180));
+      sc.Rod(j.head + V3{2.5f * s, 0, 2 * s}, j.head + V3{6 * s, 0.5f, 5 * s}, 1.1f * s, 0.3f * s,
+             C(220, 210, 180));
+      break;
+    default:
+      break;
   }
   if (k.ears) {
-    sc.Rod(j.head + V3{-3 * s, 0, 0.5f * s}, j.head + V3{-6.5f * s, -0.5f, 2 * s}, 1.2f * s, 0.3f * s, skin);
-    sc.Rod(j.head + V3{3 * s, 0, 0.5f * s}, j.head + V3{6.5f * s, -0.5f, 2 * s}, 1.2f * s, 0.3f * s, skin);
+    sc.Rod(j.head + V3{-3 * s, 0, 0.5f * s}, j.head + V3{-6.5f * s, -0.5f, 2 * s}, 1.2f * s,
+           0.3f * s, skin);
+    sc.Rod(j.head + V3{3 * s, 0, 0.5f * s}, j.head + V3{6.5f * s, -0.5f, 2 * s}, 1.2f * s, 0.3f * s,
+           skin);
   }
   if (k.beard) sc.Ball(j.head + V3{0, 2.4f * s, -2.2f * s}, 2.6f * s, 2.4f * s, k.hair, BODY, 0.4f);
   // Weapon of a creature's own sheet.
   V3 h = j.handR, d = j.foreDirR;
   switch (k.weapon) {
-    case 1: sc.Rod(h, h + d * (13 * s), 0.9f * s, 0.5f * s, C(200, 200, 210)); sc.Rod(h + V3{-2 * s, 0, 0}, h + V3{2 * s, 0, 0}, 0.7f * s, 0.7f * s, pal::Brass); break;
-    case 2: sc.Rod(h, h + d * (11 * s), 1.0f * s, 2.0f * s, C(110, 76, 44)); break;
+    case 1:
+      sc.Rod(h, h + d * (13 * s), 0.9f * s, 0.5f * s, C(200, 200, 210));
+      sc.Rod(h + V3{-2 * s, 0, 0}, h + V3{2 * s, 0, 0}, 0.7f * s, 0.7f * s, pal::Brass);
+      break;
+    case 2:
+      sc.Rod(h, h + d * (11 * s), 1.0f * s, 2.0f * s, C(110, 76, 44));
+      break;
     case 3: {
       V3 hl = j.handL;
       sc.Rod(hl + V3{0, 0, 8 * s}, hl, 0.7f * s, 0.7f * s, pal::Wood);
       sc.Rod(hl, hl + V3{0, 0, -8 * s}, 0.7f * s, 0.7f * s, pal::Wood);
       break;
     }
-    case 4: sc.Rod(h + V3{0, 0, -10 * s}, h + V3{0, 0, 14 * s}, 0.8f * s, 0.8f * s, pal::Wood); sc.Ball(h + V3{0, 0, 15 * s}, 1.8f * s, 1.8f * s, C(120, 200, 255)); break;
-    case 5: sc.Rod(h, h + d * (12 * s), 0.8f * s, 0.8f * s, pal::WoodDark); sc.Quad(h + d * (9 * s), h + d * (13 * s), h + d * (13 * s) + V3{0, 4 * s, 0}, h + d * (9 * s) + V3{0, 4 * s, 0}, C(180, 180, 190)); break;
-    case 6: sc.Rod(h, h + d * (6 * s), 0.7f * s, 0.3f * s, C(210, 210, 220)); break;
-    case 7: sc.Rod(h - d * (8 * s), h + d * (16 * s), 0.7f * s, 0.7f * s, pal::Wood); sc.Rod(h + d * (16 * s), h + d * (19 * s), 1.0f * s, 0.1f * s, C(200, 200, 210)); break;
-    default: break;
+    case 4:
+      sc.Rod(h + V3{0, 0, -10 * s}, h + V3{0, 0, 14 * s}, 0.8f * s, 0.8f * s, pal::Wood);
+      sc.Ball(h + V3{0, 0, 15 * s}, 1.8f * s, 1.8f * s, C(120, 200, 255));
+      break;
+    case 5:
+      sc.Rod(h, h + d * (12 * s), 0.8f * s, 0.8f * s, pal::WoodDark);
+      sc.Quad(h + d * (9 * s), h + d * (13 * s), h + d * (13 * s) + V3{0, 4 * s, 0},
+              h + d * (9 * s) + V3{0, 4 * s, 0}, C(180, 180, 190));
+      break;
+    case 6:
+      sc.Rod(h, h + d * (6 * s), 0.7f * s, 0.3f * s, C(210, 210, 220));
+      break;
+    case 7:
+      sc.Rod(h - d * (8 * s), h + d * (16 * s), 0.7f * s, 0.7f * s, pal::Wood);
+      sc.Rod(h + d * (16 * s), h + d * (19 * s), 1.0f * s, 0.1f * s, C(200, 200, 210));
+      break;
+    default:
+      break;
   }
 }
 
@@ -346,74 +413,166 @@ Look PlayerLook() {
 }
 
 enum Gear {
-  G_NONE, G_HELM, G_COIF, G_WIZHAT, G_LJERK, G_LHAUBERK, G_CJERK, G_TPLATE, G_CLEGS, G_PLEGS, G_BOOTS, G_CLOAK,
-  G_TORCH, G_LANTERN, G_LANTERN_OFF, G_SHIELD, G_SHIELD2, G_DAGGER, G_BOW, G_SWORD, G_BLUDGE, G_MACE, G_STAFF, G_SPEAR, G_CLEAVE
+  G_NONE,
+  G_HELM,
+  G_COIF,
+  G_WIZHAT,
+  G_LJERK,
+  G_LHAUBERK,
+  G_CJERK,
+  G_TPLATE,
+  G_CLEGS,
+  G_PLEGS,
+  G_BOOTS,
+  G_CLOAK,
+  G_TORCH,
+  G_LANTERN,
+  G_LANTERN_OFF,
+  G_SHIELD,
+  G_SHIELD2,
+  G_DAGGER,
+  G_BOW,
+  G_SWORD,
+  G_BLUDGE,
+  G_MACE,
+  G_STAFF,
+  G_SPEAR,
+  G_CLEAVE
 };
 
 void AddGear(Scene& sc, Gear g, const Joints& j, const Pose& p, float s) {
-  const Col steel = C(170, 176, 188), mail = C(128, 132, 140), leather = C(120, 78, 44), darkLeather = C(88, 56, 32);
+  const Col steel = C(170, 176, 188), mail = C(128, 132, 140), leather = C(120, 78, 44),
+            darkLeather = C(88, 56, 32);
   V3 hR = j.handR, dR = j.foreDirR, hL = j.handL;
   switch (g) {
-    case G_HELM: sc.Ball(j.head + V3{0, -0.2f, 1.4f * s}, 4.3f * s, 3.4f * s, steel, OVERLAY, 0.1f); sc.Rod(j.head + V3{0, 4 * s, 1.5f * s}, j.head + V3{0, 4.2f * s, -1.2f * s}, 0.6f * s, 0.6f * s, steel, OVERLAY, 0.5f); break;
-    case G_COIF: sc.Ball(j.head + V3{0, -0.4f, 0.6f * s}, 4.4f * s, 4.6f * s, mail, OVERLAY, -0.1f); sc.Rod(j.neck, j.neck + V3{0, 0, 2 * s}, 3.6f * s, 3.6f * s, mail, OVERLAY); break;
-    case G_WIZHAT: sc.Ball(j.head + V3{0, 0, 2.6f * s}, 6.0f * s, 1.4f * s, C(50, 60, 140), OVERLAY, 0.2f); sc.Rod(j.head + V3{0, 0, 2.8f * s}, j.head + V3{0, -1.5f * s, 12 * s}, 3.6f * s, 0.4f * s, C(60, 70, 160), OVERLAY, 0.3f); break;
-    case G_LJERK: sc.Rod(j.hip + V3{0, 0, 1 * s}, j.neck, 4.6f * s, 5.2f * s, leather, OVERLAY, 0.05f); break;
-    case G_LHAUBERK: sc.Rod(j.hip + V3{0, 0, -3 * s}, j.neck, 5.2f * s, 5.3f * s, darkLeather, OVERLAY, 0.05f);
-      for (int side = 0; side < 2; ++side) sc.Rod(side ? j.shoulderR : j.shoulderL, side ? j.elbowR : j.elbowL, 2.3f * s, 2.0f * s, darkLeather, OVERLAY, 0.05f);
+    case G_HELM:
+      sc.Ball(j.head + V3{0, -0.2f, 1.4f * s}, 4.3f * s, 3.4f * s, steel, OVERLAY, 0.1f);
+      sc.Rod(j.head + V3{0, 4 * s, 1.5f * s}, j.head + V3{0, 4.2f * s, -1.2f * s}, 0.6f * s,
+             0.6f * s, steel, OVERLAY, 0.5f);
       break;
-    case G_CJERK: sc.Rod(j.hip + V3{0, 0, 0}, j.neck, 4.7f * s, 5.3f * s, mail, OVERLAY, 0.05f);
-      for (int side = 0; side < 2; ++side) sc.Rod(side ? j.shoulderR : j.shoulderL, side ? j.elbowR : j.elbowL, 2.2f * s, 1.9f * s, mail, OVERLAY, 0.05f);
+    case G_COIF:
+      sc.Ball(j.head + V3{0, -0.4f, 0.6f * s}, 4.4f * s, 4.6f * s, mail, OVERLAY, -0.1f);
+      sc.Rod(j.neck, j.neck + V3{0, 0, 2 * s}, 3.6f * s, 3.6f * s, mail, OVERLAY);
       break;
-    case G_TPLATE: sc.Rod(j.hip + V3{0, 0, 0}, j.neck, 4.9f * s, 5.6f * s, steel, OVERLAY, 0.05f);
+    case G_WIZHAT:
+      sc.Ball(j.head + V3{0, 0, 2.6f * s}, 6.0f * s, 1.4f * s, C(50, 60, 140), OVERLAY, 0.2f);
+      sc.Rod(j.head + V3{0, 0, 2.8f * s}, j.head + V3{0, -1.5f * s, 12 * s}, 3.6f * s, 0.4f * s,
+             C(60, 70, 160), OVERLAY, 0.3f);
+      break;
+    case G_LJERK:
+      sc.Rod(j.hip + V3{0, 0, 1 * s}, j.neck, 4.6f * s, 5.2f * s, leather, OVERLAY, 0.05f);
+      break;
+    case G_LHAUBERK:
+      sc.Rod(j.hip + V3{0, 0, -3 * s}, j.neck, 5.2f * s, 5.3f * s, darkLeather, OVERLAY, 0.05f);
+      for (int side = 0; side < 2; ++side)
+        sc.Rod(side ? j.shoulderR : j.shoulderL, side ? j.elbowR : j.elbowL, 2.3f * s, 2.0f * s,
+               darkLeather, OVERLAY, 0.05f);
+      break;
+    case G_CJERK:
+      sc.Rod(j.hip + V3{0, 0, 0}, j.neck, 4.7f * s, 5.3f * s, mail, OVERLAY, 0.05f);
+      for (int side = 0; side < 2; ++side)
+        sc.Rod(side ? j.shoulderR : j.shoulderL, side ? j.elbowR : j.elbowL, 2.2f * s, 1.9f * s,
+               mail, OVERLAY, 0.05f);
+      break;
+    case G_TPLATE:
+      sc.Rod(j.hip + V3{0, 0, 0}, j.neck, 4.9f * s, 5.6f * s, steel, OVERLAY, 0.05f);
       sc.Ball(j.shoulderL + V3{0, 0, 0.8f * s}, 2.8f * s, 2.2f * s, steel, OVERLAY, 0.1f);
       sc.Ball(j.shoulderR + V3{0, 0, 0.8f * s}, 2.8f * s, 2.2f * s, steel, OVERLAY, 0.1f);
       break;
-    case G_CLEGS: case G_PLEGS: {
+    case G_CLEGS:
+    case G_PLEGS: {
       Col c = g == G_CLEGS ? mail : steel;
       for (int side = 0; side < 2; ++side) {
-        sc.Rod(side ? j.hipR : j.hipL, side ? j.kneeR : j.kneeL, 2.6f * s, 2.3f * s, c, OVERLAY, 0.05f);
-        sc.Rod(side ? j.kneeR : j.kneeL, (side ? j.footR : j.footL) + V3{0, 0, 2 * s}, 2.3f * s, 2.0f * s, c, OVERLAY, 0.05f);
+        sc.Rod(side ? j.hipR : j.hipL, side ? j.kneeR : j.kneeL, 2.6f * s, 2.3f * s, c, OVERLAY,
+               0.05f);
+        sc.Rod(side ? j.kneeR : j.kneeL, (side ? j.footR : j.footL) + V3{0, 0, 2 * s}, 2.3f * s,
+               2.0f * s, c, OVERLAY, 0.05f);
       }
       break;
     }
     case G_BOOTS:
       for (int side = 0; side < 2; ++side) {
         V3 ft = side ? j.footR : j.footL, kn = side ? j.kneeR : j.kneeL;
-        sc.Rod(ft + V3{0, 0, 1 * s}, ft + (kn + ft * -1) * 0.5f, 2.3f * s, 2.3f * s, C(110, 114, 122), OVERLAY, 0.08f);
+        sc.Rod(ft + V3{0, 0, 1 * s}, ft + (kn + ft * -1) * 0.5f, 2.3f * s, 2.3f * s,
+               C(110, 114, 122), OVERLAY, 0.08f);
         sc.Ball(ft + V3{0, 1.3f * s, 0}, 2.5f * s, 1.7f * s, C(110, 114, 122), OVERLAY, 0.08f);
       }
       break;
     case G_CLOAK: {
       V3 back{0, -3.2f * s, 0};
       V3 hem = V3{0, -3.5f * s - (p.walking ? 1.5f * s : 0), 4 * s};
-      sc.Quad(j.shoulderL + back, j.shoulderR + back, hem + V3{6 * s, 0, 0}, hem + V3{-6 * s, 0, 0}, C(110, 30, 34), OVERLAY, -0.3f);
-      sc.Rod(j.neck + V3{-4 * s, 0, 0}, j.neck + V3{4 * s, 0, 0}, 1.2f * s, 1.2f * s, C(130, 36, 40), OVERLAY, 0.2f);
+      sc.Quad(j.shoulderL + back, j.shoulderR + back, hem + V3{6 * s, 0, 0}, hem + V3{-6 * s, 0, 0},
+              C(110, 30, 34), OVERLAY, -0.3f);
+      sc.Rod(j.neck + V3{-4 * s, 0, 0}, j.neck + V3{4 * s, 0, 0}, 1.2f * s, 1.2f * s,
+             C(130, 36, 40), OVERLAY, 0.2f);
       break;
     }
-    case G_TORCH: sc.Rod(hL + V3{0, 0, -2 * s}, hL + V3{0, 1 * s, 9 * s}, 0.9f * s, 1.2f * s, C(100, 70, 40), OVERLAY); sc.Ball(hL + V3{0, 1 * s, 10 * s}, 1.8f * s, 2.2f * s, C(255, 190, 70), OVERLAY, 0.2f); sc.Glow(hL + V3{0, 1 * s, 11 * s}, 6 * s, C(255, 170, 60, 160), OVERLAY); break;
-    case G_LANTERN: case G_LANTERN_OFF: {
+    case G_TORCH:
+      sc.Rod(hL + V3{0, 0, -2 * s}, hL + V3{0, 1 * s, 9 * s}, 0.9f * s, 1.2f * s, C(100, 70, 40),
+             OVERLAY);
+      sc.Ball(hL + V3{0, 1 * s, 10 * s}, 1.8f * s, 2.2f * s, C(255, 190, 70), OVERLAY, 0.2f);
+      sc.Glow(hL + V3{0, 1 * s, 11 * s}, 6 * s, C(255, 170, 60, 160), OVERLAY);
+      break;
+    case G_LANTERN:
+    case G_LANTERN_OFF: {
       V3 l = hL + V3{0, 0, -3.5f * s};
       sc.Rod(hL, l, 0.4f * s, 0.4f * s, C(60, 60, 60), OVERLAY);
-      sc.Ball(l, 2.2f * s, 2.8f * s, g == G_LANTERN ? C(255, 220, 130) : C(70, 70, 60), OVERLAY, 0.1f);
-      sc.Rod(l + V3{0, 0, 2.6f * s}, l + V3{0, 0, 3.6f * s}, 1.8f * s, 0.8f * s, C(70, 70, 76), OVERLAY, 0.2f);
+      sc.Ball(l, 2.2f * s, 2.8f * s, g == G_LANTERN ? C(255, 220, 130) : C(70, 70, 60), OVERLAY,
+              0.1f);
+      sc.Rod(l + V3{0, 0, 2.6f * s}, l + V3{0, 0, 3.6f * s}, 1.8f * s, 0.8f * s, C(70, 70, 76),
+             OVERLAY, 0.2f);
       if (g == G_LANTERN) sc.Glow(l, 6 * s, C(255, 200, 100, 150), OVERLAY);
       break;
     }
-    case G_SHIELD: sc.Ball(hL + V3{-1.2f * s, 1 * s, 0}, 5.2f * s, 5.4f * s, C(130, 92, 52), OVERLAY, 0.4f); sc.Ball(hL + V3{-1.2f * s, 1.6f * s, 0}, 1.4f * s, 1.4f * s, C(170, 170, 180), OVERLAY, 0.6f); break;
-    case G_SHIELD2: sc.Quad(hL + V3{-1 * s, 1 * s, 5 * s}, hL + V3{-1 * s, 1 * s, -7 * s}, hL + V3{-5 * s, 1 * s, -2 * s}, hL + V3{-5 * s, 1 * s, 5 * s}, C(60, 70, 140), OVERLAY, 0.4f);
-      sc.Quad(hL + V3{-1 * s, 1.2f * s, 5 * s}, hL + V3{-1 * s, 1.2f * s, -7 * s}, hL + V3{3 * s, 1.2f * s, -2 * s}, hL + V3{3 * s, 1.2f * s, 5 * s}, C(170, 176, 188), OVERLAY, 0.4f);
+    case G_SHIELD:
+      sc.Ball(hL + V3{-1.2f * s, 1 * s, 0}, 5.2f * s, 5.4f * s, C(130, 92, 52), OVERLAY, 0.4f);
+      sc.Ball(hL + V3{-1.2f * s, 1.6f * s, 0}, 1.4f * s, 1.4f * s, C(170, 170, 180), OVERLAY, 0.6f);
       break;
-    case G_DAGGER: sc.Rod(hR, hR + dR * (6 * s), 0.8f * s, 0.3f * s, C(214, 214, 224), OVERLAY, 0.2f); break;
-    case G_BOW: sc.Rod(hL + V3{0, 0.5f * s, 9 * s}, hL, 0.7f * s, 0.8f * s, C(130, 90, 50), OVERLAY); sc.Rod(hL, hL + V3{0, 0.5f * s, -9 * s}, 0.8f * s, 0.7f * s, C(130, 90, 50), OVERLAY); break;
-    case G_SWORD: sc.Rod(hR, hR + dR * (14 * s), 0.9f * s, 0.4f * s, C(210, 214, 226), OVERLAY, 0.2f); sc.Rod(hR + V3{-2 * s, 0, 0}, hR + V3{2 * s, 0, 0}, 0.7f * s, 0.7f * s, pal::Brass, OVERLAY, 0.2f); break;
-    case G_BLUDGE: sc.Rod(hR, hR + dR * (11 * s), 1.0f * s, 2.1f * s, C(110, 76, 44), OVERLAY, 0.2f); break;
-    case G_MACE: sc.Rod(hR, hR + dR * (10 * s), 0.7f * s, 0.7f * s, C(90, 70, 50), OVERLAY, 0.2f); sc.Ball(hR + dR * (11 * s), 2.4f * s, 2.4f * s, C(150, 150, 160), OVERLAY, 0.3f); break;
-    case G_STAFF: sc.Rod(hR - dR * (9 * s), hR + dR * (15 * s), 0.8f * s, 0.8f * s, C(120, 84, 48), OVERLAY, 0.2f); break;
-    case G_SPEAR: sc.Rod(hR - dR * (8 * s), hR + dR * (16 * s), 0.7f * s, 0.7f * s, C(120, 84, 48), OVERLAY, 0.2f); sc.Rod(hR + dR * (16 * s), hR + dR * (20 * s), 1.1f * s, 0.1f * s, C(200, 204, 214), OVERLAY, 0.3f); break;
-    case G_CLEAVE: sc.Rod(hR, hR + dR * (12 * s), 0.8f * s, 0.8f * s, C(90, 64, 40), OVERLAY, 0.2f);
-      sc.Quad(hR + dR * (8 * s), hR + dR * (12.5f * s), hR + dR * (12.5f * s) + V3{0, 0, 0} + V3{3.5f * s, 0, 0}, hR + dR * (7 * s) + V3{3.5f * s, 0, 0}, C(190, 194, 204), OVERLAY, 0.3f);
+    case G_SHIELD2:
+      sc.Quad(hL + V3{-1 * s, 1 * s, 5 * s}, hL + V3{-1 * s, 1 * s, -7 * s},
+              hL + V3{-5 * s, 1 * s, -2 * s}, hL + V3{-5 * s, 1 * s, 5 * s}, C(60, 70, 140),
+              OVERLAY, 0.4f);
+      sc.Quad(hL + V3{-1 * s, 1.2f * s, 5 * s}, hL + V3{-1 * s, 1.2f * s, -7 * s},
+              hL + V3{3 * s, 1.2f * s, -2 * s}, hL + V3{3 * s, 1.2f * s, 5 * s}, C(170, 176, 188),
+              OVERLAY, 0.4f);
       break;
-    default: break;
+    case G_DAGGER:
+      sc.Rod(hR, hR + dR * (6 * s), 0.8f * s, 0.3f * s, C(214, 214, 224), OVERLAY, 0.2f);
+      break;
+    case G_BOW:
+      sc.Rod(hL + V3{0, 0.5f * s, 9 * s}, hL, 0.7f * s, 0.8f * s, C(130, 90, 50), OVERLAY);
+      sc.Rod(hL, hL + V3{0, 0.5f * s, -9 * s}, 0.8f * s, 0.7f * s, C(130, 90, 50), OVERLAY);
+      break;
+    case G_SWORD:
+      sc.Rod(hR, hR + dR * (14 * s), 0.9f * s, 0.4f * s, C(210, 214, 226), OVERLAY, 0.2f);
+      sc.Rod(hR + V3{-2 * s, 0, 0}, hR + V3{2 * s, 0, 0}, 0.7f * s, 0.7f * s, pal::Brass, OVERLAY,
+             0.2f);
+      break;
+    case G_BLUDGE:
+      sc.Rod(hR, hR + dR * (11 * s), 1.0f * s, 2.1f * s, C(110, 76, 44), OVERLAY, 0.2f);
+      break;
+    case G_MACE:
+      sc.Rod(hR, hR + dR * (10 * s), 0.7f * s, 0.7f * s, C(90, 70, 50), OVERLAY, 0.2f);
+      sc.Ball(hR + dR * (11 * s), 2.4f * s, 2.4f * s, C(150, 150, 160), OVERLAY, 0.3f);
+      break;
+    case G_STAFF:
+      sc.Rod(hR - dR * (9 * s), hR + dR * (15 * s), 0.8f * s, 0.8f * s, C(120, 84, 48), OVERLAY,
+             0.2f);
+      break;
+    case G_SPEAR:
+      sc.Rod(hR - dR * (8 * s), hR + dR * (16 * s), 0.7f * s, 0.7f * s, C(120, 84, 48), OVERLAY,
+             0.2f);
+      sc.Rod(hR + dR * (16 * s), hR + dR * (20 * s), 1.1f * s, 0.1f * s, C(200, 204, 214), OVERLAY,
+             0.3f);
+      break;
+    case G_CLEAVE:
+      sc.Rod(hR, hR + dR * (12 * s), 0.8f * s, 0.8f * s, C(90, 64, 40), OVERLAY, 0.2f);
+      sc.Quad(hR + dR * (8 * s), hR + dR * (12.5f * s),
+              hR + dR * (12.5f * s) + V3{0, 0, 0} + V3{3.5f * s, 0, 0},
+              hR + dR * (7 * s) + V3{3.5f * s, 0, 0}, C(190, 194, 204), OVERLAY, 0.3f);
+      break;
+    default:
+      break;
   }
   (void)p;
 }
@@ -437,7 +596,8 @@ Canvas PlayerFrame(int facing, int frame, Gear gear, int w, int h, float ox, flo
   return Render(sc, cam, w, h, gear == G_NONE ? BODY : OVERLAY, true);
 }
 
-Canvas PlayerSheet(Gear gear, int perFacing, int cellW, int cellH, float ox, float oy, bool bowCells = false) {
+Canvas PlayerSheet(Gear gear, int perFacing, int cellW, int cellH, float ox, float oy,
+                   bool bowCells = false) {
   std::vector<Canvas> frames;
   for (int f = 1; f <= 8; ++f)
     for (int k = 0; k < perFacing; ++k) {
@@ -462,46 +622,147 @@ Kind CreatureKind(int sheet) {
   Kind k{HUMAN, 1, C(120, 120, 120), C(200, 60, 40), Look{}};
   Look& l = k.look;
   switch (sheet) {
-    case 1: k = {LIZARD, 0.9f, C(190, 90, 40), C(240, 200, 80), l}; break;
-    case 2: k = {BAT, 0.8f, C(80, 40, 50), C(200, 40, 40), l}; break;
-    case 3: k = {RAPTOR, 1.6f, C(90, 120, 60), C(220, 200, 120), l}; break;
-    case 4: k = {LIZARD, 1.25f, C(60, 100, 90), C(200, 220, 90), l}; break;
-    case 5: k = {SLIME, 1.0f, C(110, 170, 60), C(200, 240, 120), l}; break;
-    case 7: k = {GRUB, 1.3f, C(190, 190, 110), C(120, 200, 60), l}; break;
-    case 12: k = {INSECT, 1.25f, C(200, 160, 40), C(40, 30, 20), l}; break;
-    case 13: k = {QUEEN, 1.8f, C(190, 140, 40), C(60, 40, 20), l}; break;
-    case 15: k = {EYE, 1.0f, C(220, 210, 200), C(60, 120, 220), l}; break;
-    case 16: k = {SPIDER, 1.0f, C(60, 50, 46), C(170, 40, 30), l}; break;
-    case 17: k = {SPIDER, 1.6f, C(80, 40, 60), C(230, 200, 60), l}; break;
-    case 20: k = {GHOST, 1.0f, C(220, 230, 240, 170), C(120, 200, 255), l}; break;
-    default: break;
+    case 1:
+      k = {LIZARD, 0.9f, C(190, 90, 40), C(240, 200, 80), l};
+      break;
+    case 2:
+      k = {BAT, 0.8f, C(80, 40, 50), C(200, 40, 40), l};
+      break;
+    case 3:
+      k = {RAPTOR, 1.6f, C(90, 120, 60), C(220, 200, 120), l};
+      break;
+    case 4:
+      k = {LIZARD, 1.25f, C(60, 100, 90), C(200, 220, 90), l};
+      break;
+    case 5:
+      k = {SLIME, 1.0f, C(110, 170, 60), C(200, 240, 120), l};
+      break;
+    case 7:
+      k = {GRUB, 1.3f, C(190, 190, 110), C(120, 200, 60), l};
+      break;
+    case 12:
+      k = {INSECT, 1.25f, C(200, 160, 40), C(40, 30, 20), l};
+      break;
+    case 13:
+      k = {QUEEN, 1.8f, C(190, 140, 40), C(60, 40, 20), l};
+      break;
+    case 15:
+      k = {EYE, 1.0f, C(220, 210, 200), C(60, 120, 220), l};
+      break;
+    case 16:
+      k = {SPIDER, 1.0f, C(60, 50, 46), C(170, 40, 30), l};
+      break;
+    case 17:
+      k = {SPIDER, 1.6f, C(80, 40, 60), C(230, 200, 60), l};
+      break;
+    case 20:
+      k = {GHOST, 1.0f, C(220, 230, 240, 170), C(120, 200, 255), l};
+      break;
+    default:
+      break;
   }
   if (k.plan != HUMAN) return k;
   // People and the humanlike: outfits by sheet.
   l = Look{};
   switch (sheet) {
-    case 6: l.skin = C(140, 150, 120); l.shirt = C(90, 84, 70); l.pants = C(70, 64, 56); l.hairStyle = 1; l.hair = C(60, 60, 50); l.eyes = C(200, 220, 80); break;  // walking corpse
-    case 8: l.s = 1.6f; l.skin = C(200, 160, 120); l.shirt = C(110, 90, 60); l.hair = C(120, 80, 40); l.beard = true; l.weapon = 2; break;  // giant
-    case 9: case 10: case 11: case 19:
-      l.s = 0.8f; l.skin = C(110, 150, 70); l.ears = true; l.hairStyle = 2; l.shirt = C(100, 80, 50); l.pants = C(80, 64, 44);
+    case 6:
+      l.skin = C(140, 150, 120);
+      l.shirt = C(90, 84, 70);
+      l.pants = C(70, 64, 56);
+      l.hairStyle = 1;
+      l.hair = C(60, 60, 50);
+      l.eyes = C(200, 220, 80);
+      break;  // walking corpse
+    case 8:
+      l.s = 1.6f;
+      l.skin = C(200, 160, 120);
+      l.shirt = C(110, 90, 60);
+      l.hair = C(120, 80, 40);
+      l.beard = true;
+      l.weapon = 2;
+      break;  // giant
+    case 9:
+    case 10:
+    case 11:
+    case 19:
+      l.s = 0.8f;
+      l.skin = C(110, 150, 70);
+      l.ears = true;
+      l.hairStyle = 2;
+      l.shirt = C(100, 80, 50);
+      l.pants = C(80, 64, 44);
       l.weapon = sheet == 10 ? 3 : sheet == 11 ? 5 : sheet == 19 ? 2 : 1;
-      if (sheet == 11) { l.s = 0.9f; l.shirt = C(120, 120, 130); l.hairStyle = 4; }
+      if (sheet == 11) {
+        l.s = 0.9f;
+        l.shirt = C(120, 120, 130);
+        l.hairStyle = 4;
+      }
       if (sheet == 19) l.shirt = C(140, 60, 40);
       l.eyes = C(230, 60, 30);
       break;
-    case 14: l.shirt = C(80, 70, 60); l.pants = C(60, 56, 50); l.hair = C(40, 30, 24); l.beard = true; l.weapon = 2; break;  // thug
-    case 18: l.bones = true; l.thin = true; l.hairStyle = 2; l.weapon = 1; l.eyes = C(10, 10, 10); break;  // skeleton
-    case 21: l.s = 1.25f; l.shirt = C(130, 134, 144); l.pants = C(90, 70, 50); l.hair = C(150, 110, 60); l.weapon = 5; break;  // mercenary
-    case 22: l.s = 1.35f; l.skin = C(120, 84, 60); l.hairStyle = 4; l.shirt = C(120, 84, 60); l.pants = C(80, 56, 36); l.weapon = 2; l.eyes = C(230, 60, 30); break;  // taurax
-    case 60: l.shirt = C(60, 80, 140); l.pants = C(60, 60, 70); l.hairStyle = 0; l.weapon = 7; l.hair = C(150, 154, 164); break;  // guard (helmeted)
-    case 70: l.s = 0.85f; l.skin = C(100, 140, 70); l.ears = true; l.hairStyle = 3; l.robe = true; l.robeCol = C(70, 40, 90); l.weapon = 4; l.eyes = C(240, 200, 40); break;  // goblin shaman
-    case 71: l.robe = true; l.robeCol = C(120, 30, 40); l.hair = C(200, 200, 200); l.beard = true; break;  // chancellor
+    case 14:
+      l.shirt = C(80, 70, 60);
+      l.pants = C(60, 56, 50);
+      l.hair = C(40, 30, 24);
+      l.beard = true;
+      l.weapon = 2;
+      break;  // thug
+    case 18:
+      l.bones = true;
+      l.thin = true;
+      l.hairStyle = 2;
+      l.weapon = 1;
+      l.eyes = C(10, 10, 10);
+      break;  // skeleton
+    case 21:
+      l.s = 1.25f;
+      l.shirt = C(130, 134, 144);
+      l.pants = C(90, 70, 50);
+      l.hair = C(150, 110, 60);
+      l.weapon = 5;
+      break;  // mercenary
+    case 22:
+      l.s = 1.35f;
+      l.skin = C(120, 84, 60);
+      l.hairStyle = 4;
+      l.shirt = C(120, 84, 60);
+      l.pants = C(80, 56, 36);
+      l.weapon = 2;
+      l.eyes = C(230, 60, 30);
+      break;  // taurax
+    case 60:
+      l.shirt = C(60, 80, 140);
+      l.pants = C(60, 60, 70);
+      l.hairStyle = 0;
+      l.weapon = 7;
+      l.hair = C(150, 154, 164);
+      break;  // guard (helmeted)
+    case 70:
+      l.s = 0.85f;
+      l.skin = C(100, 140, 70);
+      l.ears = true;
+      l.hairStyle = 3;
+      l.robe = true;
+      l.robeCol = C(70, 40, 90);
+      l.weapon = 4;
+      l.eyes = C(240, 200, 40);
+      break;  // goblin shaman
+    case 71:
+      l.robe = true;
+      l.robeCol = C(120, 30, 40);
+      l.hair = C(200, 200, 200);
+      l.beard = true;
+      break;  // chancellor
     default: {
       // Townsfolk: a seeded outfit per sheet.
       Rng rng(uint64_t(sheet) * 2654435761ull);
-      static const Col shirts[] = {C(150, 60, 50), C(60, 90, 140), C(90, 120, 60), C(160, 140, 90), C(110, 80, 120), C(140, 110, 70), C(70, 70, 80)};
-      static const Col hairs[] = {C(40, 28, 20), C(110, 70, 30), C(200, 170, 100), C(160, 160, 160), C(140, 50, 20)};
-      static const Col skins[] = {C(230, 190, 150), C(200, 150, 110), C(150, 100, 70), C(240, 210, 180)};
+      static const Col shirts[] = {C(150, 60, 50),  C(60, 90, 140),  C(90, 120, 60),
+                                   C(160, 140, 90), C(110, 80, 120), C(140, 110, 70),
+                                   C(70, 70, 80)};
+      static const Col hairs[] = {C(40, 28, 20), C(110, 70, 30), C(200, 170, 100), C(160, 160, 160),
+                                  C(140, 50, 20)};
+      static const Col skins[] = {C(230, 190, 150), C(200, 150, 110), C(150, 100, 70),
+                                  C(240, 210, 180)};
       l.shirt = shirts[rng.Int(0, 6)];
       l.pants = Lit(shirts[rng.Int(0, 6)], 0.6f);
       l.hair = hairs[rng.Int(0, 4)];
@@ -523,7 +784,8 @@ void Beast(Scene& sc, const Kind& k, const Pose& p, int frame) {
   float atk = (frame >= 9 && frame <= 11) ? (frame - 8) / 3.0f : 0;
   Col m = k.main, a = k.accent;
   switch (k.plan) {
-    case LIZARD: case RAPTOR: {
+    case LIZARD:
+    case RAPTOR: {
       bool biped = k.plan == RAPTOR;
       float bodyH = biped ? 12 * s : 5 * s;
       V3 hip{0, -4 * s, bodyH}, chest{0, 5 * s, bodyH + (biped ? 4 * s : 0)};
@@ -531,12 +793,16 @@ void Beast(Scene& sc, const Kind& k, const Pose& p, int frame) {
       V3 head = chest + V3{0, 5 * s + atk * 3 * s, biped ? 4 * s : 1 * s};
       sc.Rod(chest, head, 2.4f * s, 2 * s, m);
       sc.Ball(head + V3{0, 1.5f * s, 0}, 2.8f * s, 2.2f * s, m);
-      sc.Rod(head + V3{0, 2 * s, -0.5f * s}, head + V3{0, 5 * s, -1 * s - atk * s}, 1.4f * s, 0.6f * s, Lit(m, 0.9f));
-      sc.Ball(head + V3{-1.3f * s, 2.5f * s, 1 * s}, 0.6f * s, 0.6f * s, C(240, 220, 60), BODY, 0.5f);
-      sc.Ball(head + V3{1.3f * s, 2.5f * s, 1 * s}, 0.6f * s, 0.6f * s, C(240, 220, 60), BODY, 0.5f);
+      sc.Rod(head + V3{0, 2 * s, -0.5f * s}, head + V3{0, 5 * s, -1 * s - atk * s}, 1.4f * s,
+             0.6f * s, Lit(m, 0.9f));
+      sc.Ball(head + V3{-1.3f * s, 2.5f * s, 1 * s}, 0.6f * s, 0.6f * s, C(240, 220, 60), BODY,
+              0.5f);
+      sc.Ball(head + V3{1.3f * s, 2.5f * s, 1 * s}, 0.6f * s, 0.6f * s, C(240, 220, 60), BODY,
+              0.5f);
       V3 tail = hip + V3{std::sin(ph) * 3 * s, -12 * s, -bodyH + 2 * s};
       sc.Rod(hip, tail, 3 * s, 0.5f * s, m);
-      for (int i = 0; i < 4; ++i) sc.Ball(hip + V3{0, 2.0f * s * i, 3 * s}, 1.1f * s, 0.9f * s, a, BODY, 0.1f);
+      for (int i = 0; i < 4; ++i)
+        sc.Ball(hip + V3{0, 2.0f * s * i, 3 * s}, 1.1f * s, 0.9f * s, a, BODY, 0.1f);
       int legs = biped ? 2 : 4;
       for (int i = 0; i < legs; ++i) {
         bool front = i >= 2;
@@ -549,38 +815,53 @@ void Beast(Scene& sc, const Kind& k, const Pose& p, int frame) {
         sc.Rod(knee, foot, 1.2f * s, 0.9f * s, Lit(m, 0.85f));
       }
       if (biped) {
-        sc.Rod(chest + V3{-2 * s, 2 * s, 0}, chest + V3{-2.5f * s, 5 * s + atk * 3 * s, -3 * s}, 0.8f * s, 0.6f * s, m);
-        sc.Rod(chest + V3{2 * s, 2 * s, 0}, chest + V3{2.5f * s, 5 * s + atk * 3 * s, -3 * s}, 0.8f * s, 0.6f * s, m);
+        sc.Rod(chest + V3{-2 * s, 2 * s, 0}, chest + V3{-2.5f * s, 5 * s + atk * 3 * s, -3 * s},
+               0.8f * s, 0.6f * s, m);
+        sc.Rod(chest + V3{2 * s, 2 * s, 0}, chest + V3{2.5f * s, 5 * s + atk * 3 * s, -3 * s},
+               0.8f * s, 0.6f * s, m);
       }
       break;
     }
-    case BAT: case INSECT: case QUEEN: {
+    case BAT:
+    case INSECT:
+    case QUEEN: {
       bool bat = k.plan == BAT, queen = k.plan == QUEEN;
       float alt = queen ? 6 * s : 16 * s + std::sin(ph + frame) * 2 * s;
       V3 body{0, 0, alt};
       if (queen) {
         sc.Ball(body + V3{0, -7 * s, 0}, 7 * s, 6 * s, m);  // abdomen
-        for (int i = 0; i < 3; ++i) sc.Ball(body + V3{0, -7 * s + i * 2.5f * s - 2 * s, 0}, 7.1f * s - i, 1.0f * s, a, BODY, 0.2f);
+        for (int i = 0; i < 3; ++i)
+          sc.Ball(body + V3{0, -7 * s + i * 2.5f * s - 2 * s, 0}, 7.1f * s - i, 1.0f * s, a, BODY,
+                  0.2f);
       } else {
-        sc.Rod(body + V3{0, -5 * s, bat ? 0 : -1 * s}, body + V3{0, 3 * s, 0}, bat ? 3 * s : 2.4f * s, 2.4f * s, m);
-        if (!bat) for (int i = 0; i < 2; ++i) sc.Ball(body + V3{0, -3 * s + i * 2.5f * s, -0.5f * s}, 2.5f * s, 0.8f * s, a, BODY, 0.2f);
+        sc.Rod(body + V3{0, -5 * s, bat ? 0 : -1 * s}, body + V3{0, 3 * s, 0},
+               bat ? 3 * s : 2.4f * s, 2.4f * s, m);
+        if (!bat)
+          for (int i = 0; i < 2; ++i)
+            sc.Ball(body + V3{0, -3 * s + i * 2.5f * s, -0.5f * s}, 2.5f * s, 0.8f * s, a, BODY,
+                    0.2f);
       }
       V3 head = body + V3{0, (queen ? 2 : 4) * s + atk * 2 * s, queen ? 3 * s : 0};
       sc.Ball(head, 2.6f * s, 2.4f * s, bat ? m : a);
-      sc.Ball(head + V3{-1.2f * s, 2 * s, 0.6f * s}, 0.7f * s, 0.7f * s, C(230, 40, 30), BODY, 0.3f);
+      sc.Ball(head + V3{-1.2f * s, 2 * s, 0.6f * s}, 0.7f * s, 0.7f * s, C(230, 40, 30), BODY,
+              0.3f);
       sc.Ball(head + V3{1.2f * s, 2 * s, 0.6f * s}, 0.7f * s, 0.7f * s, C(230, 40, 30), BODY, 0.3f);
       if (bat) {
-        sc.Rod(head + V3{-1.5f * s, 0, 1.5f * s}, head + V3{-2.5f * s, -0.5f, 4 * s}, 0.9f * s, 0.2f * s, m);
-        sc.Rod(head + V3{1.5f * s, 0, 1.5f * s}, head + V3{2.5f * s, -0.5f, 4 * s}, 0.9f * s, 0.2f * s, m);
+        sc.Rod(head + V3{-1.5f * s, 0, 1.5f * s}, head + V3{-2.5f * s, -0.5f, 4 * s}, 0.9f * s,
+               0.2f * s, m);
+        sc.Rod(head + V3{1.5f * s, 0, 1.5f * s}, head + V3{2.5f * s, -0.5f, 4 * s}, 0.9f * s,
+               0.2f * s, m);
       } else if (!queen) {
-        sc.Rod(body + V3{0, -5 * s, -1 * s}, body + V3{0, -8 * s, -3 * s - atk * 2 * s}, 0.9f * s, 0.1f * s, C(30, 20, 10));  // sting
+        sc.Rod(body + V3{0, -5 * s, -1 * s}, body + V3{0, -8 * s, -3 * s - atk * 2 * s}, 0.9f * s,
+               0.1f * s, C(30, 20, 10));  // sting
       }
       float flap = (frame >= 14) ? 0.0f : std::sin(frame * 2.1f) * 0.9f;
       Col wing = bat ? Lit(m, 0.8f) : C(220, 230, 240, 140);
       float span = queen ? 10 * s : bat ? 12 * s : 8 * s;
       for (float side : {-1.0f, 1.0f}) {
         V3 root = body + V3{side * 2 * s, 0, 1 * s};
-        V3 tip = root + V3{side * span * std::cos(flap * 0.6f), -2 * s, span * std::sin(flap) * 0.7f};
+        V3 tip =
+            root + V3{side * span * std::cos(flap * 0.6f), -2 * s, span * std::sin(flap) * 0.7f};
         V3 back = root + V3{side * span * 0.6f, -6 * s, span * std::sin(flap) * 0.4f};
         sc.Quad(root, tip, back, root + V3{0, -4 * s, 0}, wing, BODY, bat ? 0 : 0.3f);
       }
@@ -607,7 +888,8 @@ void Beast(Scene& sc, const Kind& k, const Pose& p, int frame) {
         float t = i / 6.0f;
         float wave = std::sin(ph * 1 + t * 5) * 2.5f * s;
         float lift = (i == 6 ? 3 * s + atk * 5 * s : 0);
-        sc.Ball(V3{wave, (t - 0.6f) * 20 * s, 4 * s + lift}, 4.2f * s * (1 - t * 0.3f), 3.8f * s * (1 - t * 0.3f), i % 2 ? m : Lit(m, 0.9f));
+        sc.Ball(V3{wave, (t - 0.6f) * 20 * s, 4 * s + lift}, 4.2f * s * (1 - t * 0.3f),
+                3.8f * s * (1 - t * 0.3f), i % 2 ? m : Lit(m, 0.9f));
       }
       V3 head{std::sin(ph + 5) * 2.5f * s, 9 * s, 7 * s + atk * 5 * s};
       sc.Ball(head + V3{0, 2 * s, 0}, 1.8f * s, 1.4f * s, a, BODY, 0.4f);
@@ -617,7 +899,8 @@ void Beast(Scene& sc, const Kind& k, const Pose& p, int frame) {
       V3 c{0, 0, 20 * s + std::sin(frame * 0.9f) * 1.5f * s};
       for (int i = 0; i < 5; ++i) {
         float ang = i * 1.256f + frame * 0.3f;
-        sc.Rod(c + V3{0, 0, -5 * s}, c + V3{std::cos(ang) * 4 * s, std::sin(ang) * 4 * s, -16 * s}, 1.3f * s, 0.3f * s, C(120, 60, 90));
+        sc.Rod(c + V3{0, 0, -5 * s}, c + V3{std::cos(ang) * 4 * s, std::sin(ang) * 4 * s, -16 * s},
+               1.3f * s, 0.3f * s, C(120, 60, 90));
       }
       sc.Ball(c, 8 * s, 8 * s, m);
       sc.Ball(c + V3{0, 6 * s, 0}, 4 * s, 4 * s, a, BODY, 0.5f);
@@ -633,27 +916,35 @@ void Beast(Scene& sc, const Kind& k, const Pose& p, int frame) {
         V3 root{side * 2.5f * s, row * 1.8f * s + 1 * s, 6 * s};
         V3 knee = root + V3{side * 6 * s, (row * 2 + sw * 4) * s, 5 * s};
         V3 foot = knee + V3{side * 4 * s, (row * 1.5f + sw * 3) * s, -11 * s};
-        if (frame == 14) { knee.z = 9 * s; foot = knee + V3{-side * 2 * s, 0, 2 * s}; }
+        if (frame == 14) {
+          knee.z = 9 * s;
+          foot = knee + V3{-side * 2 * s, 0, 2 * s};
+        }
         sc.Rod(root, knee, 1.0f * s, 0.8f * s, Lit(m, 0.85f));
         sc.Rod(knee, foot, 0.8f * s, 0.4f * s, Lit(m, 0.8f));
       }
       sc.Ball(body + V3{0, -2 * s, 1 * s}, 6.5f * s, 5.5f * s, m);
       sc.Ball(body + V3{0, -3 * s, 4 * s}, 2.5f * s, 1.5f * s, a, BODY, 0.3f);
       sc.Ball(head, 3.5f * s, 3 * s, Lit(m, 1.1f));
-      for (int e = -1; e <= 1; e += 2) sc.Ball(head + V3{e * 1.2f * s, 2.6f * s, 1 * s}, 0.6f * s, 0.6f * s, C(230, 30, 30), BODY, 0.4f);
+      for (int e = -1; e <= 1; e += 2)
+        sc.Ball(head + V3{e * 1.2f * s, 2.6f * s, 1 * s}, 0.6f * s, 0.6f * s, C(230, 30, 30), BODY,
+                0.4f);
       break;
     }
     case GHOST: {
       V3 c{0, 0, 16 * s + std::sin(frame * 0.8f) * 2 * s};
       sc.Rod(c, c + V3{std::sin(ph) * 3 * s, -6 * s, -14 * s}, 6 * s, 1 * s, Alpha(m, 150));
       sc.Ball(c + V3{0, 0, 5 * s}, 5 * s, 5.5f * s, Alpha(m, 190));
-      sc.Rod(c + V3{-4 * s, 0, 2 * s}, c + V3{-7 * s, 4 * s + atk * 4 * s, 0}, 1.6f * s, 0.6f * s, Alpha(m, 150));
-      sc.Rod(c + V3{4 * s, 0, 2 * s}, c + V3{7 * s, 4 * s + atk * 4 * s, 0}, 1.6f * s, 0.6f * s, Alpha(m, 150));
+      sc.Rod(c + V3{-4 * s, 0, 2 * s}, c + V3{-7 * s, 4 * s + atk * 4 * s, 0}, 1.6f * s, 0.6f * s,
+             Alpha(m, 150));
+      sc.Rod(c + V3{4 * s, 0, 2 * s}, c + V3{7 * s, 4 * s + atk * 4 * s, 0}, 1.6f * s, 0.6f * s,
+             Alpha(m, 150));
       sc.Ball(c + V3{-1.8f * s, 4.5f * s, 6 * s}, 1 * s, 1.3f * s, C(20, 30, 60), BODY, 0.5f);
       sc.Ball(c + V3{1.8f * s, 4.5f * s, 6 * s}, 1 * s, 1.3f * s, C(20, 30, 60), BODY, 0.5f);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -677,12 +968,14 @@ Canvas CreatureSheet(int sheet, int cellW, int cellH, int frames) {
       Cam cam = MakeCam(f, cellW / 2.0f, cellH - 13.0f);
       if (p.fall > 0 && k.plan != SLIME && k.plan != GRUB) {
         cam.fall = p.fall;
-        if (k.plan == BAT || k.plan == INSECT || k.plan == EYE || k.plan == GHOST) cam.lift = -12 * k.size;
+        if (k.plan == BAT || k.plan == INSECT || k.plan == EYE || k.plan == GHOST)
+          cam.lift = -12 * k.size;
       }
       Canvas fr = Render(sc, cam, cellW, cellH, BODY, false);
       if (sheet == 20)
         for (auto& v : fr.Px)
-          if (v >> 24) v = (v & 0x00FFFFFFu) | (uint32_t(std::min(150u, v >> 24)) << 24);  // see-through
+          if (v >> 24)
+            v = (v & 0x00FFFFFFu) | (uint32_t(std::min(150u, v >> 24)) << 24);  // see-through
       out.push_back(fr);
     }
   return Strip(out, cellW, cellH);
@@ -701,19 +994,24 @@ void AddFigureArt(ImageRegistry& r) {
     bool tall;
   };
   static const G gears[] = {
-      {"OL_Cloak.png", G_CLOAK, 27, false},    {"ol_helm.png", G_HELM, 27, false},       {"ol_coif.png", G_COIF, 27, false},
-      {"ol_wizhat.png", G_WIZHAT, 27, false},  {"OL_LJerk.png", G_LJERK, 27, false},     {"OL_LHauberk.png", G_LHAUBERK, 27, false},
-      {"OL_CJerk.png", G_CJERK, 27, false},    {"OL_TPlate.png", G_TPLATE, 27, false},   {"OL_CLegs.png", G_CLEGS, 27, false},
-      {"OL_PLegs.png", G_PLEGS, 27, false},    {"OL_Boots.png", G_BOOTS, 27, false},     {"ol_torch.png", G_TORCH, 20, false},
-      {"ol_lantern.png", G_LANTERN, 20, false}, {"ol_lantern_off.png", G_LANTERN_OFF, 20, false}, {"ol_shield.png", G_SHIELD, 20, false},
-      {"ol_shield2.png", G_SHIELD2, 20, false}, {"ol_dagger.png", G_DAGGER, 20, false},  {"ol_bow.png", G_BOW, 18, false},
-      {"ol_sword.png", G_SWORD, 20, true},     {"ol_bludge.png", G_BLUDGE, 20, true},    {"ol_mace.png", G_MACE, 20, true},
-      {"ol_staff.png", G_STAFF, 20, true},     {"ol_spear.png", G_SPEAR, 20, true},      {"ol_cleave.png", G_CLEAVE, 20, true},
+      {"OL_Cloak.png", G_CLOAK, 27, false},     {"ol_helm.png", G_HELM, 27, false},
+      {"ol_coif.png", G_COIF, 27, false},       {"ol_wizhat.png", G_WIZHAT, 27, false},
+      {"OL_LJerk.png", G_LJERK, 27, false},     {"OL_LHauberk.png", G_LHAUBERK, 27, false},
+      {"OL_CJerk.png", G_CJERK, 27, false},     {"OL_TPlate.png", G_TPLATE, 27, false},
+      {"OL_CLegs.png", G_CLEGS, 27, false},     {"OL_PLegs.png", G_PLEGS, 27, false},
+      {"OL_Boots.png", G_BOOTS, 27, false},     {"ol_torch.png", G_TORCH, 20, false},
+      {"ol_lantern.png", G_LANTERN, 20, false}, {"ol_lantern_off.png", G_LANTERN_OFF, 20, false},
+      {"ol_shield.png", G_SHIELD, 20, false},   {"ol_shield2.png", G_SHIELD2, 20, false},
+      {"ol_dagger.png", G_DAGGER, 20, false},   {"ol_bow.png", G_BOW, 18, false},
+      {"ol_sword.png", G_SWORD, 20, true},      {"ol_bludge.png", G_BLUDGE, 20, true},
+      {"ol_mace.png", G_MACE, 20, true},        {"ol_staff.png", G_STAFF, 20, true},
+      {"ol_spear.png", G_SPEAR, 20, true},      {"ol_cleave.png", G_CLEAVE, 20, true},
   };
   for (const G& g : gears) {
     // Weapon cells of 52 x 78 sit 13 px left of and 26 px above the body cell.
     r.Add(g.name, [g](const Asset&) {
-      return g.tall ? PlayerSheet(g.gear, g.perFacing, 52, 78, 26 + 13, 39 + 26) : PlayerSheet(g.gear, g.perFacing, 52, 52, 26, 39);
+      return g.tall ? PlayerSheet(g.gear, g.perFacing, 52, 78, 26 + 13, 39 + 26)
+                    : PlayerSheet(g.gear, g.perFacing, 52, 52, 26, 39);
     });
   }
   for (int n = 1; n <= 99; ++n) {

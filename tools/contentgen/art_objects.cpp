@@ -71,16 +71,20 @@ void Door(Canvas& c, float gx, float gy, int dir, bool open, Col wood, Col frame
       float along = dir > 0 ? (px - x0) : (x0 - px);
       Col o = f;
       if (int(along) % 6 == 0) o = Lit(f, 0.7f);
-      if (iron && (std::fabs(py - (y0 - h * 0.25f - along / 2)) < 1 || std::fabs(py - (y0 - h * 0.75f - along / 2)) < 1)) o = C(70, 70, 76);
+      if (iron && (std::fabs(py - (y0 - h * 0.25f - along / 2)) < 1 ||
+                   std::fabs(py - (y0 - h * 0.75f - along / 2)) < 1))
+        o = C(70, 70, 76);
       return Lit(o, 0.9f + 0.2f * float(Lattice(int(along), int(py / 3), 3)));
     });
-    c.FillEllipse(x0 + dir * len * 0.75f, y0 - len * 0.375f - h * 0.45f, 1.3f, 1.3f, C(200, 170, 80));
+    c.FillEllipse(x0 + dir * len * 0.75f, y0 - len * 0.375f - h * 0.45f, 1.3f, 1.3f,
+                  C(200, 170, 80));
   } else {
     // Swung open toward the viewer: a narrow panel along the other diagonal.
     IsoPanel(c, x0 + dir * len, y0 - len / 2, 14, h, -dir, Lit(wood, 1.05f));
     IsoPanel(c, x0, y0, len, 2, dir, C(60, 50, 40));  // threshold
   }
-  IsoBox(c, x0 + dir * len / 2, y0 - len / 4 - h - 2, dir > 0 ? 3 : 13, dir > 0 ? 13 : 3, 4, frameCol, 0.1f);
+  IsoBox(c, x0 + dir * len / 2, y0 - len / 4 - h - 2, dir > 0 ? 3 : 13, dir > 0 ? 13 : 3, 4,
+         frameCol, 0.1f);
 }
 
 void Wall(Canvas& c, float gx, float gy, int dir, float h, Col col, int style, Rng& rng) {
@@ -103,11 +107,13 @@ void Wall(Canvas& c, float gx, float gy, int dir, float h, Col col, int style, R
   }
 }
 
-void Plant(Canvas& c, float x, float y, Col leaf, int blades, float h, Rng& rng, bool thorny = false) {
+void Plant(Canvas& c, float x, float y, Col leaf, int blades, float h, Rng& rng,
+           bool thorny = false) {
   for (int i = 0; i < blades; ++i) {
     float ang = float(rng.Range(-1.2, 1.2)), len = h * float(rng.Range(0.6, 1.0));
     float ex = x + std::sin(ang) * len * 0.8f, ey = y - std::cos(ang) * len;
-    c.Line(x + float(rng.Range(-3, 3)), y, ex, ey, thorny ? 1.0f : 1.6f, Lit(leaf, float(rng.Range(0.7, 1.2))));
+    c.Line(x + float(rng.Range(-3, 3)), y, ex, ey, thorny ? 1.0f : 1.6f,
+           Lit(leaf, float(rng.Range(0.7, 1.2))));
     if (thorny)
       for (int k = 1; k < 4; ++k) {
         float tx = x + (ex - x) * k / 4, ty = y + (ey - y) * k / 4;
@@ -120,12 +126,16 @@ void Plant(Canvas& c, float x, float y, Col leaf, int blades, float h, Rng& rng,
 
 void Bush(Canvas& c, float x, float y, float r, Col leaf, Rng& rng) {
   for (int i = 0; i < 7; ++i)
-    c.Ball(x + float(rng.Range(-r * 0.6, r * 0.6)), y - r * 0.6f + float(rng.Range(-r * 0.3, r * 0.3)), r * 0.55f, r * 0.45f, Lit(leaf, float(rng.Range(0.8, 1.15))), 0.02f);
+    c.Ball(x + float(rng.Range(-r * 0.6, r * 0.6)),
+           y - r * 0.6f + float(rng.Range(-r * 0.3, r * 0.3)), r * 0.55f, r * 0.45f,
+           Lit(leaf, float(rng.Range(0.8, 1.15))), 0.02f);
 }
 
-void Pile(Canvas& c, float x, float y, int n, float spread, const std::vector<Col>& cols, Rng& rng) {
+void Pile(Canvas& c, float x, float y, int n, float spread, const std::vector<Col>& cols,
+          Rng& rng) {
   for (int i = 0; i < n; ++i) {
-    float px = x + float(rng.Range(-spread, spread)), py = y + float(rng.Range(-spread / 2, spread / 3)) - i * 0.25f;
+    float px = x + float(rng.Range(-spread, spread)),
+          py = y + float(rng.Range(-spread / 2, spread / 3)) - i * 0.25f;
     float r = float(rng.Range(2, 4));
     c.Ball(px, py - r * 0.5f, r, r * 0.7f, cols[std::size_t(i) % cols.size()], 0.1f);
   }
@@ -133,8 +143,10 @@ void Pile(Canvas& c, float x, float y, int n, float spread, const std::vector<Co
 
 void Bones(Canvas& c, float x, float y, Rng& rng, int n) {
   for (int i = 0; i < n; ++i) {
-    float px = x + float(rng.Range(-9, 9)), py = y + float(rng.Range(-4, 3)) - i * 0.3f, a = float(rng.Range(0, 3.14));
-    c.Rod(px - 5 * std::cos(a), py - 2.5f * std::sin(a) - 1, px + 5 * std::cos(a), py + 2.5f * std::sin(a) - 1, 1.2f, 1.2f, C(224, 216, 192));
+    float px = x + float(rng.Range(-9, 9)), py = y + float(rng.Range(-4, 3)) - i * 0.3f,
+          a = float(rng.Range(0, 3.14));
+    c.Rod(px - 5 * std::cos(a), py - 2.5f * std::sin(a) - 1, px + 5 * std::cos(a),
+          py + 2.5f * std::sin(a) - 1, 1.2f, 1.2f, C(224, 216, 192));
   }
   c.Ball(x + float(rng.Range(-4, 4)), y - 5, 3.5f, 3.2f, C(230, 222, 198));
   c.FillEllipse(x - 1.2f, y - 5.5f, 0.9f, 1, C(30, 20, 16));
@@ -143,8 +155,10 @@ void Bones(Canvas& c, float x, float y, Rng& rng, int n) {
 void Lever(Canvas& c, float gx, float gy, bool on) {
   IsoBox(c, gx, gy, 6, 6, 10, C(96, 92, 88), 0.15f);
   float ang = on ? -0.6f : 0.6f;
-  c.Rod(gx, gy - 10, gx + 16 * std::sin(ang), gy - 10 - 16 * std::cos(ang), 1.3f, 1.3f, C(90, 90, 96));
-  c.Ball(gx + 16 * std::sin(ang), gy - 10 - 16 * std::cos(ang), 2.5f, 2.5f, on ? C(60, 180, 70) : C(190, 50, 40));
+  c.Rod(gx, gy - 10, gx + 16 * std::sin(ang), gy - 10 - 16 * std::cos(ang), 1.3f, 1.3f,
+        C(90, 90, 96));
+  c.Ball(gx + 16 * std::sin(ang), gy - 10 - 16 * std::cos(ang), 2.5f, 2.5f,
+         on ? C(60, 180, 70) : C(190, 50, 40));
 }
 
 void Portcullis(Canvas& c, float gx, float gy, int dir, bool raised) {
@@ -162,18 +176,28 @@ void Portcullis(Canvas& c, float gx, float gy, int dir, bool raised) {
     if (raised && k < 0.8f) continue;
     c.Line(x0, y0 - yy, x0 + dir * len, y0 - len / 2 - yy, 1.3f, C(70, 70, 76));
   }
-  IsoBox(c, gx, gy - len / 4 * 0 - h - 6, dir < 0 ? 14 : 3, dir < 0 ? 3 : 14, 5, C(110, 106, 100), 0.15f);
+  IsoBox(c, gx, gy - len / 4 * 0 - h - 6, dir < 0 ? 14 : 3, dir < 0 ? 3 : 14, 5, C(110, 106, 100),
+         0.15f);
 }
 
-Col Tint(Rng& rng, Col c, float amt = 0.1f) { return Lit(c, 1 + float(rng.Range(-amt, amt))); }
+Col Tint(Rng& rng, Col c, float amt = 0.1f) {
+  return Lit(c, 1 + float(rng.Range(-amt, amt)));
+}
 
 // ---------- the three object strips ----------
 std::map<int, Obj> Catalogue() {
   std::map<int, Obj> m;
-  auto add = [&m](int n, const char* name, std::function<void(Canvas&, float, float, Rng&)> fn) { m[n] = Obj{name, std::move(fn)}; };
+  auto add = [&m](int n, const char* name, std::function<void(Canvas&, float, float, Rng&)> fn) {
+    m[n] = Obj{name, std::move(fn)};
+  };
   // Set A: 52 x 52.
-  add(1, "rocks", [](Canvas& c, float x, float y, Rng& r) { Rock(c, x - 6, y, 5, pal::Stone, r); Rock(c, x + 6, y + 2, 4, Lit(pal::Stone, 0.9f), r); });
-  add(2, "boulder", [](Canvas& c, float x, float y, Rng& r) { Rock(c, x, y + 2, 13, Lit(pal::Stone, 0.95f), r); });
+  add(1, "rocks", [](Canvas& c, float x, float y, Rng& r) {
+    Rock(c, x - 6, y, 5, pal::Stone, r);
+    Rock(c, x + 6, y + 2, 4, Lit(pal::Stone, 0.9f), r);
+  });
+  add(2, "boulder", [](Canvas& c, float x, float y, Rng& r) {
+    Rock(c, x, y + 2, 13, Lit(pal::Stone, 0.95f), r);
+  });
   add(3, "stone well", [](Canvas& c, float x, float y, Rng&) {
     IsoCylinder(c, x, y, 14, 10, pal::Stone);
     c.FillEllipse(x, y - 10, 10, 5, C(20, 30, 40));
@@ -181,37 +205,104 @@ std::map<int, Obj> Catalogue() {
     c.Line(x + 12, y - 10, x + 12, y - 30, 2, pal::WoodDark);
     c.Line(x - 13, y - 29, x + 13, y - 29, 2, pal::Wood);
   });
-  add(4, "stump", [](Canvas& c, float x, float y, Rng&) { IsoCylinder(c, x, y, 8, 7, C(100, 70, 44)); c.Ring(x, y - 7, 5, 2.5f, 1, C(150, 120, 80)); });
-  add(5, "stone block", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 11, 11, 14, pal::Stone, 0.2f, 51); });
+  add(4, "stump", [](Canvas& c, float x, float y, Rng&) {
+    IsoCylinder(c, x, y, 8, 7, C(100, 70, 44));
+    c.Ring(x, y - 7, 5, 2.5f, 1, C(150, 120, 80));
+  });
+  add(5, "stone block",
+      [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 11, 11, 14, pal::Stone, 0.2f, 51); });
   add(6, "broken", [](Canvas& c, float x, float y, Rng& r) {
     for (int i = 0; i < 7; ++i) {
-      float px = x + float(r.Range(-12, 12)), py = y + float(r.Range(-5, 4)), a = float(r.Range(0, 3.14));
-      c.Rod(px - 6 * std::cos(a), py - 3 * std::sin(a), px + 6 * std::cos(a), py + 3 * std::sin(a), 1.8f, 1.4f, pal::Wood);
+      float px = x + float(r.Range(-12, 12)), py = y + float(r.Range(-5, 4)),
+            a = float(r.Range(0, 3.14));
+      c.Rod(px - 6 * std::cos(a), py - 3 * std::sin(a), px + 6 * std::cos(a), py + 3 * std::sin(a),
+            1.8f, 1.4f, pal::Wood);
     }
     IsoBox(c, x + 3, y - 1, 5, 4, 4, pal::WoodDark);
   });
-  add(7, "rotten door shut", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, 1, false, C(100, 86, 62), C(80, 66, 48), false); });
-  add(8, "rotten door open", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, 1, true, C(100, 86, 62), C(80, 66, 48), false); });
-  add(9, "crate", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 10, 10, 16, C(150, 112, 66), 0.15f, 9); c.Line(x - 20, y - 4, x, y + 6 - 16, 1.5f, pal::WoodDark); });
-  add(10, "crate open", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 10, 10, 16, C(150, 112, 66), 0.15f, 9); c.FillPoly(Diamond(x, y - 16, 17), C(40, 30, 20)); });
-  add(11, "chest", [](Canvas& c, float x, float y, Rng&) { Chest(c, x, y, false, C(130, 84, 44), C(80, 80, 86)); });
-  add(12, "chest open", [](Canvas& c, float x, float y, Rng&) { Chest(c, x, y, true, C(130, 84, 44), C(80, 80, 86)); });
-  add(13, "strong chest", [](Canvas& c, float x, float y, Rng&) { Chest(c, x, y, false, C(104, 64, 36), C(190, 150, 70)); });
-  add(14, "strong chest open", [](Canvas& c, float x, float y, Rng&) { Chest(c, x, y, true, C(104, 64, 36), C(190, 150, 70)); });
-  add(15, "casket", [](Canvas& c, float x, float y, Rng&) { Chest(c, x, y, false, C(88, 86, 92), C(160, 150, 110), 1.25f); });
-  add(16, "casket open", [](Canvas& c, float x, float y, Rng&) { Chest(c, x, y, true, C(88, 86, 92), C(160, 150, 110), 1.25f); });
-  add(17, "iron chest", [](Canvas& c, float x, float y, Rng&) { Chest(c, x, y, false, C(96, 100, 110), C(200, 170, 80), 1.1f); });
-  add(18, "iron chest open", [](Canvas& c, float x, float y, Rng&) { Chest(c, x, y, true, C(96, 100, 110), C(200, 170, 80), 1.1f); });
-  add(19, "cracked idol", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 6, 6, 26, C(120, 112, 96), 0.2f); c.Ball(x, y - 30, 6, 6, C(120, 112, 96)); c.Line(x - 2, y - 26, x + 2, y - 10, 1, C(40, 36, 30)); });
-  add(20, "gong", [](Canvas& c, float x, float y, Rng&) { c.Line(x - 12, y, x - 12, y - 34, 2, pal::WoodDark); c.Line(x + 12, y, x + 12, y - 34, 2, pal::WoodDark); c.Line(x - 14, y - 33, x + 14, y - 33, 2.5f, pal::Wood); c.Ball(x, y - 18, 10, 10, pal::Brass, 0.4f); });
-  add(21, "cracked stone", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 11, 11, 22, C(110, 104, 96), 0.25f, 21); c.Line(x - 4, y - 22, x + 2, y - 4, 1.2f, C(30, 26, 22)); });
-  add(22, "statue", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 9, 9, 6, pal::Stone, 0.2f); c.Rod(x, y - 6, x, y - 26, 5, 4, C(150, 148, 140)); c.Ball(x, y - 30, 4, 4, C(150, 148, 140)); });
-  add(23, "barrel", [](Canvas& c, float x, float y, Rng&) { Barrel(c, x, y, 10, 20, C(128, 86, 46)); });
-  add(24, "open barrel", [](Canvas& c, float x, float y, Rng&) { Barrel(c, x, y, 10, 20, C(128, 86, 46), true); });
-  add(25, "powder keg", [](Canvas& c, float x, float y, Rng&) { Barrel(c, x, y, 8, 14, C(90, 60, 34)); c.FillEllipse(x, y - 8, 4, 3, C(200, 40, 30)); c.Line(x, y - 14, x + 4, y - 20, 1, C(40, 40, 40)); });
-  add(26, "ale keg", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y + 2, 10, 4, 6, pal::WoodDark); Barrel(c, x, y - 4, 8, 12, C(140, 96, 52)); c.Line(x + 6, y - 10, x + 10, y - 8, 2, pal::Brass); });
-  add(27, "urn", [](Canvas& c, float x, float y, Rng&) { c.Ball(x, y - 10, 9, 11, C(150, 96, 64)); IsoCylinder(c, x, y - 19, 4, 4, C(150, 96, 64)); c.Ring(x, y - 10, 8.5f, 2, 1, C(210, 180, 110)); });
-  add(28, "urn open", [](Canvas& c, float x, float y, Rng&) { c.Ball(x, y - 10, 9, 11, C(150, 96, 64)); IsoCylinder(c, x, y - 19, 4, 4, C(150, 96, 64)); c.FillEllipse(x, y - 23, 3.5f, 1.8f, C(30, 20, 14)); c.Ball(x + 11, y, 4, 2, C(150, 96, 64)); });
+  add(7, "rotten door shut", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, 1, false, C(100, 86, 62), C(80, 66, 48), false);
+  });
+  add(8, "rotten door open", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, 1, true, C(100, 86, 62), C(80, 66, 48), false);
+  });
+  add(9, "crate", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 10, 10, 16, C(150, 112, 66), 0.15f, 9);
+    c.Line(x - 20, y - 4, x, y + 6 - 16, 1.5f, pal::WoodDark);
+  });
+  add(10, "crate open", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 10, 10, 16, C(150, 112, 66), 0.15f, 9);
+    c.FillPoly(Diamond(x, y - 16, 17), C(40, 30, 20));
+  });
+  add(11, "chest", [](Canvas& c, float x, float y, Rng&) {
+    Chest(c, x, y, false, C(130, 84, 44), C(80, 80, 86));
+  });
+  add(12, "chest open", [](Canvas& c, float x, float y, Rng&) {
+    Chest(c, x, y, true, C(130, 84, 44), C(80, 80, 86));
+  });
+  add(13, "strong chest", [](Canvas& c, float x, float y, Rng&) {
+    Chest(c, x, y, false, C(104, 64, 36), C(190, 150, 70));
+  });
+  add(14, "strong chest open", [](Canvas& c, float x, float y, Rng&) {
+    Chest(c, x, y, true, C(104, 64, 36), C(190, 150, 70));
+  });
+  add(15, "casket", [](Canvas& c, float x, float y, Rng&) {
+    Chest(c, x, y, false, C(88, 86, 92), C(160, 150, 110), 1.25f);
+  });
+  add(16, "casket open", [](Canvas& c, float x, float y, Rng&) {
+    Chest(c, x, y, true, C(88, 86, 92), C(160, 150, 110), 1.25f);
+  });
+  add(17, "iron chest", [](Canvas& c, float x, float y, Rng&) {
+    Chest(c, x, y, false, C(96, 100, 110), C(200, 170, 80), 1.1f);
+  });
+  add(18, "iron chest open", [](Canvas& c, float x, float y, Rng&) {
+    Chest(c, x, y, true, C(96, 100, 110), C(200, 170, 80), 1.1f);
+  });
+  add(19, "cracked idol", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 6, 6, 26, C(120, 112, 96), 0.2f);
+    c.Ball(x, y - 30, 6, 6, C(120, 112, 96));
+    c.Line(x - 2, y - 26, x + 2, y - 10, 1, C(40, 36, 30));
+  });
+  add(20, "gong", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x - 12, y, x - 12, y - 34, 2, pal::WoodDark);
+    c.Line(x + 12, y, x + 12, y - 34, 2, pal::WoodDark);
+    c.Line(x - 14, y - 33, x + 14, y - 33, 2.5f, pal::Wood);
+    c.Ball(x, y - 18, 10, 10, pal::Brass, 0.4f);
+  });
+  add(21, "cracked stone", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 11, 11, 22, C(110, 104, 96), 0.25f, 21);
+    c.Line(x - 4, y - 22, x + 2, y - 4, 1.2f, C(30, 26, 22));
+  });
+  add(22, "statue", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 9, 9, 6, pal::Stone, 0.2f);
+    c.Rod(x, y - 6, x, y - 26, 5, 4, C(150, 148, 140));
+    c.Ball(x, y - 30, 4, 4, C(150, 148, 140));
+  });
+  add(23, "barrel",
+      [](Canvas& c, float x, float y, Rng&) { Barrel(c, x, y, 10, 20, C(128, 86, 46)); });
+  add(24, "open barrel",
+      [](Canvas& c, float x, float y, Rng&) { Barrel(c, x, y, 10, 20, C(128, 86, 46), true); });
+  add(25, "powder keg", [](Canvas& c, float x, float y, Rng&) {
+    Barrel(c, x, y, 8, 14, C(90, 60, 34));
+    c.FillEllipse(x, y - 8, 4, 3, C(200, 40, 30));
+    c.Line(x, y - 14, x + 4, y - 20, 1, C(40, 40, 40));
+  });
+  add(26, "ale keg", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y + 2, 10, 4, 6, pal::WoodDark);
+    Barrel(c, x, y - 4, 8, 12, C(140, 96, 52));
+    c.Line(x + 6, y - 10, x + 10, y - 8, 2, pal::Brass);
+  });
+  add(27, "urn", [](Canvas& c, float x, float y, Rng&) {
+    c.Ball(x, y - 10, 9, 11, C(150, 96, 64));
+    IsoCylinder(c, x, y - 19, 4, 4, C(150, 96, 64));
+    c.Ring(x, y - 10, 8.5f, 2, 1, C(210, 180, 110));
+  });
+  add(28, "urn open", [](Canvas& c, float x, float y, Rng&) {
+    c.Ball(x, y - 10, 9, 11, C(150, 96, 64));
+    IsoCylinder(c, x, y - 19, 4, 4, C(150, 96, 64));
+    c.FillEllipse(x, y - 23, 3.5f, 1.8f, C(30, 20, 14));
+    c.Ball(x + 11, y, 4, 2, C(150, 96, 64));
+  });
   add(29, "table", [](Canvas& c, float x, float y, Rng&) {
     for (float dx : {-10.0f, 10.0f}) c.Line(x + dx, y - 1, x + dx, y - 12, 2, pal::WoodDark);
     IsoBox(c, x, y - 12, 12, 8, 3, pal::Wood, 0.1f);
@@ -223,61 +314,251 @@ std::map<int, Obj> Catalogue() {
     c.Ball(x - 4, y - 19, 3, 2, C(180, 110, 50));
     IsoCylinder(c, x + 5, y - 15, 2, 4, C(160, 160, 170));
   });
-  add(31, "chair", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y - 8, 5, 5, 2, pal::Wood); for (float dx : {-4.0f, 4.0f}) c.Line(x + dx, y, x + dx, y - 8, 1.5f, pal::WoodDark); c.FillPoly({{x - 8, y - 10}, {x, y - 14}, {x, y - 28}, {x - 8, y - 24}}, Lit(pal::Wood, 0.9f)); });
-  add(32, "bench", [](Canvas& c, float x, float y, Rng&) { for (float dx : {-12.0f, 12.0f}) c.Line(x + dx, y - 1, x + dx, y - 8, 2, pal::WoodDark); IsoBox(c, x, y - 8, 15, 3, 2.5f, pal::Wood, 0.1f); });
-  add(33, "bed", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 14, 8, 7, pal::Wood, 0.1f); IsoBox(c, x + 1, y - 7, 12, 7, 2, C(200, 196, 180)); IsoBox(c, x - 8, y - 11, 4, 6, 2, C(230, 228, 220)); IsoBox(c, x + 4, y - 9, 7, 7, 1.5f, C(140, 40, 40)); });
+  add(31, "chair", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y - 8, 5, 5, 2, pal::Wood);
+    for (float dx : {-4.0f, 4.0f}) c.Line(x + dx, y, x + dx, y - 8, 1.5f, pal::WoodDark);
+    c.FillPoly({{x - 8, y - 10}, {x, y - 14}, {x, y - 28}, {x - 8, y - 24}}, Lit(pal::Wood, 0.9f));
+  });
+  add(32, "bench", [](Canvas& c, float x, float y, Rng&) {
+    for (float dx : {-12.0f, 12.0f}) c.Line(x + dx, y - 1, x + dx, y - 8, 2, pal::WoodDark);
+    IsoBox(c, x, y - 8, 15, 3, 2.5f, pal::Wood, 0.1f);
+  });
+  add(33, "bed", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 14, 8, 7, pal::Wood, 0.1f);
+    IsoBox(c, x + 1, y - 7, 12, 7, 2, C(200, 196, 180));
+    IsoBox(c, x - 8, y - 11, 4, 6, 2, C(230, 228, 220));
+    IsoBox(c, x + 4, y - 9, 7, 7, 1.5f, C(140, 40, 40));
+  });
   add(34, "bookshelf", [](Canvas& c, float x, float y, Rng& r) {
     IsoBox(c, x, y, 13, 4, 34, pal::WoodDark, 0.1f);
     for (int row = 0; row < 4; ++row)
       for (int k = 0; k < 8; ++k) {
         float px = x - 15 + k * 3.2f, py = y - 4 + k * 1.6f - row * 8;
-        c.Line(px, py, px, py - 6, 2.2f, Tint(r, std::vector<Col>{C(140, 40, 40), C(40, 80, 120), C(60, 110, 50), C(150, 120, 60)}[std::size_t(r.Int(0, 3))]));
+        c.Line(px, py, px, py - 6, 2.2f,
+               Tint(r, std::vector<Col>{C(140, 40, 40), C(40, 80, 120), C(60, 110, 50),
+                                        C(150, 120, 60)}[std::size_t(r.Int(0, 3))]));
       }
   });
-  add(35, "cupboard", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 11, 6, 30, C(110, 70, 40), 0.1f); c.Line(x - 6, y - 2, x - 6, y - 28, 1, pal::WoodDark); c.FillEllipse(x - 4, y - 16, 1, 1, pal::Brass); });
-  add(36, "anvil", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 5, 4, 8, C(70, 60, 50)); IsoBox(c, x, y - 8, 10, 4, 5, C(70, 72, 80), 0.1f); c.FillPoly({{x + 10, y - 13}, {x + 18, y - 14}, {x + 10, y - 10}}, C(80, 82, 90)); });
-  add(37, "cauldron", [](Canvas& c, float x, float y, Rng&) { c.Ball(x, y - 8, 12, 9, C(50, 50, 54), 0.3f); c.FillEllipse(x, y - 14, 10, 4, C(70, 140, 60)); c.FillEllipse(x + 2, y - 15, 2, 1, C(160, 230, 120)); });
-  add(38, "altar", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 14, 7, 13, C(190, 186, 176), 0.1f); IsoBox(c, x, y - 13, 15, 8, 2, C(150, 40, 50)); c.Glow(x, y - 20, 8, C(255, 220, 150, 120)); });
-  add(39, "display case", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 7, 10, pal::Wood, 0.1f); IsoBox(c, x, y - 10, 11, 6, 8, C(170, 210, 230, 90)); c.FillEllipse(x - 3, y - 12, 2, 1, pal::Gold); c.FillEllipse(x + 3, y - 11, 2, 1, C(100, 200, 140)); });
-  add(40, "warm glow", [](Canvas& c, float x, float y, Rng&) { c.Glow(x, y - 20, 25, C(255, 170, 90, 150), 1.6f); });
-  add(41, "signpost", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y, x, y - 34, 2.5f, pal::WoodDark); c.FillPoly({{x - 12, y - 30}, {x + 14, y - 34}, {x + 18, y - 30}, {x + 14, y - 26}, {x - 12, y - 23}}, pal::Wood); c.Line(x - 8, y - 28, x + 10, y - 30, 0.8f, C(50, 30, 20)); });
-  add(42, "gravestone", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 9, 3, 16, C(140, 138, 132), 0.2f); c.Ball(x - 3, y - 17, 6, 3, C(150, 148, 140)); c.Line(x - 6, y - 10, x + 0, y - 12, 1, C(60, 60, 60)); });
-  add(43, "fire idol", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 7, 7, 22, C(110, 60, 40), 0.2f); c.Ball(x, y - 26, 6, 5, C(160, 70, 30)); c.FillEllipse(x - 2, y - 26, 1, 1, C(255, 200, 60)); c.FillEllipse(x + 2, y - 27, 1, 1, C(255, 200, 60)); });
-  add(44, "crystal", [](Canvas& c, float x, float y, Rng&) { c.FillPoly({{x - 6, y}, {x + 6, y}, {x + 4, y - 24}, {x, y - 32}, {x - 4, y - 24}}, C(120, 180, 230, 220)); c.FillPoly({{x, y}, {x + 6, y}, {x + 4, y - 24}, {x, y - 32}}, C(80, 130, 200, 220)); c.Glow(x, y - 16, 14, C(120, 180, 255, 90)); });
-  add(45, "standing slab", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 4, 32, C(120, 116, 108), 0.25f, 45); c.Line(x - 10, y - 22, x - 4, y - 19, 1, C(80, 160, 200)); });
-  add(46, "gate slab", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 13, 6, 38, C(96, 92, 86), 0.25f, 46); for (int i = 0; i < 4; ++i) c.FillEllipse(x - 14 + i * 6.0f, y - 18 + i * 3.0f, 1.5f, 1.5f, std::vector<Col>{pal::Gold, C(60, 90, 200), C(60, 170, 60), C(200, 50, 40)}[std::size_t(i)]); });
-  add(47, "haystack", [](Canvas& c, float x, float y, Rng& r) { c.Ball(x, y - 10, 16, 12, C(206, 176, 90), 0); for (int i = 0; i < 30; ++i) { float px = x + float(r.Range(-13, 13)), py = y - 10 + float(r.Range(-9, 8)); c.Line(px, py, px + 2, py + 1, 0.7f, C(170, 140, 60)); } });
-  add(48, "log pile", [](Canvas& c, float x, float y, Rng&) { for (int row = 0; row < 3; ++row) for (int k = 0; k < 3 - row; ++k) { float px = x - 10 + k * 7 + row * 3.5f, py = y - 3 - row * 6 + k * 0.0f; c.Rod(px - 6, py - 3, px + 6, py + 3, 3, 3, C(110, 74, 40)); c.FillEllipse(px + 6, py + 3, 2.5f, 3, C(190, 150, 100)); } });
-  add(49, "shop window shut", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 30, C(170, 150, 120), 1, r); c.FillPoly({{x - 8, y - 12}, {x + 8, y - 20}, {x + 8, y - 34}, {x - 8, y - 26}}, C(110, 76, 40)); });
-  add(50, "shop window open", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 30, C(170, 150, 120), 1, r); c.FillPoly({{x - 8, y - 12}, {x + 8, y - 20}, {x + 8, y - 34}, {x - 8, y - 26}}, C(30, 24, 20)); c.FillPoly({{x - 8, y - 12}, {x + 8, y - 20}, {x + 12, y - 16}, {x - 4, y - 8}}, C(140, 100, 60)); });
-  add(51, "fence", [](Canvas& c, float x, float y, Rng&) { for (int i = 0; i < 3; ++i) c.Line(x - 18 + i * 18, y + 9 - i * 9, x - 18 + i * 18, y - 9 - i * 9, 2, pal::WoodDark); c.Line(x - 22, y + 1, x + 22, y - 21, 2, pal::Wood); c.Line(x - 22, y + 7, x + 22, y - 15, 2, pal::Wood); });
-  add(52, "cart", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y - 6, 12, 7, 8, pal::Wood, 0.1f); c.Ring(x - 8, y - 2, 5, 5, 1.5f, pal::WoodDark); c.Line(x + 10, y - 8, x + 22, y - 2, 1.5f, pal::WoodDark); });
-  add(53, "sacks", [](Canvas& c, float x, float y, Rng&) { c.Ball(x - 5, y - 7, 7, 8, C(190, 170, 130), 0); c.Ball(x + 6, y - 5, 6, 7, C(176, 156, 120), 0); });
-  add(54, "stacked crates", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x - 5, y + 2, 7, 7, 11, C(150, 112, 66), 0.15f); IsoBox(c, x + 6, y - 2, 7, 7, 11, C(140, 104, 60), 0.15f); IsoBox(c, x, y - 11, 7, 7, 11, C(160, 120, 72), 0.15f); });
-  add(55, "pedestal", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 7, 7, 16, C(170, 166, 158), 0.1f); IsoBox(c, x, y - 16, 9, 9, 3, C(180, 176, 168)); });
-  add(56, "loot pile", [](Canvas& c, float x, float y, Rng& r) { Pile(c, x, y, 9, 10, {C(150, 110, 60), C(110, 110, 120), pal::Gold, C(120, 40, 40)}, r); c.Ball(x + 3, y - 7, 3, 2, pal::Gold, 0.6f); });
-  add(57, "weapon pile", [](Canvas& c, float x, float y, Rng& r) { for (int i = 0; i < 4; ++i) { float a = float(r.Range(-0.4, 0.4)); c.Line(x - 12 + i * 6, y + 2, x - 4 + i * 6 + a * 10, y - 14, 1.5f, C(190, 190, 200)); c.Line(x - 11 + i * 6, y, x - 9 + i * 6, y - 1, 3, pal::WoodDark); } });
-  add(58, "weapon rack", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 3, 4, pal::WoodDark); for (int i = 0; i < 4; ++i) c.Line(x - 10 + i * 7, y + 3 - i * 3.5f, x - 10 + i * 7, y - 26 - i * 3.5f, 1.5f, C(196, 196, 206)); c.Line(x - 14, y - 14, x + 14, y - 28, 2, pal::Wood); });
-  add(59, "armour heap", [](Canvas& c, float x, float y, Rng& r) { Pile(c, x, y, 6, 8, {C(120, 124, 134), C(140, 100, 60)}, r); c.Ball(x, y - 9, 5, 4, C(150, 154, 164), 0.5f); });
-  add(60, "rock pile", [](Canvas& c, float x, float y, Rng& r) { Pile(c, x, y, 10, 10, {pal::Stone, pal::StoneDark}, r); });
-  add(61, "junk", [](Canvas& c, float x, float y, Rng& r) { Pile(c, x, y, 8, 10, {pal::Wood, C(100, 100, 100), C(160, 140, 100)}, r); });
+  add(35, "cupboard", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 11, 6, 30, C(110, 70, 40), 0.1f);
+    c.Line(x - 6, y - 2, x - 6, y - 28, 1, pal::WoodDark);
+    c.FillEllipse(x - 4, y - 16, 1, 1, pal::Brass);
+  });
+  add(36, "anvil", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 5, 4, 8, C(70, 60, 50));
+    IsoBox(c, x, y - 8, 10, 4, 5, C(70, 72, 80), 0.1f);
+    c.FillPoly({{x + 10, y - 13}, {x + 18, y - 14}, {x + 10, y - 10}}, C(80, 82, 90));
+  });
+  add(37, "cauldron", [](Canvas& c, float x, float y, Rng&) {
+    c.Ball(x, y - 8, 12, 9, C(50, 50, 54), 0.3f);
+    c.FillEllipse(x, y - 14, 10, 4, C(70, 140, 60));
+    c.FillEllipse(x + 2, y - 15, 2, 1, C(160, 230, 120));
+  });
+  add(38, "altar", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 14, 7, 13, C(190, 186, 176), 0.1f);
+    IsoBox(c, x, y - 13, 15, 8, 2, C(150, 40, 50));
+    c.Glow(x, y - 20, 8, C(255, 220, 150, 120));
+  });
+  add(39, "display case", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 7, 10, pal::Wood, 0.1f);
+    IsoBox(c, x, y - 10, 11, 6, 8, C(170, 210, 230, 90));
+    c.FillEllipse(x - 3, y - 12, 2, 1, pal::Gold);
+    c.FillEllipse(x + 3, y - 11, 2, 1, C(100, 200, 140));
+  });
+  add(40, "warm glow",
+      [](Canvas& c, float x, float y, Rng&) { c.Glow(x, y - 20, 25, C(255, 170, 90, 150), 1.6f); });
+  add(41, "signpost", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y, x, y - 34, 2.5f, pal::WoodDark);
+    c.FillPoly(
+        {{x - 12, y - 30}, {x + 14, y - 34}, {x + 18, y - 30}, {x + 14, y - 26}, {x - 12, y - 23}},
+        pal::Wood);
+    c.Line(x - 8, y - 28, x + 10, y - 30, 0.8f, C(50, 30, 20));
+  });
+  add(42, "gravestone", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 9, 3, 16, C(140, 138, 132), 0.2f);
+    c.Ball(x - 3, y - 17, 6, 3, C(150, 148, 140));
+    c.Line(x - 6, y - 10, x + 0, y - 12, 1, C(60, 60, 60));
+  });
+  add(43, "fire idol", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 7, 7, 22, C(110, 60, 40), 0.2f);
+    c.Ball(x, y - 26, 6, 5, C(160, 70, 30));
+    c.FillEllipse(x - 2, y - 26, 1, 1, C(255, 200, 60));
+    c.FillEllipse(x + 2, y - 27, 1, 1, C(255, 200, 60));
+  });
+  add(44, "crystal", [](Canvas& c, float x, float y, Rng&) {
+    c.FillPoly({{x - 6, y}, {x + 6, y}, {x + 4, y - 24}, {x, y - 32}, {x - 4, y - 24}},
+               C(120, 180, 230, 220));
+    c.FillPoly({{x, y}, {x + 6, y}, {x + 4, y - 24}, {x, y - 32}}, C(80, 130, 200, 220));
+    c.Glow(x, y - 16, 14, C(120, 180, 255, 90));
+  });
+  add(45, "standing slab", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 4, 32, C(120, 116, 108), 0.25f, 45);
+    c.Line(x - 10, y - 22, x - 4, y - 19, 1, C(80, 160, 200));
+  });
+  add(46, "gate slab", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 13, 6, 38, C(96, 92, 86), 0.25f, 46);
+    for (int i = 0; i < 4; ++i)
+      c.FillEllipse(x - 14 + i * 6.0f, y - 18 + i * 3.0f, 1.5f, 1.5f,
+                    std::vector<Col>{pal::Gold, C(60, 90, 200), C(60, 170, 60),
+                                     C(200, 50, 40)}[std::size_t(i)]);
+  });
+  add(47, "haystack", [](Canvas& c, float x, float y, Rng& r) {
+    c.Ball(x, y - 10, 16, 12, C(206, 176, 90), 0);
+    for (int i = 0; i < 30; ++i) {
+      float px = x + float(r.Range(-13, 13)), py = y - 10 + float(r.Range(-9, 8));
+      c.Line(px, py, px + 2, py + 1, 0.7f, C(170, 140, 60));
+    }
+  });
+  add(48, "log pile", [](Canvas& c, float x, float y, Rng&) {
+    for (int row = 0; row < 3; ++row)
+      for (int k = 0; k < 3 - row; ++k) {
+        float px = x - 10 + k * 7 + row * 3.5f, py = y - 3 - row * 6 + k * 0.0f;
+        c.Rod(px - 6, py - 3, px + 6, py + 3, 3, 3, C(110, 74, 40));
+        c.FillEllipse(px + 6, py + 3, 2.5f, 3, C(190, 150, 100));
+      }
+  });
+  add(49, "shop window shut", [](Canvas& c, float x, float y, Rng& r) {
+    Wall(c, x, y, 1, 30, C(170, 150, 120), 1, r);
+    c.FillPoly({{x - 8, y - 12}, {x + 8, y - 20}, {x + 8, y - 34}, {x - 8, y - 26}},
+               C(110, 76, 40));
+  });
+  add(50, "shop window open", [](Canvas& c, float x, float y, Rng& r) {
+    Wall(c, x, y, 1, 30, C(170, 150, 120), 1, r);
+    c.FillPoly({{x - 8, y - 12}, {x + 8, y - 20}, {x + 8, y - 34}, {x - 8, y - 26}}, C(30, 24, 20));
+    c.FillPoly({{x - 8, y - 12}, {x + 8, y - 20}, {x + 12, y - 16}, {x - 4, y - 8}},
+               C(140, 100, 60));
+  });
+  add(51, "fence", [](Canvas& c, float x, float y, Rng&) {
+    for (int i = 0; i < 3; ++i)
+      c.Line(x - 18 + i * 18, y + 9 - i * 9, x - 18 + i * 18, y - 9 - i * 9, 2, pal::WoodDark);
+    c.Line(x - 22, y + 1, x + 22, y - 21, 2, pal::Wood);
+    c.Line(x - 22, y + 7, x + 22, y - 15, 2, pal::Wood);
+  });
+  add(52, "cart", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y - 6, 12, 7, 8, pal::Wood, 0.1f);
+    c.Ring(x - 8, y - 2, 5, 5, 1.5f, pal::WoodDark);
+    c.Line(x + 10, y - 8, x + 22, y - 2, 1.5f, pal::WoodDark);
+  });
+  add(53, "sacks", [](Canvas& c, float x, float y, Rng&) {
+    c.Ball(x - 5, y - 7, 7, 8, C(190, 170, 130), 0);
+    c.Ball(x + 6, y - 5, 6, 7, C(176, 156, 120), 0);
+  });
+  add(54, "stacked crates", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x - 5, y + 2, 7, 7, 11, C(150, 112, 66), 0.15f);
+    IsoBox(c, x + 6, y - 2, 7, 7, 11, C(140, 104, 60), 0.15f);
+    IsoBox(c, x, y - 11, 7, 7, 11, C(160, 120, 72), 0.15f);
+  });
+  add(55, "pedestal", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 7, 7, 16, C(170, 166, 158), 0.1f);
+    IsoBox(c, x, y - 16, 9, 9, 3, C(180, 176, 168));
+  });
+  add(56, "loot pile", [](Canvas& c, float x, float y, Rng& r) {
+    Pile(c, x, y, 9, 10, {C(150, 110, 60), C(110, 110, 120), pal::Gold, C(120, 40, 40)}, r);
+    c.Ball(x + 3, y - 7, 3, 2, pal::Gold, 0.6f);
+  });
+  add(57, "weapon pile", [](Canvas& c, float x, float y, Rng& r) {
+    for (int i = 0; i < 4; ++i) {
+      float a = float(r.Range(-0.4, 0.4));
+      c.Line(x - 12 + i * 6, y + 2, x - 4 + i * 6 + a * 10, y - 14, 1.5f, C(190, 190, 200));
+      c.Line(x - 11 + i * 6, y, x - 9 + i * 6, y - 1, 3, pal::WoodDark);
+    }
+  });
+  add(58, "weapon rack", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 3, 4, pal::WoodDark);
+    for (int i = 0; i < 4; ++i)
+      c.Line(x - 10 + i * 7, y + 3 - i * 3.5f, x - 10 + i * 7, y - 26 - i * 3.5f, 1.5f,
+             C(196, 196, 206));
+    c.Line(x - 14, y - 14, x + 14, y - 28, 2, pal::Wood);
+  });
+  add(59, "armour heap", [](Canvas& c, float x, float y, Rng& r) {
+    Pile(c, x, y, 6, 8, {C(120, 124, 134), C(140, 100, 60)}, r);
+    c.Ball(x, y - 9, 5, 4, C(150, 154, 164), 0.5f);
+  });
+  add(60, "rock pile", [](Canvas& c, float x, float y, Rng& r) {
+    Pile(c, x, y, 10, 10, {pal::Stone, pal::StoneDark}, r);
+  });
+  add(61, "junk", [](Canvas& c, float x, float y, Rng& r) {
+    Pile(c, x, y, 8, 10, {pal::Wood, C(100, 100, 100), C(160, 140, 100)}, r);
+  });
   for (int n = 62; n <= 66; ++n)
     add(n, "bone pile", [n](Canvas& c, float x, float y, Rng& r) {
-      if (n == 63) { for (int i = 0; i < 5; ++i) c.Ball(x - 8 + i * 4.0f, y - 3 - (i % 2) * 3.0f, 3.5f, 2.5f, C(230, 220, 170), 0.4f); }
+      if (n == 63) {
+        for (int i = 0; i < 5; ++i)
+          c.Ball(x - 8 + i * 4.0f, y - 3 - (i % 2) * 3.0f, 3.5f, 2.5f, C(230, 220, 170), 0.4f);
+      }
       Bones(c, x, y, r, 3 + n % 3);
     });
-  add(67, "campfire", [](Canvas& c, float x, float y, Rng&) { for (int i = 0; i < 7; ++i) { float a = i * 0.9f; c.Ball(x + 10 * std::cos(a), y + 5 * std::sin(a), 3, 2, pal::Stone); } c.Rod(x - 6, y - 2, x + 6, y + 1, 2, 2, C(90, 60, 30)); c.Rod(x - 5, y + 2, x + 5, y - 3, 2, 2, C(80, 54, 28)); c.FillEllipse(x, y, 5, 2, C(40, 30, 26)); });
-  add(68, "mushrooms", [](Canvas& c, float x, float y, Rng& r) { for (int i = 0; i < 5; ++i) { float px = x + float(r.Range(-10, 10)), py = y + float(r.Range(-4, 4)); c.Line(px, py, px, py - 5, 1.5f, C(220, 210, 190)); c.Ball(px, py - 6, 3.5f, 2, C(180, 50, 40)); } });
-  add(69, "flowers", [](Canvas& c, float x, float y, Rng& r) { Plant(c, x, y, C(60, 120, 50), 6, 10, r); for (int i = 0; i < 6; ++i) c.FillEllipse(x + float(r.Range(-8, 8)), y - float(r.Range(6, 11)), 2, 1.5f, r.Chance(0.5) ? C(230, 90, 120) : C(240, 220, 80)); });
-  add(70, "tall grass", [](Canvas& c, float x, float y, Rng& r) { for (int i = 0; i < 16; ++i) { float px = x + float(r.Range(-14, 14)); c.Line(px, y + float(r.Range(-3, 3)), px + float(r.Range(-3, 3)), y - float(r.Range(8, 16)), 1, Tint(r, C(110, 140, 60), 0.2f)); } });
-  add(71, "reeds", [](Canvas& c, float x, float y, Rng& r) { for (int i = 0; i < 10; ++i) { float px = x + float(r.Range(-12, 12)); float top = y - float(r.Range(14, 24)); c.Line(px, y, px + 1, top, 1, C(110, 130, 60)); c.Rod(px + 1, top, px + 1, top + 5, 1.3f, 1.3f, C(110, 70, 40)); } });
-  add(72, "lily pads", [](Canvas& c, float x, float y, Rng& r) { for (int i = 0; i < 4; ++i) c.FillEllipse(x + float(r.Range(-12, 12)), y + float(r.Range(-4, 4)), 5, 2.5f, C(60, 130, 60)); c.FillEllipse(x, y - 1, 1.5f, 1, C(240, 200, 220)); });
-  add(73, "pillar stump", [](Canvas& c, float x, float y, Rng&) { IsoCylinder(c, x, y, 9, 12, C(170, 166, 156)); });
-  add(74, "fallen column", [](Canvas& c, float x, float y, Rng&) { c.Rod(x - 16, y - 8, x + 14, y + 4, 6, 6, C(176, 170, 160)); c.FillEllipse(x + 14, y + 4, 5, 6, C(150, 146, 138)); });
-  add(75, "lamp post", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y, x, y - 36, 2, C(50, 50, 54)); c.FillPoly({{x - 4, y - 36}, {x + 4, y - 36}, {x + 3, y - 44}, {x - 3, y - 44}}, C(250, 220, 140)); c.Glow(x, y - 40, 10, C(255, 200, 120, 120)); });
-  add(76, "banner", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y, x, y - 40, 2, pal::WoodDark); c.FillPoly({{x, y - 38}, {x + 14, y - 42}, {x + 14, y - 22}, {x + 7, y - 26}, {x, y - 20}}, C(30, 60, 130)); c.FillEllipse(x + 7, y - 33, 2.5f, 2.5f, pal::Gold); });
-  add(77, "beehive", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 5, 5, 8, pal::WoodDark); c.Ball(x, y - 16, 8, 9, C(200, 160, 70), 0.1f); for (int k = 0; k < 3; ++k) c.Ring(x, y - 12 - k * 4.0f, 7 - k, 2, 0.8f, C(150, 110, 40)); c.FillEllipse(x, y - 10, 1.5f, 1.5f, C(30, 20, 10)); });
-  add(78, "bedroll", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 5, 2, C(120, 70, 50)); IsoBox(c, x - 9, y - 4, 3, 5, 3, C(180, 170, 150)); });
+  add(67, "campfire", [](Canvas& c, float x, float y, Rng&) {
+    for (int i = 0; i < 7; ++i) {
+      float a = i * 0.9f;
+      c.Ball(x + 10 * std::cos(a), y + 5 * std::sin(a), 3, 2, pal::Stone);
+    }
+    c.Rod(x - 6, y - 2, x + 6, y + 1, 2, 2, C(90, 60, 30));
+    c.Rod(x - 5, y + 2, x + 5, y - 3, 2, 2, C(80, 54, 28));
+    c.FillEllipse(x, y, 5, 2, C(40, 30, 26));
+  });
+  add(68, "mushrooms", [](Canvas& c, float x, float y, Rng& r) {
+    for (int i = 0; i < 5; ++i) {
+      float px = x + float(r.Range(-10, 10)), py = y + float(r.Range(-4, 4));
+      c.Line(px, py, px, py - 5, 1.5f, C(220, 210, 190));
+      c.Ball(px, py - 6, 3.5f, 2, C(180, 50, 40));
+    }
+  });
+  add(69, "flowers", [](Canvas& c, float x, float y, Rng& r) {
+    Plant(c, x, y, C(60, 120, 50), 6, 10, r);
+    for (int i = 0; i < 6; ++i)
+      c.FillEllipse(x + float(r.Range(-8, 8)), y - float(r.Range(6, 11)), 2, 1.5f,
+                    r.Chance(0.5) ? C(230, 90, 120) : C(240, 220, 80));
+  });
+  add(70, "tall grass", [](Canvas& c, float x, float y, Rng& r) {
+    for (int i = 0; i < 16; ++i) {
+      float px = x + float(r.Range(-14, 14));
+      c.Line(px, y + float(r.Range(-3, 3)), px + float(r.Range(-3, 3)), y - float(r.Range(8, 16)),
+             1, Tint(r, C(110, 140, 60), 0.2f));
+    }
+  });
+  add(71, "reeds", [](Canvas& c, float x, float y, Rng& r) {
+    for (int i = 0; i < 10; ++i) {
+      float px = x + float(r.Range(-12, 12));
+      float top = y - float(r.Range(14, 24));
+      c.Line(px, y, px + 1, top, 1, C(110, 130, 60));
+      c.Rod(px + 1, top, px + 1, top + 5, 1.3f, 1.3f, C(110, 70, 40));
+    }
+  });
+  add(72, "lily pads", [](Canvas& c, float x, float y, Rng& r) {
+    for (int i = 0; i < 4; ++i)
+      c.FillEllipse(x + float(r.Range(-12, 12)), y + float(r.Range(-4, 4)), 5, 2.5f,
+                    C(60, 130, 60));
+    c.FillEllipse(x, y - 1, 1.5f, 1, C(240, 200, 220));
+  });
+  add(73, "pillar stump",
+      [](Canvas& c, float x, float y, Rng&) { IsoCylinder(c, x, y, 9, 12, C(170, 166, 156)); });
+  add(74, "fallen column", [](Canvas& c, float x, float y, Rng&) {
+    c.Rod(x - 16, y - 8, x + 14, y + 4, 6, 6, C(176, 170, 160));
+    c.FillEllipse(x + 14, y + 4, 5, 6, C(150, 146, 138));
+  });
+  add(75, "lamp post", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y, x, y - 36, 2, C(50, 50, 54));
+    c.FillPoly({{x - 4, y - 36}, {x + 4, y - 36}, {x + 3, y - 44}, {x - 3, y - 44}},
+               C(250, 220, 140));
+    c.Glow(x, y - 40, 10, C(255, 200, 120, 120));
+  });
+  add(76, "banner", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y, x, y - 40, 2, pal::WoodDark);
+    c.FillPoly({{x, y - 38}, {x + 14, y - 42}, {x + 14, y - 22}, {x + 7, y - 26}, {x, y - 20}},
+               C(30, 60, 130));
+    c.FillEllipse(x + 7, y - 33, 2.5f, 2.5f, pal::Gold);
+  });
+  add(77, "beehive", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 5, 5, 8, pal::WoodDark);
+    c.Ball(x, y - 16, 8, 9, C(200, 160, 70), 0.1f);
+    for (int k = 0; k < 3; ++k) c.Ring(x, y - 12 - k * 4.0f, 7 - k, 2, 0.8f, C(150, 110, 40));
+    c.FillEllipse(x, y - 10, 1.5f, 1.5f, C(30, 20, 10));
+  });
+  add(78, "bedroll", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 5, 2, C(120, 70, 50));
+    IsoBox(c, x - 9, y - 4, 3, 5, 3, C(180, 170, 150));
+  });
   add(79, "tent (left half)", [](Canvas& c, float, float, Rng&) {
     // Frames 78 and 79 are drawn side by side at (260, 208) and (312, 208): one tent across 104 px.
     c.FillPoly({{10, 48}, {52, 48}, {52, 8}}, C(176, 156, 110));
@@ -291,144 +572,576 @@ std::map<int, Obj> Catalogue() {
     c.Line(0, 8, 42, 48, 1.2f, C(100, 80, 56));
     c.Line(0, 8, 0, 4, 1.5f, pal::WoodDark);
   });
-  add(81, "sleeping bag", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 5, 3, C(70, 90, 60)); });
-  add(82, "bucket", [](Canvas& c, float x, float y, Rng&) { IsoCylinder(c, x, y, 5, 7, C(130, 90, 50)); c.FillEllipse(x, y - 7, 4, 2, C(60, 100, 140)); });
-  add(83, "totem", [](Canvas& c, float x, float y, Rng&) { IsoCylinder(c, x, y, 5, 34, C(120, 80, 50)); for (int k = 0; k < 3; ++k) { c.FillEllipse(x - 2, y - 10 - k * 10.0f, 1.2f, 1.2f, C(230, 40, 30)); c.FillEllipse(x + 2, y - 10 - k * 10.0f, 1.2f, 1.2f, C(230, 40, 30)); } });
-  add(84, "spider web", [](Canvas& c, float x, float y, Rng&) { for (int k = 0; k < 8; ++k) { float a = k * 0.785f; c.Line(x, y - 20, x + 18 * std::cos(a), y - 20 + 18 * std::sin(a), 0.6f, C(230, 230, 230, 150)); } for (int r = 4; r < 18; r += 4) c.Ring(x, y - 20, float(r), float(r), 0.5f, C(230, 230, 230, 120)); });
-  add(85, "cocoon", [](Canvas& c, float x, float y, Rng&) { c.Ball(x, y - 12, 7, 13, C(220, 216, 200), 0.1f); for (int k = 0; k < 5; ++k) c.Line(x - 7, y - 20 + k * 4.0f, x + 7, y - 18 + k * 4.0f, 0.6f, C(170, 166, 150)); });
-  add(86, "rune stone", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 10, 8, 18, C(100, 104, 110), 0.25f, 86); for (int i = 0; i < 4; ++i) c.FillEllipse(x - 14 + i * 5.0f, y - 10 + i * 2.5f, 1.6f, 1.6f, std::vector<Col>{pal::Gold, C(60, 90, 220), C(60, 190, 60), C(220, 50, 40)}[std::size_t(i)]); });
-  add(87, "display rack, empty", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 5, 12, pal::Wood, 0.1f); for (int i = 0; i < 3; ++i) c.Ring(x - 9 + i * 8.0f, y - 14 + i * 0.0f - i * 2.0f, 3, 1.5f, 1, pal::WoodDark); });
-  add(88, "display rack, filled", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 5, 12, pal::Wood, 0.1f); for (int i = 0; i < 3; ++i) c.Ball(x - 9 + i * 8.0f, y - 16 - i * 2.0f, 3, 4, std::vector<Col>{C(230, 120, 160), C(120, 200, 230), C(240, 220, 90)}[std::size_t(i)], 0.5f); });
-  add(89, "chest of drawers", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 11, 6, 18, C(120, 80, 48), 0.1f); for (int k = 0; k < 3; ++k) c.Line(x - 16, y - 4 - k * 6.0f, x - 1, y + 3 - k * 6.0f, 0.8f, pal::WoodDark); });
-  add(90, "potion shelf", [](Canvas& c, float x, float y, Rng& r) { IsoBox(c, x, y, 12, 4, 28, pal::WoodDark, 0.1f); for (int row = 0; row < 3; ++row) for (int k = 0; k < 5; ++k) c.Ball(x - 14 + k * 3.5f, y - 5 + k * 1.75f - row * 9.0f, 1.5f, 2.5f, std::vector<Col>{C(200, 40, 40), C(40, 80, 200), C(60, 180, 60), C(200, 160, 40)}[std::size_t(r.Int(0, 3))], 0.5f); });
-  add(91, "fern", [](Canvas& c, float x, float y, Rng& r) { Plant(c, x, y, C(60, 130, 50), 9, 16, r); });
-  add(92, "dry bush", [](Canvas& c, float x, float y, Rng& r) { Bush(c, x, y, 12, C(150, 130, 70), r); });
-  add(93, "dry plant", [](Canvas& c, float x, float y, Rng& r) { Plant(c, x, y, C(170, 150, 80), 8, 14, r); });
-  add(94, "shrub", [](Canvas& c, float x, float y, Rng& r) { Bush(c, x, y, 13, C(70, 120, 50), r); });
-  add(95, "needle brush", [](Canvas& c, float x, float y, Rng& r) { Plant(c, x, y, C(110, 110, 60), 12, 16, r, true); });
-  add(96, "dense needle brush", [](Canvas& c, float x, float y, Rng& r) { Plant(c, x - 5, y, C(100, 100, 56), 12, 18, r, true); Plant(c, x + 6, y + 2, C(120, 110, 60), 10, 14, r, true); });
+  add(81, "sleeping bag",
+      [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 5, 3, C(70, 90, 60)); });
+  add(82, "bucket", [](Canvas& c, float x, float y, Rng&) {
+    IsoCylinder(c, x, y, 5, 7, C(130, 90, 50));
+    c.FillEllipse(x, y - 7, 4, 2, C(60, 100, 140));
+  });
+  add(83, "totem", [](Canvas& c, float x, float y, Rng&) {
+    IsoCylinder(c, x, y, 5, 34, C(120, 80, 50));
+    for (int k = 0; k < 3; ++k) {
+      c.FillEllipse(x - 2, y - 10 - k * 10.0f, 1.2f, 1.2f, C(230, 40, 30));
+      c.FillEllipse(x + 2, y - 10 - k * 10.0f, 1.2f, 1.2f, C(230, 40, 30));
+    }
+  });
+  add(84, "spider web", [](Canvas& c, float x, float y, Rng&) {
+    for (int k = 0; k < 8; ++k) {
+      float a = k * 0.785f;
+      c.Line(x, y - 20, x + 18 * std::cos(a), y - 20 + 18 * std::sin(a), 0.6f,
+             C(230, 230, 230, 150));
+    }
+    for (int r = 4; r < 18; r += 4)
+      c.Ring(x, y - 20, float(r), float(r), 0.5f, C(230, 230, 230, 120));
+  });
+  add(85, "cocoon", [](Canvas& c, float x, float y, Rng&) {
+    c.Ball(x, y - 12, 7, 13, C(220, 216, 200), 0.1f);
+    for (int k = 0; k < 5; ++k)
+      c.Line(x - 7, y - 20 + k * 4.0f, x + 7, y - 18 + k * 4.0f, 0.6f, C(170, 166, 150));
+  });
+  add(86, "rune stone", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 10, 8, 18, C(100, 104, 110), 0.25f, 86);
+    for (int i = 0; i < 4; ++i)
+      c.FillEllipse(x - 14 + i * 5.0f, y - 10 + i * 2.5f, 1.6f, 1.6f,
+                    std::vector<Col>{pal::Gold, C(60, 90, 220), C(60, 190, 60),
+                                     C(220, 50, 40)}[std::size_t(i)]);
+  });
+  add(87, "display rack, empty", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 5, 12, pal::Wood, 0.1f);
+    for (int i = 0; i < 3; ++i)
+      c.Ring(x - 9 + i * 8.0f, y - 14 + i * 0.0f - i * 2.0f, 3, 1.5f, 1, pal::WoodDark);
+  });
+  add(88, "display rack, filled", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 5, 12, pal::Wood, 0.1f);
+    for (int i = 0; i < 3; ++i)
+      c.Ball(x - 9 + i * 8.0f, y - 16 - i * 2.0f, 3, 4,
+             std::vector<Col>{C(230, 120, 160), C(120, 200, 230), C(240, 220, 90)}[std::size_t(i)],
+             0.5f);
+  });
+  add(89, "chest of drawers", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 11, 6, 18, C(120, 80, 48), 0.1f);
+    for (int k = 0; k < 3; ++k)
+      c.Line(x - 16, y - 4 - k * 6.0f, x - 1, y + 3 - k * 6.0f, 0.8f, pal::WoodDark);
+  });
+  add(90, "potion shelf", [](Canvas& c, float x, float y, Rng& r) {
+    IsoBox(c, x, y, 12, 4, 28, pal::WoodDark, 0.1f);
+    for (int row = 0; row < 3; ++row)
+      for (int k = 0; k < 5; ++k)
+        c.Ball(x - 14 + k * 3.5f, y - 5 + k * 1.75f - row * 9.0f, 1.5f, 2.5f,
+               std::vector<Col>{C(200, 40, 40), C(40, 80, 200), C(60, 180, 60),
+                                C(200, 160, 40)}[std::size_t(r.Int(0, 3))],
+               0.5f);
+  });
+  add(91, "fern",
+      [](Canvas& c, float x, float y, Rng& r) { Plant(c, x, y, C(60, 130, 50), 9, 16, r); });
+  add(92, "dry bush",
+      [](Canvas& c, float x, float y, Rng& r) { Bush(c, x, y, 12, C(150, 130, 70), r); });
+  add(93, "dry plant",
+      [](Canvas& c, float x, float y, Rng& r) { Plant(c, x, y, C(170, 150, 80), 8, 14, r); });
+  add(94, "shrub",
+      [](Canvas& c, float x, float y, Rng& r) { Bush(c, x, y, 13, C(70, 120, 50), r); });
+  add(95, "needle brush", [](Canvas& c, float x, float y, Rng& r) {
+    Plant(c, x, y, C(110, 110, 60), 12, 16, r, true);
+  });
+  add(96, "dense needle brush", [](Canvas& c, float x, float y, Rng& r) {
+    Plant(c, x - 5, y, C(100, 100, 56), 12, 18, r, true);
+    Plant(c, x + 6, y + 2, C(120, 110, 60), 10, 14, r, true);
+  });
 
   // Set B: 52 x 78.
-  add(101, "door shut", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, 1, false, C(130, 90, 52), C(100, 96, 90), false); });
-  add(102, "door open", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, 1, true, C(130, 90, 52), C(100, 96, 90), false); });
-  add(103, "door shut \\", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, -1, false, C(130, 90, 52), C(100, 96, 90), false); });
-  add(104, "door open \\", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, -1, true, C(130, 90, 52), C(100, 96, 90), false); });
-  add(105, "iron door shut", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, 1, false, C(96, 98, 106), C(90, 88, 84), true); });
-  add(106, "iron door open", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, 1, true, C(96, 98, 106), C(90, 88, 84), true); });
-  add(107, "iron-bound door shut", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, -1, false, C(110, 74, 42), C(90, 88, 84), true); });
-  add(108, "iron-bound door open", [](Canvas& c, float x, float y, Rng&) { Door(c, x, y, -1, true, C(110, 74, 42), C(90, 88, 84), true); });
-  add(109, "tall bookcase", [](Canvas& c, float x, float y, Rng& r) { IsoBox(c, x, y, 13, 4, 50, pal::WoodDark, 0.1f); for (int row = 0; row < 6; ++row) for (int k = 0; k < 8; ++k) { float px = x - 15 + k * 3.2f, py = y - 4 + k * 1.6f - row * 8; c.Line(px, py, px, py - 6, 2.2f, std::vector<Col>{C(140, 40, 40), C(40, 80, 120), C(60, 110, 50), C(150, 120, 60)}[std::size_t(r.Int(0, 3))]); } });
-  add(110, "wardrobe", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 6, 46, C(104, 66, 38), 0.1f); c.Line(x - 6, y - 2, x - 6, y - 44, 1, pal::WoodDark); });
-  add(111, "stone wall \\", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 52, pal::Stone, 0, r); });
-  add(112, "stone wall /", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 52, pal::Stone, 0, r); });
-  add(113, "stone corner", [](Canvas& c, float x, float y, Rng& r) { IsoBox(c, x, y, 6, 6, 56, pal::Stone, 0.2f, r.Next()); });
-  add(114, "stone wall \\ window", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 52, pal::Stone, 0, r); c.FillPoly({{x - 10, y - 22}, {x - 2, y - 18}, {x - 2, y - 34}, {x - 10, y - 38}}, C(30, 40, 60)); });
-  add(115, "stone wall / window", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 52, pal::Stone, 0, r); c.FillPoly({{x + 2, y - 18}, {x + 10, y - 22}, {x + 10, y - 38}, {x + 2, y - 34}}, C(30, 40, 60)); });
-  add(116, "timber wall \\", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 50, C(206, 190, 156), 1, r); });
-  add(117, "timber wall /", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 50, C(206, 190, 156), 1, r); });
-  add(118, "timber corner", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 5, 5, 54, C(80, 52, 30), 0.1f); });
-  add(119, "pillar", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 9, 9, 5, C(170, 166, 158)); IsoCylinder(c, x, y - 5, 7, 48, C(180, 176, 168)); IsoBox(c, x, y - 53, 9, 9, 4, C(170, 166, 158)); });
-  add(120, "wall torch, unlit", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y - 24, x, y - 40, 3, C(70, 50, 30)); c.FillEllipse(x, y - 41, 3, 2, C(40, 30, 26)); c.Line(x - 3, y - 30, x + 3, y - 30, 1.5f, C(60, 60, 64)); });
-  add(121, "wall torch", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y - 24, x, y - 40, 3, C(70, 50, 30)); c.FillEllipse(x, y - 41, 3, 2, C(90, 40, 20)); c.Line(x - 3, y - 30, x + 3, y - 30, 1.5f, C(60, 60, 64)); });
-  add(122, "torch on a pole", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y, x, y - 44, 2.5f, C(80, 56, 32)); c.FillEllipse(x, y - 46, 4, 3, C(255, 190, 80)); c.Glow(x, y - 48, 10, C(255, 160, 60, 160)); });
-  add(123, "tall statue", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 10, 10, 10, pal::Stone, 0.2f); c.Rod(x, y - 10, x, y - 44, 7, 5, C(160, 158, 150)); c.Ball(x, y - 50, 5.5f, 6, C(160, 158, 150)); c.Rod(x - 6, y - 38, x - 12, y - 54, 2, 2, C(160, 158, 150)); });
-  add(124, "obelisk", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 8, 8, 56, C(90, 88, 96), 0.2f); c.FillPoly({{x - 16, y - 56}, {x, y - 64}, {x + 16, y - 56}, {x, y - 48}}, C(110, 108, 116)); });
-  add(125, "great crystal", [](Canvas& c, float x, float y, Rng&) { c.FillPoly({{x - 9, y}, {x + 9, y}, {x + 6, y - 44}, {x, y - 60}, {x - 6, y - 44}}, C(150, 110, 220, 220)); c.FillPoly({{x, y}, {x + 9, y}, {x + 6, y - 44}, {x, y - 60}}, C(110, 70, 180, 220)); c.Glow(x, y - 30, 20, C(180, 120, 255, 90)); });
-  add(126, "dead sapling", [](Canvas& c, float x, float y, Rng&) { c.Rod(x, y, x, y - 40, 2.5f, 1, C(90, 76, 60)); c.Line(x, y - 26, x + 10, y - 38, 1, C(90, 76, 60)); c.Line(x, y - 18, x - 9, y - 30, 1, C(90, 76, 60)); });
-  add(127, "tall lamp post", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y, x, y - 56, 2.5f, C(50, 50, 54)); c.Line(x, y - 54, x + 8, y - 54, 2, C(50, 50, 54)); c.FillPoly({{x + 4, y - 54}, {x + 12, y - 54}, {x + 11, y - 46}, {x + 5, y - 46}}, C(250, 220, 140)); });
-  add(128, "roofed well", [](Canvas& c, float x, float y, Rng&) { IsoCylinder(c, x, y, 13, 9, pal::Stone); c.FillEllipse(x, y - 9, 9, 4.5f, C(20, 30, 40)); c.Line(x - 12, y - 8, x - 12, y - 40, 2, pal::WoodDark); c.Line(x + 12, y - 8, x + 12, y - 40, 2, pal::WoodDark); c.FillPoly({{x - 18, y - 38}, {x, y - 52}, {x + 18, y - 38}}, C(120, 60, 40)); });
-  add(129, "shelf of books", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 4, 40, C(110, 70, 40), 0.1f); for (int row = 0; row < 4; ++row) c.Line(x - 15, y - 6 - row * 9.0f, x - 1, y + 1 - row * 9.0f, 3, C(140, 50, 40)); });
-  add(130, "loom", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 11, 4, 2, pal::WoodDark); c.Line(x - 12, y, x - 12, y - 34, 2, pal::Wood); c.Line(x + 12, y - 10, x + 12, y - 44, 2, pal::Wood); c.FillPoly({{x - 11, y - 6}, {x + 11, y - 16}, {x + 11, y - 40}, {x - 11, y - 30}}, C(170, 60, 60, 200)); });
-  add(131, "tall weapon rack", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 3, 4, pal::WoodDark); for (int i = 0; i < 4; ++i) c.Line(x - 10 + i * 7, y + 3 - i * 3.5f, x - 10 + i * 7, y - 40 - i * 3.5f, 1.5f, C(196, 196, 206)); c.Line(x - 14, y - 24, x + 14, y - 38, 2, pal::Wood); });
-  add(132, "armour stand", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 6, 6, 3, pal::WoodDark); c.Line(x, y - 3, x, y - 44, 2, pal::Wood); c.Ball(x, y - 30, 9, 11, C(140, 144, 156), 0.5f); c.Ball(x, y - 46, 5, 5, C(140, 144, 156), 0.5f); });
-  add(133, "tall cabinet", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 10, 6, 48, C(90, 60, 36), 0.1f); });
-  add(134, "standard", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y, x, y - 60, 2, pal::WoodDark); c.FillPoly({{x, y - 58}, {x + 16, y - 62}, {x + 16, y - 36}, {x + 8, y - 40}, {x, y - 34}}, C(130, 30, 30)); c.FillEllipse(x + 8, y - 50, 3, 3, pal::Gold); });
-  add(135, "hanging cage", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y - 62, x, y - 50, 1, C(60, 60, 64)); for (int k = 0; k < 6; ++k) c.Line(x - 8 + k * 3.2f, y - 50, x - 8 + k * 3.2f, y - 30, 1, C(70, 70, 76)); c.FillEllipse(x, y - 30, 9, 3, C(60, 60, 66)); });
-  add(136, "tomb marker", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 9, 4, 34, C(130, 128, 124), 0.2f); c.Line(x - 8, y - 24, x - 8, y - 10, 2, C(90, 88, 84)); c.Line(x - 12, y - 20, x - 4, y - 18, 2, C(90, 88, 84)); });
-  add(137, "tall fence \\", [](Canvas& c, float x, float y, Rng&) { for (int i = 0; i < 3; ++i) c.Line(x - 18 + i * 18, y - 9 + i * 9, x - 18 + i * 18, y - 33 + i * 9, 2, pal::WoodDark); c.Line(x - 22, y - 21, x + 22, y + 1, 2, pal::Wood); c.Line(x - 22, y - 13, x + 22, y + 9, 2, pal::Wood); });
-  add(138, "tall fence /", [](Canvas& c, float x, float y, Rng&) { for (int i = 0; i < 3; ++i) c.Line(x - 18 + i * 18, y + 9 - i * 9, x - 18 + i * 18, y - 15 - i * 9, 2, pal::WoodDark); c.Line(x - 22, y + 1 - 6, x + 22, y - 21 - 6, 2, pal::Wood); c.Line(x - 22, y + 7 - 6, x + 22, y - 15 - 6, 2, pal::Wood); });
-  add(139, "palisade \\", [](Canvas& c, float x, float y, Rng&) { for (int i = 0; i < 9; ++i) { float px = x - 20 + i * 5.0f, py = y - 10 + i * 2.5f; c.Rod(px, py, px, py - 46, 2.6f, 2.6f, C(120, 84, 50)); c.FillPoly({{px - 2.6f, py - 46}, {px + 2.6f, py - 46}, {px, py - 52}}, C(140, 100, 60)); } });
-  add(140, "palisade /", [](Canvas& c, float x, float y, Rng&) { for (int i = 0; i < 9; ++i) { float px = x - 20 + i * 5.0f, py = y + 10 - i * 2.5f; c.Rod(px, py, px, py - 46, 2.6f, 2.6f, C(120, 84, 50)); c.FillPoly({{px - 2.6f, py - 46}, {px + 2.6f, py - 46}, {px, py - 52}}, C(140, 100, 60)); } });
-  add(141, "hedge", [](Canvas& c, float x, float y, Rng& r) { for (int i = 0; i < 10; ++i) c.Ball(x + float(r.Range(-16, 16)), y - float(r.Range(6, 34)), 8, 7, Tint(r, C(60, 110, 44), 0.15f), 0); });
-  add(142, "stalagmite", [](Canvas& c, float x, float y, Rng&) { c.FillPoly({{x - 9, y}, {x + 9, y}, {x + 2, y - 46}, {x - 1, y - 52}}, C(120, 110, 100)); c.FillPoly({{x + 1, y}, {x + 9, y}, {x + 2, y - 46}}, C(90, 82, 76)); });
-  add(143, "rock column", [](Canvas& c, float x, float y, Rng& r) { for (int k = 0; k < 5; ++k) Rock(c, x + float(r.Range(-3, 3)), y - k * 10.0f, 10 - k, Lit(pal::Stone, 0.9f + k * 0.03f), r); });
-  add(144, "ladder", [](Canvas& c, float x, float y, Rng&) { c.Line(x - 6, y, x - 6, y - 56, 1.6f, pal::Wood); c.Line(x + 6, y - 3, x + 6, y - 59, 1.6f, pal::Wood); for (int k = 0; k < 8; ++k) c.Line(x - 6, y - 4 - k * 7.0f, x + 6, y - 7 - k * 7.0f, 1.3f, pal::WoodDark); });
-  add(145, "stairs down", [](Canvas& c, float x, float y, Rng&) { for (int k = 0; k < 5; ++k) IsoBox(c, x - k * 2.0f, y - k * 1.0f, 12, 12 - k * 2.0f, float(10 - k * 2), Lit(pal::Stone, 1 - k * 0.12f)); c.FillPoly(Diamond(x + 4, y - 2, 8), C(10, 8, 8)); });
-  add(146, "stairs up", [](Canvas& c, float x, float y, Rng&) { for (int k = 0; k < 6; ++k) IsoBox(c, x + k * 2.0f, y - k * 1.0f, 12, 12 - k * 2.0f, float(4 + k * 6), Lit(pal::Stone, 0.9f + k * 0.03f)); });
-  add(147, "cave wall \\", [](Canvas& c, float x, float y, Rng& r) { for (int k = 0; k < 9; ++k) Rock(c, x - 16 + k * 4.0f + float(r.Range(-2, 2)), y - 8 + k * 2.0f - float(r.Range(0, 40)), float(r.Range(7, 11)), C(96, 88, 80), r); });
-  add(148, "cave wall /", [](Canvas& c, float x, float y, Rng& r) { for (int k = 0; k < 9; ++k) Rock(c, x - 16 + k * 4.0f + float(r.Range(-2, 2)), y + 8 - k * 2.0f - float(r.Range(0, 40)), float(r.Range(7, 11)), C(96, 88, 80), r); });
-  add(149, "brick wall \\", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 52, C(150, 80, 60), 0, r); });
-  add(150, "pedestal of ages", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 12, 6, C(170, 166, 176)); IsoCylinder(c, x, y - 6, 7, 20, C(180, 176, 190)); c.FillEllipse(x, y - 27, 7, 3.5f, C(60, 60, 80)); });
-  add(151, "pedestal of ages, powered", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 12, 6, C(170, 166, 176)); IsoCylinder(c, x, y - 6, 7, 20, C(180, 176, 190)); c.FillPoly({{x - 5, y - 28}, {x + 5, y - 28}, {x, y - 42}}, C(120, 220, 255)); c.Glow(x, y - 34, 22, C(140, 220, 255, 160)); });
-  add(152, "throne", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 10, 9, 12, C(120, 30, 40)); c.FillPoly({{x - 18, y - 8}, {x - 2, y - 16}, {x - 2, y - 56}, {x - 10, y - 60}, {x - 18, y - 48}}, pal::Gold); IsoBox(c, x + 2, y - 12, 8, 7, 2, C(160, 40, 50)); });
-  add(153, "great altar", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 14, 8, 16, C(60, 56, 64), 0.15f); c.Line(x - 4, y - 16, x - 4, y - 40, 2, pal::Gold); c.Line(x - 10, y - 32, x + 2, y - 32, 2, pal::Gold); });
-  add(154, "umbral mirror", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 10, 4, 4, C(40, 36, 44)); c.FillEllipse(x, y - 30, 11, 24, C(50, 40, 60)); c.FillEllipse(x, y - 30, 8, 20, C(20, 10, 40)); c.Glow(x - 2, y - 34, 10, C(120, 60, 200, 120)); });
-  add(155, "tapestry wall \\", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 52, pal::Stone, 0, r); c.FillPoly({{x - 14, y - 40}, {x - 2, y - 34}, {x - 2, y - 12}, {x - 14, y - 18}}, C(120, 30, 40)); });
-  add(156, "tapestry wall /", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 52, pal::Stone, 0, r); c.FillPoly({{x + 2, y - 34}, {x + 14, y - 40}, {x + 14, y - 18}, {x + 2, y - 12}}, C(30, 50, 120)); });
-  add(157, "market stall", [](Canvas& c, float x, float y, Rng& r) { IsoBox(c, x, y, 12, 7, 12, pal::Wood, 0.1f); Pile(c, x, y - 14, 6, 8, {C(200, 60, 40), C(230, 180, 60), C(90, 160, 50)}, r); c.Line(x - 16, y - 2, x - 16, y - 40, 1.5f, pal::WoodDark); c.Line(x + 16, y - 2, x + 16, y - 40, 1.5f, pal::WoodDark); c.FillPoly({{x - 20, y - 38}, {x, y - 48}, {x + 20, y - 38}, {x, y - 30}}, C(200, 60, 60)); });
-  add(158, "tent", [](Canvas& c, float x, float y, Rng&) { c.FillPoly({{x - 20, y}, {x + 4, y + 4}, {x, y - 36}}, C(180, 160, 110)); c.FillPoly({{x + 4, y + 4}, {x + 22, y - 6}, {x, y - 36}}, C(140, 120, 80)); });
-  add(159, "scarecrow", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y, x, y - 50, 2, pal::WoodDark); c.Line(x - 14, y - 36, x + 14, y - 38, 2, pal::WoodDark); c.FillPoly({{x - 8, y - 38}, {x + 8, y - 38}, {x + 6, y - 18}, {x - 6, y - 18}}, C(110, 90, 60)); c.Ball(x, y - 44, 5, 5, C(200, 170, 100)); });
-  add(160, "tall signpost", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y, x, y - 52, 2.5f, pal::WoodDark); c.FillPoly({{x - 14, y - 46}, {x + 14, y - 50}, {x + 18, y - 46}, {x + 14, y - 42}, {x - 14, y - 38}}, pal::Wood); });
+  add(101, "door shut", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, 1, false, C(130, 90, 52), C(100, 96, 90), false);
+  });
+  add(102, "door open", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, 1, true, C(130, 90, 52), C(100, 96, 90), false);
+  });
+  add(103, "door shut \\", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, -1, false, C(130, 90, 52), C(100, 96, 90), false);
+  });
+  add(104, "door open \\", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, -1, true, C(130, 90, 52), C(100, 96, 90), false);
+  });
+  add(105, "iron door shut", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, 1, false, C(96, 98, 106), C(90, 88, 84), true);
+  });
+  add(106, "iron door open", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, 1, true, C(96, 98, 106), C(90, 88, 84), true);
+  });
+  add(107, "iron-bound door shut", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, -1, false, C(110, 74, 42), C(90, 88, 84), true);
+  });
+  add(108, "iron-bound door open", [](Canvas& c, float x, float y, Rng&) {
+    Door(c, x, y, -1, true, C(110, 74, 42), C(90, 88, 84), true);
+  });
+  add(109, "tall bookcase", [](Canvas& c, float x, float y, Rng& r) {
+    IsoBox(c, x, y, 13, 4, 50, pal::WoodDark, 0.1f);
+    for (int row = 0; row < 6; ++row)
+      for (int k = 0; k < 8; ++k) {
+        float px = x - 15 + k * 3.2f, py = y - 4 + k * 1.6f - row * 8;
+        c.Line(px, py, px, py - 6, 2.2f,
+               std::vector<Col>{C(140, 40, 40), C(40, 80, 120), C(60, 110, 50),
+                                C(150, 120, 60)}[std::size_t(r.Int(0, 3))]);
+      }
+  });
+  add(110, "wardrobe", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 6, 46, C(104, 66, 38), 0.1f);
+    c.Line(x - 6, y - 2, x - 6, y - 44, 1, pal::WoodDark);
+  });
+  add(111, "stone wall \\",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 52, pal::Stone, 0, r); });
+  add(112, "stone wall /",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 52, pal::Stone, 0, r); });
+  add(113, "stone corner", [](Canvas& c, float x, float y, Rng& r) {
+    IsoBox(c, x, y, 6, 6, 56, pal::Stone, 0.2f, r.Next());
+  });
+  add(114, "stone wall \\ window", [](Canvas& c, float x, float y, Rng& r) {
+    Wall(c, x, y, -1, 52, pal::Stone, 0, r);
+    c.FillPoly({{x - 10, y - 22}, {x - 2, y - 18}, {x - 2, y - 34}, {x - 10, y - 38}},
+               C(30, 40, 60));
+  });
+  add(115, "stone wall / window", [](Canvas& c, float x, float y, Rng& r) {
+    Wall(c, x, y, 1, 52, pal::Stone, 0, r);
+    c.FillPoly({{x + 2, y - 18}, {x + 10, y - 22}, {x + 10, y - 38}, {x + 2, y - 34}},
+               C(30, 40, 60));
+  });
+  add(116, "timber wall \\",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 50, C(206, 190, 156), 1, r); });
+  add(117, "timber wall /",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 50, C(206, 190, 156), 1, r); });
+  add(118, "timber corner",
+      [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 5, 5, 54, C(80, 52, 30), 0.1f); });
+  add(119, "pillar", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 9, 9, 5, C(170, 166, 158));
+    IsoCylinder(c, x, y - 5, 7, 48, C(180, 176, 168));
+    IsoBox(c, x, y - 53, 9, 9, 4, C(170, 166, 158));
+  });
+  add(120, "wall torch, unlit", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y - 24, x, y - 40, 3, C(70, 50, 30));
+    c.FillEllipse(x, y - 41, 3, 2, C(40, 30, 26));
+    c.Line(x - 3, y - 30, x + 3, y - 30, 1.5f, C(60, 60, 64));
+  });
+  add(121, "wall torch", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y - 24, x, y - 40, 3, C(70, 50, 30));
+    c.FillEllipse(x, y - 41, 3, 2, C(90, 40, 20));
+    c.Line(x - 3, y - 30, x + 3, y - 30, 1.5f, C(60, 60, 64));
+  });
+  add(122, "torch on a pole", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y, x, y - 44, 2.5f, C(80, 56, 32));
+    c.FillEllipse(x, y - 46, 4, 3, C(255, 190, 80));
+    c.Glow(x, y - 48, 10, C(255, 160, 60, 160));
+  });
+  add(123, "tall statue", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 10, 10, 10, pal::Stone, 0.2f);
+    c.Rod(x, y - 10, x, y - 44, 7, 5, C(160, 158, 150));
+    c.Ball(x, y - 50, 5.5f, 6, C(160, 158, 150));
+    c.Rod(x - 6, y - 38, x - 12, y - 54, 2, 2, C(160, 158, 150));
+  });
+  add(124, "obelisk", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 8, 8, 56, C(90, 88, 96), 0.2f);
+    c.FillPoly({{x - 16, y - 56}, {x, y - 64}, {x + 16, y - 56}, {x, y - 48}}, C(110, 108, 116));
+  });
+  add(125, "great crystal", [](Canvas& c, float x, float y, Rng&) {
+    c.FillPoly({{x - 9, y}, {x + 9, y}, {x + 6, y - 44}, {x, y - 60}, {x - 6, y - 44}},
+               C(150, 110, 220, 220));
+    c.FillPoly({{x, y}, {x + 9, y}, {x + 6, y - 44}, {x, y - 60}}, C(110, 70, 180, 220));
+    c.Glow(x, y - 30, 20, C(180, 120, 255, 90));
+  });
+  add(126, "dead sapling", [](Canvas& c, float x, float y, Rng&) {
+    c.Rod(x, y, x, y - 40, 2.5f, 1, C(90, 76, 60));
+    c.Line(x, y - 26, x + 10, y - 38, 1, C(90, 76, 60));
+    c.Line(x, y - 18, x - 9, y - 30, 1, C(90, 76, 60));
+  });
+  add(127, "tall lamp post", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y, x, y - 56, 2.5f, C(50, 50, 54));
+    c.Line(x, y - 54, x + 8, y - 54, 2, C(50, 50, 54));
+    c.FillPoly({{x + 4, y - 54}, {x + 12, y - 54}, {x + 11, y - 46}, {x + 5, y - 46}},
+               C(250, 220, 140));
+  });
+  add(128, "roofed well", [](Canvas& c, float x, float y, Rng&) {
+    IsoCylinder(c, x, y, 13, 9, pal::Stone);
+    c.FillEllipse(x, y - 9, 9, 4.5f, C(20, 30, 40));
+    c.Line(x - 12, y - 8, x - 12, y - 40, 2, pal::WoodDark);
+    c.Line(x + 12, y - 8, x + 12, y - 40, 2, pal::WoodDark);
+    c.FillPoly({{x - 18, y - 38}, {x, y - 52}, {x + 18, y - 38}}, C(120, 60, 40));
+  });
+  add(129, "shelf of books", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 4, 40, C(110, 70, 40), 0.1f);
+    for (int row = 0; row < 4; ++row)
+      c.Line(x - 15, y - 6 - row * 9.0f, x - 1, y + 1 - row * 9.0f, 3, C(140, 50, 40));
+  });
+  add(130, "loom", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 11, 4, 2, pal::WoodDark);
+    c.Line(x - 12, y, x - 12, y - 34, 2, pal::Wood);
+    c.Line(x + 12, y - 10, x + 12, y - 44, 2, pal::Wood);
+    c.FillPoly({{x - 11, y - 6}, {x + 11, y - 16}, {x + 11, y - 40}, {x - 11, y - 30}},
+               C(170, 60, 60, 200));
+  });
+  add(131, "tall weapon rack", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 3, 4, pal::WoodDark);
+    for (int i = 0; i < 4; ++i)
+      c.Line(x - 10 + i * 7, y + 3 - i * 3.5f, x - 10 + i * 7, y - 40 - i * 3.5f, 1.5f,
+             C(196, 196, 206));
+    c.Line(x - 14, y - 24, x + 14, y - 38, 2, pal::Wood);
+  });
+  add(132, "armour stand", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 6, 6, 3, pal::WoodDark);
+    c.Line(x, y - 3, x, y - 44, 2, pal::Wood);
+    c.Ball(x, y - 30, 9, 11, C(140, 144, 156), 0.5f);
+    c.Ball(x, y - 46, 5, 5, C(140, 144, 156), 0.5f);
+  });
+  add(133, "tall cabinet",
+      [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 10, 6, 48, C(90, 60, 36), 0.1f); });
+  add(134, "standard", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y, x, y - 60, 2, pal::WoodDark);
+    c.FillPoly({{x, y - 58}, {x + 16, y - 62}, {x + 16, y - 36}, {x + 8, y - 40}, {x, y - 34}},
+               C(130, 30, 30));
+    c.FillEllipse(x + 8, y - 50, 3, 3, pal::Gold);
+  });
+  add(135, "hanging cage", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y - 62, x, y - 50, 1, C(60, 60, 64));
+    for (int k = 0; k < 6; ++k)
+      c.Line(x - 8 + k * 3.2f, y - 50, x - 8 + k * 3.2f, y - 30, 1, C(70, 70, 76));
+    c.FillEllipse(x, y - 30, 9, 3, C(60, 60, 66));
+  });
+  add(136, "tomb marker", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 9, 4, 34, C(130, 128, 124), 0.2f);
+    c.Line(x - 8, y - 24, x - 8, y - 10, 2, C(90, 88, 84));
+    c.Line(x - 12, y - 20, x - 4, y - 18, 2, C(90, 88, 84));
+  });
+  add(137, "tall fence \\", [](Canvas& c, float x, float y, Rng&) {
+    for (int i = 0; i < 3; ++i)
+      c.Line(x - 18 + i * 18, y - 9 + i * 9, x - 18 + i * 18, y - 33 + i * 9, 2, pal::WoodDark);
+    c.Line(x - 22, y - 21, x + 22, y + 1, 2, pal::Wood);
+    c.Line(x - 22, y - 13, x + 22, y + 9, 2, pal::Wood);
+  });
+  add(138, "tall fence /", [](Canvas& c, float x, float y, Rng&) {
+    for (int i = 0; i < 3; ++i)
+      c.Line(x - 18 + i * 18, y + 9 - i * 9, x - 18 + i * 18, y - 15 - i * 9, 2, pal::WoodDark);
+    c.Line(x - 22, y + 1 - 6, x + 22, y - 21 - 6, 2, pal::Wood);
+    c.Line(x - 22, y + 7 - 6, x + 22, y - 15 - 6, 2, pal::Wood);
+  });
+  add(139, "palisade \\", [](Canvas& c, float x, float y, Rng&) {
+    for (int i = 0; i < 9; ++i) {
+      float px = x - 20 + i * 5.0f, py = y - 10 + i * 2.5f;
+      c.Rod(px, py, px, py - 46, 2.6f, 2.6f, C(120, 84, 50));
+      c.FillPoly({{px - 2.6f, py - 46}, {px + 2.6f, py - 46}, {px, py - 52}}, C(140, 100, 60));
+    }
+  });
+  add(140, "palisade /", [](Canvas& c, float x, float y, Rng&) {
+    for (int i = 0; i < 9; ++i) {
+      float px = x - 20 + i * 5.0f, py = y + 10 - i * 2.5f;
+      c.Rod(px, py, px, py - 46, 2.6f, 2.6f, C(120, 84, 50));
+      c.FillPoly({{px - 2.6f, py - 46}, {px + 2.6f, py - 46}, {px, py - 52}}, C(140, 100, 60));
+    }
+  });
+  add(141, "hedge", [](Canvas& c, float x, float y, Rng& r) {
+    for (int i = 0; i < 10; ++i)
+      c.Ball(x + float(r.Range(-16, 16)), y - float(r.Range(6, 34)), 8, 7,
+             Tint(r, C(60, 110, 44), 0.15f), 0);
+  });
+  add(142, "stalagmite", [](Canvas& c, float x, float y, Rng&) {
+    c.FillPoly({{x - 9, y}, {x + 9, y}, {x + 2, y - 46}, {x - 1, y - 52}}, C(120, 110, 100));
+    c.FillPoly({{x + 1, y}, {x + 9, y}, {x + 2, y - 46}}, C(90, 82, 76));
+  });
+  add(143, "rock column", [](Canvas& c, float x, float y, Rng& r) {
+    for (int k = 0; k < 5; ++k)
+      Rock(c, x + float(r.Range(-3, 3)), y - k * 10.0f, 10 - k, Lit(pal::Stone, 0.9f + k * 0.03f),
+           r);
+  });
+  add(144, "ladder", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x - 6, y, x - 6, y - 56, 1.6f, pal::Wood);
+    c.Line(x + 6, y - 3, x + 6, y - 59, 1.6f, pal::Wood);
+    for (int k = 0; k < 8; ++k)
+      c.Line(x - 6, y - 4 - k * 7.0f, x + 6, y - 7 - k * 7.0f, 1.3f, pal::WoodDark);
+  });
+  add(145, "stairs down", [](Canvas& c, float x, float y, Rng&) {
+    for (int k = 0; k < 5; ++k)
+      IsoBox(c, x - k * 2.0f, y - k * 1.0f, 12, 12 - k * 2.0f, float(10 - k * 2),
+             Lit(pal::Stone, 1 - k * 0.12f));
+    c.FillPoly(Diamond(x + 4, y - 2, 8), C(10, 8, 8));
+  });
+  add(146, "stairs up", [](Canvas& c, float x, float y, Rng&) {
+    for (int k = 0; k < 6; ++k)
+      IsoBox(c, x + k * 2.0f, y - k * 1.0f, 12, 12 - k * 2.0f, float(4 + k * 6),
+             Lit(pal::Stone, 0.9f + k * 0.03f));
+  });
+  add(147, "cave wall \\", [](Canvas& c, float x, float y, Rng& r) {
+    for (int k = 0; k < 9; ++k)
+      Rock(c, x - 16 + k * 4.0f + float(r.Range(-2, 2)), y - 8 + k * 2.0f - float(r.Range(0, 40)),
+           float(r.Range(7, 11)), C(96, 88, 80), r);
+  });
+  add(148, "cave wall /", [](Canvas& c, float x, float y, Rng& r) {
+    for (int k = 0; k < 9; ++k)
+      Rock(c, x - 16 + k * 4.0f + float(r.Range(-2, 2)), y + 8 - k * 2.0f - float(r.Range(0, 40)),
+           float(r.Range(7, 11)), C(96, 88, 80), r);
+  });
+  add(149, "brick wall \\",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 52, C(150, 80, 60), 0, r); });
+  add(150, "pedestal of ages", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 12, 6, C(170, 166, 176));
+    IsoCylinder(c, x, y - 6, 7, 20, C(180, 176, 190));
+    c.FillEllipse(x, y - 27, 7, 3.5f, C(60, 60, 80));
+  });
+  add(151, "pedestal of ages, powered", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 12, 6, C(170, 166, 176));
+    IsoCylinder(c, x, y - 6, 7, 20, C(180, 176, 190));
+    c.FillPoly({{x - 5, y - 28}, {x + 5, y - 28}, {x, y - 42}}, C(120, 220, 255));
+    c.Glow(x, y - 34, 22, C(140, 220, 255, 160));
+  });
+  add(152, "throne", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 10, 9, 12, C(120, 30, 40));
+    c.FillPoly(
+        {{x - 18, y - 8}, {x - 2, y - 16}, {x - 2, y - 56}, {x - 10, y - 60}, {x - 18, y - 48}},
+        pal::Gold);
+    IsoBox(c, x + 2, y - 12, 8, 7, 2, C(160, 40, 50));
+  });
+  add(153, "great altar", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 14, 8, 16, C(60, 56, 64), 0.15f);
+    c.Line(x - 4, y - 16, x - 4, y - 40, 2, pal::Gold);
+    c.Line(x - 10, y - 32, x + 2, y - 32, 2, pal::Gold);
+  });
+  add(154, "umbral mirror", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 10, 4, 4, C(40, 36, 44));
+    c.FillEllipse(x, y - 30, 11, 24, C(50, 40, 60));
+    c.FillEllipse(x, y - 30, 8, 20, C(20, 10, 40));
+    c.Glow(x - 2, y - 34, 10, C(120, 60, 200, 120));
+  });
+  add(155, "tapestry wall \\", [](Canvas& c, float x, float y, Rng& r) {
+    Wall(c, x, y, -1, 52, pal::Stone, 0, r);
+    c.FillPoly({{x - 14, y - 40}, {x - 2, y - 34}, {x - 2, y - 12}, {x - 14, y - 18}},
+               C(120, 30, 40));
+  });
+  add(156, "tapestry wall /", [](Canvas& c, float x, float y, Rng& r) {
+    Wall(c, x, y, 1, 52, pal::Stone, 0, r);
+    c.FillPoly({{x + 2, y - 34}, {x + 14, y - 40}, {x + 14, y - 18}, {x + 2, y - 12}},
+               C(30, 50, 120));
+  });
+  add(157, "market stall", [](Canvas& c, float x, float y, Rng& r) {
+    IsoBox(c, x, y, 12, 7, 12, pal::Wood, 0.1f);
+    Pile(c, x, y - 14, 6, 8, {C(200, 60, 40), C(230, 180, 60), C(90, 160, 50)}, r);
+    c.Line(x - 16, y - 2, x - 16, y - 40, 1.5f, pal::WoodDark);
+    c.Line(x + 16, y - 2, x + 16, y - 40, 1.5f, pal::WoodDark);
+    c.FillPoly({{x - 20, y - 38}, {x, y - 48}, {x + 20, y - 38}, {x, y - 30}}, C(200, 60, 60));
+  });
+  add(158, "tent", [](Canvas& c, float x, float y, Rng&) {
+    c.FillPoly({{x - 20, y}, {x + 4, y + 4}, {x, y - 36}}, C(180, 160, 110));
+    c.FillPoly({{x + 4, y + 4}, {x + 22, y - 6}, {x, y - 36}}, C(140, 120, 80));
+  });
+  add(159, "scarecrow", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y, x, y - 50, 2, pal::WoodDark);
+    c.Line(x - 14, y - 36, x + 14, y - 38, 2, pal::WoodDark);
+    c.FillPoly({{x - 8, y - 38}, {x + 8, y - 38}, {x + 6, y - 18}, {x - 6, y - 18}},
+               C(110, 90, 60));
+    c.Ball(x, y - 44, 5, 5, C(200, 170, 100));
+  });
+  add(160, "tall signpost", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y, x, y - 52, 2.5f, pal::WoodDark);
+    c.FillPoly(
+        {{x - 14, y - 46}, {x + 14, y - 50}, {x + 18, y - 46}, {x + 14, y - 42}, {x - 14, y - 38}},
+        pal::Wood);
+  });
 
   // Set C: 52 x 78, large things that turn see-through over the player.
-  add(161, "cliff \\", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 60, C(118, 104, 86), 0, r); });
-  add(162, "cliff /", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 60, C(118, 104, 86), 0, r); });
-  add(163, "rock outcrop", [](Canvas& c, float x, float y, Rng& r) { Rock(c, x - 6, y, 13, C(120, 112, 100), r); Rock(c, x + 6, y - 14, 11, C(130, 122, 110), r); Rock(c, x - 2, y - 30, 8, C(138, 130, 118), r); });
-  add(164, "great boulder", [](Canvas& c, float x, float y, Rng& r) { Rock(c, x, y + 2, 20, C(124, 118, 108), r); });
-  add(165, "high stone wall \\", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 62, C(136, 132, 122), 0, r); });
-  add(166, "high stone wall /", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 62, C(136, 132, 122), 0, r); });
-  add(167, "high corner", [](Canvas& c, float x, float y, Rng& r) { IsoBox(c, x, y, 7, 7, 64, C(136, 132, 122), 0.2f, r.Next()); });
-  add(168, "ruined wall", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 30, C(130, 126, 116), 0, r); Pile(c, x + 6, y + 2, 6, 8, {pal::Stone}, r); });
-  add(169, "house wall \\", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 60, C(206, 190, 156), 1, r); });
+  add(161, "cliff \\",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 60, C(118, 104, 86), 0, r); });
+  add(162, "cliff /",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 60, C(118, 104, 86), 0, r); });
+  add(163, "rock outcrop", [](Canvas& c, float x, float y, Rng& r) {
+    Rock(c, x - 6, y, 13, C(120, 112, 100), r);
+    Rock(c, x + 6, y - 14, 11, C(130, 122, 110), r);
+    Rock(c, x - 2, y - 30, 8, C(138, 130, 118), r);
+  });
+  add(164, "great boulder",
+      [](Canvas& c, float x, float y, Rng& r) { Rock(c, x, y + 2, 20, C(124, 118, 108), r); });
+  add(165, "high stone wall \\",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 62, C(136, 132, 122), 0, r); });
+  add(166, "high stone wall /",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 62, C(136, 132, 122), 0, r); });
+  add(167, "high corner", [](Canvas& c, float x, float y, Rng& r) {
+    IsoBox(c, x, y, 7, 7, 64, C(136, 132, 122), 0.2f, r.Next());
+  });
+  add(168, "ruined wall", [](Canvas& c, float x, float y, Rng& r) {
+    Wall(c, x, y, -1, 30, C(130, 126, 116), 0, r);
+    Pile(c, x + 6, y + 2, 6, 8, {pal::Stone}, r);
+  });
+  add(169, "house wall \\",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 60, C(206, 190, 156), 1, r); });
   for (int n = 170; n <= 175; ++n)
     add(n, n == 175 ? "spring rocks" : "rock heap", [n](Canvas& c, float x, float y, Rng& r) {
       Pile(c, x, y, 12 + n % 3 * 2, 11, {C(130, 124, 114), C(110, 104, 96), C(120, 126, 110)}, r);
-      if (n == 175) { c.FillEllipse(x + 4, y + 2, 8, 3, C(60, 120, 170, 220)); c.FillEllipse(x + 2, y + 1, 3, 1, C(200, 230, 250)); }
+      if (n == 175) {
+        c.FillEllipse(x + 4, y + 2, 8, 3, C(60, 120, 170, 220));
+        c.FillEllipse(x + 2, y + 1, 3, 1, C(200, 230, 250));
+      }
     });
-  add(176, "cave wall high \\", [](Canvas& c, float x, float y, Rng& r) { for (int k = 0; k < 12; ++k) Rock(c, x - 16 + k * 3.0f, y - 8 + k * 1.5f - float(r.Range(0, 50)), float(r.Range(7, 12)), C(92, 84, 76), r); });
-  add(177, "cave wall high /", [](Canvas& c, float x, float y, Rng& r) { for (int k = 0; k < 12; ++k) Rock(c, x - 16 + k * 3.0f, y + 8 - k * 1.5f - float(r.Range(0, 50)), float(r.Range(7, 12)), C(92, 84, 76), r); });
-  add(178, "cave pillar", [](Canvas& c, float x, float y, Rng& r) { for (int k = 0; k < 6; ++k) Rock(c, x + float(r.Range(-3, 3)), y - k * 10.0f, 11 - k * 0.5f, C(92, 84, 76), r); });
-  add(179, "dungeon wall \\", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 60, C(90, 88, 86), 0, r); });
-  add(180, "dungeon wall /", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 60, C(90, 88, 86), 0, r); });
-  add(181, "dungeon corner", [](Canvas& c, float x, float y, Rng& r) { IsoBox(c, x, y, 7, 7, 62, C(90, 88, 86), 0.2f, r.Next()); });
-  add(182, "archway", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x - 14, y + 7, 4, 4, 52, C(120, 116, 110), 0.2f); IsoBox(c, x + 14, y - 7, 4, 4, 52, C(120, 116, 110), 0.2f); c.Rod(x - 14, y - 48 + 7, x + 14, y - 48 - 7, 5, 5, C(130, 126, 120)); });
-  add(183, "crypt wall", [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 58, C(100, 98, 94), 0, r); for (int k = 0; k < 2; ++k) c.FillPoly({{x - 18 + k * 14.0f, y - 16 + k * 7.0f}, {x - 8 + k * 14.0f, y - 11 + k * 7.0f}, {x - 8 + k * 14.0f, y - 21 + k * 7.0f}, {x - 18 + k * 14.0f, y - 26 + k * 7.0f}}, C(30, 26, 24)); });
-  add(184, "great pillar", [](Canvas& c, float x, float y, Rng&) { IsoBox(c, x, y, 12, 12, 6, C(120, 116, 110)); IsoCylinder(c, x, y - 6, 10, 56, C(136, 132, 126)); });
+  add(176, "cave wall high \\", [](Canvas& c, float x, float y, Rng& r) {
+    for (int k = 0; k < 12; ++k)
+      Rock(c, x - 16 + k * 3.0f, y - 8 + k * 1.5f - float(r.Range(0, 50)), float(r.Range(7, 12)),
+           C(92, 84, 76), r);
+  });
+  add(177, "cave wall high /", [](Canvas& c, float x, float y, Rng& r) {
+    for (int k = 0; k < 12; ++k)
+      Rock(c, x - 16 + k * 3.0f, y + 8 - k * 1.5f - float(r.Range(0, 50)), float(r.Range(7, 12)),
+           C(92, 84, 76), r);
+  });
+  add(178, "cave pillar", [](Canvas& c, float x, float y, Rng& r) {
+    for (int k = 0; k < 6; ++k)
+      Rock(c, x + float(r.Range(-3, 3)), y - k * 10.0f, 11 - k * 0.5f, C(92, 84, 76), r);
+  });
+  add(179, "dungeon wall \\",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 60, C(90, 88, 86), 0, r); });
+  add(180, "dungeon wall /",
+      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 60, C(90, 88, 86), 0, r); });
+  add(181, "dungeon corner", [](Canvas& c, float x, float y, Rng& r) {
+    IsoBox(c, x, y, 7, 7, 62, C(90, 88, 86), 0.2f, r.Next());
+  });
+  add(182, "archway", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x - 14, y + 7, 4, 4, 52, C(120, 116, 110), 0.2f);
+    IsoBox(c, x + 14, y - 7, 4, 4, 52, C(120, 116, 110), 0.2f);
+    c.Rod(x - 14, y - 48 + 7, x + 14, y - 48 - 7, 5, 5, C(130, 126, 120));
+  });
+  add(183, "crypt wall", [](Canvas& c, float x, float y, Rng& r) {
+    Wall(c, x, y, -1, 58, C(100, 98, 94), 0, r);
+    for (int k = 0; k < 2; ++k)
+      c.FillPoly({{x - 18 + k * 14.0f, y - 16 + k * 7.0f},
+                  {x - 8 + k * 14.0f, y - 11 + k * 7.0f},
+                  {x - 8 + k * 14.0f, y - 21 + k * 7.0f},
+                  {x - 18 + k * 14.0f, y - 26 + k * 7.0f}},
+                 C(30, 26, 24));
+  });
+  add(184, "great pillar", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x, y, 12, 12, 6, C(120, 116, 110));
+    IsoCylinder(c, x, y - 6, 10, 56, C(136, 132, 126));
+  });
   add(185, "lever, on", [](Canvas& c, float x, float y, Rng&) { Lever(c, x, y, true); });
   add(186, "lever, off", [](Canvas& c, float x, float y, Rng&) { Lever(c, x, y, false); });
-  add(187, "great stump", [](Canvas& c, float x, float y, Rng&) { IsoCylinder(c, x, y, 16, 14, C(96, 66, 40)); c.Ring(x, y - 14, 10, 5, 1, C(150, 120, 80)); });
-  add(188, "dead tree", [](Canvas& c, float x, float y, Rng&) { c.Rod(x, y, x + 2, y - 58, 5, 2, C(86, 72, 58)); c.Line(x + 1, y - 36, x + 16, y - 52, 2, C(86, 72, 58)); c.Line(x + 1, y - 28, x - 14, y - 44, 2, C(86, 72, 58)); });
-  add(189, "mast", [](Canvas& c, float x, float y, Rng&) { c.Line(x, y, x, y - 64, 3, pal::WoodDark); c.Line(x - 14, y - 52, x + 14, y - 56, 2, pal::Wood); });
-  add(190, "waterfall rocks", [](Canvas& c, float x, float y, Rng& r) { Rock(c, x, y - 10, 18, C(100, 96, 90), r); c.FillRect(x - 6, y - 60, 12, 50, C(190, 220, 240, 170)); });
+  add(187, "great stump", [](Canvas& c, float x, float y, Rng&) {
+    IsoCylinder(c, x, y, 16, 14, C(96, 66, 40));
+    c.Ring(x, y - 14, 10, 5, 1, C(150, 120, 80));
+  });
+  add(188, "dead tree", [](Canvas& c, float x, float y, Rng&) {
+    c.Rod(x, y, x + 2, y - 58, 5, 2, C(86, 72, 58));
+    c.Line(x + 1, y - 36, x + 16, y - 52, 2, C(86, 72, 58));
+    c.Line(x + 1, y - 28, x - 14, y - 44, 2, C(86, 72, 58));
+  });
+  add(189, "mast", [](Canvas& c, float x, float y, Rng&) {
+    c.Line(x, y, x, y - 64, 3, pal::WoodDark);
+    c.Line(x - 14, y - 52, x + 14, y - 56, 2, pal::Wood);
+  });
+  add(190, "waterfall rocks", [](Canvas& c, float x, float y, Rng& r) {
+    Rock(c, x, y - 10, 18, C(100, 96, 90), r);
+    c.FillRect(x - 6, y - 60, 12, 50, C(190, 220, 240, 170));
+  });
   for (int n = 191; n <= 200; ++n) {
-    static const char* names[] = {"thatch roof \\", "thatch roof /", "house front", "chimney", "tower wall", "battlement \\", "battlement /", "gate arch", "bridge post", "watchtower leg"};
+    static const char* names[] = {"thatch roof \\", "thatch roof /", "house front",  "chimney",
+                                  "tower wall",     "battlement \\", "battlement /", "gate arch",
+                                  "bridge post",    "watchtower leg"};
     add(n, names[n - 191], [n](Canvas& c, float x, float y, Rng& r) {
       switch (n) {
-        case 191: case 192: { int d = n == 191 ? -1 : 1; Wall(c, x, y, d, 20, C(200, 186, 150), 1, r); c.FillPoly({{x - 26, y - 18 + d * 6.0f}, {x + 26, y - 18 - d * 6.0f}, {x + 22, y - 44 - d * 6.0f}, {x - 22, y - 44 + d * 6.0f}}, C(176, 150, 80)); break; }
-        case 193: Wall(c, x, y, -1, 50, C(206, 190, 156), 1, r); Door(c, x, y, -1, false, C(130, 90, 52), C(80, 52, 30), false); break;
-        case 194: IsoBox(c, x, y, 7, 7, 66, C(150, 80, 60), 0.2f, 194); break;
-        case 195: IsoCylinder(c, x, y, 18, 60, C(140, 136, 126)); break;
-        case 196: case 197: Wall(c, x, y, n == 196 ? -1 : 1, 50, pal::Stone, 0, r); for (int k = 0; k < 3; ++k) IsoBox(c, x - 14 + k * 14.0f, y + (n == 196 ? -7 : 7) * (1 - k) - 50, 3, 3, 6, pal::Stone); break;
-        case 198: IsoBox(c, x - 16, y + 8, 5, 5, 60, pal::Stone, 0.2f); IsoBox(c, x + 16, y - 8, 5, 5, 60, pal::Stone, 0.2f); c.Rod(x - 16, y - 52, x + 16, y - 68, 6, 6, pal::Stone); break;
-        case 199: IsoCylinder(c, x, y, 6, 30, pal::WoodDark); break;
-        default: c.Rod(x - 10, y, x, y - 64, 3, 3, pal::WoodDark); c.Rod(x + 10, y, x, y - 64, 3, 3, pal::WoodDark); c.Line(x - 6, y - 24, x + 6, y - 24, 2, pal::Wood); break;
+        case 191:
+        case 192: {
+          int d = n == 191 ? -1 : 1;
+          Wall(c, x, y, d, 20, C(200, 186, 150), 1, r);
+          c.FillPoly({{x - 26, y - 18 + d * 6.0f},
+                      {x + 26, y - 18 - d * 6.0f},
+                      {x + 22, y - 44 - d * 6.0f},
+                      {x - 22, y - 44 + d * 6.0f}},
+                     C(176, 150, 80));
+          break;
+        }
+        case 193:
+          Wall(c, x, y, -1, 50, C(206, 190, 156), 1, r);
+          Door(c, x, y, -1, false, C(130, 90, 52), C(80, 52, 30), false);
+          break;
+        case 194:
+          IsoBox(c, x, y, 7, 7, 66, C(150, 80, 60), 0.2f, 194);
+          break;
+        case 195:
+          IsoCylinder(c, x, y, 18, 60, C(140, 136, 126));
+          break;
+        case 196:
+        case 197:
+          Wall(c, x, y, n == 196 ? -1 : 1, 50, pal::Stone, 0, r);
+          for (int k = 0; k < 3; ++k)
+            IsoBox(c, x - 14 + k * 14.0f, y + (n == 196 ? -7 : 7) * (1 - k) - 50, 3, 3, 6,
+                   pal::Stone);
+          break;
+        case 198:
+          IsoBox(c, x - 16, y + 8, 5, 5, 60, pal::Stone, 0.2f);
+          IsoBox(c, x + 16, y - 8, 5, 5, 60, pal::Stone, 0.2f);
+          c.Rod(x - 16, y - 52, x + 16, y - 68, 6, 6, pal::Stone);
+          break;
+        case 199:
+          IsoCylinder(c, x, y, 6, 30, pal::WoodDark);
+          break;
+        default:
+          c.Rod(x - 10, y, x, y - 64, 3, 3, pal::WoodDark);
+          c.Rod(x + 10, y, x, y - 64, 3, 3, pal::WoodDark);
+          c.Line(x - 6, y - 24, x + 6, y - 24, 2, pal::Wood);
+          break;
       }
     });
   }
   for (int n = 201; n <= 210; ++n) {
-    static const char* names[] = {"palisade post", "wooden gate", "tall hedge", "thorn wall", "ice block", "giant bones", "skull rock", "crystal cluster", "goblin totem", "web wall"};
+    static const char* names[] = {"palisade post", "wooden gate", "tall hedge", "thorn wall",
+                                  "ice block",     "giant bones", "skull rock", "crystal cluster",
+                                  "goblin totem",  "web wall"};
     add(n, names[n - 201], [n](Canvas& c, float x, float y, Rng& r) {
       switch (n) {
-        case 201: c.Rod(x, y, x, y - 56, 4, 4, C(120, 84, 50)); break;
-        case 202: for (int i = 0; i < 8; ++i) { float px = x - 18 + i * 5.0f, py = y + 9 - i * 2.5f; c.Rod(px, py, px, py - 48, 2.4f, 2.4f, C(130, 92, 56)); } c.Line(x - 20, y - 10, x + 18, y - 29, 2, pal::WoodDark); break;
-        case 203: for (int i = 0; i < 14; ++i) c.Ball(x + float(r.Range(-16, 16)), y - float(r.Range(6, 52)), 9, 8, Tint(r, C(50, 100, 40), 0.15f), 0); break;
-        case 204: Plant(c, x, y, C(90, 90, 50), 20, 50, r, true); break;
-        case 205: IsoBox(c, x, y, 12, 12, 30, C(190, 220, 240, 200), 0.1f); break;
-        case 206: c.Rod(x - 16, y - 4, x + 14, y - 50, 4, 3, C(226, 218, 196)); c.Rod(x + 14, y - 2, x - 10, y - 44, 4, 3, C(226, 218, 196)); break;
-        case 207: Rock(c, x, y, 18, C(200, 196, 180), r); c.FillEllipse(x - 6, y - 12, 3, 4, C(30, 20, 20)); c.FillEllipse(x + 5, y - 13, 3, 4, C(30, 20, 20)); break;
-        case 208: for (int k = 0; k < 5; ++k) { float px = x - 12 + k * 6.0f; c.FillPoly({{px - 4, y}, {px + 4, y}, {px + float(r.Range(-3, 3)), y - float(r.Range(20, 50))}}, Tint(r, C(120, 200, 210, 220))); } c.Glow(x, y - 20, 22, C(120, 220, 230, 80)); break;
-        case 209: IsoCylinder(c, x, y, 6, 50, C(100, 80, 50)); c.Ball(x, y - 54, 7, 6, C(220, 214, 190)); c.FillPoly({{x - 14, y - 40}, {x + 14, y - 40}, {x, y - 46}}, C(40, 90, 40)); break;
-        default: for (int k = 0; k < 12; ++k) { float a = k * 0.52f; c.Line(x, y - 34, x + 26 * std::cos(a), y - 34 + 30 * std::sin(a), 0.6f, C(230, 230, 230, 150)); } for (int rr = 5; rr < 26; rr += 5) c.Ring(x, y - 34, float(rr), float(rr), 0.6f, C(230, 230, 230, 120)); break;
+        case 201:
+          c.Rod(x, y, x, y - 56, 4, 4, C(120, 84, 50));
+          break;
+        case 202:
+          for (int i = 0; i < 8; ++i) {
+            float px = x - 18 + i * 5.0f, py = y + 9 - i * 2.5f;
+            c.Rod(px, py, px, py - 48, 2.4f, 2.4f, C(130, 92, 56));
+          }
+          c.Line(x - 20, y - 10, x + 18, y - 29, 2, pal::WoodDark);
+          break;
+        case 203:
+          for (int i = 0; i < 14; ++i)
+            c.Ball(x + float(r.Range(-16, 16)), y - float(r.Range(6, 52)), 9, 8,
+                   Tint(r, C(50, 100, 40), 0.15f), 0);
+          break;
+        case 204:
+          Plant(c, x, y, C(90, 90, 50), 20, 50, r, true);
+          break;
+        case 205:
+          IsoBox(c, x, y, 12, 12, 30, C(190, 220, 240, 200), 0.1f);
+          break;
+        case 206:
+          c.Rod(x - 16, y - 4, x + 14, y - 50, 4, 3, C(226, 218, 196));
+          c.Rod(x + 14, y - 2, x - 10, y - 44, 4, 3, C(226, 218, 196));
+          break;
+        case 207:
+          Rock(c, x, y, 18, C(200, 196, 180), r);
+          c.FillEllipse(x - 6, y - 12, 3, 4, C(30, 20, 20));
+          c.FillEllipse(x + 5, y - 13, 3, 4, C(30, 20, 20));
+          break;
+        case 208:
+          for (int k = 0; k < 5; ++k) {
+            float px = x - 12 + k * 6.0f;
+            c.FillPoly({{px - 4, y},
+                        {px + 4, y},
+                        {px + float(r.Range(-3, 3)), y - float(r.Range(20, 50))}},
+                       Tint(r, C(120, 200, 210, 220)));
+          }
+          c.Glow(x, y - 20, 22, C(120, 220, 230, 80));
+          break;
+        case 209:
+          IsoCylinder(c, x, y, 6, 50, C(100, 80, 50));
+          c.Ball(x, y - 54, 7, 6, C(220, 214, 190));
+          c.FillPoly({{x - 14, y - 40}, {x + 14, y - 40}, {x, y - 46}}, C(40, 90, 40));
+          break;
+        default:
+          for (int k = 0; k < 12; ++k) {
+            float a = k * 0.52f;
+            c.Line(x, y - 34, x + 26 * std::cos(a), y - 34 + 30 * std::sin(a), 0.6f,
+                   C(230, 230, 230, 150));
+          }
+          for (int rr = 5; rr < 26; rr += 5)
+            c.Ring(x, y - 34, float(rr), float(rr), 0.6f, C(230, 230, 230, 120));
+          break;
       }
     });
   }
@@ -436,14 +1149,21 @@ std::map<int, Obj> Catalogue() {
     add(n, "squeeze corner", [n](Canvas& c, float x, float y, Rng& r) {
       // A jutting corner of rock or masonry that narrows the way diagonally.
       float off = (n % 2 ? -6.0f : 6.0f);
-      if (n >= 219) { IsoBox(c, x + off, y, 7, 7, 44, pal::Stone, 0.2f, uint32_t(n)); return; }
+      if (n >= 219) {
+        IsoBox(c, x + off, y, 7, 7, 44, pal::Stone, 0.2f, uint32_t(n));
+        return;
+      }
       Rock(c, x + off, y, 12, C(110, 102, 92), r);
       Rock(c, x + off * 0.5f, y - 18, 9, C(120, 112, 100), r);
     });
-  add(215, "portcullis lowered /", [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, 1, false); });
-  add(216, "portcullis lowered \\", [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, -1, false); });
-  add(217, "portcullis raised /", [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, 1, true); });
-  add(218, "portcullis raised \\", [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, -1, true); });
+  add(215, "portcullis lowered /",
+      [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, 1, false); });
+  add(216, "portcullis lowered \\",
+      [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, -1, false); });
+  add(217, "portcullis raised /",
+      [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, 1, true); });
+  add(218, "portcullis raised \\",
+      [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, -1, true); });
   return m;
 }
 
@@ -468,12 +1188,15 @@ Canvas WallDecal(int frame) {
   Rng rng(uint64_t(777 + d));
   int dir = (d % 2) ? 1 : -1;
   float x = 26 + dir * 0.0f, y = 78 - 13 - 30;  // a point on the wall face, mid-height
-  auto onWall = [&](float along, float up) { return Pt{x + along, y - along * 0.5f * dir * 1.0f - up}; };
+  auto onWall = [&](float along, float up) {
+    return Pt{x + along, y - along * 0.5f * dir * 1.0f - up};
+  };
   if (d >= 15 && d <= 18) {
     // Sconces: an iron bracket, empty (15/16) or holding a torch (17/18; the game adds the flame).
     Pt p = onWall(0, 4);
     c.Line(p.x, p.y, p.x + (d % 2 ? 4 : -4), p.y + 2, 2, C(60, 60, 64));
-    c.FillPoly({{p.x - 3, p.y}, {p.x + 3, p.y}, {p.x + 2, p.y + 4}, {p.x - 2, p.y + 4}}, C(70, 70, 74));
+    c.FillPoly({{p.x - 3, p.y}, {p.x + 3, p.y}, {p.x + 2, p.y + 4}, {p.x - 2, p.y + 4}},
+               C(70, 70, 74));
     if (d >= 17) {
       c.Line(p.x, p.y, p.x, p.y - 10, 2.5f, C(90, 60, 30));
       c.FillEllipse(p.x, p.y - 11, 2.5f, 1.5f, C(120, 50, 20));
@@ -489,16 +1212,69 @@ Canvas WallDecal(int frame) {
     int kind = d % 10;
     Pt p = onWall(float(rng.Range(-6, 6)), 2);
     switch (kind) {
-      case 0: c.FillPoly({{p.x - 8, p.y - 8 + dir * 4}, {p.x + 8, p.y - 8 - dir * 4}, {p.x + 8, p.y + 6 - dir * 4}, {p.x - 8, p.y + 6 + dir * 4}}, C(110, 70, 40)); c.FillPoly({{p.x - 6, p.y - 6 + dir * 3}, {p.x + 6, p.y - 6 - dir * 3}, {p.x + 6, p.y + 4 - dir * 3}, {p.x - 6, p.y + 4 + dir * 3}}, C(70, 100, 130)); break;  // painting
-      case 1: c.FillPoly({{p.x - 5, p.y - 14}, {p.x + 5, p.y - 14 - dir * 5}, {p.x + 5, p.y + 8 - dir * 5}, {p.x, p.y + 4 - dir * 2}, {p.x - 5, p.y + 8}}, C(130, 30, 30)); break;  // banner
-      case 2: c.Ball(p.x, p.y, 6, 7, C(130, 130, 140), 0.5f); c.Line(p.x - 4, p.y, p.x + 4, p.y, 1.5f, C(190, 150, 60)); break;  // shield
-      case 3: for (int i = 0; i < 5; ++i) c.Line(p.x - 6 + i * 3.0f, p.y - 10, p.x - 8 + i * 3.5f, p.y + 8, 0.6f, C(230, 230, 230, 130)); break;  // cobweb
-      case 4: c.FillEllipse(p.x, p.y + 6, 9, 5, C(60, 100, 40, 150)); break;  // moss
-      case 5: { float cx = p.x, cy = p.y - 8; for (int i = 0; i < 5; ++i) { float nx = cx + float(rng.Range(-3, 3)), ny = cy + 4; c.Line(cx, cy, nx, ny, 1, C(30, 26, 22, 200)); cx = nx; cy = ny; } break; }  // crack
-      case 6: c.Line(p.x - 3, p.y - 10, p.x - 3, p.y + 6, 1, C(90, 90, 96)); c.Line(p.x + 3, p.y - 12, p.x + 3, p.y + 4, 1, C(90, 90, 96)); c.Ring(p.x, p.y + 6, 4, 2, 1, C(90, 90, 96)); break;  // chains
-      case 7: c.FillEllipse(p.x, p.y, 6, 4, C(130, 20, 20, 170)); c.Line(p.x, p.y, p.x + 1, p.y + 10, 1.5f, C(130, 20, 20, 170)); break;  // blood smear
-      case 8: for (int i = 0; i < 3; ++i) c.FillEllipse(p.x - 6 + i * 6.0f, p.y - i * 3.0f * dir, 1.8f, 1.8f, C(120, 220, 255, 230)); c.Glow(p.x, p.y, 8, C(100, 200, 255, 90)); break;  // glowing runes
-      default: c.Line(p.x - 9, p.y + dir * 4, p.x + 9, p.y - dir * 4, 2, pal::Wood); for (int i = 0; i < 3; ++i) c.Ball(p.x - 6 + i * 6.0f, p.y - 3 - dir * (i - 1) * 3.0f, 1.5f, 2.5f, C(200, 60 + i * 60.0f, 60)); break;  // shelf
+      case 0:
+        c.FillPoly({{p.x - 8, p.y - 8 + dir * 4},
+                    {p.x + 8, p.y - 8 - dir * 4},
+                    {p.x + 8, p.y + 6 - dir * 4},
+                    {p.x - 8, p.y + 6 + dir * 4}},
+                   C(110, 70, 40));
+        c.FillPoly({{p.x - 6, p.y - 6 + dir * 3},
+                    {p.x + 6, p.y - 6 - dir * 3},
+                    {p.x + 6, p.y + 4 - dir * 3},
+                    {p.x - 6, p.y + 4 + dir * 3}},
+                   C(70, 100, 130));
+        break;  // painting
+      case 1:
+        c.FillPoly({{p.x - 5, p.y - 14},
+                    {p.x + 5, p.y - 14 - dir * 5},
+                    {p.x + 5, p.y + 8 - dir * 5},
+                    {p.x, p.y + 4 - dir * 2},
+                    {p.x - 5, p.y + 8}},
+                   C(130, 30, 30));
+        break;  // banner
+      case 2:
+        c.Ball(p.x, p.y, 6, 7, C(130, 130, 140), 0.5f);
+        c.Line(p.x - 4, p.y, p.x + 4, p.y, 1.5f, C(190, 150, 60));
+        break;  // shield
+      case 3:
+        for (int i = 0; i < 5; ++i)
+          c.Line(p.x - 6 + i * 3.0f, p.y - 10, p.x - 8 + i * 3.5f, p.y + 8, 0.6f,
+                 C(230, 230, 230, 130));
+        break;  // cobweb
+      case 4:
+        c.FillEllipse(p.x, p.y + 6, 9, 5, C(60, 100, 40, 150));
+        break;  // moss
+      case 5: {
+        float cx = p.x, cy = p.y - 8;
+        for (int i = 0; i < 5; ++i) {
+          float nx = cx + float(rng.Range(-3, 3)), ny = cy + 4;
+          c.Line(cx, cy, nx, ny, 1, C(30, 26, 22, 200));
+          cx = nx;
+          cy = ny;
+        }
+        break;
+      }  // crack
+      case 6:
+        c.Line(p.x - 3, p.y - 10, p.x - 3, p.y + 6, 1, C(90, 90, 96));
+        c.Line(p.x + 3, p.y - 12, p.x + 3, p.y + 4, 1, C(90, 90, 96));
+        c.Ring(p.x, p.y + 6, 4, 2, 1, C(90, 90, 96));
+        break;  // chains
+      case 7:
+        c.FillEllipse(p.x, p.y, 6, 4, C(130, 20, 20, 170));
+        c.Line(p.x, p.y, p.x + 1, p.y + 10, 1.5f, C(130, 20, 20, 170));
+        break;  // blood smear
+      case 8:
+        for (int i = 0; i < 3; ++i)
+          c.FillEllipse(p.x - 6 + i * 6.0f, p.y - i * 3.0f * dir, 1.8f, 1.8f,
+                        C(120, 220, 255, 230));
+        c.Glow(p.x, p.y, 8, C(100, 200, 255, 90));
+        break;  // glowing runes
+      default:
+        c.Line(p.x - 9, p.y + dir * 4, p.x + 9, p.y - dir * 4, 2, pal::Wood);
+        for (int i = 0; i < 3; ++i)
+          c.Ball(p.x - 6 + i * 6.0f, p.y - 3 - dir * (i - 1) * 3.0f, 1.5f, 2.5f,
+                 C(200, 60 + i * 60.0f, 60));
+        break;  // shelf
     }
   }
   return c;
@@ -515,29 +1291,39 @@ Canvas Tree(int frame) {
       c.Rod(x, y, x, y - 30, 4, 3, C(90, 60, 36));
       for (int k = 0; k < 6; ++k) {
         float top = y - 110 + k * 14.0f, half = 6 + k * 3.5f;
-        c.FillPolyFn({{x, top}, {x + half, top + 26}, {x - half, top + 26}}, [&](float px, float py) {
-          return Lit(C(40, 86, 52), Lambert((px - x) / half * 0.8f, -0.3f, 0.6f) * (0.9f + 0.2f * float(Lattice(int(px), int(py), 5))));
-        });
+        c.FillPolyFn(
+            {{x, top}, {x + half, top + 26}, {x - half, top + 26}}, [&](float px, float py) {
+              return Lit(C(40, 86, 52), Lambert((px - x) / half * 0.8f, -0.3f, 0.6f) *
+                                            (0.9f + 0.2f * float(Lattice(int(px), int(py), 5))));
+            });
       }
       break;
     case 2:
       c.Rod(x, y, x + 1, y - 80, 3, 1.5f, C(220, 220, 210));
-      for (int k = 0; k < 8; ++k) c.Line(x - 2, y - 12 - k * 9.0f, x + 2, y - 12 - k * 9.0f, 1, C(40, 40, 40));
-      for (int i = 0; i < 14; ++i) c.Ball(x + float(rng.Range(-14, 14)), y - float(rng.Range(55, 105)), 7, 6, Tint(rng, C(120, 170, 70), 0.12f), 0.05f);
+      for (int k = 0; k < 8; ++k)
+        c.Line(x - 2, y - 12 - k * 9.0f, x + 2, y - 12 - k * 9.0f, 1, C(40, 40, 40));
+      for (int i = 0; i < 14; ++i)
+        c.Ball(x + float(rng.Range(-14, 14)), y - float(rng.Range(55, 105)), 7, 6,
+               Tint(rng, C(120, 170, 70), 0.12f), 0.05f);
       break;
     case 3:
       c.Rod(x, y, x - 2, y - 60, 5, 3, C(96, 76, 50));
-      for (int i = 0; i < 12; ++i) c.Ball(x + float(rng.Range(-16, 16)), y - float(rng.Range(62, 100)), 9, 7, Tint(rng, C(90, 130, 60), 0.1f), 0.03f);
+      for (int i = 0; i < 12; ++i)
+        c.Ball(x + float(rng.Range(-16, 16)), y - float(rng.Range(62, 100)), 9, 7,
+               Tint(rng, C(90, 130, 60), 0.1f), 0.03f);
       for (int i = 0; i < 18; ++i) {
         float sx = x + float(rng.Range(-22, 22)), sy = y - float(rng.Range(60, 90));
-        c.Line(sx, sy, sx + float(rng.Range(-2, 2)), sy + float(rng.Range(20, 40)), 1.2f, Tint(rng, C(100, 140, 64), 0.15f));
+        c.Line(sx, sy, sx + float(rng.Range(-2, 2)), sy + float(rng.Range(20, 40)), 1.2f,
+               Tint(rng, C(100, 140, 64), 0.15f));
       }
       break;
     case 4:
       c.Rod(x, y, x - 4, y - 50, 8, 4, C(80, 64, 50));
       c.Rod(x - 4, y - 46, x + 16, y - 76, 3, 1.5f, C(80, 64, 50));
       c.Rod(x - 4, y - 46, x - 18, y - 70, 3, 1.5f, C(80, 64, 50));
-      for (int i = 0; i < 10; ++i) c.Ball(x + float(rng.Range(-20, 20)), y - float(rng.Range(66, 100)), 8, 6, Tint(rng, C(70, 90, 50), 0.15f), 0.02f);
+      for (int i = 0; i < 10; ++i)
+        c.Ball(x + float(rng.Range(-20, 20)), y - float(rng.Range(66, 100)), 8, 6,
+               Tint(rng, C(70, 90, 50), 0.15f), 0.02f);
       break;
     default:
       c.Rod(x, y, x, y - 56, 6, 4, C(100, 70, 42));
@@ -563,7 +1349,8 @@ void AddObjectArt(ImageRegistry& r) {
     });
     r.Label(name, [first](int i) {
       auto it = Objects().find(first + i);
-      return "#" + std::to_string(first + i) + (it == Objects().end() ? std::string() : std::string(" ") + it->second.name);
+      return "#" + std::to_string(first + i) +
+             (it == Objects().end() ? std::string() : std::string(" ") + it->second.name);
     });
   };
   strip("iso_tileset_obj_a.png", 1, 52);

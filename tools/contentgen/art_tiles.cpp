@@ -27,7 +27,8 @@ float Worley(float u, float v, int n, uint32_t seed, float* second = nullptr, in
     for (int dv = -1; dv <= 1; ++dv) {
       int cu = iu + du, cv = iv + dv;
       int wu = ((cu % n) + n) % n, wv = ((cv % n) + n) % n;
-      float pu = cu + 0.15f + 0.7f * float(Lattice(wu, wv, seed)), pv = cv + 0.15f + 0.7f * float(Lattice(wu, wv, seed + 9));
+      float pu = cu + 0.15f + 0.7f * float(Lattice(wu, wv, seed)),
+            pv = cv + 0.15f + 0.7f * float(Lattice(wu, wv, seed + 9));
       float d = std::sqrt((fu - pu) * (fu - pu) + (fv - pv) * (fv - pv));
       if (d < best) {
         next = best;
@@ -44,7 +45,8 @@ float Worley(float u, float v, int n, uint32_t seed, float* second = nullptr, in
 
 struct Ground {
   Col base;
-  int kind;  // 0 soil, 1 grass, 2 cobble, 3 dirt road, 4 planks, 5 flagstone, 6 rock, 7 tiles, 8 gravel, 9 sand, 10 mud, 11 water, 12 carpet, 13 moss
+  int kind;  // 0 soil, 1 grass, 2 cobble, 3 dirt road, 4 planks, 5 flagstone, 6 rock, 7 tiles, 8
+             // gravel, 9 sand, 10 mud, 11 water, 12 carpet, 13 moss
   float rough;
 };
 
@@ -86,18 +88,24 @@ Canvas GroundTile(int base) {
   auto height = [&](float u, float v, Col& col) -> float {
     col = g.base;
     switch (g.kind) {
-      case 0: case 10: {
+      case 0:
+      case 10: {
         float n = float(TileFbm(u * 4, v * 4, 4, seed, 4));
         col = Lit(g.base, 0.8f + 0.4f * n);
-        if (g.kind == 0 && Lattice(int(u * 40), int(v * 40), seed) > 0.97) col = C(140, 130, 110);  // pebbles
+        if (g.kind == 0 && Lattice(int(u * 40), int(v * 40), seed) > 0.97)
+          col = C(140, 130, 110);  // pebbles
         return n * 2;
       }
-      case 1: case 13: {
+      case 1:
+      case 13: {
         float n = float(TileFbm(u * 4, v * 4, 4, seed, 4));
         float blade = float(Lattice(int(u * 52 * 2), int(v * 26 * 2), seed + 5));
         col = Lit(g.base, 0.75f + 0.35f * n + 0.25f * (blade - 0.5f));
-        if (g.kind == 1 && blade > 0.985f) col = Lattice(int(u * 9), int(v * 9), seed) > 0.5 ? C(230, 220, 120) : C(220, 220, 230);
-        if (g.kind == 13) col = Mix(col, C(110, 104, 96), float(TileFbm(u * 3, v * 3, 3, seed + 3, 3)) > 0.55f ? 0.6f : 0.0f);
+        if (g.kind == 1 && blade > 0.985f)
+          col = Lattice(int(u * 9), int(v * 9), seed) > 0.5 ? C(230, 220, 120) : C(220, 220, 230);
+        if (g.kind == 13)
+          col = Mix(col, C(110, 104, 96),
+                    float(TileFbm(u * 3, v * 3, 3, seed + 3, 3)) > 0.55f ? 0.6f : 0.0f);
         return n + blade * 0.5f;
       }
       case 2: {  // cobbles
@@ -123,14 +131,20 @@ Canvas GroundTile(int base) {
         float p = v * 6;
         int plank = int(std::floor(p));
         float f = p - plank;
-        float grainN = float(TileFbm(u * 2, (plank % 6 + 6) % 6 + f * 0.2f, 2, seed + uint32_t((plank % 6 + 6) % 6), 3));
-        col = Lit(g.base, 0.8f + 0.2f * float(Lattice((plank % 6 + 6) % 6, 0, seed)) + 0.25f * grainN);
-        if (f < 0.08f) { col = Lit(g.base, 0.4f); return 0; }
+        float grainN = float(TileFbm(u * 2, (plank % 6 + 6) % 6 + f * 0.2f, 2,
+                                     seed + uint32_t((plank % 6 + 6) % 6), 3));
+        col = Lit(g.base,
+                  0.8f + 0.2f * float(Lattice((plank % 6 + 6) % 6, 0, seed)) + 0.25f * grainN);
+        if (f < 0.08f) {
+          col = Lit(g.base, 0.4f);
+          return 0;
+        }
         float joint = u * 2 + float(Lattice((plank % 6 + 6) % 6, 1, seed));
         if (std::fabs(joint - std::floor(joint + 0.5f)) < 0.012f) col = Lit(g.base, 0.5f);
         return 1;
       }
-      case 5: case 7: {  // flagstones / tiles on a grid
+      case 5:
+      case 7: {  // flagstones / tiles on a grid
         int n = g.kind == 7 ? 4 : 2;
         float fu = u * n, fv = v * n;
         float du = fu - std::floor(fu), dv = fv - std::floor(fv);
@@ -139,11 +153,16 @@ Canvas GroundTile(int base) {
         col = Lit(g.base, 0.82f + 0.22f * float(Lattice(id, 2, seed)) + 0.2f * (nse - 0.5f));
         if (g.kind == 7 && ((int(std::floor(fu)) + int(std::floor(fv))) & 1)) col = Lit(col, 0.85f);
         float m = std::min({du, 1 - du, dv, 1 - dv});
-        if (m < 0.05f) { col = Lit(g.base, 0.5f); return 0; }
+        if (m < 0.05f) {
+          col = Lit(g.base, 0.5f);
+          return 0;
+        }
         return 1 + nse * 0.3f;
       }
-      case 6: case 8: {
-        float n = float(TileFbm(u * (g.kind == 8 ? 10 : 4), v * (g.kind == 8 ? 10 : 4), g.kind == 8 ? 10 : 4, seed, 4));
+      case 6:
+      case 8: {
+        float n = float(TileFbm(u * (g.kind == 8 ? 10 : 4), v * (g.kind == 8 ? 10 : 4),
+                                g.kind == 8 ? 10 : 4, seed, 4));
         float second;
         float d = Worley(u, v, g.kind == 8 ? 9 : 3, seed + 1, &second);
         col = Lit(g.base, 0.75f + 0.45f * n);
@@ -153,8 +172,10 @@ Canvas GroundTile(int base) {
       case 9: {
         float n = float(TileFbm(u * 3, v * 3, 3, seed, 4));
         float ripple = 0.5f + 0.5f * std::sin(float(M_PI) * 2 * (u * 5 + n * 1.5f));
-        col = Lit(g.base, 0.9f + 0.12f * ripple + 0.1f * float(Lattice(int(u * 60), int(v * 60), seed)));
-        if (base == 124) col = Mix(col, C(120, 110, 90), 0.35f * float(TileFbm(u * 2, v * 2, 2, seed + 4, 3)));
+        col = Lit(g.base,
+                  0.9f + 0.12f * ripple + 0.1f * float(Lattice(int(u * 60), int(v * 60), seed)));
+        if (base == 124)
+          col = Mix(col, C(120, 110, 90), 0.35f * float(TileFbm(u * 2, v * 2, 2, seed + 4, 3)));
         return ripple * 0.5f;
       }
       case 11: {
@@ -166,8 +187,10 @@ Canvas GroundTile(int base) {
         float du = u - std::floor(u), dv = v - std::floor(v);
         float m = std::min({du, 1 - du, dv, 1 - dv});
         col = g.base;
-        if (m < 0.12f) col = C(200, 160, 70);
-        else if (int((du + dv) * 8) % 2) col = Lit(g.base, 0.85f);
+        if (m < 0.12f)
+          col = C(200, 160, 70);
+        else if (int((du + dv) * 8) % 2)
+          col = Lit(g.base, 0.85f);
         col = Lit(col, 0.95f + 0.1f * float(Lattice(int(u * 80), int(v * 80), seed)));
         return 0;
       }
@@ -204,8 +227,10 @@ Canvas WaterPhase(int frame) {
       float w1 = std::sin(float(M_PI) * 2 * (u * 3 + t));
       float w2 = std::sin(float(M_PI) * 2 * (v * 2 - t * 2 + 0.3f * std::sin(float(M_PI) * 2 * u)));
       float s = w1 * 0.6f + w2 * 0.4f;
-      if (s > 0.55f) c.Set(x, y, C(200, 230, 245, 90 * (s - 0.55f) / 0.45f + 20));
-      else if (s < -0.7f) c.Set(x, y, C(10, 30, 60, 40));
+      if (s > 0.55f)
+        c.Set(x, y, C(200, 230, 245, 90 * (s - 0.55f) / 0.45f + 20));
+      else if (s < -0.7f)
+        c.Set(x, y, C(10, 30, 60, 40));
     }
   return c;
 }
@@ -219,7 +244,10 @@ Canvas FirePhase(int frame) {
     float hgt = 14 + 12 * float(0.5 + 0.5 * std::sin(phase * 6.283f)) + (k % 3) * 3;
     float sway = 2.5f * std::sin(phase * 6.283f * 2);
     float base = 44 - std::fabs(k - 4.0f) * 1.5f;
-    std::vector<Pt> tongue = {{bx - 4, base}, {bx + 4, base}, {bx + 2 + sway, base - hgt * 0.55f}, {bx + sway * 1.6f, base - hgt},
+    std::vector<Pt> tongue = {{bx - 4, base},
+                              {bx + 4, base},
+                              {bx + 2 + sway, base - hgt * 0.55f},
+                              {bx + sway * 1.6f, base - hgt},
                               {bx - 2 + sway, base - hgt * 0.5f}};
     c.FillPoly(tongue, C(220, 70, 20, 220));
     std::vector<Pt> inner = {{bx - 2, base}, {bx + 2, base}, {bx + sway, base - hgt * 0.6f}};
@@ -239,8 +267,18 @@ Canvas TorchFlame(int frame) {
   float t = k / 5.0f + seq * 0.37f;
   float h = 22 + 5 * std::sin(t * 6.283f) + seq * 2;
   float sway = 2.0f * std::sin(t * 6.283f * 2 + seq);
-  c.FillPoly({{4, 29}, {14, 29}, {13 + sway * 0.5f, 29 - h * 0.5f}, {9 + sway, 29 - h}, {5 + sway * 0.5f, 29 - h * 0.5f}}, C(230, 90, 20, 230));
-  c.FillPoly({{6, 29}, {12, 29}, {11 + sway * 0.4f, 29 - h * 0.45f}, {9 + sway * 0.7f, 29 - h * 0.75f}, {7, 29 - h * 0.4f}}, C(255, 190, 60, 245));
+  c.FillPoly({{4, 29},
+              {14, 29},
+              {13 + sway * 0.5f, 29 - h * 0.5f},
+              {9 + sway, 29 - h},
+              {5 + sway * 0.5f, 29 - h * 0.5f}},
+             C(230, 90, 20, 230));
+  c.FillPoly({{6, 29},
+              {12, 29},
+              {11 + sway * 0.4f, 29 - h * 0.45f},
+              {9 + sway * 0.7f, 29 - h * 0.75f},
+              {7, 29 - h * 0.4f}},
+             C(255, 190, 60, 245));
   c.FillEllipse(9, 26, 2.5f, 3, C(255, 250, 200, 250));
   return c;
 }
@@ -251,14 +289,16 @@ Canvas BaseDecal(int frame) {
   Rng rng(uint64_t(9000 + d));
   auto blood = [&](int size) {
     for (int i = 0; i < 3 + size * 2; ++i) {
-      float x = 26 + float(rng.Range(-4.0 - size * 3, 4.0 + size * 3)), y = 13 + float(rng.Range(-2.0 - size, 2.0 + size));
+      float x = 26 + float(rng.Range(-4.0 - size * 3, 4.0 + size * 3)),
+            y = 13 + float(rng.Range(-2.0 - size, 2.0 + size));
       float r = float(rng.Range(1.5, 2.5 + size));
       c.FillEllipse(x, y, r, r * 0.5f, C(120, 10, 10, 210));
     }
   };
   auto bones = [&](bool skull, int n) {
     for (int i = 0; i < n; ++i) {
-      float x = 26 + float(rng.Range(-12, 12)), y = 13 + float(rng.Range(-5, 5)), a = float(rng.Range(0, 3.14));
+      float x = 26 + float(rng.Range(-12, 12)), y = 13 + float(rng.Range(-5, 5)),
+            a = float(rng.Range(0, 3.14));
       float dx = 5 * std::cos(a), dy = 2.5f * std::sin(a);
       c.Rod(x - dx, y - dy, x + dx, y + dy, 1.1f, 1.1f, C(222, 214, 190));
       c.FillEllipse(x - dx, y - dy, 1.5f, 1.2f, C(230, 224, 200));
@@ -296,19 +336,24 @@ Canvas BaseDecal(int frame) {
     c.FillPoly(plate, d == 53 ? C(110, 110, 110, 230) : C(130, 80, 50, 240));
     c.FillPoly(Diamond(26, 13, 10), d == 53 ? C(90, 90, 92, 230) : C(100, 56, 36, 240));
     if (d == 54)
-      for (int i = -2; i <= 2; ++i) c.FillEllipse(26 + i * 4.0f, 13 + (i % 2) * 2.0f, 1.2f, 1.2f, C(200, 200, 210));
+      for (int i = -2; i <= 2; ++i)
+        c.FillEllipse(26 + i * 4.0f, 13 + (i % 2) * 2.0f, 1.2f, 1.2f, C(200, 200, 210));
     else
       c.Line(18, 13, 34, 13, 1, C(60, 60, 60));
   } else if (d == 62) {  // broken barrel
     for (int i = 0; i < 6; ++i) {
-      float x = 26 + float(rng.Range(-12, 12)), y = 13 + float(rng.Range(-5, 5)), a = float(rng.Range(0, 3.14));
-      c.Rod(x - 5 * std::cos(a), y - 2.5f * std::sin(a), x + 5 * std::cos(a), y + 2.5f * std::sin(a), 1.6f, 1.6f, C(120, 82, 46));
+      float x = 26 + float(rng.Range(-12, 12)), y = 13 + float(rng.Range(-5, 5)),
+            a = float(rng.Range(0, 3.14));
+      c.Rod(x - 5 * std::cos(a), y - 2.5f * std::sin(a), x + 5 * std::cos(a),
+            y + 2.5f * std::sin(a), 1.6f, 1.6f, C(120, 82, 46));
     }
     c.Ring(28, 14, 7, 3.5f, 1.2f, C(70, 70, 74));
   } else if (d == 78) {  // door debris
     for (int i = 0; i < 8; ++i) {
-      float x = 26 + float(rng.Range(-15, 15)), y = 13 + float(rng.Range(-6, 6)), a = float(rng.Range(0, 3.14));
-      c.Rod(x - 6 * std::cos(a), y - 3 * std::sin(a), x + 6 * std::cos(a), y + 3 * std::sin(a), 1.8f, 1.5f, C(110, 76, 44));
+      float x = 26 + float(rng.Range(-15, 15)), y = 13 + float(rng.Range(-6, 6)),
+            a = float(rng.Range(0, 3.14));
+      c.Rod(x - 6 * std::cos(a), y - 3 * std::sin(a), x + 6 * std::cos(a), y + 3 * std::sin(a),
+            1.8f, 1.5f, C(110, 76, 44));
     }
     c.FillEllipse(30, 12, 2, 1, C(80, 80, 84));
   } else if (d >= 19 && d <= 30) {  // remains of the dead
@@ -317,7 +362,8 @@ Canvas BaseDecal(int frame) {
   } else if (d == 63) {
     bones(true, 4);
   } else {
-    // Everything else: small ground details in turn (cracks, leaves, pebbles, puddles, moss, straw, flowers, rubble).
+    // Everything else: small ground details in turn (cracks, leaves, pebbles, puddles, moss, straw,
+    // flowers, rubble).
     int kind = d % 8;
     if (kind == 0) {
       float x = 14, y = 10;
@@ -328,28 +374,41 @@ Canvas BaseDecal(int frame) {
         y = ny;
       }
     } else if (kind == 1) {
-      for (int i = 0; i < 10; ++i) c.FillEllipse(26 + float(rng.Range(-14, 14)), 13 + float(rng.Range(-5, 5)), 1.8f, 1, rng.Chance(0.5) ? C(170, 110, 40, 230) : C(140, 70, 30, 230));
+      for (int i = 0; i < 10; ++i)
+        c.FillEllipse(26 + float(rng.Range(-14, 14)), 13 + float(rng.Range(-5, 5)), 1.8f, 1,
+                      rng.Chance(0.5) ? C(170, 110, 40, 230) : C(140, 70, 30, 230));
     } else if (kind == 2) {
-      for (int i = 0; i < 9; ++i) c.Ball(26 + float(rng.Range(-14, 14)), 13 + float(rng.Range(-5, 5)), float(rng.Range(1, 2.2)), float(rng.Range(0.8, 1.5)), C(140, 136, 128));
+      for (int i = 0; i < 9; ++i)
+        c.Ball(26 + float(rng.Range(-14, 14)), 13 + float(rng.Range(-5, 5)),
+               float(rng.Range(1, 2.2)), float(rng.Range(0.8, 1.5)), C(140, 136, 128));
     } else if (kind == 3) {
-      c.FillEllipse(26 + float(rng.Range(-4, 4)), 13, float(rng.Range(8, 13)), float(rng.Range(3, 5)), C(50, 80, 110, 150));
+      c.FillEllipse(26 + float(rng.Range(-4, 4)), 13, float(rng.Range(8, 13)),
+                    float(rng.Range(3, 5)), C(50, 80, 110, 150));
       c.FillEllipse(23, 12, 4, 1.2f, C(180, 210, 230, 90));
     } else if (kind == 4) {
-      for (int i = 0; i < 5; ++i) c.FillEllipse(26 + float(rng.Range(-12, 12)), 13 + float(rng.Range(-4, 4)), float(rng.Range(3, 6)), float(rng.Range(1.5, 3)), C(60, 100, 40, 160));
+      for (int i = 0; i < 5; ++i)
+        c.FillEllipse(26 + float(rng.Range(-12, 12)), 13 + float(rng.Range(-4, 4)),
+                      float(rng.Range(3, 6)), float(rng.Range(1.5, 3)), C(60, 100, 40, 160));
     } else if (kind == 5) {
       for (int i = 0; i < 14; ++i) {
-        float x = 26 + float(rng.Range(-14, 14)), y = 13 + float(rng.Range(-5, 5)), a = float(rng.Range(0, 3.14));
+        float x = 26 + float(rng.Range(-14, 14)), y = 13 + float(rng.Range(-5, 5)),
+              a = float(rng.Range(0, 3.14));
         c.Line(x, y, x + 4 * std::cos(a), y + 2 * std::sin(a), 0.8f, C(210, 180, 90, 220));
       }
     } else if (kind == 6) {
       for (int i = 0; i < 6; ++i) {
         float x = 26 + float(rng.Range(-14, 14)), y = 13 + float(rng.Range(-5, 5));
-        Col petal = rng.Chance(0.5) ? C(220, 80, 90) : rng.Chance(0.5) ? C(240, 220, 90) : C(200, 200, 240);
+        Col petal = rng.Chance(0.5)   ? C(220, 80, 90)
+                    : rng.Chance(0.5) ? C(240, 220, 90)
+                                      : C(200, 200, 240);
         c.Line(x, y, x, y + 3, 0.8f, C(50, 100, 40));
         c.FillEllipse(x, y, 1.5f, 1.2f, petal);
       }
     } else {
-      for (int i = 0; i < 6; ++i) IsoBox(c, 26 + float(rng.Range(-12, 12)), 13 + float(rng.Range(-4, 4)), float(rng.Range(1.5, 3)), float(rng.Range(1.5, 3)), float(rng.Range(1, 3)), C(120, 116, 108));
+      for (int i = 0; i < 6; ++i)
+        IsoBox(c, 26 + float(rng.Range(-12, 12)), 13 + float(rng.Range(-4, 4)),
+               float(rng.Range(1.5, 3)), float(rng.Range(1.5, 3)), float(rng.Range(1, 3)),
+               C(120, 116, 108));
     }
   }
   return c;
@@ -358,7 +417,8 @@ Canvas BaseDecal(int frame) {
 Canvas Outline(Col col, float width) {
   Canvas c(52, 26);
   std::vector<Pt> d = {{26, 0.5f}, {51.5f, 13}, {26, 25.5f}, {0.5f, 13}};
-  for (int i = 0; i < 4; ++i) c.Line(d[i].x, d[i].y, d[(i + 1) % 4].x, d[(i + 1) % 4].y, width, col);
+  for (int i = 0; i < 4; ++i)
+    c.Line(d[i].x, d[i].y, d[(i + 1) % 4].x, d[(i + 1) % 4].y, width, col);
   return c;
 }
 
@@ -372,7 +432,8 @@ void AddTileArt(ImageRegistry& r) {
   });
   r.Label("iso_tileset_base.png", [](int i) {
     int b = i + 1;
-    static const char* names[] = {"soil", "grass", "cobble", "road", "planks", "flags", "rock", "tiles", "gravel", "sand", "mud", "water", "carpet", "moss"};
+    static const char* names[] = {"soil",  "grass",  "cobble", "road", "planks", "flags",  "rock",
+                                  "tiles", "gravel", "sand",   "mud",  "water",  "carpet", "moss"};
     return std::string(names[GroundFor(b).kind]);
   });
   r.Add("Water_Phase.png", [](const Asset& a) {
@@ -404,7 +465,8 @@ void AddTileArt(ImageRegistry& r) {
       for (int k = 0; k < 8; ++k) {
         float ang = (k / 8.0f + i / 40.0f) * 6.2832f;
         float a0 = ang, a1 = ang + 0.45f;
-        c.Line(26 + 20 * std::cos(a0), 13 + 9 * std::sin(a0), 26 + 20 * std::cos(a1), 13 + 9 * std::sin(a1), 1.6f, C(255, 70, 50, 230));
+        c.Line(26 + 20 * std::cos(a0), 13 + 9 * std::sin(a0), 26 + 20 * std::cos(a1),
+               13 + 9 * std::sin(a1), 1.6f, C(255, 70, 50, 230));
       }
       f.push_back(c);
     }
@@ -416,15 +478,20 @@ void AddTileArt(ImageRegistry& r) {
     Canvas c(52, 26);
     for (int y = 0; y < 26; ++y)
       for (int x = 0; x < 52; ++x) {
-        if (InDiamond(x, y)) c.SetRaw(x, y, 0xFFFFFFFFu);
-        else c.SetRaw(x, y, 0xFF000000u | (uint32_t(x < 26 ? (y < 13 ? 50 : 200) : (y < 13 ? 100 : 150)) << 16));
+        if (InDiamond(x, y))
+          c.SetRaw(x, y, 0xFFFFFFFFu);
+        else
+          c.SetRaw(
+              x, y,
+              0xFF000000u | (uint32_t(x < 26 ? (y < 13 ? 50 : 200) : (y < 13 ? 100 : 150)) << 16));
       }
     return c;
   });
   r.Add("Automap_Window.png", [](const Asset&) {
     Canvas c(200, 200);
     for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 200; ++x) c.Set(x, y, Lit(C(22, 20, 18), 0.85f + 0.3f * float(Fbm(x * 0.05, y * 0.05, 31, 4))));
+      for (int x = 0; x < 200; ++x)
+        c.Set(x, y, Lit(C(22, 20, 18), 0.85f + 0.3f * float(Fbm(x * 0.05, y * 0.05, 31, 4))));
     return c;
   });
   AddObjectArt(r);

@@ -9,7 +9,9 @@ namespace cg {
 
 namespace {
 
-Canvas Sized(const Asset& a, int w, int h) { return Canvas(a.FrameW ? a.FrameW * a.Frames : w, a.FrameH ? a.FrameH : h); }
+Canvas Sized(const Asset& a, int w, int h) {
+  return Canvas(a.FrameW ? a.FrameW * a.Frames : w, a.FrameH ? a.FrameH : h);
+}
 
 // Pointers: light, outlined, hot spot where the game puts it.
 Canvas Arrow(int w, int h, float hx, float hy, float dx, float dy) {
@@ -17,7 +19,11 @@ Canvas Arrow(int w, int h, float hx, float hy, float dx, float dy) {
   float len = 16, wid = 7;
   float nx = -dy, ny = dx;
   Pt tip{hx, hy}, b{hx - dx * len, hy - dy * len};
-  c.FillPoly({tip, {b.x + nx * wid, b.y + ny * wid}, {b.x + dx * 4, b.y + dy * 4}, {b.x - nx * wid, b.y - ny * wid}}, C(250, 250, 240));
+  c.FillPoly({tip,
+              {b.x + nx * wid, b.y + ny * wid},
+              {b.x + dx * 4, b.y + dy * 4},
+              {b.x - nx * wid, b.y - ny * wid}},
+             C(250, 250, 240));
   c.Line(b.x + dx * 4, b.y + dy * 4, hx - dx * (len + 6), hy - dy * (len + 6), 3, C(235, 235, 225));
   c.OuterOutline(C(20, 20, 20));
   return c;
@@ -27,7 +33,8 @@ Canvas Pointer(int kind) {
   Canvas c(24, 24);
   switch (kind) {
     case 9:  // plain arrow, hot spot (3, 1)
-      c.FillPoly({{3, 1}, {3, 18}, {7, 14}, {10, 21}, {13, 20}, {10, 13}, {16, 13}}, C(240, 236, 220));
+      c.FillPoly({{3, 1}, {3, 18}, {7, 14}, {10, 21}, {13, 20}, {10, 13}, {16, 13}},
+                 C(240, 236, 220));
       break;
     case 10:  // talk: a speech bubble, hot spot (0, 19)
       c.FillEllipse(13, 9, 10, 7, C(250, 250, 240));
@@ -49,7 +56,8 @@ Canvas Pointer(int kind) {
       c.FillPoly({{0, 0}, {5, 1}, {1, 5}}, C(220, 224, 236));
       for (int k = 0; k < 10; ++k) {
         float a0 = -0.2f + k * 0.19f, a1 = a0 + 0.19f;
-        c.Line(4 + 18 * std::cos(a0), 4 + 18 * std::sin(a0) * 0 + 18 * std::sin(a0), 4 + 18 * std::cos(a1), 4 + 18 * std::sin(a1), 2, C(140, 96, 52));
+        c.Line(4 + 18 * std::cos(a0), 4 + 18 * std::sin(a0) * 0 + 18 * std::sin(a0),
+               4 + 18 * std::cos(a1), 4 + 18 * std::sin(a1), 2, C(140, 96, 52));
       }
       break;
   }
@@ -57,11 +65,14 @@ Canvas Pointer(int kind) {
   return c;
 }
 
-void Title(Canvas& c, float cx, float y, const std::string& t, int px = 18) { DrawCentred(c, Face::Label, px, cx, y, t, C(250, 226, 150)); }
+void Title(Canvas& c, float cx, float y, const std::string& t, int px = 18) {
+  DrawCentred(c, Face::Label, px, cx, y, t, C(250, 226, 150));
+}
 
 Canvas BarColors() {
-  static const Col cols[10] = {C(200, 30, 30), C(230, 130, 30), C(200, 200, 60), C(60, 170, 60), C(120, 120, 200),
-                               C(50, 90, 220), C(120, 200, 40), C(160, 160, 160), C(230, 190, 60), C(200, 80, 200)};
+  static const Col cols[10] = {C(200, 30, 30),   C(230, 130, 30), C(200, 200, 60), C(60, 170, 60),
+                               C(120, 120, 200), C(50, 90, 220),  C(120, 200, 40), C(160, 160, 160),
+                               C(230, 190, 60),  C(200, 80, 200)};
   std::vector<Canvas> f;
   for (int i = 0; i < 10; ++i) {
     Canvas c(88, 11);
@@ -77,16 +88,60 @@ Canvas BarColors() {
 void MenuIcon(Canvas& c, int i, float ox, float oy) {
   float cx = ox + 20, cy = oy + 16;
   switch (i) {
-    case 0: c.Rod(cx - 4, cy + 10, cx + 2, cy - 4, 1.8f, 2.4f, C(110, 76, 40)); c.FillEllipse(cx + 3, cy - 7, 3, 4, C(255, 170, 50)); break;
-    case 1: c.Ball(cx, cy + 2, 10, 10, C(140, 100, 60), 0.2f); c.FillRect(cx - 6, cy - 10, 12, 5, C(110, 76, 40)); break;
-    case 2: c.FillPoly({{cx - 8, cy - 10}, {cx + 8, cy - 10}, {cx + 10, cy + 12}, {cx - 10, cy + 12}}, C(150, 154, 166)); c.Ball(cx, cy - 12, 4, 3, C(150, 154, 166)); break;
-    case 3: c.FillRect(cx - 10, cy - 11, 20, 23, C(220, 200, 150)); for (int k = 0; k < 4; ++k) c.Line(cx - 7, cy - 6 + k * 5.0f, cx + 7, cy - 6 + k * 5.0f, 1.2f, C(90, 60, 40)); break;
-    case 4: c.FillPoly({{cx - 11, cy - 9}, {cx + 9, cy - 12}, {cx + 11, cy + 10}, {cx - 9, cy + 12}}, C(120, 40, 40)); c.Line(cx - 1, cy - 10, cx + 1, cy + 11, 1.5f, C(200, 170, 80)); break;
-    case 5: c.FillPoly({{cx - 11, cy - 9}, {cx + 9, cy - 12}, {cx + 11, cy + 10}, {cx - 9, cy + 12}}, C(40, 50, 120)); c.Ball(cx, cy, 4, 4, C(120, 200, 255)); break;
-    case 6: c.Line(cx - 10, cy + 10, cx + 8, cy - 8, 2.5f, C(210, 214, 226)); c.Line(cx + 10, cy + 10, cx - 8, cy - 8, 2.5f, C(210, 214, 226)); break;
-    case 7: c.FillPoly({{cx, cy - 12}, {cx + 10, cy}, {cx + 4, cy}, {cx + 4, cy + 11}, {cx - 4, cy + 11}, {cx - 4, cy}, {cx - 10, cy}}, C(240, 210, 80)); break;
-    case 8: c.FillPoly({{cx - 12, cy + 10}, {cx, cy - 10}, {cx + 12, cy + 10}}, C(180, 160, 110)); c.FillPoly({{cx - 3, cy + 10}, {cx, cy + 2}, {cx + 3, cy + 10}}, C(40, 30, 24)); break;
-    default: for (int k = 0; k < 8; ++k) { float a = k * 0.785f; c.Line(cx, cy, cx + 11 * std::cos(a), cy + 11 * std::sin(a), 3, C(170, 170, 180)); } c.Ball(cx, cy, 7, 7, C(170, 170, 180), 0.5f); c.Ball(cx, cy, 3, 3, C(40, 40, 44)); break;
+    case 0:
+      c.Rod(cx - 4, cy + 10, cx + 2, cy - 4, 1.8f, 2.4f, C(110, 76, 40));
+      c.FillEllipse(cx + 3, cy - 7, 3, 4, C(255, 170, 50));
+      break;
+    case 1:
+      c.Ball(cx, cy + 2, 10, 10, C(140, 100, 60), 0.2f);
+      c.FillRect(cx - 6, cy - 10, 12, 5, C(110, 76, 40));
+      break;
+    case 2:
+      c.FillPoly({{cx - 8, cy - 10}, {cx + 8, cy - 10}, {cx + 10, cy + 12}, {cx - 10, cy + 12}},
+                 C(150, 154, 166));
+      c.Ball(cx, cy - 12, 4, 3, C(150, 154, 166));
+      break;
+    case 3:
+      c.FillRect(cx - 10, cy - 11, 20, 23, C(220, 200, 150));
+      for (int k = 0; k < 4; ++k)
+        c.Line(cx - 7, cy - 6 + k * 5.0f, cx + 7, cy - 6 + k * 5.0f, 1.2f, C(90, 60, 40));
+      break;
+    case 4:
+      c.FillPoly({{cx - 11, cy - 9}, {cx + 9, cy - 12}, {cx + 11, cy + 10}, {cx - 9, cy + 12}},
+                 C(120, 40, 40));
+      c.Line(cx - 1, cy - 10, cx + 1, cy + 11, 1.5f, C(200, 170, 80));
+      break;
+    case 5:
+      c.FillPoly({{cx - 11, cy - 9}, {cx + 9, cy - 12}, {cx + 11, cy + 10}, {cx - 9, cy + 12}},
+                 C(40, 50, 120));
+      c.Ball(cx, cy, 4, 4, C(120, 200, 255));
+      break;
+    case 6:
+      c.Line(cx - 10, cy + 10, cx + 8, cy - 8, 2.5f, C(210, 214, 226));
+      c.Line(cx + 10, cy + 10, cx - 8, cy - 8, 2.5f, C(210, 214, 226));
+      break;
+    case 7:
+      c.FillPoly({{cx, cy - 12},
+                  {cx + 10, cy},
+                  {cx + 4, cy},
+                  {cx + 4, cy + 11},
+                  {cx - 4, cy + 11},
+                  {cx - 4, cy},
+                  {cx - 10, cy}},
+                 C(240, 210, 80));
+      break;
+    case 8:
+      c.FillPoly({{cx - 12, cy + 10}, {cx, cy - 10}, {cx + 12, cy + 10}}, C(180, 160, 110));
+      c.FillPoly({{cx - 3, cy + 10}, {cx, cy + 2}, {cx + 3, cy + 10}}, C(40, 30, 24));
+      break;
+    default:
+      for (int k = 0; k < 8; ++k) {
+        float a = k * 0.785f;
+        c.Line(cx, cy, cx + 11 * std::cos(a), cy + 11 * std::sin(a), 3, C(170, 170, 180));
+      }
+      c.Ball(cx, cy, 7, 7, C(170, 170, 180), 0.5f);
+      c.Ball(cx, cy, 3, 3, C(40, 40, 44));
+      break;
   }
 }
 
@@ -109,18 +164,21 @@ Canvas Sol1() {
   Canvas c(230, 600);
   Panel(c, 0, 0, 230, 600, pal::Panel, 11);
   // Screen x = 570 + local x.
-  Slot(c, 16, 2, 201, 68);      // menu bar 587-786 x 3-69
-  Slot(c, 15, 75, 206, 203);    // automap / quick travel 586-790 x 76-277
+  Slot(c, 16, 2, 201, 68);    // menu bar 587-786 x 3-69
+  Slot(c, 15, 75, 206, 203);  // automap / quick travel 586-790 x 76-277
   Title(c, 115, 278, "Status", 14);
-  Slot(c, 14, 294, 208, 73);    // status list y 295-365
+  Slot(c, 14, 294, 208, 73);  // status list y 295-365
   DrawString(c, Face::Label, 13, 18, 371, "Health", pal::Text);
   DrawString(c, Face::Label, 13, 125, 371, "Mana", pal::Text);
   DrawString(c, Face::Label, 13, 18, 424, "Load", pal::Text);
   DrawString(c, Face::Label, 13, 125, 424, "Experience", pal::Text);
-  for (Pt p : {Pt{18, 387}, Pt{125, 387}, Pt{18, 440}, Pt{125, 440}}) Slot(c, p.x - 1, p.y - 1, 90, 13);
+  for (Pt p : {Pt{18, 387}, Pt{125, 387}, Pt{18, 440}, Pt{125, 440}})
+    Slot(c, p.x - 1, p.y - 1, 90, 13);
   Title(c, 115, 462, "Quick Slots", 14);
   for (int row = 0; row < 2; ++row)
-    for (int k = 0; k < 4; ++k) Slot(c, float(std::vector<int>{587, 639, 692, 744}[std::size_t(k)] - 570), float(482 + row * 55), 42, 42);
+    for (int k = 0; k < 4; ++k)
+      Slot(c, float(std::vector<int>{587, 639, 692, 744}[std::size_t(k)] - 570),
+           float(482 + row * 55), 42, 42);
   return c;
 }
 
@@ -135,11 +193,14 @@ Canvas Sol2() {
 }
 
 Canvas QuickRows(bool lit) {
-  static const char* places[8] = {"Aridell", "Bordertown", "Grimmhold East", "Grimmhold West", "Blackwater", "Vela", "Loneloft", "Tangletree Ossuary"};
+  static const char* places[8] = {"Aridell",        "Bordertown",        "Grimmhold East",
+                                  "Grimmhold West", "Blackwater",        "Vela",
+                                  "Loneloft",       "Tangletree Ossuary"};
   std::vector<Canvas> f;
   for (int i = 0; i < 8; ++i) {
     Canvas c(200, 22);
-    c.FillRectV(0, 0, 200, 22, lit ? C(110, 86, 40, 230) : C(40, 34, 28, 200), lit ? C(70, 52, 24, 230) : C(28, 24, 20, 200));
+    c.FillRectV(0, 0, 200, 22, lit ? C(110, 86, 40, 230) : C(40, 34, 28, 200),
+                lit ? C(70, 52, 24, 230) : C(28, 24, 20, 200));
     c.FillRect(0, 21, 200, 1, C(120, 100, 70));
     DrawString(c, Face::Label, 14, 10, 3, places[i], lit ? C(255, 236, 160) : pal::Text);
     f.push_back(c);
@@ -169,8 +230,9 @@ Canvas Paperdoll() {
   c.FillPoly({{118, 200}, {146, 200}, {142, 350}, {122, 350}}, ghost);
   c.FillPoly({{80, 84}, {60, 90}, {40, 200}, {52, 204}}, ghost);
   c.FillPoly({{142, 84}, {162, 90}, {182, 200}, {170, 204}}, ghost);
-  static const int cells[14][2] = {{35, 31}, {90, 31}, {147, 52}, {35, 85}, {90, 109}, {28, 168}, {90, 158},
-                                   {158, 168}, {90, 202}, {18, 232}, {160, 232}, {160, 276}, {88, 318}, {18, 276}};
+  static const int cells[14][2] = {{35, 31},   {90, 31},   {147, 52},  {35, 85},  {90, 109},
+                                   {28, 168},  {90, 158},  {158, 168}, {90, 202}, {18, 232},
+                                   {160, 232}, {160, 276}, {88, 318},  {18, 276}};
   for (auto& cell : cells) Slot(c, float(cell[0]), float(cell[1]), 40, 40);
   Slot(c, 15, 380, 92, 15);
   DrawString(c, Face::Text, 11, 112, 380, "Load", pal::Text);
@@ -181,7 +243,8 @@ Canvas Container(bool rock) {
   Canvas c(220, 104);
   if (rock) {
     for (int y = 0; y < 104; ++y)
-      for (int x = 0; x < 220; ++x) c.Set(x, y, Lit(C(100, 96, 90), 0.75f + 0.4f * float(Fbm(x * 0.05, y * 0.05, 41, 4))));
+      for (int x = 0; x < 220; ++x)
+        c.Set(x, y, Lit(C(100, 96, 90), 0.75f + 0.4f * float(Fbm(x * 0.05, y * 0.05, 41, 4))));
     c.FillRect(0, 0, 220, 2, C(150, 146, 140));
     c.FillRect(0, 102, 220, 2, C(50, 48, 46));
   } else {
@@ -220,7 +283,10 @@ Canvas TradeMenu() {
   Canvas c(150, 430);
   Panel(c, 0, 0, 150, 430, pal::Panel, 61);
   Title(c, 75, 12, "Trade");
-  DrawWrapped(c, Face::Text, 11, 14, 50, 122, "Drag items between your pack and the merchant's wares. Prices show when you hold an item.", pal::Text, 1.35f, true);
+  DrawWrapped(
+      c, Face::Text, 11, 14, 50, 122,
+      "Drag items between your pack and the merchant's wares. Prices show when you hold an item.",
+      pal::Text, 1.35f, true);
   Button(c, 22, 322, 112, 24, "Equipment", false, Face::Label, 14);
   Button(c, 22, 400, 112, 24, "Done", false, Face::Label, 14);
   return c;
@@ -229,10 +295,12 @@ Canvas TradeMenu() {
 Canvas Stats() {
   Canvas c(280, 420);
   Panel(c, 0, 0, 280, 420, pal::Panel, 71);
-  Slot(c, 10, 8, 47, 47);  // portrait box 45 x 45 at (11, 9)
+  Slot(c, 10, 8, 47, 47);                                      // portrait box 45 x 45 at (11, 9)
   c.FillRectV(27, 60, 250, 22, C(90, 60, 30), C(60, 40, 20));  // heading band x 27-277
-  static const char* attrs[8] = {"Strength", "Dexterity", "Endurance", "Speed", "Intelligence", "Wisdom", "Perception", "Concentration"};
-  for (int i = 0; i < 8; ++i) DrawString(c, Face::Text, 11, 14, 92.0f + i * 17, attrs[i], C(220, 210, 180));
+  static const char* attrs[8] = {"Strength",     "Dexterity", "Endurance",  "Speed",
+                                 "Intelligence", "Wisdom",    "Perception", "Concentration"};
+  for (int i = 0; i < 8; ++i)
+    DrawString(c, Face::Text, 11, 14, 92.0f + i * 17, attrs[i], C(220, 210, 180));
   DrawString(c, Face::Label, 14, 14, 270, "Skills", C(250, 226, 150));
   Slot(c, 10, 290, 194, 126);
   return c;
@@ -241,7 +309,8 @@ Canvas Stats() {
 Canvas SpellTablet() {
   Canvas c(280, 292);
   for (int y = 0; y < 292; ++y)
-    for (int x = 0; x < 280; ++x) c.Set(x, y, Lit(C(70, 74, 90), 0.7f + 0.45f * float(Fbm(x * 0.04, y * 0.04, 81, 4))));
+    for (int x = 0; x < 280; ++x)
+      c.Set(x, y, Lit(C(70, 74, 90), 0.7f + 0.45f * float(Fbm(x * 0.04, y * 0.04, 81, 4))));
   c.FillRect(0, 0, 280, 2, C(150, 156, 180));
   c.FillRect(0, 0, 24, 24, C(100, 104, 130));  // grip
   c.Line(258, 4, 274, 20, 2, C(230, 90, 70));
@@ -262,7 +331,8 @@ Canvas OptionMenu() {
 }
 
 Canvas OptionsText() {
-  static const char* labels[5] = {"Game Options", "Save Game", "Load Game", "Exit to Menu", "Return"};
+  static const char* labels[5] = {"Game Options", "Save Game", "Load Game", "Exit to Menu",
+                                  "Return"};
   std::vector<Canvas> f;
   for (int i = 0; i < 10; ++i) {
     Canvas c(178, 44);
@@ -278,7 +348,10 @@ Canvas SaveLoad() {
     Canvas c(500, 220);
     Panel(c, 0, 0, 500, 220, pal::Panel, 101 + uint32_t(i));
     Title(c, 78, 30, i == 0 ? "Load Game" : "Save Game", 22);
-    DrawWrapped(c, Face::Text, 11, 16, 70, 130, i == 0 ? "Choose a saved game to continue your journey." : "Choose a slot and give your game a name.", pal::Text, 1.3f);
+    DrawWrapped(c, Face::Text, 11, 16, 70, 130,
+                i == 0 ? "Choose a saved game to continue your journey."
+                       : "Choose a slot and give your game a name.",
+                pal::Text, 1.3f);
     Slot(c, 153, 18, 328, 180);  // rows at screen x 305-628, y 199-374
     f.push_back(c);
   }
@@ -292,8 +365,10 @@ Canvas MainMenu() {
     Canvas c(360, 36);
     bool lit = i >= 5;
     if (labels[i % 5][0]) {
-      c.FillRectV(30, 3, 300, 30, lit ? C(110, 80, 30, 200) : C(30, 24, 20, 170), lit ? C(70, 46, 20, 200) : C(20, 16, 14, 170));
-      DrawCentred(c, Face::Label, 22, 180, 5, labels[i % 5], lit ? C(255, 230, 140) : C(220, 206, 170));
+      c.FillRectV(30, 3, 300, 30, lit ? C(110, 80, 30, 200) : C(30, 24, 20, 170),
+                  lit ? C(70, 46, 20, 200) : C(20, 16, 14, 170));
+      DrawCentred(c, Face::Label, 22, 180, 5, labels[i % 5],
+                  lit ? C(255, 230, 140) : C(220, 206, 170));
     }
     f.push_back(c);
   }
@@ -304,15 +379,19 @@ Canvas MainMenu() {
 
 void AddUiArt(ImageRegistry& r) {
   for (int k = 0; k < 8; ++k) {
-    static const float hot[8][2] = {{25, 3}, {37, 5}, {43, 12}, {37, 18}, {25, 22}, {13, 18}, {9, 12}, {12, 6}};
+    static const float hot[8][2] = {{25, 3},  {37, 5},  {43, 12}, {37, 18},
+                                    {25, 22}, {13, 18}, {9, 12},  {12, 6}};
     float ang = k * 3.14159f / 4;  // 0 = up the screen, clockwise
     float dx = std::sin(ang), dy = -std::cos(ang) * 0.75f;
     float l = std::sqrt(dx * dx + dy * dy);
     char name[32];
     std::snprintf(name, sizeof name, "arrow%04d.png", k);
-    r.Add(name, [k, dx, dy, l](const Asset&) { return Arrow(50, 25, hot[k][0], hot[k][1], dx / l, dy / l); });
+    r.Add(name, [k, dx, dy, l](const Asset&) {
+      return Arrow(50, 25, hot[k][0], hot[k][1], dx / l, dy / l);
+    });
   }
-  for (int k : {9, 10, 11, 12, 13}) r.Add("arrow" + std::to_string(k) + ".png", [k](const Asset&) { return Pointer(k); });
+  for (int k : {9, 10, 11, 12, 13})
+    r.Add("arrow" + std::to_string(k) + ".png", [k](const Asset&) { return Pointer(k); });
   r.Add("bar_colors.png", [](const Asset&) { return BarColors(); });
   r.Add("Menu_Bar.png", [](const Asset&) { return MenuBar(); });
   r.Add("SOL1.png", [](const Asset&) { return Sol1(); });
@@ -388,7 +467,8 @@ void AddUiArt(ImageRegistry& r) {
   r.Add("gembar.png", [](const Asset&) {
     Canvas c(180, 21);
     for (int i = 0; i < 2; ++i) {
-      c.FillRectV(i * 90.0f + 2, 3, 86, 15, i ? C(120, 100, 40, 160) : C(60, 120, 200, 200), i ? C(80, 60, 20, 160) : C(30, 60, 120, 200));
+      c.FillRectV(i * 90.0f + 2, 3, 86, 15, i ? C(120, 100, 40, 160) : C(60, 120, 200, 200),
+                  i ? C(80, 60, 20, 160) : C(30, 60, 120, 200));
       c.Ball(i * 90.0f + 8, 10, 4, 4, i ? C(240, 220, 120) : C(140, 220, 255), 0.6f);
     }
     return c;
@@ -398,7 +478,11 @@ void AddUiArt(ImageRegistry& r) {
     for (int i = 0; i < 8; ++i) {
       Canvas c(20, 20);
       float a = i * 3.14159f / 4, dx = std::sin(a), dy = -std::cos(a);
-      c.FillPoly({{10 + dx * 9, 10 + dy * 9}, {10 - dy * 5 - dx * 4, 10 + dx * 5 - dy * 4}, {10 - dx * 2, 10 - dy * 2}, {10 + dy * 5 - dx * 4, 10 - dx * 5 - dy * 4}}, C(230, 210, 150, 220));
+      c.FillPoly({{10 + dx * 9, 10 + dy * 9},
+                  {10 - dy * 5 - dx * 4, 10 + dx * 5 - dy * 4},
+                  {10 - dx * 2, 10 - dy * 2},
+                  {10 + dy * 5 - dx * 4, 10 - dx * 5 - dy * 4}},
+                 C(230, 210, 150, 220));
       c.OuterOutline(C(30, 20, 10, 200));
       f.push_back(c);
     }
@@ -406,8 +490,10 @@ void AddUiArt(ImageRegistry& r) {
   });
   r.Add("TinyNums.png", [](const Asset&) {
     // 3 x 5 digits drawn as pixels inside 5 x 7 cells.
-    static const char* glyphs[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
-                                     "111100111001111", "111100111101111", "111001010010010", "111101111101111", "111101111001111"};
+    static const char* glyphs[10] = {"111101101101111", "010110010010111", "111001111100111",
+                                     "111001111001111", "101101111001001", "111100111001111",
+                                     "111100111101111", "111001010010010", "111101111101111",
+                                     "111101111001111"};
     Canvas c(50, 7);
     for (int d = 0; d < 10; ++d)
       for (int k = 0; k < 15; ++k)
@@ -423,7 +509,8 @@ void AddUiArt(ImageRegistry& r) {
   r.Add("LevelUp.png", [](const Asset&) {
     Canvas c(32, 31);
     c.Glow(16, 15, 15, C(255, 220, 100, 200));
-    c.FillPoly({{16, 3}, {27, 15}, {20, 15}, {20, 27}, {12, 27}, {12, 15}, {5, 15}}, C(255, 230, 120));
+    c.FillPoly({{16, 3}, {27, 15}, {20, 15}, {20, 27}, {12, 27}, {12, 15}, {5, 15}},
+               C(255, 230, 120));
     c.InnerOutline(C(120, 80, 20), 0.6f);
     return c;
   });
@@ -486,11 +573,24 @@ void AddUiArt(ImageRegistry& r) {
     Canvas c(460, 420);
     Parchment(c, 0, 0, 460, 420, 181);
     DrawCentred(c, Face::Label, 24, 230, 16, "Keyboard Shortcuts", C(80, 40, 16), false);
-    static const char* lines[][2] = {{"1 - 9, 0", "choose the readied spell"}, {"W", "walk on towards the pointer"}, {"X", "open all character windows"},
-                                     {"I", "inventory"}, {"E", "equipment"}, {"S", "statistics"}, {"M", "spell book"}, {"J", "journal"},
-                                     {"C", "camp and rest"}, {"T", "light or put out a torch"}, {"Space", "pass the round"},
-                                     {"Enter", "swap weapons"}, {"Tab", "tactical grid and distances"}, {"Left Shift", "force attack; split a stack"},
-                                     {"Left Ctrl", "left button acts as right"}, {"F1", "a playing tip"}, {"F2", "quick save"}, {"Escape", "close windows / options"}};
+    static const char* lines[][2] = {{"1 - 9, 0", "choose the readied spell"},
+                                     {"W", "walk on towards the pointer"},
+                                     {"X", "open all character windows"},
+                                     {"I", "inventory"},
+                                     {"E", "equipment"},
+                                     {"S", "statistics"},
+                                     {"M", "spell book"},
+                                     {"J", "journal"},
+                                     {"C", "camp and rest"},
+                                     {"T", "light or put out a torch"},
+                                     {"Space", "pass the round"},
+                                     {"Enter", "swap weapons"},
+                                     {"Tab", "tactical grid and distances"},
+                                     {"Left Shift", "force attack; split a stack"},
+                                     {"Left Ctrl", "left button acts as right"},
+                                     {"F1", "a playing tip"},
+                                     {"F2", "quick save"},
+                                     {"Escape", "close windows / options"}};
     float y = 62;
     for (auto& l : lines) {
       DrawString(c, Face::Text, 13, 40, y, l[0], C(80, 30, 10), false);
@@ -534,7 +634,9 @@ void AddUiArt(ImageRegistry& r) {
       c.FillPoly({{18, 10}, {42, 10}, {31, 30}, {29, 30}}, C(200, 220, 230, 120));
       c.FillPoly({{29, 30}, {31, 30}, {42, 50}, {18, 50}}, C(200, 220, 230, 120));
       float top = 10 + 18 * t;
-      c.FillPoly({{18 + (top - 10) * 0.55f, top}, {42 - (top - 10) * 0.55f, top}, {31, 29}, {29, 29}}, pal::Sand);
+      c.FillPoly(
+          {{18 + (top - 10) * 0.55f, top}, {42 - (top - 10) * 0.55f, top}, {31, 29}, {29, 29}},
+          pal::Sand);
       float sandH = 18 * t;
       c.FillPoly({{19, 49}, {41, 49}, {30, 49 - sandH}}, pal::Sand);
       if (i < 9) c.Line(30, 30, 30, 49 - sandH, 1, pal::Sand);
@@ -547,7 +649,8 @@ void AddUiArt(ImageRegistry& r) {
     for (int i = 0; i < 4; ++i) {
       Canvas c(250, 99);
       c.FillRectV(0, 0, 250, 99, C(60, 54, 48), C(36, 32, 28));
-      for (int k = 0; k < 5; ++k) c.Rod(30.0f + k * 45, 80, 30.0f + k * 45, 30, 5, 5, C(120, 110, 90));  // gears and springs
+      for (int k = 0; k < 5; ++k)
+        c.Rod(30.0f + k * 45, 80, 30.0f + k * 45, 30, 5, 5, C(120, 110, 90));  // gears and springs
       c.Ring(125, 50, 30, 30, 4, C(170, 150, 90));
       float a = i == 1 ? 0.6f : 0;
       c.Line(125, 50, 125 + 26 * std::sin(a), 50 - 26 * std::cos(a), 3, C(200, 190, 170));

@@ -4,11 +4,16 @@
 
 namespace cg {
 
-static inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-static inline uint8_t To8(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f))); }
+static inline float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+static inline uint8_t To8(float v) {
+  return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f)));
+}
 
 uint32_t Pack(Col c) {
-  return (uint32_t(To8(c.a)) << 24) | (uint32_t(To8(c.r)) << 16) | (uint32_t(To8(c.g)) << 8) | To8(c.b);
+  return (uint32_t(To8(c.a)) << 24) | (uint32_t(To8(c.r)) << 16) | (uint32_t(To8(c.g)) << 8) |
+         To8(c.b);
 }
 Col Unpack(uint32_t v) {
   return Col{float((v >> 16) & 255), float((v >> 8) & 255), float(v & 255), float(v >> 24)};
@@ -73,7 +78,9 @@ void Canvas::Add(int x, int y, Col c, float cover) {
   d = Pack(o);
 }
 
-void Canvas::Clear(Col c) { std::fill(Px.begin(), Px.end(), Pack(c)); }
+void Canvas::Clear(Col c) {
+  std::fill(Px.begin(), Px.end(), Pack(c));
+}
 
 void Canvas::FillRect(float x, float y, float w, float h, Col c) {
   int x0 = int(std::floor(x)), y0 = int(std::floor(y));
@@ -117,7 +124,8 @@ void Canvas::FillPolyFn(const std::vector<Pt>& pts, const std::function<Col(floa
       xs.clear();
       for (std::size_t i = 0; i < pts.size(); ++i) {
         Pt a = pts[i], b = pts[(i + 1) % pts.size()];
-        if ((a.y <= sy && b.y > sy) || (b.y <= sy && a.y > sy)) xs.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
+        if ((a.y <= sy && b.y > sy) || (b.y <= sy && a.y > sy))
+          xs.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
       }
       std::sort(xs.begin(), xs.end());
       for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
@@ -182,7 +190,8 @@ void Canvas::Ball(float cx, float cy, float rx, float ry, Col c, float gloss) {
       float nz = std::sqrt(1 - nn);
       Col o = Lit(c, Lambert(nx, ny, nz));
       float spec = nx * L.x + ny * L.y + nz * L.z;
-      if (gloss > 0 && spec > 0.85f) o = Mix(o, C(255, 250, 235, c.a), gloss * (spec - 0.85f) / 0.15f);
+      if (gloss > 0 && spec > 0.85f)
+        o = Mix(o, C(255, 250, 235, c.a), gloss * (spec - 0.85f) / 0.15f);
       Blend(px, py, o, cover);
     }
 }
@@ -202,8 +211,10 @@ void Canvas::Ring(float cx, float cy, float rx, float ry, float width, Col c) {
 // position t along it and its offset (ex, ey) and distance d from that point.
 template <typename Fn>
 static void ForSegment(float x0, float y0, float x1, float y1, float reach, Fn&& fn) {
-  int bx0 = int(std::floor(std::min(x0, x1) - reach - 1)), bx1 = int(std::ceil(std::max(x0, x1) + reach + 1));
-  int by0 = int(std::floor(std::min(y0, y1) - reach - 1)), by1 = int(std::ceil(std::max(y0, y1) + reach + 1));
+  int bx0 = int(std::floor(std::min(x0, x1) - reach - 1)),
+      bx1 = int(std::ceil(std::max(x0, x1) + reach + 1));
+  int by0 = int(std::floor(std::min(y0, y1) - reach - 1)),
+      by1 = int(std::ceil(std::max(y0, y1) + reach + 1));
   float dx = x1 - x0, dy = y1 - y0, ll = dx * dx + dy * dy;
   for (int py = by0; py <= by1; ++py)
     for (int px = bx0; px <= bx1; ++px) {
@@ -223,14 +234,15 @@ void Canvas::Line(float x0, float y0, float x1, float y1, float width, Col c) {
 }
 
 void Canvas::Rod(float x0, float y0, float x1, float y1, float r0, float r1, Col c) {
-  ForSegment(x0, y0, x1, y1, std::max(r0, r1), [&](int px, int py, float t, float ex, float ey, float d) {
-    float r = r0 + (r1 - r0) * t;
-    float cover = Clamp01(r - d + 0.5f);
-    if (cover <= 0) return;
-    float nx = r > 0 ? ex / std::max(r, 0.5f) : 0, ny = r > 0 ? ey / std::max(r, 0.5f) : 0;
-    float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
-    Blend(px, py, Lit(c, Lambert(nx, ny, nz)), cover);
-  });
+  ForSegment(
+      x0, y0, x1, y1, std::max(r0, r1), [&](int px, int py, float t, float ex, float ey, float d) {
+        float r = r0 + (r1 - r0) * t;
+        float cover = Clamp01(r - d + 0.5f);
+        if (cover <= 0) return;
+        float nx = r > 0 ? ex / std::max(r, 0.5f) : 0, ny = r > 0 ? ey / std::max(r, 0.5f) : 0;
+        float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
+        Blend(px, py, Lit(c, Lambert(nx, ny, nz)), cover);
+      });
 }
 
 void Canvas::Glow(float cx, float cy, float r, Col c, float power) {
@@ -260,8 +272,10 @@ void Canvas::BlitScaled(const Canvas& src, float dx, float dy, float sx, float s
       // Box filter over the source pixels this destination pixel covers.
       float fx0 = x / sx, fx1 = (x + 1) / sx, fy0 = y / sy, fy1 = (y + 1) / sy;
       float r = 0, g = 0, b = 0, a = 0, n = 0;
-      for (int yy = int(fy0); yy < std::min(src.H, std::max(int(fy0) + 1, int(std::ceil(fy1)))); ++yy)
-        for (int xx = int(fx0); xx < std::min(src.W, std::max(int(fx0) + 1, int(std::ceil(fx1)))); ++xx) {
+      for (int yy = int(fy0); yy < std::min(src.H, std::max(int(fy0) + 1, int(std::ceil(fy1))));
+           ++yy)
+        for (int xx = int(fx0); xx < std::min(src.W, std::max(int(fx0) + 1, int(std::ceil(fx1))));
+             ++xx) {
           Col c = src.Get(xx, yy);
           float k = c.a / 255.0f;
           r += c.r * k;
@@ -318,7 +332,8 @@ void Canvas::Grain(uint32_t seed, float amount, float scale) {
     for (int x = 0; x < W; ++x) {
       uint32_t v = Px[std::size_t(y) * W + x];
       if (!(v >> 24)) continue;
-      float n = float(Fbm(x / scale * 0.35, y / scale * 0.35, seed, 3)) * 0.6f + float(Lattice(x, y, seed + 7)) * 0.4f;
+      float n = float(Fbm(x / scale * 0.35, y / scale * 0.35, seed, 3)) * 0.6f +
+                float(Lattice(x, y, seed + 7)) * 0.4f;
       Px[std::size_t(y) * W + x] = Pack(Lit(Unpack(v), 1 + (n - 0.5f) * 2 * amount));
     }
 }
@@ -341,7 +356,8 @@ Canvas Strip(const std::vector<Canvas>& frames, int cellW, int cellH) {
   for (std::size_t i = 0; i < frames.size(); ++i)
     for (int y = 0; y < std::min(cellH, frames[i].H); ++y)
       for (int x = 0; x < std::min(cellW, frames[i].W); ++x)
-        out.Px[std::size_t(y) * out.W + i * cellW + x] = frames[i].Px[std::size_t(y) * frames[i].W + x];
+        out.Px[std::size_t(y) * out.W + i * cellW + x] =
+            frames[i].Px[std::size_t(y) * frames[i].W + x];
   return out;
 }
 

@@ -15,12 +15,15 @@ namespace cg {
 struct Col {
   float r = 0, g = 0, b = 0, a = 0;  // 0..255 each
 };
-inline Col C(float r, float g, float b, float a = 255) { return Col{r, g, b, a}; }
+inline Col C(float r, float g, float b, float a = 255) {
+  return Col{r, g, b, a};
+}
 inline Col Hex(uint32_t rgb, float a = 255) {
   return Col{float((rgb >> 16) & 255), float((rgb >> 8) & 255), float(rgb & 255), a};
 }
 inline Col Mix(Col x, Col y, float t) {
-  return Col{x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+  return Col{x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+             x.a + (y.a - x.a) * t};
 }
 // Brightness: 1 leaves the colour, below darkens, above lightens toward white.
 inline Col Lit(Col c, float f) {
@@ -28,7 +31,9 @@ inline Col Lit(Col c, float f) {
   float t = std::min(1.0f, (f - 1) * 0.8f);
   return Col{c.r + (255 - c.r) * t, c.g + (255 - c.g) * t, c.b + (255 - c.b) * t, c.a};
 }
-inline Col Alpha(Col c, float a) { return Col{c.r, c.g, c.b, a}; }
+inline Col Alpha(Col c, float a) {
+  return Col{c.r, c.g, c.b, a};
+}
 uint32_t Pack(Col c);
 Col Unpack(uint32_t argb);
 

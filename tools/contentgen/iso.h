@@ -21,14 +21,15 @@ inline std::vector<Pt> Diamond(float cx, float cy, float hw) {
 // A box centred on the ground point (cx, cy): half-extent a along the "\\" axis
 // (screen direction (1, 0.5)) and b along the "/" axis ((1, -0.5)), height h.
 // A whole cell is a = b = 13. Top lightest, left face lit, right face in shade.
-inline void IsoBox(Canvas& c, float cx, float cy, float a, float b, float h, Col col, float grain = 0.0f,
-                   uint32_t seed = 1) {
+inline void IsoBox(Canvas& c, float cx, float cy, float a, float b, float h, Col col,
+                   float grain = 0.0f, uint32_t seed = 1) {
   Pt S{cx + a - b, cy + a / 2 + b / 2}, N{cx - a + b, cy - a / 2 - b / 2};
   Pt E{cx + a + b, cy + a / 2 - b / 2}, W{cx - a - b, cy - a / 2 + b / 2};
   auto up = [h](Pt p) { return Pt{p.x, p.y - h}; };
   auto tex = [&](Col base, float x, float y) {
     if (grain <= 0) return base;
-    float n2 = float(Fbm(x * 0.3, y * 0.3, seed, 3)) * 0.7f + float(Lattice(int(x), int(y), seed)) * 0.3f;
+    float n2 =
+        float(Fbm(x * 0.3, y * 0.3, seed, 3)) * 0.7f + float(Lattice(int(x), int(y), seed)) * 0.3f;
     return Lit(base, 1 + (n2 - 0.5f) * 2 * grain);
   };
   Col left = Lit(col, 0.9f), right = Lit(col, 0.62f), top = Lit(col, 1.1f);
@@ -40,7 +41,8 @@ inline void IsoBox(Canvas& c, float cx, float cy, float a, float b, float h, Col
 }
 
 // An upright cylinder (barrels, columns, trunks) on the ground centre (cx, cy).
-inline void IsoCylinder(Canvas& c, float cx, float cy, float r, float h, Col col, bool topFace = true) {
+inline void IsoCylinder(Canvas& c, float cx, float cy, float r, float h, Col col,
+                        bool topFace = true) {
   float ry = r / 2;
   for (int yy = int(cy - h - ry) - 1; yy <= int(cy + ry) + 1; ++yy)
     for (int xx = int(cx - r) - 1; xx <= int(cx + r) + 1; ++xx) {

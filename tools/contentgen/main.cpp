@@ -25,7 +25,8 @@ using namespace cg;
 namespace {
 
 struct Options {
-  std::string manifest = "content/assets.tsv", fonts = "fonts", gfx = "content-gfx", out = "game", sheet, only;
+  std::string manifest = "content/assets.tsv", fonts = "fonts", gfx = "content-gfx", out = "game",
+              sheet, only;
   int jobs = 0;
 };
 
@@ -37,7 +38,8 @@ bool Shipped(const Asset& a) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: contentgen --manifest FILE --fonts DIR --gfx DIR --out DIR [--sheet FILE.png] [--only TEXT] "
+               "usage: contentgen --manifest FILE --fonts DIR --gfx DIR --out DIR [--sheet "
+               "FILE.png] [--only TEXT] "
                "[--jobs N]\n");
   return 2;
 }
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
 
   // Longest jobs first, so the threads finish together.
   auto cost = [](const Asset& a) { return a.Kind == "music" ? 3 : a.Frames >= 100 ? 2 : 1; };
-  std::stable_sort(todo.begin(), todo.end(), [&](const Asset& x, const Asset& y) { return cost(x) > cost(y); });
+  std::stable_sort(todo.begin(), todo.end(),
+                   [&](const Asset& x, const Asset& y) { return cost(x) > cost(y); });
 
   std::atomic<std::size_t> next{0};
   std::mutex logMutex;
@@ -145,7 +148,8 @@ int main(int argc, char** argv) {
     std::vector<Asset> pics;
     for (const Asset& a : todo)
       if (a.IsPicture()) pics.push_back(a);
-    std::stable_sort(pics.begin(), pics.end(), [](const Asset& x, const Asset& y) { return Lower(x.Name) < Lower(y.Name); });
+    std::stable_sort(pics.begin(), pics.end(),
+                     [](const Asset& x, const Asset& y) { return Lower(x.Name) < Lower(y.Name); });
     if (!DrawContactSheet(pics, o.gfx, reg, o.sheet)) {
       std::fprintf(stderr, "contentgen: cannot write the contact sheet %s\n", o.sheet.c_str());
       return 1;

@@ -16,15 +16,19 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const int MR = 32000;
 
-bool Has(const std::string& s, const char* k) { return s.find(k) != std::string::npos; }
-double Midi(double n) { return 440.0 * std::pow(2.0, (n - 69) / 12.0); }
+bool Has(const std::string& s, const char* k) {
+  return s.find(k) != std::string::npos;
+}
+double Midi(double n) {
+  return 440.0 * std::pow(2.0, (n - 69) / 12.0);
+}
 
 struct Style {
   double bpm = 90;
   int root = 57;  // A3
   const int* mode = nullptr;
   int bars = 10;
-  int lead = 0;   // 0 flute, 1 pluck, 2 bell, 3 reed
+  int lead = 0;  // 0 flute, 1 pluck, 2 bell, 3 reed
   bool drums = false, pad = true, dark = false, sparse = false;
 };
 
@@ -71,7 +75,8 @@ Wave Flute(double f, double len, Rng& rng, bool reed) {
     double t = double(i) / MR;
     double vib = 1 + 0.004 * std::sin(2 * kPi * 5.2 * t) * std::min(1.0, t * 3);
     ph += f * vib / MR;
-    double s = reed ? (std::sin(2 * kPi * ph) + 0.45 * std::sin(4 * kPi * ph) + 0.3 * std::sin(6 * kPi * ph))
+    double s = reed ? (std::sin(2 * kPi * ph) + 0.45 * std::sin(4 * kPi * ph) +
+                       0.3 * std::sin(6 * kPi * ph))
                     : (std::sin(2 * kPi * ph) + 0.12 * std::sin(4 * kPi * ph));
     w[i] = float(s * 0.6 + (rng.Uniform() * 2 - 1) * 0.02);
   }
@@ -84,7 +89,8 @@ Wave Bell(double f, double len) {
   const double ratios[4] = {1, 2.0, 3.01, 4.2}, amps[4] = {1, 0.5, 0.25, 0.12};
   for (std::size_t i = 0; i < w.size(); ++i) {
     double t = double(i) / MR, s = 0;
-    for (int k = 0; k < 4; ++k) s += amps[k] * std::sin(2 * kPi * f * ratios[k] * t) * std::exp(-t * (1.5 + k * 1.2));
+    for (int k = 0; k < 4; ++k)
+      s += amps[k] * std::sin(2 * kPi * f * ratios[k] * t) * std::exp(-t * (1.5 + k * 1.2));
     w[i] = float(s * 0.5);
   }
   return w;
@@ -129,16 +135,64 @@ Style PickStyle(const std::string& n, Rng& rng) {
   s.root = 50 + rng.Int(0, 9);
   s.bpm = rng.Range(70, 100);
   s.lead = rng.Int(0, 3);
-  if (Has(n, "battle")) { s.bpm = 132; s.mode = kPhryg; s.drums = true; s.lead = 3; s.bars = 16; s.root = 52; }
-  else if (Has(n, "death")) { s.bpm = 56; s.mode = kMinor; s.lead = 0; s.bars = 8; s.dark = true; }
-  else if (Has(n, "insanity")) { s.bpm = 60; s.mode = kPhryg; s.lead = 2; s.bars = 10; s.dark = true; s.sparse = true; }
-  else if (Has(n, "theme") || Has(n, "title")) { s.bpm = 84; s.mode = kMajor; s.lead = 0; s.bars = 14; s.root = 55; }
-  else if (Has(n, "forge")) { s.bpm = 100; s.mode = kDorian; s.lead = 1; s.bars = 12; s.drums = true; }
-  else if (Has(n, "goblin") || Has(n, "citadel") || Has(n, "brood")) { s.mode = kPhryg; s.drums = true; s.bpm = 108; s.dark = true; s.lead = 3; }
-  else if (Has(n, "spire") || Has(n, "crux") || Has(n, "vault")) { s.mode = kMajor; s.lead = 2; s.bpm = 66; }
-  else if (Has(n, "bell") || Has(n, "ossuary") || Has(n, "tomb") || Has(n, "bone") || Has(n, "shadowmirk") || Has(n, "litany") || Has(n, "drowned")) { s.mode = kMinor; s.lead = 2; s.dark = true; s.sparse = true; s.bpm = 62; }
-  else if (Has(n, "vale") || Has(n, "heather") || Has(n, "parish") || Has(n, "market") || Has(n, "pipes")) { s.mode = kMajor; s.lead = Has(n, "pipes") ? 3 : 0; }
-  else if (Has(n, "cellar") || Has(n, "mists") || Has(n, "wind") || Has(n, "hush")) { s.mode = kMinor; s.sparse = true; s.dark = true; }
+  if (Has(n, "battle")) {
+    s.bpm = 132;
+    s.mode = kPhryg;
+    s.drums = true;
+    s.lead = 3;
+    s.bars = 16;
+    s.root = 52;
+  } else if (Has(n, "death")) {
+    s.bpm = 56;
+    s.mode = kMinor;
+    s.lead = 0;
+    s.bars = 8;
+    s.dark = true;
+  } else if (Has(n, "insanity")) {
+    s.bpm = 60;
+    s.mode = kPhryg;
+    s.lead = 2;
+    s.bars = 10;
+    s.dark = true;
+    s.sparse = true;
+  } else if (Has(n, "theme") || Has(n, "title")) {
+    s.bpm = 84;
+    s.mode = kMajor;
+    s.lead = 0;
+    s.bars = 14;
+    s.root = 55;
+  } else if (Has(n, "forge")) {
+    s.bpm = 100;
+    s.mode = kDorian;
+    s.lead = 1;
+    s.bars = 12;
+    s.drums = true;
+  } else if (Has(n, "goblin") || Has(n, "citadel") || Has(n, "brood")) {
+    s.mode = kPhryg;
+    s.drums = true;
+    s.bpm = 108;
+    s.dark = true;
+    s.lead = 3;
+  } else if (Has(n, "spire") || Has(n, "crux") || Has(n, "vault")) {
+    s.mode = kMajor;
+    s.lead = 2;
+    s.bpm = 66;
+  } else if (Has(n, "bell") || Has(n, "ossuary") || Has(n, "tomb") || Has(n, "bone") ||
+             Has(n, "shadowmirk") || Has(n, "litany") || Has(n, "drowned")) {
+    s.mode = kMinor;
+    s.lead = 2;
+    s.dark = true;
+    s.sparse = true;
+    s.bpm = 62;
+  } else if (Has(n, "vale") || Has(n, "heather") || Has(n, "parish") || Has(n, "market") ||
+             Has(n, "pipes")) {
+    s.mode = kMajor;
+    s.lead = Has(n, "pipes") ? 3 : 0;
+  } else if (Has(n, "cellar") || Has(n, "mists") || Has(n, "wind") || Has(n, "hush")) {
+    s.mode = kMinor;
+    s.sparse = true;
+    s.dark = true;
+  }
   return s;
 }
 
@@ -159,7 +213,10 @@ Stereo Compose(const std::string& n, bool loops, Rng& rng) {
     if (b == st.bars - 1 && !loops) chord = 0;
     double t0 = b * bar;
     // Pad and bass.
-    if (st.pad) out.Add(Pad({Midi(note(chord, 0)), Midi(note(chord + 2, 0)), Midi(note(chord + 4, 0))}, bar * 1.05, st.dark), t0, 0.35, 0);
+    if (st.pad)
+      out.Add(Pad({Midi(note(chord, 0)), Midi(note(chord + 2, 0)), Midi(note(chord + 4, 0))},
+                  bar * 1.05, st.dark),
+              t0, 0.35, 0);
     for (int k = 0; k < 4; k += (st.drums ? 1 : 2)) {
       Wave bass = Tone(MR, beat * 1.6, Midi(note(chord, -1)), Midi(note(chord, -1)), Osc::Triangle);
       Decay(bass, MR, 0.005, beat * 0.6);
@@ -178,7 +235,9 @@ Stereo Compose(const std::string& n, bool loops, Rng& rng) {
       melody = std::max(-2, std::min(9, melody));
       double len = bar / steps * (rng.Chance(0.3) ? 2 : 1);
       double f = Midi(note(melody, 1));
-      Wave w = st.lead == 1 ? Pluck(f, len * 2, rng) : st.lead == 2 ? Bell(f, len * 3) : Flute(f, len, rng, st.lead == 3);
+      Wave w = st.lead == 1   ? Pluck(f, len * 2, rng)
+               : st.lead == 2 ? Bell(f, len * 3)
+                              : Flute(f, len, rng, st.lead == 3);
       out.Add(w, t0 + k * bar / steps, st.lead == 2 ? 0.3 : 0.22, 0.25);
     }
     if (st.drums) {
@@ -223,7 +282,8 @@ Sound MakeMusic(const Asset& a) {
   Rng rng(n);
   Stereo st = Compose(n, a.Loops(), rng);
   float m = 1e-6f;
-  for (std::size_t i = 0; i < st.l.size(); ++i) m = std::max({m, float(std::fabs(st.l[i])), float(std::fabs(st.r[i]))});
+  for (std::size_t i = 0; i < st.l.size(); ++i)
+    m = std::max({m, float(std::fabs(st.l[i])), float(std::fabs(st.r[i]))});
   Sound s;
   s.Rate = MR;
   s.Channels = 2;
@@ -272,7 +332,8 @@ bool WriteOgg(const Sound& s, const std::string& path, uint32_t serial) {
     } else {
       float** buf = vorbis_analysis_buffer(&vd, int(n));
       for (std::size_t i = 0; i < n; ++i)
-        for (int c = 0; c < s.Channels; ++c) buf[c][i] = s.Samples[(pos + i) * std::size_t(s.Channels) + std::size_t(c)];
+        for (int c = 0; c < s.Channels; ++c)
+          buf[c][i] = s.Samples[(pos + i) * std::size_t(s.Channels) + std::size_t(c)];
       vorbis_analysis_wrote(&vd, int(n));
       pos += n;
     }

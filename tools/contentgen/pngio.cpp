@@ -25,8 +25,8 @@ bool SavePng(const Canvas& c, const std::string& path) {
   }
   png_init_io(png, f);
   png_set_compression_level(png, 6);
-  png_set_IHDR(png, info, png_uint_32(c.W), png_uint_32(c.H), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(c.W), png_uint_32(c.H), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < c.H; ++y) {
     for (int x = 0; x < c.W; ++x) {

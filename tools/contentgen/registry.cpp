@@ -2,7 +2,9 @@
 
 namespace cg {
 
-void ImageRegistry::Add(const std::string& name, ImageFn fn) { makers_[Lower(name)] = std::move(fn); }
+void ImageRegistry::Add(const std::string& name, ImageFn fn) {
+  makers_[Lower(name)] = std::move(fn);
+}
 
 const ImageFn* ImageRegistry::Find(const std::string& name) const {
   auto it = makers_.find(Lower(name));

@@ -34,8 +34,8 @@ class Rng {
     uint32_t rot = uint32_t(old >> 59u);
     return (xs >> rot) | (xs << ((32 - rot) & 31));
   }
-  double Uniform() { return Next() * (1.0 / 4294967296.0); }                 // [0, 1)
-  double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }  // [lo, hi)
+  double Uniform() { return Next() * (1.0 / 4294967296.0); }                    // [0, 1)
+  double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }     // [lo, hi)
   int Int(int lo, int hi) { return lo + int(Next() % uint32_t(hi - lo + 1)); }  // [lo, hi]
   bool Chance(double p) { return Uniform() < p; }
 

@@ -20,8 +20,10 @@ Entry Layout(const Asset& a, const Canvas& img, const ImageRegistry& reg) {
   int fw = a.FrameW ? a.FrameW : img.W, fh = a.FrameH ? a.FrameH : img.H;
   int frames = a.Kind == "strip" ? a.Frames : 1;
   int cols = frames;
-  if (frames >= 64 && frames % 8 == 0) cols = frames / 8;  // one row per facing
-  else if (frames > 20) cols = std::max(1, std::min(frames, 24));
+  if (frames >= 64 && frames % 8 == 0)
+    cols = frames / 8;  // one row per facing
+  else if (frames > 20)
+    cols = std::max(1, std::min(frames, 24));
   int rows = (frames + cols - 1) / cols;
   bool labels = frames > 1 && fw >= 40;
   int lab = labels ? 12 : 0;
@@ -38,23 +40,28 @@ Entry Layout(const Asset& a, const Canvas& img, const ImageRegistry& reg) {
     for (int y = 0; y < int(fh * scale) + 1; ++y)
       for (int x = 0; x < int(fw * scale) + 1; ++x)
         e.tile.Set(cx + 1 + x, cy + 1 + y, ((x / 6 + y / 6) & 1) ? C(70, 74, 78) : C(58, 62, 66));
-    if (scale == 1) e.tile.Blit(f, cx + 1, cy + 1);
-    else e.tile.BlitScaled(f, float(cx + 1), float(cy + 1), scale, scale);
+    if (scale == 1)
+      e.tile.Blit(f, cx + 1, cy + 1);
+    else
+      e.tile.BlitScaled(f, float(cx + 1), float(cy + 1), scale, scale);
     if (labels) {
       std::string l = std::to_string(i);
       std::string extra = reg.FrameLabel(a.Name, i);
       if (!extra.empty()) l += " " + extra;
-      DrawString(e.tile, Face::Text, 9, float(cx + 1), float(cy + ch - lab), l, C(200, 200, 190), false);
+      DrawString(e.tile, Face::Text, 9, float(cx + 1), float(cy + ch - lab), l, C(200, 200, 190),
+                 false);
     }
   }
   e.title = a.Name + "  " + std::to_string(img.W) + "x" + std::to_string(img.H) +
-            (frames > 1 ? "  " + std::to_string(frames) + " x " + std::to_string(fw) + "x" + std::to_string(fh) : "");
+            (frames > 1 ? "  " + std::to_string(frames) + " x " + std::to_string(fw) + "x" +
+                              std::to_string(fh)
+                        : "");
   return e;
 }
 }  // namespace
 
-bool DrawContactSheet(const std::vector<Asset>& pictures, const std::string& gfxDir, const ImageRegistry& reg,
-                      const std::string& outPath) {
+bool DrawContactSheet(const std::vector<Asset>& pictures, const std::string& gfxDir,
+                      const ImageRegistry& reg, const std::string& outPath) {
   std::vector<Entry> entries;
   for (const Asset& a : pictures) {
     Canvas img;
@@ -80,11 +87,12 @@ bool DrawContactSheet(const std::vector<Asset>& pictures, const std::string& gfx
   }
   Canvas page(kPage, y + shelf + 10);
   page.Clear(C(30, 32, 36));
-  DrawString(page, Face::Text, 20, 10, 8, "Quendral Book 1 - contact sheet of every picture", C(240, 230, 200));
+  DrawString(page, Face::Text, 20, 10, 8, "Quendral Book 1 - contact sheet of every picture",
+             C(240, 230, 200));
   for (std::size_t i = 0; i < entries.size(); ++i) {
     page.Blit(entries[i].tile, at[i].x, at[i].y);
-    DrawString(page, Face::Text, 11, float(at[i].x), float(at[i].y + entries[i].tile.H + 3), entries[i].title,
-               C(250, 220, 150), false);
+    DrawString(page, Face::Text, 11, float(at[i].x), float(at[i].y + entries[i].tile.H + 3),
+               entries[i].title, C(250, 220, 150), false);
   }
   return SavePng(page, outPath);
 }

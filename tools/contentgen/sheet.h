@@ -8,6 +8,6 @@
 #include "manifest.h"
 
 namespace cg {
-bool DrawContactSheet(const std::vector<Asset>& pictures, const std::string& gfxDir, const ImageRegistry& reg,
-                      const std::string& outPath);
+bool DrawContactSheet(const std::vector<Asset>& pictures, const std::string& gfxDir,
+                      const ImageRegistry& reg, const std::string& outPath);
 }

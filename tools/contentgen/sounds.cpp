@@ -12,7 +12,9 @@ namespace {
 const int R = 22050;
 const double kPi = 3.14159265358979323846;
 
-bool Has(const std::string& s, const char* k) { return s.find(k) != std::string::npos; }
+bool Has(const std::string& s, const char* k) {
+  return s.find(k) != std::string::npos;
+}
 
 const double kA[3] = {800, 1150, 2900}, kO[3] = {450, 800, 2830}, kU[3] = {325, 700, 2700},
              kE[3] = {400, 1700, 2600}, kI[3] = {270, 2100, 3000};
@@ -55,7 +57,8 @@ Wave Creak(double len, double f, Rng& rng) {
   double ph = 0;
   for (std::size_t i = 0; i < w.size(); ++i) {
     double t = double(i) / R;
-    double fr = f * (1 + 0.35 * std::sin(t * 7.3) + 0.15 * std::sin(t * 23.0 + rng.Uniform() * 0.2));
+    double fr =
+        f * (1 + 0.35 * std::sin(t * 7.3) + 0.15 * std::sin(t * 23.0 + rng.Uniform() * 0.2));
     ph += fr / R;
     double p = ph - std::floor(ph);
     w[i] = float(std::exp(-p * 12) - 0.1);  // stick-slip pulses
@@ -104,7 +107,8 @@ Wave Voice(double len, double f0, double f1, const double* formants, Rng& rng, d
 Wave Growl(double len, double f, Rng& rng, const double* formants) {
   Wave v = Vowel(R, len, f, f * 0.8, formants, rng, 0.6);
   // Amplitude flutter of a throat.
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] *= float(0.7 + 0.3 * std::sin(double(i) / R * 2 * kPi * 28));
+  for (std::size_t i = 0; i < v.size(); ++i)
+    v[i] *= float(0.7 + 0.3 * std::sin(double(i) / R * 2 * kPi * 28));
   Adsr(v, R, 0.05, 0.1, 0.8, len * 0.4);
   return v;
 }
@@ -118,7 +122,8 @@ Wave Hiss(double len, Rng& rng, double f = 5000) {
 
 Wave Chitter(double len, Rng& rng, double f = 2500) {
   Wave w = Silence(R, len);
-  for (double t = 0; t < len - 0.03; t += rng.Range(0.025, 0.06)) MixAt(w, Click(f * rng.Range(0.8, 1.3), rng, 0.03), R, t, 0.8);
+  for (double t = 0; t < len - 0.03; t += rng.Range(0.025, 0.06))
+    MixAt(w, Click(f * rng.Range(0.8, 1.3), rng, 0.03), R, t, 0.8);
   return w;
 }
 
@@ -179,7 +184,8 @@ Wave Murmur(double len, Rng& rng, int voices) {
     double pitch = rng.Range(95, 210);
     for (double t = rng.Range(0, 1); t < len - 0.5; t += rng.Range(0.25, 0.7)) {
       double l = rng.Range(0.12, 0.3);
-      Wave syl = Vowel(R, l, pitch * rng.Range(0.9, 1.15), pitch * rng.Range(0.85, 1.05), vowels[rng.Int(0, 3)], rng, 0.3);
+      Wave syl = Vowel(R, l, pitch * rng.Range(0.9, 1.15), pitch * rng.Range(0.85, 1.05),
+                       vowels[rng.Int(0, 3)], rng, 0.3);
       Adsr(syl, R, 0.02, 0.05, 0.7, l * 0.4);
       MixAt(w, syl, R, t, 0.05);
     }
@@ -217,7 +223,8 @@ Wave Drone(double len, double f, Rng& rng, Osc osc = Osc::Saw) {
     MixAt(w, t, R, 0, 0.2);
   }
   LowPass(w, R, f * 5);
-  for (std::size_t i = 0; i < w.size(); ++i) w[i] *= float(0.7 + 0.3 * std::sin(double(i) / R * 0.6));
+  for (std::size_t i = 0; i < w.size(); ++i)
+    w[i] *= float(0.7 + 0.3 * std::sin(double(i) / R * 0.6));
   return w;
 }
 
@@ -225,20 +232,40 @@ Wave Ambience(const std::string& n, Rng& rng) {
   const double L = 12;
   Wave w = Silence(R, L + 1.5);
   auto add = [&](const Wave& x, double g) { MixAt(w, x, R, 0, g); };
-  if (Has(n, "night")) { add(Wind(L + 1.5, rng, 300), 0.25); add(Crickets(L + 1.5, rng), 1); }
-  else if (Has(n, "desert")) { add(Wind(L + 1.5, rng, 700), 0.6); add(Wind(L + 1.5, rng, 1800), 0.15); }
-  else if (Has(n, "forest")) { add(Wind(L + 1.5, rng, 900), 0.2); add(Birds(L + 1.5, rng, 10), 1); }
-  else if (Has(n, "meadow") || Has(n, "highland")) { add(Wind(L + 1.5, rng, Has(n, "high") ? 450 : 1100), 0.35); add(Birds(L + 1.5, rng, 6), 0.8); }
-  else if (Has(n, "tavern")) { add(Murmur(L + 1.5, rng, 7), 1); add(Chitter(L + 1.5, rng, 3200), 0.03); }
-  else if (Has(n, "temple") || Has(n, "spire")) { add(Drone(L + 1.5, Has(n, "spire") ? 73.4 : 110, rng, Osc::Triangle), 0.5); Reverb(w, R, 1.0, 0.4); }
-  else if (Has(n, "rumble")) { add(Brown(R, L + 1.5, rng), 0.7); LowPass(w, R, 200); }
-  else if (Has(n, "river")) add(Water(L + 1.5, rng, 0.4), 0.6);
-  else if (Has(n, "waterfall")) { add(Water(L + 1.5, rng, 1.0), 0.8); add(Brown(R, L + 1.5, rng), 0.3); }
-  else if (Has(n, "magick")) { add(Drone(L + 1.5, 220, rng, Osc::Sine), 0.4); add(Tone(R, L + 1.5, 1760, 1762, Osc::Sine), 0.03); }
-  else if (Has(n, "blacksmith")) {
+  if (Has(n, "night")) {
+    add(Wind(L + 1.5, rng, 300), 0.25);
+    add(Crickets(L + 1.5, rng), 1);
+  } else if (Has(n, "desert")) {
+    add(Wind(L + 1.5, rng, 700), 0.6);
+    add(Wind(L + 1.5, rng, 1800), 0.15);
+  } else if (Has(n, "forest")) {
+    add(Wind(L + 1.5, rng, 900), 0.2);
+    add(Birds(L + 1.5, rng, 10), 1);
+  } else if (Has(n, "meadow") || Has(n, "highland")) {
+    add(Wind(L + 1.5, rng, Has(n, "high") ? 450 : 1100), 0.35);
+    add(Birds(L + 1.5, rng, 6), 0.8);
+  } else if (Has(n, "tavern")) {
+    add(Murmur(L + 1.5, rng, 7), 1);
+    add(Chitter(L + 1.5, rng, 3200), 0.03);
+  } else if (Has(n, "temple") || Has(n, "spire")) {
+    add(Drone(L + 1.5, Has(n, "spire") ? 73.4 : 110, rng, Osc::Triangle), 0.5);
+    Reverb(w, R, 1.0, 0.4);
+  } else if (Has(n, "rumble")) {
+    add(Brown(R, L + 1.5, rng), 0.7);
+    LowPass(w, R, 200);
+  } else if (Has(n, "river"))
+    add(Water(L + 1.5, rng, 0.4), 0.6);
+  else if (Has(n, "waterfall")) {
+    add(Water(L + 1.5, rng, 1.0), 0.8);
+    add(Brown(R, L + 1.5, rng), 0.3);
+  } else if (Has(n, "magick")) {
+    add(Drone(L + 1.5, 220, rng, Osc::Sine), 0.4);
+    add(Tone(R, L + 1.5, 1760, 1762, Osc::Sine), 0.03);
+  } else if (Has(n, "blacksmith")) {
     add(Brown(R, L + 1.5, rng), 0.15);  // the forge's roar
     for (double t = 0.3; t < L; t += 1.6) {
-      for (int k = 0; k < 3; ++k) MixAt(w, Ping(rng.Range(1400, 1600), 0.6, 0.08), R, t + k * 0.32, 0.45);
+      for (int k = 0; k < 3; ++k)
+        MixAt(w, Ping(rng.Range(1400, 1600), 0.6, 0.08), R, t + k * 0.32, 0.45);
     }
   } else if (Has(n, "swamp")) {
     add(Bubbles(L + 1.5, 40, rng, 150, 500), 0.6);
@@ -246,11 +273,21 @@ Wave Ambience(const std::string& n, Rng& rng) {
       Wave croak = Growl(0.25, rng.Range(90, 140), rng, kO);
       MixAt(w, croak, R, t, 0.25);
     }
-  } else if (Has(n, "town") || Has(n, "city")) { add(Murmur(L + 1.5, rng, 10), 0.9); add(Wind(L + 1.5, rng, 600), 0.1); }
-  else if (Has(n, "coast")) { add(Water(L + 1.5, rng, 0.3), 0.4); add(Wind(L + 1.5, rng, 400), 0.5); }
-  else if (Has(n, "cave") || Has(n, "cellar") || Has(n, "drip") || Has(n, "crypt")) { add(Brown(R, L + 1.5, rng), 0.08); add(Drips(L + 1.5, rng, 12), 1); }
-  else if (Has(n, "graveyard")) { add(Wind(L + 1.5, rng, 350), 0.5); add(Crickets(L + 1.5, rng), 0.4); }
-  else { add(Wind(L + 1.5, rng, 500), 0.5); }
+  } else if (Has(n, "town") || Has(n, "city")) {
+    add(Murmur(L + 1.5, rng, 10), 0.9);
+    add(Wind(L + 1.5, rng, 600), 0.1);
+  } else if (Has(n, "coast")) {
+    add(Water(L + 1.5, rng, 0.3), 0.4);
+    add(Wind(L + 1.5, rng, 400), 0.5);
+  } else if (Has(n, "cave") || Has(n, "cellar") || Has(n, "drip") || Has(n, "crypt")) {
+    add(Brown(R, L + 1.5, rng), 0.08);
+    add(Drips(L + 1.5, rng, 12), 1);
+  } else if (Has(n, "graveyard")) {
+    add(Wind(L + 1.5, rng, 350), 0.5);
+    add(Crickets(L + 1.5, rng), 0.4);
+  } else {
+    add(Wind(L + 1.5, rng, 500), 0.5);
+  }
   Normalize(w, 0.6);
   return MakeLoop(w, R, 1.5);
 }
@@ -266,7 +303,8 @@ Wave Effect(const std::string& n, Rng& rng) {
       MixAt(w, Bubbles(0.3, 6, rng), R, 0.03, 0.6);
     } else if (Has(n, "armor")) {
       w = Thump(90, 0.2, rng);
-      for (int k = 0; k < 4; ++k) MixAt(w, Ping(rng.Range(2500, 4200), 0.2, 0.03), R, 0.01 + k * 0.02, 0.15);
+      for (int k = 0; k < 4; ++k)
+        MixAt(w, Ping(rng.Range(2500, 4200), 0.2, 0.03), R, 0.01 + k * 0.02, 0.15);
     } else if (Has(n, "soft")) {
       w = Noise(R, 0.2, rng);
       LowPass(w, R, 700);
@@ -295,19 +333,31 @@ Wave Effect(const std::string& n, Rng& rng) {
     MixAt(w, Ping(Has(n, "skill") ? 1760 : 1320, 0.3, 0.06), R, 0.06, 0.7);
     return w;
   }
-  if (Has(n, "notice")) { Wave w = Ping(988, 0.35, 0.07); MixAt(w, Ping(740, 0.35, 0.07), R, 0.09, 0.8); return w; }
-  if (Has(n, "negative")) { Wave w = Tone(R, 0.3, 320, 220, Osc::Square); LowPass(w, R, 1500); Adsr(w, R, 0.01, 0.05, 0.6, 0.1); return w; }
+  if (Has(n, "notice")) {
+    Wave w = Ping(988, 0.35, 0.07);
+    MixAt(w, Ping(740, 0.35, 0.07), R, 0.09, 0.8);
+    return w;
+  }
+  if (Has(n, "negative")) {
+    Wave w = Tone(R, 0.3, 320, 220, Osc::Square);
+    LowPass(w, R, 1500);
+    Adsr(w, R, 0.01, 0.05, 0.6, 0.1);
+    return w;
+  }
   if (Has(n, "positive") || Has(n, "quest") || Has(n, "level")) {
     bool fin = Has(n, "fin") || Has(n, "level2");
     Wave w = Silence(R, 0.9);
     const double notes[4] = {523.25, 659.25, 783.99, 1046.5};
-    for (int k = 0; k < (fin ? 4 : 3); ++k) MixAt(w, Ping(notes[k] * (Has(n, "level") ? 0.75 : 1), 0.7, 0.18), R, k * 0.09, 0.45);
+    for (int k = 0; k < (fin ? 4 : 3); ++k)
+      MixAt(w, Ping(notes[k] * (Has(n, "level") ? 0.75 : 1), 0.7, 0.18), R, k * 0.09, 0.45);
     Reverb(w, R, 0.5, 0.3);
     return w;
   }
-  if (Has(n, "chimes") || Has(n, "bless") || Has(n, "cast_div") || Has(n, "lore") || Has(n, "dehex") || Has(n, "portal") ||
-      Has(n, "sparkle") || Has(n, "ping") || Has(n, "magic_activate") || Has(n, "qt")) {
-    Wave w = Shimmer(Has(n, "portal") || Has(n, "qt") ? 1.2 : 0.9, Has(n, "dehex") ? 660 : 880, !Has(n, "portal"), rng);
+  if (Has(n, "chimes") || Has(n, "bless") || Has(n, "cast_div") || Has(n, "lore") ||
+      Has(n, "dehex") || Has(n, "portal") || Has(n, "sparkle") || Has(n, "ping") ||
+      Has(n, "magic_activate") || Has(n, "qt")) {
+    Wave w = Shimmer(Has(n, "portal") || Has(n, "qt") ? 1.2 : 0.9, Has(n, "dehex") ? 660 : 880,
+                     !Has(n, "portal"), rng);
     if (Has(n, "portal") || Has(n, "qt") || Has(n, "activate")) {
       Wave s = Swish(1.2, 300, 3000, rng);
       MixAt(w, s, R, 0, 0.6);
@@ -315,7 +365,8 @@ Wave Effect(const std::string& n, Rng& rng) {
     Reverb(w, R, 0.7, 0.35);
     return w;
   }
-  if (Has(n, "cast_elem") || Has(n, "fire") || Has(n, "firedart") || Has(n, "fireball") || Has(n, "enk")) {
+  if (Has(n, "cast_elem") || Has(n, "fire") || Has(n, "firedart") || Has(n, "fireball") ||
+      Has(n, "enk")) {
     double len = Has(n, "burst") || Has(n, "fireball") ? 0.9 : 0.6;
     Wave w = Noise(R, len, rng);
     LowPass(w, R, 400, 4000);
@@ -343,31 +394,55 @@ Wave Effect(const std::string& n, Rng& rng) {
     for (int k = 0; k < 8; ++k) MixAt(w, Ping(rng.Range(2500, 5000), 0.3, 0.05), R, k * 0.06, 0.25);
     return w;
   }
-  if (Has(n, "blast") || Has(n, "bash_break") || Has(n, "sonic") || Has(n, "compress") || Has(n, "power")) {
+  if (Has(n, "blast") || Has(n, "bash_break") || Has(n, "sonic") || Has(n, "compress") ||
+      Has(n, "power")) {
     Wave w = Thump(Has(n, "sonic") ? 180 : 55, 0.9, rng);
     Wave c = Noise(R, 0.8, rng);
     LowPass(c, R, 3000, 300);
     Decay(c, R, 0.002, 0.12);
     MixAt(w, c, R, 0, 0.9);
-    if (Has(n, "compress") || Has(n, "sonic") || Has(n, "power")) MixAt(w, Swish(0.5, 200, 4000, rng), R, 0, 0.6);
+    if (Has(n, "compress") || Has(n, "sonic") || Has(n, "power"))
+      MixAt(w, Swish(0.5, 200, 4000, rng), R, 0, 0.6);
     return w;
   }
   if (Has(n, "energy") || Has(n, "haste") || Has(n, "magic")) {
     Wave w = Tone(R, 0.6, 400, 1600, Osc::Square);
     LowPass(w, R, 2500);
-    for (std::size_t i = 0; i < w.size(); ++i) w[i] *= float(0.6 + 0.4 * std::sin(double(i) / R * 2 * kPi * 30));
+    for (std::size_t i = 0; i < w.size(); ++i)
+      w[i] *= float(0.6 + 0.4 * std::sin(double(i) / R * 2 * kPi * 30));
     Adsr(w, R, 0.02, 0.1, 0.6, 0.3);
     return w;
   }
-  if (Has(n, "fleshboil") || Has(n, "bubble") || Has(n, "poison") || Has(n, "wet_trap") || Has(n, "potion") || Has(n, "quaff")) {
-    Wave w = Bubbles(0.7, Has(n, "quaff") ? 8 : 18, rng, Has(n, "fleshboil") ? 120 : 300, Has(n, "fleshboil") ? 500 : 1100);
-    if (Has(n, "poison") || Has(n, "wet")) { Wave h = Hiss(0.6, rng, 2500); MixAt(w, h, R, 0, 0.4); }
+  if (Has(n, "fleshboil") || Has(n, "bubble") || Has(n, "poison") || Has(n, "wet_trap") ||
+      Has(n, "potion") || Has(n, "quaff")) {
+    Wave w = Bubbles(0.7, Has(n, "quaff") ? 8 : 18, rng, Has(n, "fleshboil") ? 120 : 300,
+                     Has(n, "fleshboil") ? 500 : 1100);
+    if (Has(n, "poison") || Has(n, "wet")) {
+      Wave h = Hiss(0.6, rng, 2500);
+      MixAt(w, h, R, 0, 0.4);
+    }
     return w;
   }
-  if (Has(n, "entangle") || Has(n, "slip")) { Wave w = Swish(0.5, 400, 900, rng); MixAt(w, Creak(0.4, 30, rng), R, 0.05, 0.4); return w; }
-  if (Has(n, "deflect") || Has(n, "polthit")) { Wave w = Ping(1900, 0.5, 0.06); MixAt(w, Swish(0.3, 2000, 800, rng), R, 0, 0.5); return w; }
-  if (Has(n, "torchon")) { Wave w = Swish(0.5, 300, 2000, rng); MixAt(w, Noise(R, 0.4, rng), R, 0.1, 0.1); LowPass(w, R, 3000); return w; }
-  if (Has(n, "torchoff")) { Wave w = Hiss(0.5, rng, 1500); return w; }
+  if (Has(n, "entangle") || Has(n, "slip")) {
+    Wave w = Swish(0.5, 400, 900, rng);
+    MixAt(w, Creak(0.4, 30, rng), R, 0.05, 0.4);
+    return w;
+  }
+  if (Has(n, "deflect") || Has(n, "polthit")) {
+    Wave w = Ping(1900, 0.5, 0.06);
+    MixAt(w, Swish(0.3, 2000, 800, rng), R, 0, 0.5);
+    return w;
+  }
+  if (Has(n, "torchon")) {
+    Wave w = Swish(0.5, 300, 2000, rng);
+    MixAt(w, Noise(R, 0.4, rng), R, 0.1, 0.1);
+    LowPass(w, R, 3000);
+    return w;
+  }
+  if (Has(n, "torchoff")) {
+    Wave w = Hiss(0.5, rng, 1500);
+    return w;
+  }
   // Weapons and blows.
   if (Has(n, "pullbow") || Has(n, "npc_bow") || Has(n, "proj_arrow")) {
     Wave w = Creak(0.25, 60, rng);
@@ -378,14 +453,25 @@ Wave Effect(const std::string& n, Rng& rng) {
     return w;
   }
   if (Has(n, "miss") || Has(n, "woosh") || Has(n, "swing")) {
-    if (n == "e_miss") { Wave w = Growl(0.8, 60, rng, kU); MixAt(w, Bubbles(0.8, 12, rng, 80, 300), R, 0, 0.5); return w; }
-    return Swish(Has(n, "woosh") ? 0.8 : 0.28, Has(n, "range") ? 2500 : 500, Has(n, "range") ? 1200 : 2600, rng);
+    if (n == "e_miss") {
+      Wave w = Growl(0.8, 60, rng, kU);
+      MixAt(w, Bubbles(0.8, 12, rng, 80, 300), R, 0, 0.5);
+      return w;
+    }
+    return Swish(Has(n, "woosh") ? 0.8 : 0.28, Has(n, "range") ? 2500 : 500,
+                 Has(n, "range") ? 1200 : 2600, rng);
   }
   if (Has(n, "hit") || Has(n, "bash") || Has(n, "bite") || Has(n, "break")) {
     Wave w = Thump(Has(n, "arrow") ? 200 : 80, 0.25, rng);
-    if (Has(n, "hit1") || Has(n, "hit2") || Has(n, "hit3")) MixAt(w, Ping(rng.Range(900, 1400), 0.3, 0.04), R, 0, 0.35);
+    if (Has(n, "hit1") || Has(n, "hit2") || Has(n, "hit3"))
+      MixAt(w, Ping(rng.Range(900, 1400), 0.3, 0.04), R, 0, 0.35);
     if (Has(n, "bite")) MixAt(w, Chitter(0.12, rng, 1500), R, 0, 0.6);
-    if (Has(n, "break")) { Wave s = Noise(R, 0.5, rng); BandPass(s, R, 1800, 1); Decay(s, R, 0.001, 0.06); MixAt(w, s, R, 0.02, 0.8); }
+    if (Has(n, "break")) {
+      Wave s = Noise(R, 0.5, rng);
+      BandPass(s, R, 1800, 1);
+      Decay(s, R, 0.001, 0.06);
+      MixAt(w, s, R, 0.02, 0.8);
+    }
     return w;
   }
   // Furniture, locks, treasure.
@@ -403,62 +489,125 @@ Wave Effect(const std::string& n, Rng& rng) {
   }
   if (Has(n, "port_")) {
     Wave w = Silence(R, 1.2);
-    for (double t = 0; t < 1.0; t += 0.07) MixAt(w, Click(rng.Range(1800, 2600), rng, 0.04), R, t, 0.5);
+    for (double t = 0; t < 1.0; t += 0.07)
+      MixAt(w, Click(rng.Range(1800, 2600), rng, 0.04), R, t, 0.5);
     MixAt(w, Thump(70, 0.5, rng), R, Has(n, "down") ? 0.9 : 0.0, 0.9);
     return w;
   }
-  if (Has(n, "lock") || Has(n, "latch") || Has(n, "tumbler") || Has(n, "trap_click") || Has(n, "disarm")) {
+  if (Has(n, "lock") || Has(n, "latch") || Has(n, "tumbler") || Has(n, "trap_click") ||
+      Has(n, "disarm")) {
     bool jiggle = Has(n, "jiggle");
     double len = jiggle ? 1.5 : 0.3;
     Wave w = Silence(R, len);
     int count = jiggle ? 18 : Has(n, "latch") ? 4 : 2;
-    for (int k = 0; k < count; ++k) MixAt(w, Click(rng.Range(2500, 4500), rng, 0.03), R, jiggle ? k * (len / count) : k * 0.07, 0.8);
-    if (Has(n, "fall") || Has(n, "lock_open") || Has(n, "success")) MixAt(w, Ping(2200, 0.25, 0.04), R, 0.1, 0.3);
+    for (int k = 0; k < count; ++k)
+      MixAt(w, Click(rng.Range(2500, 4500), rng, 0.03), R, jiggle ? k * (len / count) : k * 0.07,
+            0.8);
+    if (Has(n, "fall") || Has(n, "lock_open") || Has(n, "success"))
+      MixAt(w, Ping(2200, 0.25, 0.04), R, 0.1, 0.3);
     if (Has(n, "fail")) MixAt(w, Thump(100, 0.3, rng), R, 0.05, 0.8);
     if (jiggle) return MakeLoop(w, R, 0.05);
     return w;
   }
   if (Has(n, "coins")) {
     Wave w = Silence(R, 0.7);
-    for (int k = 0; k < 9; ++k) MixAt(w, Ping(rng.Range(3000, 5200), 0.3, 0.05), R, rng.Range(0, 0.35), 0.3);
+    for (int k = 0; k < 9; ++k)
+      MixAt(w, Ping(rng.Range(3000, 5200), 0.3, 0.05), R, rng.Range(0, 0.35), 0.3);
     return w;
   }
   if (Has(n, "beaker") || Has(n, "glass") || Has(n, "gem") || Has(n, "ring") || Has(n, "amulet")) {
-    Wave w = Ping(Has(n, "glass") ? 2600 : Has(n, "amulet") ? 1700 : 3100, 0.5, Has(n, "glass") ? 0.05 : 0.1);
-    if (Has(n, "glass")) { Wave s = Noise(R, 0.4, rng); HighPass(s, R, 3500); Decay(s, R, 0.001, 0.05); MixAt(w, s, R, 0, 0.8); }
-    if (Has(n, "amulet")) for (int k = 0; k < 4; ++k) MixAt(w, Ping(rng.Range(2500, 3500), 0.2, 0.03), R, 0.03 * k, 0.2);
+    Wave w = Ping(Has(n, "glass")    ? 2600
+                  : Has(n, "amulet") ? 1700
+                                     : 3100,
+                  0.5, Has(n, "glass") ? 0.05 : 0.1);
+    if (Has(n, "glass")) {
+      Wave s = Noise(R, 0.4, rng);
+      HighPass(s, R, 3500);
+      Decay(s, R, 0.001, 0.05);
+      MixAt(w, s, R, 0, 0.8);
+    }
+    if (Has(n, "amulet"))
+      for (int k = 0; k < 4; ++k)
+        MixAt(w, Ping(rng.Range(2500, 3500), 0.2, 0.03), R, 0.03 * k, 0.2);
     return w;
   }
   if (Has(n, "eqp_arm") || Has(n, "weapon_eqp") || Has(n, "key") || Has(n, "lockpick")) {
     Wave w = Silence(R, 0.4);
     int c = Has(n, "arml") ? 3 : 6;
-    for (int k = 0; k < c; ++k) MixAt(w, Ping(rng.Range(1500, 3800), 0.2, Has(n, "swd") ? 0.08 : 0.03), R, k * 0.03, 0.3);
+    for (int k = 0; k < c; ++k)
+      MixAt(w, Ping(rng.Range(1500, 3800), 0.2, Has(n, "swd") ? 0.08 : 0.03), R, k * 0.03, 0.3);
     if (!Has(n, "key")) MixAt(w, Swish(0.2, 600, 1500, rng), R, 0, 0.4);
     return w;
   }
-  if (Has(n, "stash") || Has(n, "pickup") || Has(n, "loot") || Has(n, "openwin") || Has(n, "closewin") || Has(n, "stats") ||
-      Has(n, "scribble") || Has(n, "narration")) {
+  if (Has(n, "stash") || Has(n, "pickup") || Has(n, "loot") || Has(n, "openwin") ||
+      Has(n, "closewin") || Has(n, "stats") || Has(n, "scribble") || Has(n, "narration")) {
     bool paper = Has(n, "stats") || Has(n, "scribble") || Has(n, "narration");
     Wave w = Swish(paper ? 0.25 : 0.18, paper ? 3000 : 900, paper ? 5000 : 1600, rng);
     if (!paper) MixAt(w, Thump(160, 0.1, rng), R, 0.05, 0.3);
     return w;
   }
-  if (Has(n, "pot")) { Wave w = Thump(200, 0.2, rng); MixAt(w, Ping(700, 0.2, 0.04), R, 0, 0.3); return w; }
-  if (Has(n, "hurt") || Has(n, "die") || Has(n, "attack") || Has(n, "cough") || Has(n, "laugh") || Has(n, "transmog")) {
+  if (Has(n, "pot")) {
+    Wave w = Thump(200, 0.2, rng);
+    MixAt(w, Ping(700, 0.2, 0.04), R, 0, 0.3);
+    return w;
+  }
+  if (Has(n, "hurt") || Has(n, "die") || Has(n, "attack") || Has(n, "cough") || Has(n, "laugh") ||
+      Has(n, "transmog")) {
     bool fem = Has(n, "fem");
     double p = fem ? 240 : 130;
-    if (Has(n, "cough")) { Wave w = Silence(R, 0.6); for (int k = 0; k < 2; ++k) { Wave c = Noise(R, 0.12, rng); BandPass(c, R, 700, 1.2); Adsr(c, R, 0.005, 0.02, 0.5, 0.06); MixAt(w, c, R, k * 0.2, 0.9); } return w; }
-    if (Has(n, "laugh")) { Wave w = Silence(R, 1.4); for (int k = 0; k < 6; ++k) MixAt(w, Voice(0.14, p * 1.5 - k * 8, p * 1.4 - k * 8, kA, rng), R, k * 0.17, 0.7); Reverb(w, R, 0.9, 0.5); return w; }
-    if (Has(n, "transmog")) { Wave w = Growl(1.4, 90, rng, kO); MixAt(w, Shimmer(1.2, 400, false, rng), R, 0, 0.4); return w; }
+    if (Has(n, "cough")) {
+      Wave w = Silence(R, 0.6);
+      for (int k = 0; k < 2; ++k) {
+        Wave c = Noise(R, 0.12, rng);
+        BandPass(c, R, 700, 1.2);
+        Adsr(c, R, 0.005, 0.02, 0.5, 0.06);
+        MixAt(w, c, R, k * 0.2, 0.9);
+      }
+      return w;
+    }
+    if (Has(n, "laugh")) {
+      Wave w = Silence(R, 1.4);
+      for (int k = 0; k < 6; ++k)
+        MixAt(w, Voice(0.14, p * 1.5 - k * 8, p * 1.4 - k * 8, kA, rng), R, k * 0.17, 0.7);
+      Reverb(w, R, 0.9, 0.5);
+      return w;
+    }
+    if (Has(n, "transmog")) {
+      Wave w = Growl(1.4, 90, rng, kO);
+      MixAt(w, Shimmer(1.2, 400, false, rng), R, 0, 0.4);
+      return w;
+    }
     if (Has(n, "attack")) return Voice(0.3, p * 1.3, p * 1.1, kA, rng, 0.3);
     if (Has(n, "hurt")) return Voice(0.25, p * 1.2, p * 0.9, kU, rng, 0.4);
     Wave w = Voice(0.9, p * 1.2, p * 0.55, kA, rng, 0.35);
     return w;
   }
-  if (Has(n, "thunder")) { Wave w = Brown(R, 3.0, rng); LowPass(w, R, 900, 150); Decay(w, R, 0.05, 0.6); Reverb(w, R, 1.0, 0.4); return w; }
-  if (Has(n, "dramatic")) { Wave w = Chord(2.2, {110, 130.8, 164.8, 220}, Osc::Saw); LowPass(w, R, 1500, 400); Adsr(w, R, 0.01, 0.3, 0.6, 1.2); MixAt(w, Thump(50, 1.0, rng), R, 0, 0.8); return w; }
-  if (Has(n, "die_roll")) { Wave w = Silence(R, 0.8); for (int k = 0; k < 10; ++k) MixAt(w, Click(rng.Range(1200, 2200), rng, 0.05), R, k * 0.07 + rng.Range(0, 0.03), 0.7); return w; }
-  if (Has(n, "launch")) { Wave w = Chord(1.5, {220, 277.2, 329.6}, Osc::Triangle); Adsr(w, R, 0.05, 0.3, 0.6, 0.8); Reverb(w, R, 0.8, 0.4); return w; }
+  if (Has(n, "thunder")) {
+    Wave w = Brown(R, 3.0, rng);
+    LowPass(w, R, 900, 150);
+    Decay(w, R, 0.05, 0.6);
+    Reverb(w, R, 1.0, 0.4);
+    return w;
+  }
+  if (Has(n, "dramatic")) {
+    Wave w = Chord(2.2, {110, 130.8, 164.8, 220}, Osc::Saw);
+    LowPass(w, R, 1500, 400);
+    Adsr(w, R, 0.01, 0.3, 0.6, 1.2);
+    MixAt(w, Thump(50, 1.0, rng), R, 0, 0.8);
+    return w;
+  }
+  if (Has(n, "die_roll")) {
+    Wave w = Silence(R, 0.8);
+    for (int k = 0; k < 10; ++k)
+      MixAt(w, Click(rng.Range(1200, 2200), rng, 0.05), R, k * 0.07 + rng.Range(0, 0.03), 0.7);
+    return w;
+  }
+  if (Has(n, "launch")) {
+    Wave w = Chord(1.5, {220, 277.2, 329.6}, Osc::Triangle);
+    Adsr(w, R, 0.05, 0.3, 0.6, 0.8);
+    Reverb(w, R, 0.8, 0.4);
+    return w;
+  }
   // Anything else: a soft neutral tick, so that no sound the data asks for is missing.
   Wave w = Click(1800, rng, 0.08);
   MixAt(w, Ping(660, 0.2, 0.04), R, 0, 0.4);
@@ -468,16 +617,28 @@ Wave Effect(const std::string& n, Rng& rng) {
 // Creature voices: "MO<n>_<what>" picks a voice by the sheet's creature.
 Wave CreatureSound(int sheet, const std::string& what, Rng& rng) {
   // Size of the beast (pitch) and its kind of voice.
-  struct V { double pitch; int kind; };  // kind: 0 growl, 1 hiss, 2 chitter, 3 moan, 4 squelch, 5 hum, 6 goblin, 7 man
+  struct V {
+    double pitch;
+    int kind;
+  };  // kind: 0 growl, 1 hiss, 2 chitter, 3 moan, 4 squelch, 5 hum, 6 goblin, 7 man
   static const std::map<int, V> voices = {
-      {1, {180, 1}}, {2, {900, 2}}, {3, {120, 0}}, {4, {150, 1}}, {5, {0, 4}}, {6, {90, 3}}, {7, {0, 4}},
-      {8, {60, 0}}, {9, {260, 6}}, {10, {280, 6}}, {11, {200, 6}}, {12, {0, 5}}, {13, {0, 5}}, {14, {120, 7}},
-      {15, {0, 5}}, {16, {0, 2}}, {17, {0, 2}}, {18, {120, 3}}, {19, {240, 6}}, {20, {300, 3}}, {21, {110, 7}}, {22, {80, 0}}};
+      {1, {180, 1}},  {2, {900, 2}}, {3, {120, 0}},  {4, {150, 1}},  {5, {0, 4}},
+      {6, {90, 3}},   {7, {0, 4}},   {8, {60, 0}},   {9, {260, 6}},  {10, {280, 6}},
+      {11, {200, 6}}, {12, {0, 5}},  {13, {0, 5}},   {14, {120, 7}}, {15, {0, 5}},
+      {16, {0, 2}},   {17, {0, 2}},  {18, {120, 3}}, {19, {240, 6}}, {20, {300, 3}},
+      {21, {110, 7}}, {22, {80, 0}}};
   auto it = voices.find(sheet);
   V v = it == voices.end() ? V{140, 7} : it->second;
   if (what == "move") {
     if (v.kind == 4) return Bubbles(0.25, 4, rng, 150, 400);
-    if (v.kind == 5) { Wave w = Tone(R, 0.3, 180, 180, Osc::Saw); LowPass(w, R, 800); for (std::size_t i = 0; i < w.size(); ++i) w[i] *= float(0.5 + 0.5 * std::sin(double(i) / R * 2 * kPi * 40)); FadeInOut(w, R, 0.05, 0.1); return w; }
+    if (v.kind == 5) {
+      Wave w = Tone(R, 0.3, 180, 180, Osc::Saw);
+      LowPass(w, R, 800);
+      for (std::size_t i = 0; i < w.size(); ++i)
+        w[i] *= float(0.5 + 0.5 * std::sin(double(i) / R * 2 * kPi * 40));
+      FadeInOut(w, R, 0.05, 0.1);
+      return w;
+    }
     Wave w = Thump(v.kind == 0 ? 60 : 110, 0.18, rng);
     if (v.kind == 2) MixAt(w, Chitter(0.15, rng, 3000), R, 0, 0.4);
     return w;
@@ -485,14 +646,50 @@ Wave CreatureSound(int sheet, const std::string& what, Rng& rng) {
   double len = what == "die" ? 1.0 : what == "idle" ? 0.7 : what == "hurt" ? 0.3 : 0.45;
   double p = v.pitch;
   switch (v.kind) {
-    case 0: return Growl(len, what == "hurt" ? p * 1.5 : p, rng, what == "die" ? kU : kA);
-    case 1: { Wave w = Hiss(len, rng, what == "attack" ? 3000 : 4500); MixAt(w, Growl(len, p, rng, kE), R, 0, 0.3); return w; }
-    case 2: { Wave w = Chitter(len, rng, 2000 + 300 * (sheet % 5)); if (what == "die") { Wave s = Tone(R, len, 2400, 600, Osc::Saw); LowPass(s, R, 3000); Adsr(s, R, 0.01, 0.1, 0.5, 0.5); MixAt(w, s, R, 0, 0.3); } return w; }
-    case 3: { Wave w = Voice(len * 1.3, p, p * (what == "die" ? 0.5 : 0.85), kO, rng, 0.5); Reverb(w, R, 0.8, 0.4); return w; }
-    case 4: { Wave w = Bubbles(len, 10, rng, 100, 350); Wave s = Noise(R, len, rng); LowPass(s, R, 500); Adsr(s, R, 0.05, 0.1, 0.5, len * 0.5); MixAt(w, s, R, 0, 0.5); return w; }
-    case 5: { Wave w = Tone(R, len, what == "die" ? 260 : 200, what == "die" ? 80 : 220, Osc::Saw); LowPass(w, R, 1200); for (std::size_t i = 0; i < w.size(); ++i) w[i] *= float(0.5 + 0.5 * std::sin(double(i) / R * 2 * kPi * 45)); Adsr(w, R, 0.03, 0.1, 0.7, len * 0.4); return w; }
-    case 6: return Voice(len, p * (what == "hurt" ? 1.4 : 1.0), p * (what == "die" ? 0.6 : 1.2), what == "attack" ? kA : kE, rng, 0.45);
-    default: return Voice(len, p * 1.2, p * (what == "die" ? 0.55 : 1.0), what == "hurt" ? kU : kA, rng, 0.3);
+    case 0:
+      return Growl(len, what == "hurt" ? p * 1.5 : p, rng, what == "die" ? kU : kA);
+    case 1: {
+      Wave w = Hiss(len, rng, what == "attack" ? 3000 : 4500);
+      MixAt(w, Growl(len, p, rng, kE), R, 0, 0.3);
+      return w;
+    }
+    case 2: {
+      Wave w = Chitter(len, rng, 2000 + 300 * (sheet % 5));
+      if (what == "die") {
+        Wave s = Tone(R, len, 2400, 600, Osc::Saw);
+        LowPass(s, R, 3000);
+        Adsr(s, R, 0.01, 0.1, 0.5, 0.5);
+        MixAt(w, s, R, 0, 0.3);
+      }
+      return w;
+    }
+    case 3: {
+      Wave w = Voice(len * 1.3, p, p * (what == "die" ? 0.5 : 0.85), kO, rng, 0.5);
+      Reverb(w, R, 0.8, 0.4);
+      return w;
+    }
+    case 4: {
+      Wave w = Bubbles(len, 10, rng, 100, 350);
+      Wave s = Noise(R, len, rng);
+      LowPass(s, R, 500);
+      Adsr(s, R, 0.05, 0.1, 0.5, len * 0.5);
+      MixAt(w, s, R, 0, 0.5);
+      return w;
+    }
+    case 5: {
+      Wave w = Tone(R, len, what == "die" ? 260 : 200, what == "die" ? 80 : 220, Osc::Saw);
+      LowPass(w, R, 1200);
+      for (std::size_t i = 0; i < w.size(); ++i)
+        w[i] *= float(0.5 + 0.5 * std::sin(double(i) / R * 2 * kPi * 45));
+      Adsr(w, R, 0.03, 0.1, 0.7, len * 0.4);
+      return w;
+    }
+    case 6:
+      return Voice(len, p * (what == "hurt" ? 1.4 : 1.0), p * (what == "die" ? 0.6 : 1.2),
+                   what == "attack" ? kA : kE, rng, 0.45);
+    default:
+      return Voice(len, p * 1.2, p * (what == "die" ? 0.55 : 1.0), what == "hurt" ? kU : kA, rng,
+                   0.3);
   }
 }
 
@@ -515,7 +712,8 @@ Sound MakeSound(const Asset& a) {
     MixAt(w, Thump(55, 0.2, rng), R, 0.0, 1.0);
     MixAt(w, Thump(48, 0.2, rng), R, 0.22, 0.7);
     LowPass(w, R, 300);
-  } else if (base.rfind("mo", 0) == 0 && base.size() > 2 && std::isdigit(static_cast<unsigned char>(base[2]))) {
+  } else if (base.rfind("mo", 0) == 0 && base.size() > 2 &&
+             std::isdigit(static_cast<unsigned char>(base[2]))) {
     int sheet = std::atoi(base.c_str() + 2);
     auto us = base.find('_');
     std::string what = us == std::string::npos ? "idle" : base.substr(us + 1);

@@ -8,7 +8,9 @@ namespace cg {
 
 static const double kPi = 3.14159265358979323846;
 
-Wave Silence(int rate, double seconds) { return Wave(std::size_t(std::max(0.0, seconds * rate)), 0.0f); }
+Wave Silence(int rate, double seconds) {
+  return Wave(std::size_t(std::max(0.0, seconds * rate)), 0.0f);
+}
 
 Wave Tone(int rate, double seconds, double f0, double f1, Osc osc, double phase) {
   Wave w(std::size_t(seconds * rate));
@@ -20,10 +22,18 @@ Wave Tone(int rate, double seconds, double f0, double f1, Osc osc, double phase)
     ph -= std::floor(ph);
     double v = 0;
     switch (osc) {
-      case Osc::Sine: v = std::sin(2 * kPi * ph); break;
-      case Osc::Saw: v = 2 * ph - 1; break;
-      case Osc::Square: v = ph < 0.5 ? 1 : -1; break;
-      case Osc::Triangle: v = ph < 0.5 ? 4 * ph - 1 : 3 - 4 * ph; break;
+      case Osc::Sine:
+        v = std::sin(2 * kPi * ph);
+        break;
+      case Osc::Saw:
+        v = 2 * ph - 1;
+        break;
+      case Osc::Square:
+        v = ph < 0.5 ? 1 : -1;
+        break;
+      case Osc::Triangle:
+        v = ph < 0.5 ? 4 * ph - 1 : 3 - 4 * ph;
+        break;
     }
     w[i] = float(v);
   }
@@ -52,10 +62,14 @@ void Adsr(Wave& w, int rate, double a, double d, double s, double r) {
   double total = double(n) / rate;
   for (std::size_t i = 0; i < n; ++i) {
     double t = double(i) / rate, e;
-    if (t < a) e = t / a;
-    else if (t < a + d) e = 1 - (1 - s) * (t - a) / d;
-    else if (t < total - r) e = s;
-    else e = s * std::max(0.0, (total - t) / r);
+    if (t < a)
+      e = t / a;
+    else if (t < a + d)
+      e = 1 - (1 - s) * (t - a) / d;
+    else if (t < total - r)
+      e = s;
+    else
+      e = s * std::max(0.0, (total - t) / r);
     w[i] *= float(e);
   }
 }
@@ -171,7 +185,8 @@ Wave MakeLoop(const Wave& w, int rate, double xfade) {
   return out;
 }
 
-Wave Vowel(int rate, double seconds, double f0, double f1, const double formants[3], Rng& rng, double breath) {
+Wave Vowel(int rate, double seconds, double f0, double f1, const double formants[3], Rng& rng,
+           double breath) {
   Wave src = Tone(rate, seconds, f0, f1, Osc::Saw);
   // A little vibrato-free jitter makes it less mechanical.
   for (auto& v : src) v = float(v * 0.8 + (rng.Uniform() * 2 - 1) * breath);

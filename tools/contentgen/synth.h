@@ -39,7 +39,8 @@ void Normalize(Wave& w, double peak = 0.85);
 // Makes a buffer loop without a click: its last `xfade` seconds fold into its start.
 Wave MakeLoop(const Wave& w, int rate, double xfade);
 // A voice: a glottal buzz through three formants, pitch sliding f0 -> f1.
-Wave Vowel(int rate, double seconds, double f0, double f1, const double formants[3], Rng& rng, double breath = 0.2);
+Wave Vowel(int rate, double seconds, double f0, double f1, const double formants[3], Rng& rng,
+           double breath = 0.2);
 bool WriteWav(const Sound& s, const std::string& path);
 
 }  // namespace cg

@@ -39,9 +39,12 @@ std::vector<uint32_t> Decode(const std::string& s) {
     unsigned char c = s[i];
     uint32_t cp = c;
     int n = 0;
-    if (c >= 0xF0) cp = c & 7, n = 3;
-    else if (c >= 0xE0) cp = c & 15, n = 2;
-    else if (c >= 0xC0) cp = c & 31, n = 1;
+    if (c >= 0xF0)
+      cp = c & 7, n = 3;
+    else if (c >= 0xE0)
+      cp = c & 15, n = 2;
+    else if (c >= 0xC0)
+      cp = c & 31, n = 1;
     ++i;
     for (int k = 0; k < n && i < s.size(); ++k, ++i) cp = (cp << 6) | (uint8_t(s[i]) & 63);
     out.push_back(cp);
@@ -66,7 +69,8 @@ int Render(Canvas* c, Face face, int px, float x, float y, const std::string& te
     if (FT_Load_Glyph(f, gi, FT_LOAD_RENDER)) continue;
     FT_GlyphSlot g = f->glyph;
     if (c) {
-      int ox = int(std::lround(pen)) + g->bitmap_left, oy = int(std::lround(y)) + asc - g->bitmap_top;
+      int ox = int(std::lround(pen)) + g->bitmap_left,
+          oy = int(std::lround(y)) + asc - g->bitmap_top;
       for (unsigned r = 0; r < g->bitmap.rows; ++r)
         for (unsigned q = 0; q < g->bitmap.width; ++q) {
           uint8_t v = g->bitmap.buffer[r * unsigned(g->bitmap.pitch) + q];
@@ -85,7 +89,8 @@ void SetFontDir(const std::string& dir) {
   g_dir = dir;
 }
 
-int DrawString(Canvas& c, Face face, int px, float x, float y, const std::string& text, Col colour, bool shadow) {
+int DrawString(Canvas& c, Face face, int px, float x, float y, const std::string& text, Col colour,
+               bool shadow) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (shadow) Render(&c, face, px, x + 1, y + 1, text, C(0, 0, 0, colour.a * 0.7f));
   return Render(&c, face, px, x, y, text, colour);
@@ -96,19 +101,22 @@ int StringWidth(Face face, int px, const std::string& text) {
   return Render(nullptr, face, px, 0, 0, text, Col{});
 }
 
-void DrawCentred(Canvas& c, Face face, int px, float cx, float y, const std::string& text, Col colour, bool shadow) {
+void DrawCentred(Canvas& c, Face face, int px, float cx, float y, const std::string& text,
+                 Col colour, bool shadow) {
   int w = StringWidth(face, px, text);
   DrawString(c, face, px, cx - w / 2.0f, y, text, colour, shadow);
 }
 
-float DrawWrapped(Canvas& c, Face face, int px, float x, float y, float width, const std::string& text, Col colour,
-                  float lineGap, bool centred) {
+float DrawWrapped(Canvas& c, Face face, int px, float x, float y, float width,
+                  const std::string& text, Col colour, float lineGap, bool centred) {
   std::istringstream words(text);
   std::string word, line;
   float lh = px * lineGap;
   auto flush = [&](const std::string& l) {
-    if (centred) DrawCentred(c, face, px, x + width / 2, y, l, colour);
-    else DrawString(c, face, px, x, y, l, colour);
+    if (centred)
+      DrawCentred(c, face, px, x + width / 2, y, l, colour);
+    else
+      DrawString(c, face, px, x, y, l, colour);
     y += lh;
   };
   while (words >> word) {

@@ -13,10 +13,10 @@ int DrawString(Canvas& c, Face face, int px, float x, float y, const std::string
                bool shadow = true);
 int StringWidth(Face face, int px, const std::string& text);
 // Centred on x.
-void DrawCentred(Canvas& c, Face face, int px, float cx, float y, const std::string& text, Col colour,
-                 bool shadow = true);
+void DrawCentred(Canvas& c, Face face, int px, float cx, float y, const std::string& text,
+                 Col colour, bool shadow = true);
 // Word-wrapped paragraph; returns the y after the last line.
-float DrawWrapped(Canvas& c, Face face, int px, float x, float y, float width, const std::string& text, Col colour,
-                  float lineGap = 1.3f, bool centred = false);
+float DrawWrapped(Canvas& c, Face face, int px, float x, float y, float width,
+                  const std::string& text, Col colour, float lineGap = 1.3f, bool centred = false);
 
 }  // namespace cg

@@ -15,7 +15,8 @@ void Panel(Canvas& c, float x, float y, float w, float h, Col body, uint32_t see
   c.FillRect(x, y, 2, h, Lit(body, 1.5f));
   c.FillRect(x, y + h - 2, w, 2, Lit(body, 0.35f));
   c.FillRect(x + w - 2, y, 2, h, Lit(body, 0.4f));
-  for (Pt p : {Pt{x + 6, y + 6}, Pt{x + w - 6, y + 6}, Pt{x + 6, y + h - 6}, Pt{x + w - 6, y + h - 6}})
+  for (Pt p :
+       {Pt{x + 6, y + 6}, Pt{x + w - 6, y + 6}, Pt{x + 6, y + h - 6}, Pt{x + w - 6, y + h - 6}})
     c.Ball(p.x, p.y, 2.5f, 2.5f, C(150, 140, 120), 0.6f);
 }
 
@@ -40,7 +41,8 @@ void Slot(Canvas& c, float x, float y, float w, float h) {
   c.FillRect(x + w - 1, y, 1, h, C(120, 104, 84));
 }
 
-void Button(Canvas& c, float x, float y, float w, float h, const std::string& label, bool lit, Face face, int px) {
+void Button(Canvas& c, float x, float y, float w, float h, const std::string& label, bool lit,
+            Face face, int px) {
   Col base = lit ? C(120, 96, 58) : C(78, 62, 44);
   c.FillRectV(x, y, w, h, Lit(base, 1.25f), Lit(base, 0.75f));
   c.FillRect(x, y, w, 1, Lit(base, 1.8f));
@@ -49,7 +51,8 @@ void Button(Canvas& c, float x, float y, float w, float h, const std::string& la
   c.FillRect(x + w - 1, y, 1, h, Lit(base, 0.4f));
   if (!label.empty()) {
     int th = px;
-    DrawCentred(c, face, px, x + w / 2, y + (h - th * 1.25f) / 2, label, lit ? C(255, 236, 160) : pal::Text);
+    DrawCentred(c, face, px, x + w / 2, y + (h - th * 1.25f) / 2, label,
+                lit ? C(255, 236, 160) : pal::Text);
   }
 }
 
@@ -71,11 +74,13 @@ void Hills(Canvas& c, float base, float amp, Col col, uint32_t seed, bool wrap, 
   int period = std::max(1, int(c.W / 100.0f * scale));
   for (int x = 0; x < c.W; ++x) {
     double u = x / 100.0 / scale * 1.0;
-    float n = wrap ? float(TileFbm(u * 1.0 * 1, 0.5, period, seed, 5)) : float(Fbm(u, 0.5, seed, 5));
+    float n =
+        wrap ? float(TileFbm(u * 1.0 * 1, 0.5, period, seed, 5)) : float(Fbm(u, 0.5, seed, 5));
     float top = base - amp * n;
     for (int y = int(std::max(0.0f, top)); y < c.H; ++y) {
       float d = (y - top) / std::max(1.0f, float(c.H) - top);
-      c.Blend(x, y, Lit(col, 1.0f - 0.35f * d + 0.08f * float(Lattice(x / 3, y / 3, seed))), std::min(1.0f, y - top + 1));
+      c.Blend(x, y, Lit(col, 1.0f - 0.35f * d + 0.08f * float(Lattice(x / 3, y / 3, seed))),
+              std::min(1.0f, y - top + 1));
     }
   }
 }

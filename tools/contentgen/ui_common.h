@@ -14,8 +14,8 @@ void Parchment(Canvas& c, float x, float y, float w, float h, uint32_t seed = 2)
 // A sunken slot for an item cell.
 void Slot(Canvas& c, float x, float y, float w, float h);
 // A raised button with a centred label (lit: the hot version).
-void Button(Canvas& c, float x, float y, float w, float h, const std::string& label, bool lit, Face face = Face::Label,
-            int px = 16);
+void Button(Canvas& c, float x, float y, float w, float h, const std::string& label, bool lit,
+            Face face = Face::Label, int px = 16);
 // A sky-and-hills landscape band (for the title and ending backdrops), seamless
 // horizontally when `wrap` is set.
 void Sky(Canvas& c, Col top, Col bottom, uint32_t seed, int stars);

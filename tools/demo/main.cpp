@@ -33,7 +33,8 @@ plat::ImagePtr MakePointer() {
 plat::ImagePtr MakePicture() {
   auto p = plat::CreatePixmap(64, 64);
   for (int y = 4; y < 60; ++y)
-    for (int x = 4; x < 60; ++x) p->WritePixel(x, y, ((x / 8 + y / 8) & 1) ? 0xFF00C800u : 0xFF006400u);
+    for (int x = 4; x < 60; ++x)
+      p->WritePixel(x, y, ((x / 8 + y / 8) & 1) ? 0xFF00C800u : 0xFF006400u);
   return plat::LoadImage(p);
 }
 
@@ -43,7 +44,9 @@ int Run(int argc, char** argv) {
   // Fonts and images are made before the surface exists, as the game does.
   std::string fontUrl = argc > 1 ? argv[1] : "incbin::incbin/f1.ttf";
   plat::FontPtr font = plat::LoadImageFont(fontUrl, 16);
-  if (!font) std::fprintf(stderr, "demo: no font from %s: %s\n", fontUrl.c_str(), plat::LastGraphicsError().c_str());
+  if (!font)
+    std::fprintf(stderr, "demo: no font from %s: %s\n", fontUrl.c_str(),
+                 plat::LastGraphicsError().c_str());
   plat::ImagePtr pointer = MakePointer(), picture = MakePicture();
 
   plat::AppTitle("Quendral drawing demo");

@@ -59,8 +59,8 @@ int Build(const std::string& source, const std::string& outdir) {
       Encode_Ent_File(back) != Encode_Ent_File(data)) {
     return Fail("the written map reads back differently");
   }
-  std::printf("%s%s.map: %zu objects, %zu creatures\n", folder.c_str(),
-              data.Header.Key.c_str(), data.Records.size(), data.Creatures.size());
+  std::printf("%s%s.map: %zu objects, %zu creatures\n", folder.c_str(), data.Header.Key.c_str(),
+              data.Records.size(), data.Creatures.size());
   return 0;
 }
 

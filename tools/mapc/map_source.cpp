@@ -16,8 +16,7 @@ namespace {
 
 class TSourceError : public std::runtime_error {
  public:
-  TSourceError(int line, const std::string& text)
-      : std::runtime_error(text), Line(line) {}
+  TSourceError(int line, const std::string& text) : std::runtime_error(text), Line(line) {}
   int Line;
 };
 
@@ -27,9 +26,9 @@ struct TLayer {
   int Max;
 };
 const TLayer Layers[] = {
-    {"barrier", &TMapCell::Barrier, 255},   {"base", &TMapCell::Base, 255},
+    {"barrier", &TMapCell::Barrier, 255},       {"base", &TMapCell::Base, 255},
     {"base_decal", &TMapCell::Base_Decal, 255}, {"obj", &TMapCell::Obj, 65535},
-    {"obj_decal", &TMapCell::Obj_Decal, 255}, {"tile_code", &TMapCell::Tile_Code, 255},
+    {"obj_decal", &TMapCell::Obj_Decal, 255},   {"tile_code", &TMapCell::Tile_Code, 255},
 };
 
 std::string Trim(const std::string& s) {
@@ -106,9 +105,9 @@ class TParser {
   void Statement(int line, const std::string& word, const std::string& rest) {
     TMapHeader& h = out_.Header;
     const std::map<std::string, std::string*> texts = {
-        {"key", &h.Key},     {"name", &h.Name},   {"music1", &h.Music1},
-        {"music2", &h.Music2}, {"north", &h.North}, {"east", &h.East},
-        {"south", &h.South}, {"west", &h.West},   {"parallax", &h.Parallax},
+        {"key", &h.Key},          {"name", &h.Name},   {"music1", &h.Music1},
+        {"music2", &h.Music2},    {"north", &h.North}, {"east", &h.East},
+        {"south", &h.South},      {"west", &h.West},   {"parallax", &h.Parallax},
         {"ambience", &h.Ambience}};
     if (auto it = texts.find(word); it != texts.end()) {
       Header_Once(line, word);
@@ -124,8 +123,8 @@ class TParser {
     const std::vector<std::string> w = Words(rest);
     auto want = [&](std::size_t n) {
       if (w.size() != n) {
-        throw TSourceError(line, "'" + word + "' takes " + std::to_string(n) + " value" +
-                                     (n == 1 ? "" : "s"));
+        throw TSourceError(
+            line, "'" + word + "' takes " + std::to_string(n) + " value" + (n == 1 ? "" : "s"));
       }
     };
     if (word == "start") {
@@ -140,9 +139,9 @@ class TParser {
     } else if (word == "color") {
       Header_Once(line, word);
       if (w.size() == 3) {
-        h.Map_Color = int(Number(line, w[0], 0, 255, "red") << 16 |
-                          Number(line, w[1], 0, 255, "green") << 8 |
-                          Number(line, w[2], 0, 255, "blue"));
+        h.Map_Color =
+            int(Number(line, w[0], 0, 255, "red") << 16 | Number(line, w[1], 0, 255, "green") << 8 |
+                Number(line, w[2], 0, 255, "blue"));
       } else {
         want(1);
         h.Map_Color = int(Number(line, w[0], 0, 0xFFFFFF, "the map colour"));
@@ -269,10 +268,12 @@ class TParser {
           throw TSourceError(at, "the resistance must be a number, not '" + rest + "'");
         }
       } else {
-        const std::map<std::string, int*> bytes = {
-            {"lock", &rec->Lock},   {"trap", &rec->Trap},
-            {"value", &rec->Value}, {"state", &rec->State},
-            {"discovered", &rec->Discovered}, {"remove_if_empty", &rec->Remove_if_Empty}};
+        const std::map<std::string, int*> bytes = {{"lock", &rec->Lock},
+                                                   {"trap", &rec->Trap},
+                                                   {"value", &rec->Value},
+                                                   {"state", &rec->State},
+                                                   {"discovered", &rec->Discovered},
+                                                   {"remove_if_empty", &rec->Remove_if_Empty}};
         const auto it = bytes.find(word);
         if (it == bytes.end()) throw TSourceError(at, "unknown object field '" + word + "'");
         *it->second = int(Number(at, rest, 0, 255, "the " + word));
