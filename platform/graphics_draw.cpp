@@ -169,32 +169,33 @@ bool CanDraw() {
   return r.w > 0 && r.h > 0;
 }
 
-bool PrepareShapeDraw() {
-  if (!CanDraw()) return false;
-  SDL_Renderer* ren = Surface().Renderer;
-  uint8_t a = AlphaByte(g_State.Alpha);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+// The SDL blend mode and alpha byte of the current blend. A masked texture carries
+// its own cut-out alpha, so only shapes draw solid under the mask blend.
+SDL_BlendMode CurrentBlend(uint8_t& alpha, bool shape) {
+  alpha = AlphaByte(g_State.Alpha);
   switch (g_State.Blend) {
     case MASKBLEND:
-      if (a < 128) return false;
-      mode = SDL_BLENDMODE_NONE;
-      a = 255;
-      break;
+      alpha = 255;
+      return shape ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     case SOLIDBLEND:
-      mode = SDL_BLENDMODE_NONE;
-      a = 255;
-      break;
+      alpha = 255;
+      return SDL_BLENDMODE_NONE;
     case LIGHTBLEND:
-      mode = SDL_BLENDMODE_ADD;
-      break;
+      return SDL_BLENDMODE_ADD;
     case SHADEBLEND:
-      mode = SDL_BLENDMODE_MOD;
-      a = 255;
-      break;
+      alpha = 255;
+      return SDL_BLENDMODE_MOD;
     default:
-      break;
+      return SDL_BLENDMODE_BLEND;
   }
-  SDL_SetRenderDrawBlendMode(ren, mode);
+}
+
+bool PrepareShapeDraw() {
+  if (!CanDraw()) return false;
+  if (g_State.Blend == MASKBLEND && AlphaByte(g_State.Alpha) < 128) return false;
+  SDL_Renderer* ren = Surface().Renderer;
+  uint8_t a = 255;
+  SDL_SetRenderDrawBlendMode(ren, CurrentBlend(a, true));
   SDL_SetRenderDrawColor(ren, uint8_t(g_State.R), uint8_t(g_State.G), uint8_t(g_State.B), a);
   return true;
 }
@@ -212,26 +213,8 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
   }
   SDL_Texture* tex = FrameTexture(img, frame, mask);
   if (!tex) return;
-  uint8_t a = AlphaByte(g_State.Alpha);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  switch (g_State.Blend) {
-    case MASKBLEND:
-      a = 255;
-      break;
-    case SOLIDBLEND:
-      mode = SDL_BLENDMODE_NONE;
-      a = 255;
-      break;
-    case LIGHTBLEND:
-      mode = SDL_BLENDMODE_ADD;
-      break;
-    case SHADEBLEND:
-      mode = SDL_BLENDMODE_MOD;
-      a = 255;
-      break;
-    default:
-      break;
-  }
+  uint8_t a = 255;
+  const SDL_BlendMode mode = CurrentBlend(a, false);
   SDL_SetTextureBlendMode(tex, mode);
   SDL_SetTextureColorMod(tex, uint8_t(g_State.R), uint8_t(g_State.G), uint8_t(g_State.B));
   SDL_SetTextureAlphaMod(tex, a);
@@ -494,11 +477,8 @@ void DrawPixmap(const PixmapPtr& p, int x, int y) {
   } else {
     SDL_UpdateTexture(g_Scratch, nullptr, p->Pixels.data(), p->Width * 4);
   }
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  if (g_State.Blend == SOLIDBLEND) mode = SDL_BLENDMODE_NONE;
-  if (g_State.Blend == LIGHTBLEND) mode = SDL_BLENDMODE_ADD;
-  if (g_State.Blend == SHADEBLEND) mode = SDL_BLENDMODE_MOD;
-  SDL_SetTextureBlendMode(g_Scratch, mode);
+  uint8_t unused = 255;  // a pixmap is drawn with its own alpha, untinted
+  SDL_SetTextureBlendMode(g_Scratch, gfx::CurrentBlend(unused, false));
   SDL_SetTextureColorMod(g_Scratch, 255, 255, 255);
   SDL_SetTextureAlphaMod(g_Scratch, 255);
   SDL_Rect dst{x, y, p->Width, p->Height};
