@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/startup.h"
+#include "resources/archives.h"
 #include "core/system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

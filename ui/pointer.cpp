@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/startup.h"
+#include "resources/archives.h"
 #include "core/system.h"
 #include "platform/input.h"
 

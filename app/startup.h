@@ -3,15 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "resources/pakfile.h"
-
-// Prefix of every image path: "pak::" once the archive manager is up.
-extern std::string GFXpath;
-// The index of the working folder's archives and loose files.
-extern TPakFileManagerPtr PakManager;
-
-// Registers the files compiled into the program under "incbin/" (made by the build).
-void Register_Embedded_Files();
+#include "resources/archives.h"
 
 // The program: start-up, then the main loop; returns only through plat::End.
 int Quendral_Main();

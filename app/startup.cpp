@@ -1,9 +1,9 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <cstdio>
 #include <string>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sound.h"
 #include "core/system.h"
 #include "core/text_tables.h"
@@ -29,9 +29,6 @@
 #include "world/geometry.h"
 #include "world/new_game.h"
 #include "world/tile.h"
-
-std::string GFXpath;
-TPakFileManagerPtr PakManager;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Stand-in main loop until play lands: frames go on with nothing but the pointer.
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include "core/system.h"
 #include "platform/graphics.h"

@@ -1,0 +1,4 @@
+#include "resources/archives.h"
+
+std::string GFXpath;
+TPakFileManagerPtr PakManager;

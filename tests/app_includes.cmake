@@ -1,0 +1,22 @@
+# Fails when a file outside app/, tests/ and bench/ includes an app/ header: start-up,
+# the main loop and the commands use every subsystem, so no subsystem may use them.
+file(GLOB top LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
+set(bad)
+foreach(dir IN LISTS top)
+  if(NOT IS_DIRECTORY ${ROOT}/${dir} OR dir MATCHES "^(app|tests|bench|build.*|\\..*)$")
+    continue()
+  endif()
+  file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.hpp ${ROOT}/${dir}/*.cpp
+       ${ROOT}/${dir}/*.c ${ROOT}/${dir}/*.inc)
+  foreach(f IN LISTS sources)
+    file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]app/")
+    if(hits)
+      list(APPEND bad "${f}: ${hits}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "app/ headers included from below app/:\n${text}")
+endif()
+message(STATUS "no app/ header is included from below app/")
