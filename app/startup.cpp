@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_loop.h"
+#include "app/state_report.h"
 #include "core/sound.h"
 #include "core/system.h"
 #include "core/text_tables.h"
@@ -192,6 +193,7 @@ void Startup_Game_Tables() {
 int Quendral_Main() {
   int status = 0;
   Register_Embedded_Files();
+  plat::Harness_SetStateWriter(State_Report);
   plat::Harness_Init();
   plat::AudioInit(plat::Harness_Config().AudioDriver);
   TScreenFX::List.clear();

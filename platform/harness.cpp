@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -17,7 +18,7 @@ namespace plat {
 
 namespace {
 
-enum class TVerb { Move, Down, Up, Wheel, Key, KeyUp, Char, Shot, Quit };
+enum class TVerb { Move, Down, Up, Wheel, Key, KeyUp, Char, Shot, State, Quit };
 
 struct TScriptEvent {
   int Frame = 0;
@@ -31,7 +32,8 @@ struct THarnessState {
   bool Initialised = false;
   THarnessConfig Config;
   std::vector<TScriptEvent> Input;  // by frame, in script order within a frame
-  std::vector<TScriptEvent> Shots;
+  std::vector<TScriptEvent> Shots;  // screenshots and state reports, by frame
+  std::function<std::string()> StateWriter;
   std::size_t NextInput = 0, NextShot = 0;
   int Flips = 0;  // calls of Flip seen so far: the number of the frame being made
 };
@@ -165,6 +167,16 @@ bool ParseLine(const std::string& raw, TScriptEvent& ev, bool& empty, std::strin
     ev.Name = WithPng(tok[2]);
     return true;
   }
+  if (verb == "state") {
+    ev.Verb = TVerb::State;
+    if (!want(1)) return false;
+    if (!SafeShotName(tok[2])) {
+      why = "bad state report name '" + tok[2] + "' (letters, digits, _ - . only)";
+      return false;
+    }
+    ev.Name = tok[2] + ".txt";
+    return true;
+  }
   if (verb == "quit") {
     ev.Verb = TVerb::Quit;
     return want(0);
@@ -200,6 +212,7 @@ void ApplyEvent(const TScriptEvent& ev) {
       InjectQuit();
       break;
     case TVerb::Shot:
+    case TVerb::State:
       break;
   }
 }
@@ -222,6 +235,29 @@ void TakeShot(const std::string& name) {
   if (cfg.ShotsDir.empty() || !GraphicsOpen()) return;
   CreateDir(cfg.ShotsDir, true);
   if (!SaveScreenshot(ShotPath(name))) Notify("Could not write screenshot " + ShotPath(name));
+}
+
+// The folder of the QUENDRAL_STATE file, with its trailing "/", or "".
+std::string StateFolder() {
+  const std::string& file = H().Config.StateFile;
+  const std::size_t slash = file.find_last_of('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+void WriteState(const std::string& path) {
+  auto& h = H();
+  if (h.Config.StateFile.empty() || !h.StateWriter) return;
+  if (const std::string dir = StateFolder(); !dir.empty()) CreateDir(dir, true);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << h.StateWriter();
+  if (!out) Notify("Could not write the state report " + path);
+}
+
+void TakeCapture(const TScriptEvent& ev) {
+  if (ev.Verb == TVerb::State)
+    WriteState(StateFolder() + ev.Name);
+  else
+    TakeShot(ev.Name);
 }
 
 THarnessConfig ReadEnvironment(std::string* error) {
@@ -258,6 +294,7 @@ THarnessConfig ReadEnvironment(std::string* error) {
   cfg.Home = GetEnv("QUENDRAL_HOME");
   cfg.AudioDriver = GetEnv("QUENDRAL_AUDIO");
   cfg.AudioLog = GetEnv("QUENDRAL_AUDIO_LOG");
+  cfg.StateFile = GetEnv("QUENDRAL_STATE");
   return cfg;
 }
 
@@ -309,7 +346,10 @@ bool Harness_LoadScript(const std::string& text, std::string* error) {
       if (error) *error = "input script line " + std::to_string(number) + ": " + why;
       return false;
     }
-    if (!empty) (ev.Verb == TVerb::Shot ? shots : input).push_back(std::move(ev));
+    if (!empty) {
+      const bool capture = ev.Verb == TVerb::Shot || ev.Verb == TVerb::State;
+      (capture ? shots : input).push_back(std::move(ev));
+    }
   }
   auto byFrame = [](const TScriptEvent& a, const TScriptEvent& b) { return a.Frame < b.Frame; };
   std::stable_sort(input.begin(), input.end(), byFrame);
@@ -346,7 +386,7 @@ void Harness_OnFlip(int /*frameIndex*/) {
   auto& h = H();
   const int shown = h.Flips;
   while (h.NextShot < h.Shots.size() && h.Shots[h.NextShot].Frame <= shown)
-    TakeShot(h.Shots[h.NextShot++].Name);
+    TakeCapture(h.Shots[h.NextShot++]);
   h.Flips = shown + 1;
   AdvanceClock(ClockStepPerFlip());
   ApplyInputUpTo(h.Flips);
@@ -359,10 +399,17 @@ int Harness_FrameCount() {
 
 void Harness_AtExit() {
   TakeShot("last.png");
+  WriteState(H().Config.StateFile);
+}
+
+void Harness_SetStateWriter(std::function<std::string()> writer) {
+  H().StateWriter = std::move(writer);
 }
 
 void Harness_Reset() {
+  auto writer = std::move(H().StateWriter);
   H() = THarnessState{};
+  H().StateWriter = std::move(writer);
   UseDeviceInput(true);
   UseRealClock();
   ReleaseRndSeed();

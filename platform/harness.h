@@ -1,7 +1,8 @@
 // The headless harness: environment switches that let tests and bug reports drive
 // the real program (QUENDRAL_VIDEO, _INPUT, _FRAMES, _SHOTS, _CLOCK, _SEED, _HOME,
-// _AUDIO, _AUDIO_LOG), and the same seams in-process.
+// _AUDIO, _AUDIO_LOG, _STATE), and the same seams in-process.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -17,6 +18,7 @@ struct THarnessConfig {
   std::string Home;         // QUENDRAL_HOME
   std::string AudioDriver;  // QUENDRAL_AUDIO
   std::string AudioLog;     // QUENDRAL_AUDIO_LOG
+  std::string StateFile;    // QUENDRAL_STATE: the state report written at exit
 };
 
 // Reads the environment once and applies clock, seed, audio log, screenshot folder
@@ -38,8 +40,12 @@ bool Harness_LoadScriptFile(const std::string& path, std::string* error = nullpt
 void Harness_OnFlip(int frameIndex);
 // Calls of Flip seen since start (or Harness_Reset): the number of the frame being made.
 int Harness_FrameCount();
-// Writes the last frame as "last.png" when QUENDRAL_SHOTS is set (at exit).
+// Writes the last frame as "last.png" when QUENDRAL_SHOTS is set, and the state
+// report into QUENDRAL_STATE's file when it is set (at exit).
 void Harness_AtExit();
+// The game's state report (plain text); the harness writes it at exit and for every
+// script line "FRAME state NAME" (as NAME + ".txt" beside the QUENDRAL_STATE file).
+void Harness_SetStateWriter(std::function<std::string()> writer);
 // Forgets the script, the frame count and the switches; real clock, free seed,
 // device input.
 void Harness_Reset();

@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"0 quit now\n", "line 1: 'quit' takes 0 arguments"},
                       BadLine{"0 shot ../../etc/x\n", "line 1: bad screenshot name"},
                       BadLine{"0 shot .hidden\n", "line 1: bad screenshot name"},
+                      BadLine{"0 state ../x\n", "line 1: bad state report name"},
+                      BadLine{"0 state\n", "line 1:"},
                       BadLine{"0 move 1 2\r\n1 MOVE 1 2\r\n", "line 2: unknown event 'MOVE'"},
                       BadLine{"99999999999 quit\n", "line 1: the frame"}));
 
@@ -196,6 +198,34 @@ TEST_F(HarnessTest, ShotsOfAFrameAndTheLastFrameAtExit) {
   EXPECT_EQ(colour("second.png"), 0x0000FFu);
   EXPECT_EQ(colour("last.png"), 0x00FF00u);
   plat::ResetGraphics();
+}
+
+TEST_F(HarnessTest, StateReportsOfAFrameAndAtExitBesideTheStateFile) {
+  qtest::TempDir dir;
+  int calls = 0;
+  plat::Harness_SetStateWriter([&] { return "frame: " + std::to_string(calls++) + "\n"; });
+  plat::THarnessConfig cfg;
+  cfg.StateFile = dir / "out/final.txt";
+  plat::Harness_Apply(cfg);
+  ASSERT_TRUE(plat::Harness_LoadScript("1 state mid\n0 state start\n"));
+  Flip();  // frame 0
+  Flip();  // frame 1
+  Flip();
+  plat::Harness_AtExit();
+  EXPECT_EQ(qtest::ReadTextFile(dir / "out/start.txt"), "frame: 0\n");
+  EXPECT_EQ(qtest::ReadTextFile(dir / "out/mid.txt"), "frame: 1\n");
+  EXPECT_EQ(qtest::ReadTextFile(dir / "out/final.txt"), "frame: 2\n");
+  plat::Harness_SetStateWriter(nullptr);
+}
+
+TEST_F(HarnessTest, StateLinesAreIgnoredWithoutAStateFile) {
+  int calls = 0;
+  plat::Harness_SetStateWriter([&] { return std::to_string(++calls); });
+  ASSERT_TRUE(plat::Harness_LoadScript("0 state start\n"));
+  Flip();
+  plat::Harness_AtExit();
+  EXPECT_EQ(calls, 0);
+  plat::Harness_SetStateWriter(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "app/state_report.h"
+
+#include <sstream>
+
+#include "core/system.h"
+#include "creatures/entity.h"
+#include "items/inventory.h"
+#include "platform/harness.h"
+#include "ui/messages.h"
+#include "world/mapfile.h"
+#include "world/tile.h"
+
+std::string State_Report() {
+  std::ostringstream out;
+  out << "frame: " << plat::Harness_FrameCount() << "\n";
+  if (!Player || Map_Filename.empty()) {
+    out << "map: \n";
+    return out.str();
+  }
+  const TEntity& p = *Player;
+  out << "map: " << Map_Filename << "\n";
+  out << "map_name: " << Map_Name << "\n";
+  out << "player_cell: " << p.Tile << "\n";
+  out << "facing: " << p.Facing << "\n";
+  out << "hp: " << p.Current_HP << "/" << p.MAX_HP << "\n";
+  out << "mp: " << p.Current_MP << "/" << p.MAX_MP << "\n";
+  out << "xp: " << p.Current_XP << "\n";
+  out << "level: " << p.Current_Level << "\n";
+  out << "gold: " << p.Gold << "\n";
+  out << "stage: " << Sys.STAGE << "\n";
+  out << "action: " << p.Action << "\n";
+  out << "ticks: " << Sys.TGTicks << "\n";
+  out << "turns: " << Sys.TGTurns << "\n";
+  out << "days: " << Sys.TGDays << "\n";
+  out << "devhelp: " << Sys.DEVHELP << "\n";
+  for (std::size_t q = 1; q < Sys.Quest.size(); ++q)
+    if (Sys.Quest[q] != 0) out << "quest." << q << ": " << Sys.Quest[q] << "\n";
+  out << "narrative_seen:";
+  for (std::size_t n = 1; n < Sys.Narrative_Exp.size(); ++n)
+    if (Sys.Narrative_Exp[n] != 0) out << " " << n;
+  out << "\n";
+  for (int slot = 0; slot < INVENTORY_SLOTS; ++slot) {
+    const ItemPtr& it = Player_Inventory[slot];
+    if (it && !it->Description.empty())
+      out << "slot." << slot << ": " << it->Description << " x" << it->Quantity << "\n";
+  }
+  for (int e = 1; e < EFFECT_SLOTS; ++e)
+    if (p.Effect[e] != 0) out << "effect." << e << ": " << p.Effect[e] << "\n";
+  for (const EntityPtr& e : Entity_List)
+    if (e)
+      out << "creature: " << e->ID << " " << e->Tile << " " << e->Current_HP << " " << e->Action
+          << " " << e->Alignment << "\n";
+  for (const TTInfoPtr& o : Ext_Tile_List)
+    if (o)
+      out << "object: " << o->Tile << " "
+          << (Tile_In_Map(o->Tile) ? Map_Tile[o->Tile].Tile_Code : 0) << " " << o->State << " "
+          << o->Lock << " " << o->Trap << "\n";
+  int lines = 0;
+  for (const TextLinePtr& line : Message_List) {
+    if (!line) continue;
+    if (++lines > 30) break;
+    out << "log: " << line->style << " " << line->TextLine << "\n";
+  }
+  return out.str();
+}

@@ -1,0 +1,112 @@
+#include "app/state_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/system.h"
+#include "creatures/entity.h"
+#include "items/inventory.h"
+#include "platform/harness.h"
+#include "ui/messages.h"
+#include "world/mapfile.h"
+#include "world/tile.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+class StateReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::Harness_Reset();
+    Sys = TSystem{};
+    Player.reset();
+    Entity_List.clear();
+    Reset_Map_State();
+    Init_Player_Inventory();
+    Reset_Messages();
+    Map_Filename.clear();
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(StateReportTest, WithoutAGameOnlyTheFrameAndAnEmptyMap) {
+  EXPECT_EQ(State_Report(), "frame: 0\nmap: \n");
+  Player = TEntity::New();  // a player but no map yet
+  EXPECT_EQ(State_Report(), "frame: 0\nmap: \n");
+}
+
+TEST_F(StateReportTest, EveryKeyInItsOrder) {
+  Player = TEntity::New();
+  Player->Tile = 3512;
+  Player->Facing = 5;
+  Player->Current_HP = 7;
+  Player->MAX_HP = 20;
+  Player->Action = ACTION_WALK;
+  Player->Effect[EFFECT_POISONED] = 4;
+  Player->Effect[EFFECT_CATS_EYES] = -1;
+  Map_Filename = "35";
+  Map_Name = "Test Field";
+  Sys.STAGE = 1;
+  Sys.TGTurns = 61;
+  Sys.Quest[24] = 3;
+  Sys.Narrative_Exp[51] = 1;
+  Sys.Narrative_Exp[7] = 1;
+  Player_Inventory[SLOT_WEAPON]->Description = "Short Sword";
+  Player_Inventory[SLOT_WEAPON]->Quantity = 1;
+  Player_Inventory[3]->Description = "Arrow";
+  Player_Inventory[3]->Quantity = 12;
+  auto rat = TEntity::New();
+  rat->ID = 4;
+  rat->Tile = 3612;
+  rat->Current_HP = 5;
+  rat->Action = ACTION_MELEE;
+  Entity_List.push_back(rat);
+  auto door = std::make_shared<TTInfo>();
+  door->Tile = 3513;
+  door->State = STATE_SHUT;
+  door->Lock = 12;
+  Map_Tile[3513].Tile_Code = TC_DOOR;
+  Ext_Tile_List.push_back(door);
+  for (int i = 1; i <= 32; ++i) Add_Message("line " + std::to_string(i), MSG_WHITE);
+
+  const std::vector<std::string> want = {"frame: 0",
+                                         "map: 35",
+                                         "map_name: Test Field",
+                                         "player_cell: 3512",
+                                         "facing: 5",
+                                         "hp: 7/20",
+                                         "mp: 0/0",
+                                         "xp: 0",
+                                         "level: 0",
+                                         "gold: 0",
+                                         "stage: 1",
+                                         "action: 2",
+                                         "ticks: 0",
+                                         "turns: 61",
+                                         "days: 0",
+                                         "devhelp: 0",
+                                         "quest.24: 3",
+                                         "narrative_seen: 7 51",
+                                         "slot.3: Arrow x12",
+                                         "slot.76: Short Sword x1",
+                                         "effect.3: 4",
+                                         "effect.6: -1",
+                                         "creature: 4 3612 5 3 0",
+                                         "object: 3513 5 1 12 0",
+                                         "log: 5 line 32"};
+  const std::vector<std::string> got = Lines(State_Report());
+  ASSERT_EQ(got.size(), want.size() + 29);  // 30 log lines in all
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << i;
+  EXPECT_EQ(got.back(), "log: 5 line 3");
+}
+
+}  // namespace
