@@ -28,6 +28,7 @@
 #include "view/screen_fx.h"
 #include "world/game_end.h"
 #include "world/geometry.h"
+#include "world/level.h"
 #include "world/new_game.h"
 #include "world/tile.h"
 
@@ -188,6 +189,7 @@ void Startup_Game_Tables() {
   Tile_Shake = {0, 0};
   Load_Common_Sounds();
   LowAlphaFlare.fill(0.0f);
+  Wire_Map_Hooks();
 }
 
 int Quendral_Main() {
@@ -195,6 +197,7 @@ int Quendral_Main() {
   Register_Embedded_Files();
   plat::Harness_SetStateWriter(State_Report);
   plat::Harness_Init();
+  Read_FastLaunch_Switch();
   plat::AudioInit(plat::Harness_Config().AudioDriver);
   TScreenFX::List.clear();
   TPointStar::StarField.clear();

@@ -2,6 +2,7 @@
 // starts the title music and the menu offers only "Quit".
 #include "ui/menus.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "resources/archives.h"
@@ -13,6 +14,14 @@
 #include "view/assets.h"
 
 int FastLaunch = 0;
+
+void Read_FastLaunch_Switch() {
+  const char* v = std::getenv("QUENDRAL_FASTLAUNCH");
+  if (!v) return;
+  const std::string text = v;
+  if (text == "1") FastLaunch = 1;
+  if (text == "0") FastLaunch = 0;
+}
 
 void Intro() {
   Sys.Play_TitleMusic();

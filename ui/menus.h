@@ -4,6 +4,9 @@
 // Skips the intro and the main menu and starts a game with the pre-made fighter;
 // a developer's build setting, 0 as the game ships.
 extern int FastLaunch;
+// Sets FastLaunch from the environment switch QUENDRAL_FASTLAUNCH (1 on, 0 off; unset
+// or anything else leaves it as it is).
+void Read_FastLaunch_Switch();
 
 // The timed title sequence; returns when it ends.
 void Intro();

@@ -9,6 +9,11 @@ class TScreenFX {
   static std::list<std::shared_ptr<TScreenFX>> List;
   // Moves, ages and draws every particle and removes the expired ones.
   static void Draw();
+  // Spawns screen particle preset `kind` at screen pixel (x, y) with parameter n (8 is
+  // the flash of lighting a torch); nothing while the graphics-detail option is set.
+  static void Create(int kind, float x, float y, int n);
+  // The last preset asked for (tests of callers while the particles are a stand-in).
+  static int Last_Created;
   virtual ~TScreenFX() = default;
 };
 

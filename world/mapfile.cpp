@@ -39,6 +39,11 @@ struct TStoredPosition {
   int Column = 0, Row = 0, Cell = MAP_NO_PLAYER_CELL;
 } Current_Position;
 
+// The current map's two music names as its header gives them, stored with it again.
+// They are not the playing slots' names: MUSIC_INIT compares those with the new names
+// to decide what to load.
+std::array<std::string, 2> Current_Music;
+
 // A damaged or truncated file.
 class TMapFormatError : public std::runtime_error {
  public:
@@ -388,8 +393,9 @@ void Apply_Map_Data(TMapData&& data) {
   const TMapHeader& h = data.Header;
   Map_Filename = h.Key;
   Map_Name = h.Name;
-  Sys.Music_Track_Name[0] = h.Music1;
-  Sys.Music_Track_Name[1] = h.Music2;
+  // Guard: writing the names into the music slots here made the later MUSIC_INIT see
+  // them as loaded already, so the previous map's tracks played on under the new names.
+  Current_Music = {h.Music1, h.Music2};
   Border_Map_North = h.North;
   Border_Map_East = h.East;
   Border_Map_South = h.South;
@@ -442,8 +448,8 @@ TMapData Capture_Map_Data() {
   TMapHeader& h = d.Header;
   h.Key = Map_Filename;
   h.Name = Map_Name;
-  h.Music1 = Sys.Music_Track_Name[0];
-  h.Music2 = Sys.Music_Track_Name[1];
+  h.Music1 = Current_Music[0];
+  h.Music2 = Current_Music[1];
   h.North = Border_Map_North;
   h.East = Border_Map_East;
   h.South = Border_Map_South;
@@ -584,5 +590,6 @@ void Reset_Map_Files() {
   Parallax_Map_Name.clear();
   PALX_OFFX = PALX_OFFY = 0;
   Current_Position = TStoredPosition{};
+  Current_Music = {};
   Map_Hooks = TMapHooks{};
 }

@@ -1,6 +1,19 @@
-// Stand-in until new games land: nothing to enter yet.
+// Stand-in until new games land: the player enters the start map on its start cell.
 #include "world/new_game.h"
 
+#include "core/system.h"
+#include "creatures/entity.h"
+#include "world/level.h"
+#include "world/mapfile.h"
+
 int INIT_NEW_GAME() {
+  Map_Filename = "35";
+  Player_Port_To = 0;
+  Load_Dungeon_Level("35", 0);
+  if (Player) {
+    Player->Facing = 4;
+    Player->Action = ACTION_READY;
+  }
+  Sys.STAGE = 1;
   return 0;
 }

@@ -2,7 +2,10 @@
 // object spends nothing and changes nothing yet; a bashed cell still shakes.
 #include "world/objects.h"
 
+#include "core/sound.h"
 #include "core/system.h"
+#include "creatures/entity.h"
+#include "ui/messages.h"
 #include "view/assets.h"
 #include "world/tile.h"
 
@@ -19,7 +22,43 @@ int TileTrauma(const std::shared_ptr<TTInfo>&, float, int) {
   return 0;
 }
 
-int Deploy_Trap(const std::shared_ptr<TTInfo>&, const std::shared_ptr<TEntity>&) {
+// Stand-in until map objects land: the door, lock and trap changes that walking
+// creatures and sprung traps need; the other modes change nothing yet.
+int Alter_Map(int mode, int tile, const std::shared_ptr<TTInfo>& record) {
+  if (!Tile_In_Map(tile)) return 0;
+  TTile& cell = Map_Tile[tile];
+  switch (mode) {
+    case AM_DOOR_OPEN:
+      if (record && record->State == STATE_SHUT) {
+        cell.Barrier = BARRIER_NONE;
+        cell.Obj += 1;
+        record->State = STATE_OPEN;
+        ADVANCED_SFX("SFX_Door_Open", tile);
+      }
+      break;
+    case AM_UNLOCK:
+      if (record) record->Lock = 0;
+      ADVANCED_SFX("SFX_Lock_Open", tile);
+      break;
+    case AM_DISARM:
+      if (record) {
+        record->Trap = 0;
+        record->Discovered = 0;
+      }
+      cell.Flag &= ~(1 << TFLAG_TRAP_SEEN);
+      if (cell.Base_Decal == 54) cell.Base_Decal = 53;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// Stand-in until traps land: the trap is announced and removed; its harm is not done yet.
+int Deploy_Trap(const std::shared_ptr<TTInfo>& obj, const std::shared_ptr<TEntity>& victim) {
+  if (!obj || obj->Trap <= 0) return 0;
+  if (victim) Add_Message("A trap has been sprung!", MSG_RED);
+  Alter_Map(AM_DISARM, obj->Tile, obj);
   return 0;
 }
 

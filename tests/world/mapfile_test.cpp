@@ -264,7 +264,9 @@ TEST_F(MapFiles, ApplyingSetsCellsLightsAndTrapMarks) {
   EXPECT_EQ(Map_Name, "The Test Vale");
   EXPECT_EQ(Border_Map_West, "w1");
   EXPECT_EQ(Parallax_Map_Name, "sky.png");
-  EXPECT_EQ(Sys.Music_Track_Name[1], "rain.ogg");
+  // The music names wait for MUSIC_INIT, which loads what is not playing yet.
+  EXPECT_EQ(Sys.Music_Track_Name[1], "");
+  EXPECT_EQ(Capture_Map_Data().Header.Music2, "rain.ogg");
   EXPECT_EQ(Sys.AtmosSound, "atmos_meadow.wav");
   EXPECT_EQ(Sys.Map_Color, 0xC8B4A0);
   EXPECT_EQ(Sys.Map_Outdoors, 1);

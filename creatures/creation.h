@@ -1,0 +1,28 @@
+// Making creatures and persons from the creature table compiled into the program
+// ("incbin::incbin/entities.csv"). The sprite sheets they draw with are cached in
+// Entity_Sprite (view/assets.h), filled here on first use.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "creatures/entity.h"
+#include "view/assets.h"
+
+constexpr int CREATURE_FIELDS = 34;  // fields of a table row
+
+// A new creature of table row `id` standing on `tile` (row * 100 + column), facing the
+// player when it walks; not yet in Entity_List. Returns none, with a red message, when
+// the ID is not in the table or the cell is off the map.
+EntityPtr Generate_Entity(int id, int tile);
+
+// Splits one table line: a double quote is dropped, every comma ends a field.
+std::vector<std::string> Split_Creature_Line(const std::string& line);
+// Checks a whole table text (header, field counts, ascending unique IDs, numbers,
+// keywords and ranges). Returns false with "line N: reason" in `error`.
+bool Check_Creature_Table(const std::string& text, std::string& error);
+// Reads and checks the compiled-in table once; false with the reason when it is bad.
+bool Load_Creature_Table(std::string* error = nullptr);
+// Uses `text` as the table instead of the compiled-in one (tests); empty: back to it.
+void Set_Creature_Table(const std::string& text);
+// Releases the cached sheets 1..99 (map change).
+void Release_Entity_Sprites();
