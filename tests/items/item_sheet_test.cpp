@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "platform/stream.h"
@@ -30,7 +32,7 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
   Register_Embedded_Files();
   std::string error;
   ASSERT_TRUE(Load_Item_Sheet(&error)) << error;
-  EXPECT_EQ(Total_Items, 16);
+  EXPECT_EQ(Total_Items, 401);
   ASSERT_TRUE(Master_Item[0]);
   EXPECT_EQ(Master_Item[0]->Description, "");
   EXPECT_FALSE(Master_Item[Total_Items + 1]);
@@ -45,31 +47,140 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
   EXPECT_EQ(Master_Item[2]->Description, "150 Gold Pieces");
   EXPECT_EQ(Master_Item[2]->Item_Category, IC_GOLD);
 
-  // Every row the code names is there; the placeholder's category word reads as 0.
-  for (const char* name : {"Empty", "Random", "Widget", "Lantern", "Arrow", "Skull", "Femur",
-                           "Empty Flask", "Lock Pick", "Stone"})
-    EXPECT_TRUE(Row(name)) << name;
-  EXPECT_EQ(Row("Empty")->Item_Category, 0);
-  EXPECT_EQ(Row("Empty")->Rarity, RARITY_PLACEHOLDER);
-  EXPECT_EQ(Row("Stone")->Skill_Req, 24);
-  EXPECT_EQ(Row("Stone")->Item_Category, IC_WEAPON);
+  // Rows per category and per grade, and the stacking and special columns.
+  std::map<int, int> category, grade;
+  int combinable = 0, scripted = 0, resisting = 0;
+  std::multiset<int> effects;
+  for (int r = 2; r <= Total_Items; ++r) {
+    const TItem& it = *Master_Item[r];
+    ++category[it.Item_Category];
+    ++grade[it.Rarity];
+    combinable += it.Combinable != 0;
+    scripted += !it.Script.empty();
+    if (it.Resistance) {
+      EXPECT_EQ(it.Resistance, 2) << it.Description;
+      ++resisting;
+    }
+    if (it.Effect) effects.insert(it.Effect);
+  }
+  const std::map<int, int> wantCategory = {{IC_WEAPON, 68},  {IC_QUIVER, 5},  {IC_HELM, 14},
+                                           {IC_CLOAK, 7},    {IC_TORSO, 17},  {IC_BELT, 7},
+                                           {IC_GAUNTS, 15},  {IC_LEGS, 13},   {IC_SHIELD, 8},
+                                           {IC_BOOTS, 12},   {IC_AMULET, 20}, {IC_RING, 17},
+                                           {IC_SCROLL, 39},  {IC_POTION, 28}, {IC_REAGENT, 8},
+                                           {IC_REACTANT, 8}, {IC_MISC, 21},   {IC_LOCKPICK, 1},
+                                           {IC_GEM, 7},      {IC_TORCH, 1},   {IC_FOOD, 10},
+                                           {IC_GOLD, 7},     {IC_NOTE, 40},   {IC_QUEST, 5},
+                                           {IC_KEY, 20},     {0, 2}};
+  EXPECT_EQ(category, wantCategory);
+  const std::map<int, int> wantGrade = {{1, 104}, {2, 117}, {3, 88}, {4, 27}, {8, 2}, {9, 62}};
+  EXPECT_EQ(grade, wantGrade);
+  EXPECT_EQ(combinable, 61);
+  EXPECT_EQ(scripted, 123);
+  EXPECT_EQ(resisting, 1);
+  EXPECT_EQ(effects, (std::multiset<int>{3, 7}));
+
+  // The rows whose columns the rules read.
+  struct Telling {
+    const char* name;
+    int category;
+    double weight;
+    int skill, rarity, icon, value, combinable;
+  } telling[] = {
+      {"Empty", 0, 0, 0, 8, 0, 0, 0},           {"Random", 0, 0, 0, 8, 0, 0, 0},
+      {"Widget", 18, 0.1, 0, 9, 189, 0, 0},     {"Lantern", 9, 5, 0, 2, 178, 35, 0},
+      {"Arrow", 2, 0.1, 0, 1, 20, 1, 1},        {"Skull", 18, 0.4, 0, 1, 114, 5, 0},
+      {"Femur", 18, 0.5, 0, 1, 131, 1, 0},      {"Empty Flask", 18, 0.1, 0, 1, 100, 2, 1},
+      {"Lock Pick", 19, 0.1, 0, 1, 126, 15, 1}, {"Stone", 1, 0.2, 24, 1, 49, 1, 1},
+  };
+  for (const Telling& t : telling) {
+    const TItem* it = Row(t.name);
+    ASSERT_TRUE(it) << t.name;
+    EXPECT_EQ(it->Item_Category, t.category) << t.name;
+    EXPECT_DOUBLE_EQ(it->Weight, t.weight) << t.name;
+    EXPECT_EQ(it->Skill_Req, t.skill) << t.name;
+    EXPECT_EQ(it->Rarity, t.rarity) << t.name;
+    EXPECT_EQ(it->Icon, t.icon) << t.name;
+    EXPECT_EQ(it->Value, t.value) << t.name;
+    EXPECT_EQ(it->Combinable, t.combinable) << t.name;
+  }
   EXPECT_EQ(Row("Stone")->Base_Damage, 1);
-  EXPECT_EQ(Row("Gravedigger's Amulet")->Item_Category, IC_AMULET);
-  EXPECT_EQ(Row("Gravedigger's Amulet")->Skill_Effected, 2);
-  EXPECT_EQ(Row("Gravedigger's Amulet")->Skill_Mod, 2);
-  EXPECT_EQ(Row("Arrow")->Weight, 0.1);
-  EXPECT_EQ(Row("Lantern")->Weight, 5.0);
-  EXPECT_EQ(Row("Lantern")->Item_Category, IC_SHIELD);
-  EXPECT_EQ(Row("Ring of Sparks")->Resistance, 2);
-  EXPECT_EQ(Row("Ring of Sparks")->Effect, 7);
-  // Quoted numbers read like bare ones; a script keeps its blanks.
-  EXPECT_EQ(Row("Healing Elixir I")->Value, 25);
-  EXPECT_EQ(Row("Healing Elixir I")->Weight, 0.5);
-  EXPECT_EQ(Row("Healing Elixir I")->Script, "heal 20 0 ; remove");
   EXPECT_EQ(Row("Widget")->Script,
             "Message(This strange object doesn't seem to belong to this world)");
   EXPECT_EQ(Row("Widget")->Quantity, 0);
   EXPECT_EQ(Row("Widget")->Spell, "");
+  EXPECT_EQ(Row("Purest Water")->Script,
+            "sound (SFX_Quaff) ; cond_special 12 ; kill_quest 25 ; to_flask");
+}
+
+// Every name the code, the start kits and the quests ask for is found by an exact
+// look-up, and the first row of that name is the one with the category they need.
+TEST_F(ItemSheet, RequiredNamesFindTheirRows) {
+  Register_Embedded_Files();
+  ASSERT_TRUE(Load_Item_Sheet());
+  struct Need {
+    const char* name;
+    int category;
+  } needs[] = {
+      {"Iron Short Sword", IC_WEAPON},
+      {"Lock Pick", IC_LOCKPICK},
+      {"Scroll of Fleshboil", IC_SCROLL},
+      {"Scroll of Fire Dart", IC_SCROLL},
+      {"Birch Short Bow", IC_WEAPON},
+      {"Arrow", IC_QUIVER},
+      {"Flight Arrow", IC_QUIVER},
+      {"Ectoplasm", IC_REAGENT},
+      {"Silver Key", IC_KEY},
+      {"Lantern", IC_SHIELD},
+      {"Torch", IC_TORCH},
+      {"Gravedigger's Amulet", IC_AMULET},
+      {"Flask of Incinerator Fuel", IC_WEAPON},
+      {"Demon Oil II", IC_WEAPON},
+      {"Healing Elixir III", IC_POTION},
+      {"Potion of Absolute Restoration", IC_POTION},
+      {"Antique Sextant", IC_MISC},
+      {"Red Goblin Key", IC_KEY},
+      {"Spider Silk", IC_REACTANT},
+      {"Cotton Wick", IC_REAGENT},
+  };
+  for (const Need& n : needs) {
+    const TItem* it = Row(n.name);
+    ASSERT_TRUE(it) << n.name;
+    EXPECT_EQ(it->Item_Category, n.category) << n.name;
+  }
+  EXPECT_EQ(Row("Iron Short Sword")->Skill_Req, 23);
+  EXPECT_EQ(Row("Birch Short Bow")->Skill_Req, 20);
+  EXPECT_EQ(Row("Scroll of Fleshboil")->Skill_Req, 2);
+  EXPECT_EQ(Row("Scroll of Fire Dart")->Skill_Req, 3);
+  EXPECT_EQ(Row("Hive Larvae")->Combinable, 0);
+  EXPECT_EQ(Row("Easter Egg")->Combinable, 0);
+  EXPECT_EQ(Row("Ceramic Crucible")->Rarity, RARITY_UNIQUE);
+  EXPECT_FALSE(Row("Gold"));
+}
+
+// A random draw loops until a row of the wanted group and grade turns up, so every
+// group a merchant or a container asks for needs rows at every loot grade.
+TEST_F(ItemSheet, EveryRandomDrawHasRowsToFind) {
+  Register_Embedded_Files();
+  ASSERT_TRUE(Load_Item_Sheet());
+  std::set<std::pair<int, int>> found;
+  std::set<int> ingredientGrades;
+  for (int r = 2; r <= Total_Items; ++r) {
+    const TItem& it = *Master_Item[r];
+    found.insert({it.Group(), it.Rarity});
+    if (it.Item_Category == IC_REAGENT || it.Item_Category == IC_REACTANT) {
+      ingredientGrades.insert(it.Rarity);
+      EXPECT_EQ(it.Script, "") << it.Description;
+    }
+    if (it.Group() == IG_SPECIAL) {
+      EXPECT_EQ(it.Rarity, RARITY_UNIQUE) << it.Description;
+    }
+  }
+  for (int group = IG_WEAPONS; group <= IG_GOODS; ++group)
+    for (int grade = 1; grade <= 4; ++grade)
+      EXPECT_TRUE(found.count({group, grade})) << "group " << group << " grade " << grade;
+  EXPECT_TRUE(ingredientGrades.count(1));
+  EXPECT_TRUE(ingredientGrades.count(2));
 }
 
 TEST_F(ItemSheet, ConvertLineReplacesEveryNameEverywhere) {

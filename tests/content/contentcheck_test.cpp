@@ -1,0 +1,132 @@
+// The content checker passes the shipped content and names the row and the rule of
+// each fault in broken content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/startup.h"
+#include "core/text_tables.h"
+#include "creatures/entity.h"
+#include "items/inventory.h"
+#include "items/item_sheet.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Checker() {
+  return qtest::BinaryDir() + "/tools/contentcheck/contentcheck";
+}
+
+qtest::TRun Check(const std::string& workDir, const std::string& sheet = "") {
+  std::string cmd = qtest::ShellQuote(Checker()) + " " + qtest::ShellQuote(workDir);
+  if (!sheet.empty()) cmd += " --sheet " + qtest::ShellQuote(sheet);
+  return qtest::RunCommand(cmd);
+}
+
+bool Has(const std::string& out, const std::string& line) {
+  return out.find(line) != std::string::npos;
+}
+
+TEST(ContentCheck, ShippedContentPasses) {
+  const qtest::TRun run = Check(qtest::WorkDir());
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_TRUE(Has(run.Out, "content OK")) << run.Out;
+}
+
+// The shipped sheet with one fault per kind, each reported at its row.
+TEST(ContentCheck, BrokenSheetIsReportedByRowAndRule) {
+  qtest::TempDir tmp;
+  std::string text =
+      qtest::ReadTextFile(qtest::SourceDir() + "/content/items/master_item_sheet.csv");
+  auto replace = [&text](const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  // Row numbers are line numbers: row 2 is the first item.
+  auto rowOf = [&text](const std::string& name) {
+    const auto at = text.find("\"" + name + "\"");
+    int row = 1;
+    for (std::size_t i = 0; i < at; ++i) row += text[i] == '\n';
+    return row;
+  };
+  replace("IC_LOCKPICK,\"Lock Pick\",0.1,0,1,126,15,1,",
+          "IC_LOCKPICK,\"Lock Pick\",0.1,0,1,126,15,0,");
+  replace("IC_REAGENT,\"Ectoplasm\"", "IC_REACTANT,\"Ectoplasm\"");
+  replace("SFX_Eat) ; heal 5 0", "SFX_Eat) ; heal 5, 0");  // Bread: a comma inside the script
+  replace("IC_POTION,\"Detox Serum\"", "IC_POTION,\"Detox Serum II\"");
+  const std::string wick = "IC_REAGENT,\"Cotton Wick\"";
+  const auto wickLine = text.find(wick);
+  const auto wickEnd = text.find("\r\n", wickLine);
+  text.replace(text.rfind('"', wickEnd) - 1, 2, "\"remove\"");
+  // A second "Arrow", the last row: look-ups would never find it.
+  text += "IC_QUIVER,\"Arrow\",0.1,0,1,20,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n";
+  const std::string sheet = tmp / "sheet.csv";
+  qtest::WriteTextFile(sheet, text);
+
+  const qtest::TRun run = Check(qtest::WorkDir(), sheet);
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  const std::string at = sheet + ":";
+  EXPECT_TRUE(Has(run.Out,
+                  at + std::to_string(rowOf("Lock Pick")) + ": \"Lock Pick\": must stack (COMB 1)"))
+      << run.Out;
+  EXPECT_TRUE(Has(
+      run.Out, at + std::to_string(rowOf("Ectoplasm")) + ": \"Ectoplasm\": must have category 16"))
+      << run.Out;
+  EXPECT_TRUE(Has(run.Out, at + std::to_string(rowOf("Bread")) + ": has 23 fields, 22 wanted"))
+      << run.Out;
+  EXPECT_TRUE(Has(run.Out, at + std::to_string(rowOf("Cotton Wick")) +
+                               ": \"Cotton Wick\": an alchemy ingredient must have no script"))
+      << run.Out;
+  EXPECT_TRUE(Has(run.Out, at + "402: \"Arrow\": the name is used again (first on row")) << run.Out;
+  EXPECT_TRUE(Has(run.Out, at + " no row named \"Detox Serum\"")) << run.Out;
+}
+
+// The small test sheet lacks most rows: the draws that would never end are named.
+TEST(ContentCheck, SheetWithoutCoverageIsReported) {
+  const qtest::TRun run =
+      Check(qtest::WorkDir(), qtest::SourceDir() + "/content/items/fixture_item_sheet.csv");
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  for (const char* line : {"trade group 2 has no row of grade 1 (a random draw would never end)",
+                           "no alchemy ingredient of grade 1", "no row named \"Iron Short Sword\"",
+                           "spell \"Supernova\" has 0 scrolls, 1 wanted"})
+    EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
+}
+
+// A pre-made that its class cannot have made: the file and the rule are named.
+TEST(ContentCheck, BrokenPremadeIsReported) {
+  qtest::TempDir tmp;
+  fs::create_directories(tmp / "data");
+  for (const char* f : {"fighter", "rogue", "magick", "healer", "ranger"})
+    fs::copy_file(qtest::WorkDir() + "/data/" + f, tmp / ("data/" + std::string(f)));
+
+  Register_Embedded_Files();
+  Init_Text_Tables();
+  Player = TEntity::New();
+  Init_Player_Inventory();
+  ASSERT_EQ(Player->Load(tmp / "data/healer"), 0);
+  Player->ATTRIBUTE[6] = 9;  // too little Wisdom for the start scroll, and a point unspent
+  Player->SKILL[19] = 7;     // more levels than 20 points buy
+  Player->GROSS_HP = 99;
+  Player_Inventory[70] = TItem::New();
+  Player_Inventory[70]->Description = "Lost Thing";
+  ASSERT_TRUE(Save_Character(tmp / "data/healer"));
+  Player.reset();
+  Init_Player_Inventory();
+  fs::remove(tmp / "data/rogue");
+
+  const qtest::TRun run = Check(tmp.Path());
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  for (const char* line : {"data/healer: the start scroll needs attribute 6 of 10",
+                           "data/healer: skills cost 24 points, 20 wanted",
+                           "data/healer: skill Bludgeoning Weapons has more than 5 bought levels",
+                           "data/healer: hit points 99 are not 2 x Endurance + Strength",
+                           "data/healer: slot 70 must be empty", "data/rogue: missing"})
+    EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
+  EXPECT_FALSE(Has(run.Out, "data/fighter")) << run.Out;
+}
+
+}  // namespace

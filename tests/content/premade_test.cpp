@@ -1,0 +1,182 @@
+// The five pre-made characters of the working folder load through the game's loader
+// and, after the statistics update, are the characters the world plan describes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "core/startup.h"
+#include "core/text_tables.h"
+#include "creatures/entity.h"
+#include "items/class_kit.h"
+#include "items/inventory.h"
+#include "items/item_sheet.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct TSkillLevel {
+  int skill, level;
+};
+
+struct TExpected {
+  const char* file;
+  const char* name;
+  const char* sex;
+  int portrait;
+  const char* origin;
+  const char* axiom;
+  const char* cls;
+  std::array<int, 8> attributes;
+  int hp, mp;
+  std::array<TSkillLevel, 5> skills;
+  const char* weapon;  // slot 76, "" for none
+};
+
+const TExpected kPremades[] = {
+    {"fighter",
+     "Halvard",
+     "Male",
+     0,
+     "Nor'lander",
+     "Agnostic",
+     "Fighter",
+     {17, 14, 18, 13, 9, 9, 10, 14},
+     53,
+     29,
+     {{{23, 6}, {5, 3}, {6, 2}, {8, 1}, {19, 1}}},
+     ""},
+    {"rogue",
+     "Wren",
+     "Female",
+     1,
+     "Therish",
+     "Nefarious",
+     "Rogue",
+     {12, 18, 14, 16, 11, 10, 15, 13},
+     40,
+     41,
+     {{{14, 4}, {15, 3}, {22, 3}, {9, 2}, {13, 1}}},
+     "Iron Dagger"},
+    {"magick",
+     "Ysolde",
+     "Female",
+     2,
+     "Kessian",
+     "Atheistic",
+     "Magick User",
+     {8, 10, 13, 10, 19, 14, 16, 13},
+     34,
+     51,
+     {{{3, 6}, {11, 3}, {10, 2}, {1, 1}, {24, 1}}},
+     "Birch Quarterstaff"},
+    {"healer",
+     "Anselm",
+     "Male",
+     3,
+     "Rifter",
+     "Virtuous",
+     "Healer",
+     {13, 9, 16, 10, 12, 17, 16, 10},
+     45,
+     44,
+     {{{2, 6}, {19, 3}, {4, 2}, {17, 1}, {1, 1}}},
+     "Wooden Cudgel"},
+    {"ranger",
+     "Tamsin",
+     "Female",
+     4,
+     "Barrean",
+     "Druidic",
+     "Ranger",
+     {13, 17, 14, 13, 9, 10, 15, 16},
+     41,
+     39,
+     {{{20, 6}, {17, 3}, {16, 2}, {7, 1}, {22, 1}}},
+     "Skinning Knife"},
+};
+
+class Premades : public ::testing::TestWithParam<TExpected> {
+ protected:
+  static void SetUpTestSuite() {
+    Register_Embedded_Files();
+    Init_Text_Tables();
+    ASSERT_TRUE(Load_Item_Sheet());
+  }
+  static void TearDownTestSuite() { Reset_Item_Sheet(); }
+  void TearDown() override {
+    Player.reset();
+    Init_Player_Inventory();
+  }
+};
+
+TEST_P(Premades, LoadAsPlanned) {
+  const TExpected& e = GetParam();
+  Player = TEntity::New();
+  Init_Player_Inventory();
+  std::string error;
+  ASSERT_EQ(Player->Load(qtest::WorkDir() + "/data/" + e.file, &error), 0) << error;
+  const TEntity& p = *Player;
+  EXPECT_EQ(p.Name, e.name);
+  EXPECT_EQ(p.Sex, e.sex);
+  EXPECT_EQ(p.Portrait, e.portrait);
+  EXPECT_EQ(p.Origin, e.origin);
+  EXPECT_EQ(p.Axiom, e.axiom);
+  EXPECT_EQ(p.Class, e.cls);
+  EXPECT_EQ(p.Gold, 25);
+  EXPECT_EQ(p.Current_XP, 0);
+  EXPECT_EQ(p.Current_Level, 1);
+  EXPECT_EQ(p.Alignment, ALIGN_PEACEFUL);
+  for (int i = 1; i <= 8; ++i) {
+    EXPECT_EQ(p.ATTRIBUTE[i], e.attributes[i - 1]) << "attribute " << i;
+    EXPECT_EQ(p.NET_ATT[i], e.attributes[i - 1]) << "attribute " << i;
+  }
+  EXPECT_EQ(p.MAX_HP, e.hp);
+  EXPECT_EQ(p.MAX_MP, e.mp);
+  EXPECT_EQ(p.Current_HP, e.hp);
+  EXPECT_EQ(p.Current_MP, e.mp);
+  std::array<int, SKILL_SLOTS> skills{};
+  for (const TSkillLevel& s : e.skills) skills[s.skill] = s.level;
+  for (int s = 1; s <= SKILL_TOTAL; ++s) {
+    EXPECT_EQ(p.SKILL[s], skills[s]) << Skill_Name[s];
+    EXPECT_EQ(p.NET_SKILL[s], skills[s]) << Skill_Name[s];
+  }
+  for (int s = 0; s < SPELL_SLOTS; ++s) EXPECT_EQ(p.Spell[s], 0) << "spell " << s;
+
+  // Worn: shirt, trousers and sandals, and the class weapon; nothing else anywhere.
+  auto name = [](int slot) {
+    return Player_Inventory[slot] ? Player_Inventory[slot]->Description : "";
+  };
+  for (int slot = 0; slot < INVENTORY_SLOTS; ++slot) {
+    std::string want;
+    if (slot == SLOT_TORSO) want = "Traveler's Shirt";
+    if (slot == SLOT_LEGS) want = "Commoner's Pants";
+    if (slot == SLOT_BOOTS) want = "Leather Sandals";
+    if (slot == SLOT_WEAPON) want = e.weapon;
+    EXPECT_EQ(name(slot), want) << "slot " << slot;
+  }
+
+  // The class has a kit, and its items are rows of the sheet.
+  const TClassKit* kit = Find_Class_Kit(p.Class);
+  ASSERT_TRUE(kit);
+  for (const TKitItem& k : {kit->Item5, kit->Item6}) {
+    if (!*k.Name) continue;
+    bool found = false;
+    for (int r = 2; r <= Total_Items; ++r) found |= Master_Item[r]->Description == k.Name;
+    EXPECT_TRUE(found) << k.Name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Five, Premades, ::testing::ValuesIn(kPremades),
+                         [](const auto& info) { return std::string(info.param.file); });
+
+TEST(ClassKits, OnlyTheFiveClassesHaveOne) {
+  EXPECT_EQ(std::string(Find_Class_Kit("Ranger")->Item6.Name), "Arrow");
+  EXPECT_EQ(Find_Class_Kit("Ranger")->Item6.Quantity, 40);
+  EXPECT_EQ(Find_Class_Kit("Rogue")->Item5.Quantity, 3);
+  EXPECT_EQ(Find_Class_Kit("Healer")->Item5.Rarity, 1);
+  for (const char* other : {"", "fighter", "Magick", "Magick User "})
+    EXPECT_FALSE(Find_Class_Kit(other)) << other;
+}
+
+}  // namespace

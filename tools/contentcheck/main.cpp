@@ -1,0 +1,103 @@
+// contentcheck WORKDIR [--sheet FILE]
+//
+// Checks the game's content: the item sheet compiled into the game (or FILE), and
+// the pre-made characters of the working folder. Prints one line per broken rule
+// and exits with 1 when there is any, 2 when it cannot run.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/startup.h"
+#include "core/text_tables.h"
+#include "creatures/spells.h"
+#include "items/item_sheet.h"
+#include "platform/stream.h"
+#include "tools/contentcheck/report.h"
+
+namespace {
+
+cc::TSheetText SplitText(const std::string& name, const std::string& bytes) {
+  cc::TSheetText t;
+  t.file = name;
+  std::string line;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t lf = bytes.find('\n', i);
+    std::string raw = bytes.substr(i, lf == std::string::npos ? std::string::npos : lf - i);
+    const bool cr = !raw.empty() && raw.back() == '\r';
+    if (lf != std::string::npos && !cr) t.crlf = false;
+    std::string clean;
+    for (char c : raw)
+      if (c != '\r') clean.push_back(c);
+    t.lines.push_back(clean);
+    if (lf == std::string::npos) break;
+    i = lf + 1;
+  }
+  t.blankEnd = !t.lines.empty() && t.lines.back().empty();
+  return t;
+}
+
+std::string StreamBytes(plat::TStream& s) {
+  const std::vector<uint8_t> all = plat::ReadAll(s);
+  return std::string(all.begin(), all.end());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string workDir, sheetFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--sheet" && i + 1 < argc)
+      sheetFile = argv[++i];
+    else if (!a.empty() && a[0] != '-' && workDir.empty())
+      workDir = a;
+    else {
+      std::fprintf(stderr, "usage: contentcheck WORKDIR [--sheet FILE]\n");
+      return 2;
+    }
+  }
+  if (workDir.empty()) {
+    std::fprintf(stderr, "usage: contentcheck WORKDIR [--sheet FILE]\n");
+    return 2;
+  }
+  Register_Embedded_Files();
+  Init_Text_Tables();
+  Load_Spell_Table();
+
+  cc::TReport report;
+  std::string error;
+  std::string bytes;
+  std::string sheetName = "master_item_sheet.csv";
+  if (sheetFile.empty()) {
+    if (plat::StreamPtr s = plat::ReadStream(ITEM_SHEET_URL)) {
+      bytes = StreamBytes(*s);
+      plat::CloseStream(s);
+    }
+    if (!Load_Item_Sheet(&error)) report.Fail(sheetName, 0, "the sheet does not load: " + error);
+  } else {
+    std::ifstream f(sheetFile, std::ios::binary);
+    if (!f) {
+      std::fprintf(stderr, "contentcheck: cannot read %s\n", sheetFile.c_str());
+      return 2;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    bytes = ss.str();
+    sheetName = sheetFile;
+    auto bank = std::make_shared<plat::TBank>(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    if (!Read_Item_Sheet(*plat::CreateBankStream(bank), &error))
+      report.Fail(sheetName, 0, "the sheet does not load: " + error);
+  }
+  if (Total_Items > 0) cc::Check_Item_Sheet(SplitText(sheetName, bytes), report);
+  cc::Check_Premades(workDir, report);
+
+  for (const std::string& l : report.Lines()) std::printf("%s\n", l.c_str());
+  if (report.Failures() > 0) {
+    std::printf("%d broken rule%s\n", report.Failures(), report.Failures() == 1 ? "" : "s");
+    return 1;
+  }
+  std::printf("content OK\n");
+  return 0;
+}

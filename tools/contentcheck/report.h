@@ -1,0 +1,33 @@
+// The checker's findings: one line per broken rule, naming the file, the row or
+// line, and the rule.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace cc {
+
+class TReport {
+ public:
+  // A rule broken at a row (or line) of a file; row 0 for the file as a whole.
+  void Fail(const std::string& file, int row, const std::string& rule);
+  int Failures() const { return int(lines_.size()); }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// The item sheet as text: its raw lines (CR dropped) and whether each ended in CR LF.
+struct TSheetText {
+  std::string file;  // the name reports use
+  std::vector<std::string> lines;
+  bool crlf = true;
+  bool blankEnd = false;
+};
+
+// Checks the loaded item sheet (Master_Item) and its text.
+void Check_Item_Sheet(const TSheetText& text, TReport& report);
+// Checks the five pre-made characters under workDir/data.
+void Check_Premades(const std::string& workDir, TReport& report);
+
+}  // namespace cc
