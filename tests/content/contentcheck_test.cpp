@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/startup.h"
+#include "resources/archives.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "core/startup.h"
+#include "resources/archives.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "items/class_kit.h"

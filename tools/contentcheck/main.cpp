@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/startup.h"
+#include "resources/archives.h"
 #include "core/text_tables.h"
 #include "creatures/spells.h"
 #include "items/item_sheet.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "resources/archives.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
