@@ -14,6 +14,8 @@
 #include <map>
 #include <sstream>
 
+#include "items/item_sheet.h"
+#include "resources/archives.h"
 #include "resources/pakfile.h"
 #include "support/test_support.h"
 
@@ -289,6 +291,36 @@ TEST(WorkingFolder, EverySoundAndPieceOfMusicDecodesAndLoopsCleanly) {
     ++checked;
   }
   EXPECT_GT(checked, 150);
+}
+
+// Each item row's icon cell holds a picture, and no cell is shared by rows of
+// different categories (one of them would show the wrong thing). The contact sheet of
+// every row with its icon and name is made with the content.
+TEST(WorkingFolder, ItemIconsShowTheirRows) {
+  Register_Embedded_Files();
+  ASSERT_TRUE(Load_Item_Sheet());
+  Picture strip;
+  ASSERT_TRUE(DecodePng(Pak().at("items_mastersheet.png"), strip));
+  ASSERT_EQ(strip.w, 42 * 240);
+  std::map<int, const TItem*> owner;
+  for (int r = 2; r <= Total_Items; ++r) {
+    const TItem& it = *Master_Item[r];
+    if (it.Item_Category == 0) continue;  // the container placeholders are never shown
+    ASSERT_GE(it.Icon, 0);
+    ASSERT_LT(it.Icon, 240);
+    int opaque = 0;
+    for (int y = 0; y < 42; ++y)
+      for (int x = 0; x < 42; ++x)
+        opaque += (strip.px[std::size_t(y) * strip.w + it.Icon * 42 + x] >> 24) > 128;
+    EXPECT_GT(opaque, 60) << it.Description << " icon " << it.Icon;
+    auto [at, fresh] = owner.emplace(it.Icon, &it);
+    if (!fresh) {
+      EXPECT_EQ(at->second->Item_Category, it.Item_Category)
+          << it.Description << " shares icon " << it.Icon << " with " << at->second->Description;
+    }
+  }
+  Reset_Item_Sheet();
+  EXPECT_TRUE(fs::exists(qtest::BinaryDir() + "/items-contact-sheet.png"));
 }
 
 TEST(WorkingFolder, GeneratorMakesTheSameBytesAgain) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "manifest.h"
@@ -31,6 +32,21 @@ void AddItemArt(ImageRegistry& r);    // item icons
 void AddUiArt(ImageRegistry& r);      // windows, panels, buttons, pointers
 void AddScreenArt(ImageRegistry& r);  // intro, menu, endings, portraits, texts
 void AddEffectArt(ImageRegistry& r);  // particles, stars, projectiles
+
+// Rows of the item sheet, from which the icon strip draws what each row is.
+struct ItemRow {
+  int cat = 0;  // item category number
+  std::string name;
+  int skill = 0;  // 2 or 3 for a scroll's realm skill, else 0
+  int icon = 0;
+  std::string script;
+};
+bool ReadItemRows(const std::string& path, std::vector<ItemRow>& rows, std::string& error);
+void SetItemRows(std::vector<ItemRow> rows);
+const ItemRow* ItemRowForIcon(int icon);  // the first row that names the icon, or none
+void DrawItemRow(Canvas& c, const ItemRow& r, int icon);
+// Every row of the sheet: its icon cut from the strip, its name under it.
+bool DrawItemContactSheet(const std::string& stripPath, const std::string& outPath);
 
 // Shared palette of the world.
 namespace pal {

@@ -140,6 +140,15 @@ Canvas Icon(int i) {
   Canvas c(42, 42);
   Rng rng(uint64_t(31337 + i));
   Col hue = Hue(i);
+  // The fixed pictures the game names stay as they are; every other cell shows the
+  // first sheet row that uses it.
+  const bool named = i == 20 || i == 49 || i == 100 || i == 110 || i == 114 || i == 126 ||
+                     i == 131 || i == 178 || i == 189 || (i >= 197 && i <= 199);
+  if (const ItemRow* row = named ? nullptr : ItemRowForIcon(i)) {
+    DrawItemRow(c, *row, i);
+    c.InnerOutline(C(16, 12, 10), 0.5f);
+    return c;
+  }
   switch (i) {
     case 20:
       c.Line(8, 34, 32, 10, 1.5f, C(150, 110, 70));

@@ -4,6 +4,7 @@
 //
 //   contentgen --manifest content/assets.tsv --fonts DIR --gfx DIR --out DIR
 //              [--sheet FILE.png] [--only TEXT] [--jobs N]
+//              [--items master_item_sheet.csv] [--item-sheet FILE.png]
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -26,7 +27,7 @@ namespace {
 
 struct Options {
   std::string manifest = "content/assets.tsv", fonts = "fonts", gfx = "content-gfx", out = "game",
-              sheet, only;
+              sheet, only, items, itemSheet;
   int jobs = 0;
 };
 
@@ -56,14 +57,16 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string jobs;
-    if (a == "--manifest" ? !next(o.manifest)
-        : a == "--fonts"  ? !next(o.fonts)
-        : a == "--gfx"    ? !next(o.gfx)
-        : a == "--out"    ? !next(o.out)
-        : a == "--sheet"  ? !next(o.sheet)
-        : a == "--only"   ? !next(o.only)
-        : a == "--jobs"   ? !next(jobs)
-                          : true)
+    if (a == "--manifest"     ? !next(o.manifest)
+        : a == "--fonts"      ? !next(o.fonts)
+        : a == "--gfx"        ? !next(o.gfx)
+        : a == "--out"        ? !next(o.out)
+        : a == "--sheet"      ? !next(o.sheet)
+        : a == "--only"       ? !next(o.only)
+        : a == "--items"      ? !next(o.items)
+        : a == "--item-sheet" ? !next(o.itemSheet)
+        : a == "--jobs"       ? !next(jobs)
+                              : true)
       return Usage();
     if (!jobs.empty()) o.jobs = std::atoi(jobs.c_str());
   }
@@ -75,6 +78,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetFontDir(o.fonts);
+  if (!o.items.empty()) {
+    std::vector<ItemRow> rows;
+    if (!ReadItemRows(o.items, rows, error)) {
+      std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+      return 1;
+    }
+    SetItemRows(std::move(rows));
+  }
   ImageRegistry reg;
   AddTileArt(reg);
   AddFigureArt(reg);
@@ -154,6 +165,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "contentgen: cannot write the contact sheet %s\n", o.sheet.c_str());
       return 1;
     }
+  }
+  if (!o.itemSheet.empty() &&
+      !DrawItemContactSheet(o.gfx + "/items_mastersheet.png", o.itemSheet)) {
+    std::fprintf(stderr, "contentgen: cannot write the item contact sheet %s\n",
+                 o.itemSheet.c_str());
+    return 1;
   }
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("contentgen: %zu files in %.1f s on %d threads\n", todo.size(), secs, threads);
