@@ -3,7 +3,17 @@
 
 #include <algorithm>
 
+#include "core/sound.h"
+#include "core/system.h"
 #include "creatures/movement.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "script/script.h"
+#include "ui/messages.h"
+#include "ui/pointer.h"
+#include "world/level.h"
+#include "world/objects.h"
 #include "world/tile.h"
 
 TCarriedLight Light_Source(int bit) {
@@ -49,13 +59,64 @@ int TEntity::Adjust_Light() {
   return 0;
 }
 
-// Stand-ins until the rest of the surroundings land.
 int TEntity::AreaCheck() {
+  const int spot = Ability_Spot();
+  const int map = Maps_Entered;
+  for (int i = 0; i <= 8; ++i) {
+    const int c = AreaTile[i];
+    if (c <= 0 || c >= MAP_CELLS) continue;
+    const int code = Map_Tile[c].Tile_Code;
+    if (code < 1 || code > 24) continue;
+    const TTInfoPtr rec = TTile::GetExtTile(c);
+    if (!rec) continue;
+    const int roll = (rec->Trap >= 1 && rec->Trap <= 4) ? plat::Rand(1, 20) : plat::Rand(1, 30);
+    if (i == 0) {
+      if (rec->Trap > 0) {
+        if (Tile_In_Map(rec->Tile)) Map_Tile[rec->Tile].Base_Decal = 54;
+        Deploy_Trap(rec, Player);
+      }
+      if (code == TC_STEP_TRIGGER && !rec->Script.empty())
+        Parse_Script(rec->Script, rec->Tile, 0, 1);
+    } else {
+      if (code == TC_NEAR_SCRIPT && !rec->Script.empty())
+        Parse_Script(rec->Script, rec->Tile, 0, 1);
+      if (map == Maps_Entered && rec->Trap > 0 && rec->Discovered != 1 && roll <= spot) {
+        rec->Discovered = 1;
+        TTile& cell = Map_Tile[c];
+        cell.Flag |= 1 << TFLAG_TRAP_SEEN;
+        if (cell.Obj == 0) cell.Base_Decal = 54;
+        plat::PlaySound(SFX_Notice);
+        Add_Message("You have discovered a trap nearby!", MSG_YELLOW);
+        plat::FlushKeys();
+        if (Pointer) Pointer->ClearMouse();
+        Sys.ConstWalk = 0;
+      }
+    }
+    // Guard: a script or trap that took the player to another map leaves these
+    // neighbours pointing at the new map's cells; the check ends there.
+    if (map != Maps_Entered) break;
+  }
   return 0;
 }
+
 int TEntity::Check_HideInShadow() {
+  int cover = 0;
+  for (int d = 1; d <= 8; ++d)
+    if (Tile_In_Map(AreaTile[d]) && Map_Tile[AreaTile[d]].Obj > 109) cover += 8;
+  if (Tile_In_Map(Tile)) {
+    const TTile& cell = Map_Tile[Tile];
+    // Cat's Eyes alone lights nothing the watchers see: its glow is left out.
+    const int light = Light == (1 << LIGHT_CATS_EYES) ? cell.BaseShader : cell.Shader;
+    Lum = (((light >> 16) & 0xFF) + ((light >> 8) & 0xFF) + (light & 0xFF)) / 3;
+  }
+  FLAG_HIDDEN = 0;
+  const int lit = (1 << LIGHT_TORCH) | (1 << LIGHT_FLAME) | (1 << LIGHT_LANTERN);
+  if (SKILL[SKILL_HIDE_SHADOWS] == 0 || (Light & lit) != 0) return 0;
+  if (Lum < 4 * NET_SKILL[SKILL_HIDE_SHADOWS] + cover) FLAG_HIDDEN = 1;
   return 0;
 }
+
+// Stand-ins until the torch's pictures land.
 int TEntity::TorchOn() {
   return 0;
 }

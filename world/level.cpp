@@ -17,6 +17,7 @@
 #include "world/tile.h"
 
 int Player_Port_To = 0;
+int Maps_Entered = 0;
 
 namespace {
 

@@ -6,6 +6,9 @@
 // 0 the stored or start position, above 0 a cell index. Every return of
 // Load_Dungeon_Level sets it back to 0.
 extern int Player_Port_To;
+// Completed map loads since start: a walk over the map's cells that runs scripts stops
+// when a script changed the map under it.
+extern int Maps_Entered;
 
 // Replaces the map in play by `map` (a file key). transition 1: the player travels
 // (the map left is stored first and its creatures recover on return); any other value

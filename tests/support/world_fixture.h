@@ -1,0 +1,42 @@
+// A fresh world for tests of maps, creatures and walking: empty grid and lists, a
+// player standing on a cell, clean logs and caches.
+#pragma once
+#include <memory>
+#include <string>
+
+class TEntity;
+
+namespace qtest {
+
+// Empties the grid, the object, creature and effect lists, the logs and the sound
+// cache; makes a new ready player on `player_tile`; points the image path at the
+// generated pictures of the build.
+void Reset_World(int player_tile = 5050);
+
+// A walking creature made by hand (no table): 15 frames, ready, on `tile`, listed
+// in Entity_List and marked on its cell.
+std::shared_ptr<TEntity> Hand_Made_Creature(int tile, bool flying = false);
+
+// Blocks every neighbour of `tile` with a wall except direction `open` (0: none).
+void Wall_In(int tile, int open);
+
+// A scratch working folder for map loads: "data/" holds the test maps built by mapc
+// (and whatever a test writes there), SavePath points at a save folder with an empty
+// "tmp/". The process works in it while the object lives.
+class TScratchGame {
+ public:
+  TScratchGame();
+  ~TScratchGame();
+  TScratchGame(const TScratchGame&) = delete;
+  TScratchGame& operator=(const TScratchGame&) = delete;
+  const std::string& Path() const { return root_; }
+  std::string Data(const std::string& name) const { return root_ + "/data/" + name; }
+  std::string Tmp(const std::string& name) const { return root_ + "/save/tmp/" + name; }
+
+ private:
+  std::string root_;
+  std::string old_cwd_;
+  std::string old_save_;
+};
+
+}  // namespace qtest
