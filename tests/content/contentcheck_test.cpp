@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "resources/archives.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "items/item_sheet.h"
+#include "resources/archives.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -20,9 +20,12 @@ std::string Checker() {
   return qtest::BinaryDir() + "/tools/contentcheck/contentcheck";
 }
 
-qtest::TRun Check(const std::string& workDir, const std::string& sheet = "") {
-  std::string cmd = qtest::ShellQuote(Checker()) + " " + qtest::ShellQuote(workDir);
+qtest::TRun Check(const std::string& workDir, const std::string& sheet = "",
+                  const std::string& creatures = "") {
+  std::string cmd = qtest::ShellQuote(Checker()) + " " + qtest::ShellQuote(workDir) + " --maps " +
+                    qtest::ShellQuote(qtest::BinaryDir() + "/test-data/maps");
   if (!sheet.empty()) cmd += " --sheet " + qtest::ShellQuote(sheet);
+  if (!creatures.empty()) cmd += " --creatures " + qtest::ShellQuote(creatures);
   return qtest::RunCommand(cmd);
 }
 
@@ -83,6 +86,48 @@ TEST(ContentCheck, BrokenSheetIsReportedByRowAndRule) {
       << run.Out;
   EXPECT_TRUE(Has(run.Out, at + "402: \"Arrow\": the name is used again (first on row")) << run.Out;
   EXPECT_TRUE(Has(run.Out, at + " no row named \"Detox Serum\"")) << run.Out;
+}
+
+// The shipped creature table with one fault per rule, each reported at its line.
+TEST(ContentCheck, BrokenCreatureTableIsReportedByLineAndRule) {
+  qtest::TempDir tmp;
+  std::string text = qtest::ReadTextFile(qtest::SourceDir() + "/content/creatures/entities.csv");
+  auto lineOf = [&text](const std::string& start) {
+    const auto at = text.find("\n" + start);
+    EXPECT_NE(at, std::string::npos) << start;
+    int line = 2;
+    for (std::size_t i = 0; i < at; ++i) line += text[i] == '\n';
+    return line;
+  };
+  auto edit = [&text](const std::string& start, int column, const std::string& value) {
+    const auto at = text.find("\n" + start) + 1;
+    std::size_t from = at;
+    for (int c = 1; c < column; ++c) from = text.find(',', from) + 1;
+    text.replace(from, text.find_first_of(",\r", from) - from, value);
+  };
+  const int oolaseph = lineOf("Oolaseph,"), farwick = lineOf("Farwick,"),
+            garrett = lineOf("Garrett,");
+  edit("Oolaseph,", 9, "59");           // Lilith's walking sheet, cut as a standing figure
+  edit("Farwick,", 24, "ACTION_CAST");  // the smith has no spell
+  edit("Garrett,", 12, "5");            // a standing figure with more than 1 hit point
+  edit("Maddock,", 1, "Madoc");
+  const auto chancellor = text.find("\nChancellor Malcolm,89,");
+  text.erase(chancellor + 1, text.find('\n', chancellor + 1) - chancellor);
+  const std::string table = tmp / "entities.csv";
+  qtest::WriteTextFile(table, text);
+
+  const qtest::TRun run = Check(qtest::WorkDir(), "", table);
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  const std::string at = table + ":";
+  for (const std::string& line :
+       {at + std::to_string(oolaseph) +
+            ": Oolaseph (ID 77): shares sheet 59 with ID 59 but not its cut",
+        at + std::to_string(farwick) +
+            ": Farwick (ID 53): casts, but only IDs with a creature spell can",
+        at + std::to_string(garrett) + ": Garrett (ID 56): a standing figure has 1 hit point",
+        at + " no row for ID 89", at + " ID 89, which the game makes, has no row"})
+    EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
+  EXPECT_TRUE(Has(run.Out, ": ID 51 must be named \"Maddock\"")) << run.Out;
 }
 
 // The small test sheet lacks most rows: the draws that would never end are named.

@@ -1,18 +1,19 @@
-// contentcheck WORKDIR [--sheet FILE]
+// contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]...
 //
-// Checks the game's content: the item sheet compiled into the game (or FILE), and
-// the pre-made characters of the working folder. Prints one line per broken rule
-// and exits with 1 when there is any, 2 when it cannot run.
+// Checks the game's content: the item sheet and the creature table compiled into the
+// game (or the FILEs given), the maps of WORKDIR/data and of each DIR, the creature
+// sheets of WORKDIR/gfx.pak and the pre-made characters of WORKDIR/data. Prints one line per broken
+// rule and exits with 1 when there is any, 2 when it cannot run.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "resources/archives.h"
 #include "core/text_tables.h"
 #include "creatures/spells.h"
 #include "items/item_sheet.h"
 #include "platform/stream.h"
+#include "resources/archives.h"
 #include "tools/contentcheck/report.h"
 
 namespace {
@@ -43,23 +44,40 @@ std::string StreamBytes(plat::TStream& s) {
   return std::string(all.begin(), all.end());
 }
 
+bool ReadFileText(const std::string& path, std::string& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::stringstream ss;
+  ss << f.rdbuf();
+  out = ss.str();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string workDir, sheetFile;
+  std::string workDir, sheetFile, creatureFile;
+  std::vector<std::string> mapDirs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--sheet" && i + 1 < argc)
       sheetFile = argv[++i];
+    else if (a == "--creatures" && i + 1 < argc)
+      creatureFile = argv[++i];
+    else if (a == "--maps" && i + 1 < argc)
+      mapDirs.push_back(argv[++i]);
     else if (!a.empty() && a[0] != '-' && workDir.empty())
       workDir = a;
     else {
-      std::fprintf(stderr, "usage: contentcheck WORKDIR [--sheet FILE]\n");
+      std::fprintf(
+          stderr,
+          "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]...\n");
       return 2;
     }
   }
   if (workDir.empty()) {
-    std::fprintf(stderr, "usage: contentcheck WORKDIR [--sheet FILE]\n");
+    std::fprintf(stderr,
+                 "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]...\n");
     return 2;
   }
   Register_Embedded_Files();
@@ -77,20 +95,32 @@ int main(int argc, char** argv) {
     }
     if (!Load_Item_Sheet(&error)) report.Fail(sheetName, 0, "the sheet does not load: " + error);
   } else {
-    std::ifstream f(sheetFile, std::ios::binary);
-    if (!f) {
+    if (!ReadFileText(sheetFile, bytes)) {
       std::fprintf(stderr, "contentcheck: cannot read %s\n", sheetFile.c_str());
       return 2;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    bytes = ss.str();
     sheetName = sheetFile;
     auto bank = std::make_shared<plat::TBank>(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     if (!Read_Item_Sheet(*plat::CreateBankStream(bank), &error))
       report.Fail(sheetName, 0, "the sheet does not load: " + error);
   }
   if (Total_Items > 0) cc::Check_Item_Sheet(SplitText(sheetName, bytes), report);
+  std::string creatures;
+  std::string creatureName = "entities.csv";
+  if (creatureFile.empty()) {
+    if (plat::StreamPtr s = plat::ReadStream("incbin::incbin/entities.csv")) {
+      creatures = StreamBytes(*s);
+      plat::CloseStream(s);
+    } else {
+      report.Fail(creatureName, 0, "the creature table is not in the game");
+    }
+  } else if (!ReadFileText(creatureFile, creatures)) {
+    std::fprintf(stderr, "contentcheck: cannot read %s\n", creatureFile.c_str());
+    return 2;
+  } else {
+    creatureName = creatureFile;
+  }
+  cc::Check_Creatures(creatureName, creatures, workDir, mapDirs, report);
   cc::Check_Premades(workDir, report);
 
   for (const std::string& l : report.Lines()) std::printf("%s\n", l.c_str());

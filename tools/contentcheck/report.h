@@ -27,6 +27,10 @@ struct TSheetText {
 
 // Checks the loaded item sheet (Master_Item) and its text.
 void Check_Item_Sheet(const TSheetText& text, TReport& report);
+// Checks the creature table text (`file` names it in reports), the IDs that the maps
+// of workDir/data and of each of mapDirs ask for, and the sheets of workDir/gfx.pak.
+void Check_Creatures(const std::string& file, const std::string& text, const std::string& workDir,
+                     const std::vector<std::string>& mapDirs, TReport& report);
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);
 
