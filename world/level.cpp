@@ -188,7 +188,8 @@ int Load_Dungeon_Level(const std::string& map, int transition) {
     return 0;
   }
 
-  if (travel && !stored) {
+  // With no map in play (the first map of a game) there is nothing to store.
+  if (travel && !stored && !Map_Filename.empty()) {
     Show_Loading_Plaque();
     Save_World();
   }
