@@ -1,5 +1,7 @@
 #include "items/class_kit.h"
 
+#include "items/item_sheet.h"
+
 // Each kit matches the skill its class starts with (swords, locks, the two realms of
 // magick and bows); the scrolls are marked known so the player can read them at once.
 const TClassKit Class_Kits[CLASS_KIT_TOTAL] = {
@@ -14,4 +16,32 @@ const TClassKit* Find_Class_Kit(const std::string& cls) {
   for (const TClassKit& k : Class_Kits)
     if (cls == k.Class) return &k;
   return nullptr;
+}
+
+namespace {
+
+// The kit item made from the first sheet row of its name (as forging by name does);
+// none when the sheet has no such row.
+ItemPtr Make_Kit_Item(const TKitItem& k) {
+  if (!*k.Name) return nullptr;
+  for (int r = 1; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
+    if (!Master_Item[r] || Master_Item[r]->Description != k.Name) continue;
+    ItemPtr it = TItem::Copy_Master(r);
+    if (it->Combinable) it->Quantity = 1;
+    if (k.Quantity) it->Quantity = k.Quantity;
+    if (k.Rarity) it->Rarity = k.Rarity;
+    return it;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Fill_Class_Kit(std::array<ItemPtr, 8>& store, const std::string& cls) {
+  store[5] = TItem::New();
+  store[6] = TItem::New();
+  const TClassKit* kit = Find_Class_Kit(cls);
+  if (!kit) return;
+  if (ItemPtr it = Make_Kit_Item(kit->Item5)) store[5] = it;
+  if (ItemPtr it = Make_Kit_Item(kit->Item6)) store[6] = it;
 }

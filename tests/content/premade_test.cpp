@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
-#include "resources/archives.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "items/class_kit.h"
 #include "items/inventory.h"
 #include "items/item_sheet.h"
+#include "resources/archives.h"
 #include "support/test_support.h"
 
 namespace {
@@ -177,6 +178,79 @@ TEST(ClassKits, OnlyTheFiveClassesHaveOne) {
   EXPECT_EQ(Find_Class_Kit("Healer")->Item5.Rarity, 1);
   for (const char* other : {"", "fighter", "Magick", "Magick User "})
     EXPECT_FALSE(Find_Class_Kit(other)) << other;
+}
+
+// The kit goes into elements 5 and 6 of the start chest as the class asks; nothing
+// else in the chest changes, and a class without a kit leaves both empty.
+TEST(ClassKits, FillTheChestsKitElements) {
+  Register_Embedded_Files();
+  ASSERT_TRUE(Load_Item_Sheet());
+  struct Case {
+    const char* cls;
+    const char* item5;
+    int quantity5, rarity5;
+    const char* item6;
+    int quantity6;
+  } cases[] = {
+      {"Fighter", "Iron Short Sword", 0, 1, "", 0},
+      {"Rogue", "Lock Pick", 3, 1, "", 0},
+      {"Healer", "Scroll of Fleshboil", 0, 1, "", 0},
+      {"Magick User", "Scroll of Fire Dart", 0, 1, "", 0},
+      {"Ranger", "Birch Short Bow", 0, 1, "Arrow", 40},
+      {"Bard", "", 0, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    std::array<ItemPtr, 8> store;
+    for (ItemPtr& it : store) {
+      it = TItem::New();
+      it->Description = "Journal Entry";
+    }
+    Fill_Class_Kit(store, c.cls);
+    EXPECT_EQ(store[5]->Description, c.item5) << c.cls;
+    EXPECT_EQ(store[5]->Quantity, c.quantity5) << c.cls;
+    EXPECT_EQ(store[5]->Rarity, c.rarity5) << c.cls;
+    EXPECT_EQ(store[6]->Description, c.item6) << c.cls;
+    EXPECT_EQ(store[6]->Quantity, c.quantity6) << c.cls;
+    for (int k : {0, 1, 2, 3, 4, 7})
+      EXPECT_EQ(store[k]->Description, "Journal Entry") << c.cls << k;
+  }
+  // A kit row the sheet lacks leaves its element empty.
+  Reset_Item_Sheet();
+  std::array<ItemPtr, 8> store;
+  Fill_Class_Kit(store, "Ranger");
+  ASSERT_TRUE(store[5] && store[6]);
+  EXPECT_EQ(store[5]->Description, "");
+  EXPECT_EQ(store[6]->Description, "");
+}
+
+// The fast launch plays the fighter: the real program loads data/fighter of its working
+// folder and enters the start map with the fighter's health, purse and clothes.
+TEST(PremadeRun, FastLaunchEntersTheStartMapAsTheFighter) {
+  qtest::TempDir work, home, out;
+  namespace fs = std::filesystem;
+  const std::string game = qtest::WorkDir();
+  for (const char* f : {"gfx.pak", "sound", "music"}) fs::create_symlink(game + "/" + f, work / f);
+  fs::create_directories(work / "data");
+  fs::copy_file(game + "/data/fighter", work / "data/fighter");
+  for (const char* f : {"35.map", "35.ent", "35.opq"})
+    fs::copy_file(qtest::BinaryDir() + "/test-data/maps/" + f, work / ("data/" + std::string(f)));
+  // Past the launcher (its launch area), then a report once the map is entered.
+  qtest::WriteTextFile(work / "run.txt", "1 move 165 400\n2 down 1\n3 up 1\n25 state entered\n");
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=30 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string report = qtest::ReadTextFile(out / "entered.txt");
+  for (const char* line : {"map: 35\n", "hp: 53/53\n", "mp: 29/29\n", "xp: 0\n", "level: 1\n",
+                           "gold: 25\n", "slot.75: Traveler's Shirt x1\n",
+                           "slot.79: Commoner's Pants x1\n", "slot.83: Leather Sandals x1\n"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << report;
+  EXPECT_EQ(report.find("slot.76"), std::string::npos) << "the fighter's sword waits in the chest\n"
+                                                       << report;
 }
 
 }  // namespace
