@@ -61,6 +61,8 @@ TEST(ContentCheck, BrokenSheetIsReportedByRowAndRule) {
   replace("IC_REAGENT,\"Ectoplasm\"", "IC_REACTANT,\"Ectoplasm\"");
   replace("SFX_Eat) ; heal 5 0", "SFX_Eat) ; heal 5, 0");  // Bread: a comma inside the script
   replace("IC_POTION,\"Detox Serum\"", "IC_POTION,\"Detox Serum II\"");
+  replace("\"Steel Long Sword\",6,SKILL_WEAPON_SWORD,2,14,132,0,11,",
+          "\"Steel Long Sword\",6,SKILL_WEAPON_SWORD,2,14,132,0,8,");  // softer than iron
   const std::string wick = "IC_REAGENT,\"Cotton Wick\"";
   const auto wickLine = text.find(wick);
   const auto wickEnd = text.find("\r\n", wickLine);
@@ -86,6 +88,11 @@ TEST(ContentCheck, BrokenSheetIsReportedByRowAndRule) {
       << run.Out;
   EXPECT_TRUE(Has(run.Out, at + "402: \"Arrow\": the name is used again (first on row")) << run.Out;
   EXPECT_TRUE(Has(run.Out, at + " no row named \"Detox Serum\"")) << run.Out;
+  EXPECT_TRUE(
+      Has(run.Out, at + std::to_string(rowOf("Steel Long Sword")) +
+                       ": \"Steel Long Sword\": must hit at least as hard and cost more than "
+                       "\"Iron Long Sword\""))
+      << run.Out;
 }
 
 // The shipped creature table with one fault per rule, each reported at its line.
@@ -128,6 +135,35 @@ TEST(ContentCheck, BrokenCreatureTableIsReportedByLineAndRule) {
         at + " no row for ID 89", at + " ID 89, which the game makes, has no row"})
     EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
   EXPECT_TRUE(Has(run.Out, ": ID 51 must be named \"Maddock\"")) << run.Out;
+}
+
+// A map whose chest holds a name the sheet lacks, whose script gives another, and which
+// places a creature the table lacks.
+TEST(ContentCheck, MapNamingUnknownThingsIsReported) {
+  qtest::TempDir tmp;
+  std::string source = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/35.qmap");
+  source.replace(source.find("key 35"), 6, "key bad");
+  source +=
+      "object 33 179\n  description Old Chest\n  item Torch\n  item Moonblade\n"
+      "  script give_item (Star Key) ; give_item (Apple)\nend\ncreature 42 36 180 4\n";
+  qtest::WriteTextFile(tmp / "bad.qmap", source);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build bad.qmap maps",
+      tmp.Path());
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+
+  const qtest::TRun run =
+      qtest::RunCommand(qtest::ShellQuote(Checker()) + " " + qtest::ShellQuote(qtest::WorkDir()) +
+                        " --maps " + qtest::ShellQuote(tmp / "maps"));
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  const std::string map = tmp / "maps/bad.map";
+  for (const std::string& line :
+       {map + ": cell 17933 item 1 \"Moonblade\" is no row of the item sheet",
+        map + ": the script of cell 17933 names \"Star Key\", which is no row of the item sheet",
+        std::string("entities.csv: ID 42, which map \"bad\" makes, has no row")})
+    EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
+  EXPECT_FALSE(Has(run.Out, "\"Apple\"")) << run.Out;
+  EXPECT_FALSE(Has(run.Out, "\"Torch\"")) << run.Out;
 }
 
 // The small test sheet lacks most rows: the draws that would never end are named.

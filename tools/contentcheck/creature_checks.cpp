@@ -2,7 +2,6 @@
 // cuts, attacks only where the game has a spell or a projectile for them, and the
 // persons as the world places them.
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -111,7 +110,7 @@ void ScriptIds(const std::string& script, std::vector<int>& ids) {
 }  // namespace
 
 void Check_Creatures(const std::string& file, const std::string& text, const std::string& workDir,
-                     const std::vector<std::string>& mapDirs, TReport& report) {
+                     const std::vector<TMapFile>& maps, TReport& report) {
   auto fail = [&](int line, const std::string& rule) { report.Fail(file, line, rule); };
   std::string error;
   if (!Check_Creature_Table(text, error)) fail(0, "the game refuses the table: " + error);
@@ -143,26 +142,13 @@ void Check_Creatures(const std::string& file, const std::string& text, const std
   // Every ID the game, the maps and their scripts ask for (an absent one hangs the look-up).
   std::map<int, std::string> asked;
   for (int id : kCodeIds) asked.emplace(id, "the game");
-  std::vector<std::string> dirs = mapDirs;
-  dirs.push_back(workDir + "/data");
-  for (const std::string& dir : dirs) {
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-      if (e.path().extension() != ".map") continue;
-      const std::string key = e.path().stem().string();
-      TMapData map;
-      std::string why;
-      if (!Load_Map_Data(dir + "/", key, TMapVariant::Data, map, why)) {
-        report.Fail(e.path().string(), 0, "the map does not load: " + why);
-        continue;
-      }
-      for (const TEntityRecord& c : map.Creatures) asked.emplace(c.ID, "map \"" + key + "\"");
-      std::vector<int> ids;
-      for (const TTInfoPtr& rec : map.Records)
-        if (rec) ScriptIds(rec->Script, ids);
-      for (const TEntityRecord& c : map.Creatures) ScriptIds(c.Script, ids);
-      for (int id : ids) asked.emplace(id, "a script of map \"" + key + "\"");
-    }
+  for (const TMapFile& m : maps) {
+    for (const TEntityRecord& c : m.data.Creatures) asked.emplace(c.ID, "map \"" + m.key + "\"");
+    std::vector<int> ids;
+    for (const TTInfoPtr& rec : m.data.Records)
+      if (rec) ScriptIds(rec->Script, ids);
+    for (const TEntityRecord& c : m.data.Creatures) ScriptIds(c.Script, ids);
+    for (int id : ids) asked.emplace(id, "a script of map \"" + m.key + "\"");
   }
   for (const auto& [id, who] : asked)
     if (!byId.count(id))

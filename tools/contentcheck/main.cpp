@@ -104,7 +104,11 @@ int main(int argc, char** argv) {
     if (!Read_Item_Sheet(*plat::CreateBankStream(bank), &error))
       report.Fail(sheetName, 0, "the sheet does not load: " + error);
   }
-  if (Total_Items > 0) cc::Check_Item_Sheet(SplitText(sheetName, bytes), report);
+  const std::vector<cc::TMapFile> maps = cc::Load_Maps(workDir, mapDirs, report);
+  if (Total_Items > 0) {
+    cc::Check_Item_Sheet(SplitText(sheetName, bytes), report);
+    cc::Check_Item_Names(maps, report);
+  }
   std::string creatures;
   std::string creatureName = "entities.csv";
   if (creatureFile.empty()) {
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
   } else {
     creatureName = creatureFile;
   }
-  cc::Check_Creatures(creatureName, creatures, workDir, mapDirs, report);
+  cc::Check_Creatures(creatureName, creatures, workDir, maps, report);
   cc::Check_Premades(workDir, report);
 
   for (const std::string& l : report.Lines()) std::printf("%s\n", l.c_str());

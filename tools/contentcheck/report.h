@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "world/mapfile.h"
+
 namespace cc {
 
 class TReport {
@@ -25,12 +27,25 @@ struct TSheetText {
   bool blankEnd = false;
 };
 
+// A map read through the game's loader.
+struct TMapFile {
+  std::string path;  // of its ".map" file
+  std::string key;
+  TMapData data;
+};
+// Every map of workDir/data and of each of mapDirs; a map that does not load is reported.
+std::vector<TMapFile> Load_Maps(const std::string& workDir, const std::vector<std::string>& mapDirs,
+                                TReport& report);
+
 // Checks the loaded item sheet (Master_Item) and its text.
 void Check_Item_Sheet(const TSheetText& text, TReport& report);
+// Checks that every item a map's containers or scripts, or an item's script, names is a
+// row of the loaded sheet.
+void Check_Item_Names(const std::vector<TMapFile>& maps, TReport& report);
 // Checks the creature table text (`file` names it in reports), the IDs that the maps
-// of workDir/data and of each of mapDirs ask for, and the sheets of workDir/gfx.pak.
+// ask for, and the sheets of workDir/gfx.pak.
 void Check_Creatures(const std::string& file, const std::string& text, const std::string& workDir,
-                     const std::vector<std::string>& mapDirs, TReport& report);
+                     const std::vector<TMapFile>& maps, TReport& report);
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);
 

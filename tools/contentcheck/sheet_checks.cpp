@@ -1,6 +1,7 @@
 // Item sheet rules: the text format, the names the game looks up, and the coverage
 // that random draws and merchants need to find a row at all.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "creatures/spells.h"
 #include "items/item_sheet.h"
 #include "tools/contentcheck/report.h"
+#include "world/tile.h"
 
 namespace cc {
 
@@ -145,6 +147,25 @@ const TSkillBook kSkillBooks[] = {
     {"Magicka Divine", 39, 43},
     {"Heavy Armor Field Guide", 40, 44},
 };
+
+// Item names in the parentheses of the script commands that look items up.
+std::vector<std::string> ScriptItems(const std::string& script) {
+  std::vector<std::string> names;
+  for (const char* command :
+       {"give_item (", "remove_item (", "cond_item (", "drop_item (", "convert ("}) {
+    const std::string word = command;
+    for (std::size_t at = script.find(word); at != std::string::npos;
+         at = script.find(word, at + 1)) {
+      const std::size_t open = at + word.size(), close = script.find(')', open);
+      if (close != std::string::npos) names.push_back(script.substr(open, close - open));
+    }
+  }
+  return names;
+}
+
+// Metals in the order their weapons grow in damage.
+const char* const kMetals[] = {"Iron",         "Steel",      "Mithril",
+                               "Diamond-edge", "Adamantine", "Divine Ore"};
 
 std::string Quote(const std::string& s) {
   return "\"" + s + "\"";
@@ -337,6 +358,33 @@ void Check_Item_Sheet(const TSheetText& text, TReport& report) {
       fail(rowNumber(b.name), Quote(b.name) + ": a skill book's script must be \"" + want + "\"");
   }
 
+  // A weapon of a kind hits no softer in a better metal.
+  std::map<std::string, std::vector<std::pair<int, const TItem*>>> kinds;
+  for (const auto& [name, r] : firstRow) {
+    const TItem& it = *Master_Item[r];
+    if (it.Item_Category != IC_WEAPON) continue;
+    for (int m = 0; m < int(std::size(kMetals)); ++m) {
+      const std::string metal = std::string(kMetals[m]) + " ";
+      if (name.rfind(metal, 0) == 0) kinds[name.substr(metal.size())].push_back({m, &it});
+    }
+  }
+  for (auto& [kind, list] : kinds) {
+    std::sort(list.begin(), list.end());
+    for (std::size_t k = 1; k < list.size(); ++k)
+      if (list[k].second->Base_Damage < list[k - 1].second->Base_Damage ||
+          list[k].second->Value <= list[k - 1].second->Value)
+        fail(rowNumber(list[k].second->Description),
+             Quote(list[k].second->Description) +
+                 ": must hit at least as hard and cost more than " +
+                 Quote(list[k - 1].second->Description));
+  }
+
+  // Item scripts name only rows of the sheet.
+  for (const auto& [name, r] : firstRow)
+    for (const std::string& item : ScriptItems(Master_Item[r]->Script))
+      if (!firstRow.count(item))
+        fail(r, Quote(name) + ": its script names " + Quote(item) + ", which is no row");
+
   // Coverage: random draws loop until they find a row of the group and grade.
   for (int g = IG_WEAPONS; g <= IG_GOODS; ++g)
     for (int grade = 1; grade <= 4; ++grade)
@@ -347,6 +395,41 @@ void Check_Item_Sheet(const TSheetText& text, TReport& report) {
     if (!ingredientGrades.count(grade))
       fail(0, "no alchemy ingredient of grade " + std::to_string(grade) +
                   " (a random draw would never end)");
+}
+
+}  // namespace cc
+
+namespace cc {
+
+void Check_Item_Names(const std::vector<TMapFile>& maps, TReport& report) {
+  auto known = [](const std::string& name) {
+    for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r)
+      if (Master_Item[r] && Master_Item[r]->Description == name) return true;
+    return false;
+  };
+  for (const TMapFile& m : maps) {
+    for (const TTInfoPtr& rec : m.data.Records) {
+      if (!rec) continue;
+      for (std::size_t k = 0; k < rec->Item.size(); ++k) {
+        const std::string name = rec->Item[k] ? rec->Item[k]->Description : "";
+        if (!name.empty() && !known(name))
+          report.Fail(m.path, 0,
+                      "cell " + std::to_string(rec->Tile) + " item " + std::to_string(k) + " " +
+                          Quote(name) + " is no row of the item sheet (it would become a Widget)");
+      }
+      for (const std::string& item : ScriptItems(rec->Script))
+        if (!known(item))
+          report.Fail(m.path, 0,
+                      "the script of cell " + std::to_string(rec->Tile) + " names " + Quote(item) +
+                          ", which is no row of the item sheet");
+    }
+    for (const TEntityRecord& c : m.data.Creatures)
+      for (const std::string& item : ScriptItems(c.Script))
+        if (!known(item))
+          report.Fail(m.path, 0,
+                      "the script of creature " + std::to_string(c.ID) + " names " + Quote(item) +
+                          ", which is no row of the item sheet");
+  }
 }
 
 }  // namespace cc
