@@ -74,6 +74,8 @@ void Startup_Load_Fonts() {
   SmallFont = EmbeddedFont("f1.ttf", 10);
   StatFont = EmbeddedFont("celtic.ttf", 12);
   LabelFont = EmbeddedFont("kelt.ttf", 18);
+  // The drawing layer's own face for text drawn with no font selected: plain and unsmoothed.
+  plat::SetDefaultFont(plat::LoadImageFont("incbin::incbin/f1.ttf", 12, false));
 }
 
 void Startup_Create_Lists() {

@@ -87,9 +87,13 @@ FontPtr LoadImageFont(const std::vector<uint8_t>& ttfBytes, int size, bool smoot
 int FontHeight(const FontPtr& font);  // line height in pixels
 int FontAscender(const FontPtr& font);
 int FontDescender(const FontPtr& font);  // negative below the baseline
-// With no font selected DrawText draws nothing and the measures are 0.
+// With no font selected DrawText and the measures use the default face; with
+// neither, DrawText draws nothing and the measures are 0.
 void SetImageFont(const FontPtr& font);
 FontPtr GetImageFont();
+// The drawing layer's built-in face, used while no font is selected.
+void SetDefaultFont(const FontPtr& font);
+FontPtr GetDefaultFont();
 // The text's top-left at (x, y), in the current colour, alpha, blend, scale and rotation.
 void DrawText(const std::string& text, float x, float y);
 int TextWidth(const std::string& text);   // the sum of the characters' advances

@@ -32,6 +32,11 @@ namespace {
 
 FT_Library g_FreeType = nullptr;  // made once, kept for the run
 FontPtr g_Font;                   // the font DrawText uses
+FontPtr g_DefaultFont;            // the face used while no font is selected
+
+TImageFont* Face() {
+  return g_Font ? g_Font.get() : g_DefaultFont.get();
+}
 
 FT_Library Library() {
   if (!g_FreeType && FT_Init_FreeType(&g_FreeType) != 0) g_FreeType = nullptr;
@@ -139,23 +144,32 @@ int FontDescender(const FontPtr& font) {
 void SetImageFont(const FontPtr& font) {
   g_Font = font;
 }
+void SetDefaultFont(const FontPtr& font) {
+  g_DefaultFont = font;
+}
+FontPtr GetDefaultFont() {
+  return g_DefaultFont;
+}
 FontPtr GetImageFont() {
   return g_Font;
 }
 
 int TextWidth(const std::string& text) {
-  if (!g_Font) return 0;
+  TImageFont* font = Face();
+  if (!font) return 0;
   int w = 0;
-  for (char c : text) w += g_Font->Glyph(static_cast<unsigned char>(c)).Advance;
+  for (char c : text) w += font->Glyph(static_cast<unsigned char>(c)).Advance;
   return w;
 }
 
 int TextHeight(const std::string&) {
-  return g_Font ? g_Font->Height : 0;
+  TImageFont* font = Face();
+  return font ? font->Height : 0;
 }
 
 void DrawText(const std::string& text, float x, float y) {
-  if (!g_Font || !gfx::CanDraw()) return;
+  TImageFont* font = Face();
+  if (!font || !gfx::CanDraw()) return;
   const gfx::TDrawState& st = gfx::State();
   // Each character sits at its pen position carried through scale and rotation,
   // and is itself scaled and turned about that point.
@@ -163,7 +177,7 @@ void DrawText(const std::string& text, float x, float y) {
   float c = std::cos(rad), s = std::sin(rad);
   int pen = 0;
   for (char ch : text) {
-    const TImageFont::TGlyph& g = g_Font->Glyph(static_cast<unsigned char>(ch));
+    const TImageFont::TGlyph& g = font->Glyph(static_cast<unsigned char>(ch));
     if (g.Img) {
       float dx = float(pen) * st.ScaleX;
       gfx::DrawFrame(*g.Img, 0, x + dx * c, y + dx * s, 1.0f, 1.0f);
@@ -175,6 +189,7 @@ void DrawText(const std::string& text, float x, float y) {
 namespace gfx {
 void ResetFonts() {
   g_Font.reset();
+  g_DefaultFont.reset();
 }
 }  // namespace gfx
 

@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "ui/messages.h"
 #include "ui/pointer.h"
+#include "ui/windows.h"
 #include "view/effects.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -17,6 +18,7 @@
 int Clear_Game() {
   // The game's windows (container, spell book, mixer, statistics, backpack, equipment)
   // are closed here, in that order, once they exist.
+  if (auto stats = GUI_Stats) stats->Close();
 
   if (Player) Player->Attk_Entity.reset();
   Player.reset();

@@ -1,0 +1,15 @@
+// Stand-in until the mixer window is built.
+#include "items/mixer.h"
+
+#include "ui/windows.h"
+
+int TMixer::Close() {
+  GUI_Mixer.reset();
+  return 0;
+}
+int TMixer::Do_Functions() {
+  return 0;
+}
+int TMixer::Draw_Window() {
+  return 0;
+}
