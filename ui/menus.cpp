@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "resources/archives.h"
 #include "core/system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "resources/archives.h"
 #include "ui/pointer.h"
 #include "view/assets.h"
 

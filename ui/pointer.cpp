@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "resources/archives.h"
 #include "core/system.h"
 #include "items/container_window.h"
 #include "items/inventory_window.h"
 #include "items/mixer.h"
 #include "items/paperdoll.h"
 #include "platform/input.h"
+#include "resources/archives.h"
 #include "ui/spell_selector.h"
 #include "ui/windows.h"
 #include "view/render.h"

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/sound.h"
-#include "core/startup.h"
 #include "core/system.h"
 #include "items/item.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "resources/archives.h"
 #include "resources/tw_framework.h"
 #include "ui/modal.h"
 #include "ui/pointer.h"

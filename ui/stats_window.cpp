@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/sound.h"
-#include "core/startup.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "platform/graphics.h"
+#include "resources/archives.h"
 #include "ui/pointer.h"
 #include "ui/windows.h"
 #include "view/assets.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/sound.h"
-#include "core/startup.h"
 #include "core/system.h"
 #include "creatures/entity.h"
 #include "platform/audio.h"
@@ -15,6 +14,7 @@
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "resources/archives.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
 #include "ui/pointer.h"
