@@ -59,7 +59,10 @@ TEST(ContentCheck, BrokenSheetIsReportedByRowAndRule) {
   replace("IC_LOCKPICK,\"Lock Pick\",0.1,0,1,126,15,1,",
           "IC_LOCKPICK,\"Lock Pick\",0.1,0,1,126,15,0,");
   replace("IC_REAGENT,\"Ectoplasm\"", "IC_REACTANT,\"Ectoplasm\"");
-  replace("SFX_Eat) ; heal 5 0", "SFX_Eat) ; heal 5, 0");  // Bread: a comma inside the script
+  replace("\"heal 5 0 ; remove\"", "\"heal 5, 0 ; remove\"");
+  replace("\"heal 10 0 ; remove\"",
+          "\"sound (SFX_Rustle) ; heal 10 0 ; remove\"");  // Bandages  // Bread: a comma inside the
+                                                           // script
   replace("IC_POTION,\"Detox Serum\"", "IC_POTION,\"Detox Serum II\"");
   replace("\"Steel Long Sword\",6,SKILL_WEAPON_SWORD,2,14,132,0,11,",
           "\"Steel Long Sword\",6,SKILL_WEAPON_SWORD,2,14,132,0,8,");  // softer than iron
@@ -88,6 +91,11 @@ TEST(ContentCheck, BrokenSheetIsReportedByRowAndRule) {
       << run.Out;
   EXPECT_TRUE(Has(run.Out, at + "402: \"Arrow\": the name is used again (first on row")) << run.Out;
   EXPECT_TRUE(Has(run.Out, at + " no row named \"Detox Serum\"")) << run.Out;
+  EXPECT_TRUE(
+      Has(run.Out, at + std::to_string(rowOf("Bandages")) +
+                       ": \"Bandages\": its script plays \"SFX_Rustle\", which is not in the "
+                       "working folder's sounds"))
+      << run.Out;
   EXPECT_TRUE(
       Has(run.Out, at + std::to_string(rowOf("Steel Long Sword")) +
                        ": \"Steel Long Sword\": must hit at least as hard and cost more than "

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
   if (Total_Items > 0) {
     cc::Check_Item_Sheet(SplitText(sheetName, bytes), report);
     cc::Check_Item_Names(maps, report);
+    cc::Check_Item_Media(sheetName, workDir, report);
   }
   std::string creatures;
   std::string creatureName = "entities.csv";

@@ -39,6 +39,8 @@ std::vector<TMapFile> Load_Maps(const std::string& workDir, const std::vector<st
 
 // Checks the loaded item sheet (Master_Item) and its text.
 void Check_Item_Sheet(const TSheetText& text, TReport& report);
+// Checks that the sounds and pictures the item scripts name are in the working folder.
+void Check_Item_Media(const std::string& sheetFile, const std::string& workDir, TReport& report);
 // Checks that every item a map's containers or scripts, or an item's script, names is a
 // row of the loaded sheet.
 void Check_Item_Names(const std::vector<TMapFile>& maps, TReport& report);

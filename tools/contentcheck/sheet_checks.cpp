@@ -1,6 +1,8 @@
 // Item sheet rules: the text format, the names the game looks up, and the coverage
 // that random draws and merchants need to find a row at all.
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <set>
@@ -8,6 +10,7 @@
 #include "core/text_tables.h"
 #include "creatures/spells.h"
 #include "items/item_sheet.h"
+#include "resources/pakfile.h"
 #include "tools/contentcheck/report.h"
 #include "world/tile.h"
 
@@ -429,6 +432,46 @@ void Check_Item_Names(const std::vector<TMapFile>& maps, TReport& report) {
           report.Fail(m.path, 0,
                       "the script of creature " + std::to_string(c.ID) + " names " + Quote(item) +
                           ", which is no row of the item sheet");
+  }
+}
+
+}  // namespace cc
+
+namespace cc {
+
+void Check_Item_Media(const std::string& sheetFile, const std::string& workDir, TReport& report) {
+  auto lower = [](std::string t) {
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::set<std::string> sounds, pictures;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(workDir + "/sound", ec))
+    sounds.insert(lower(e.path().filename().string()));
+  if (auto pak = TPakFile::Create(workDir + "/gfx.pak"))
+    for (auto& item : pak->Items) pictures.insert(PakKey(item->Name));
+  auto named = [](const std::string& script, const std::string& word) {
+    std::vector<std::string> out;
+    for (std::size_t at = script.find(word); at != std::string::npos;
+         at = script.find(word, at + 1)) {
+      const std::size_t open = at + word.size(), close = script.find(')', open);
+      if (close != std::string::npos) out.push_back(script.substr(open, close - open));
+    }
+    return out;
+  };
+  for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
+    if (!Master_Item[r]) continue;
+    const TItem& it = *Master_Item[r];
+    for (const std::string& s : named(it.Script, "sound ("))
+      if (!sounds.count(lower(s + ".wav")))
+        report.Fail(sheetFile, r,
+                    Quote(it.Description) + ": its script plays " + Quote(s) +
+                        ", which is not in the working folder's sounds");
+    for (const std::string& p : named(it.Script, "display ("))
+      if (!pictures.count(PakKey(p)))
+        report.Fail(sheetFile, r,
+                    Quote(it.Description) + ": its script shows " + Quote(p) +
+                        ", which is not in the working folder's pictures");
   }
 }
 
