@@ -47,8 +47,8 @@ class UiTest : public ::testing::Test {
     plat::ClearAudioLog();
     TSystem::Reset_For_Tests();
     GFXpath = qtest::BinaryDir() + "/content-gfx/";
-    Sound_Folder = qtest::WorkDir();
     Reset_Sound_Effects();
+    Sound_Folder = qtest::WorkDir();
     GameFont = plat::LoadImageFont(qtest::BinaryDir() + "/fonts/f1.ttf", 12);
     ASSERT_TRUE(GameFont);
     TPointer::Create();
@@ -69,9 +69,10 @@ class UiTest : public ::testing::Test {
     plat::ResetGraphics();
   }
 
-  // Drives the following frames from an input script; the frame limit ends a loop
-  // that never returns with a quit request.
+  // Drives the following frames from an input script, counted from 0 again; the
+  // frame limit ends a loop that never returns with a quit request.
   static void Script(const std::string& text, int maxFrames = 200) {
+    plat::Harness_Reset();
     plat::THarnessConfig cfg;
     cfg.Offscreen = true;
     cfg.MaxFrames = maxFrames;
