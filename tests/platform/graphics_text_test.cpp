@@ -119,3 +119,32 @@ TEST_F(TextTest, BadFontsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no font selected text uses the drawing layer's default face; with neither
+// there is nothing to draw or measure. A selected font wins over the default.
+TEST_F(TextTest, DefaultFaceServesWhileNoFontIsSelected) {
+  plat::SetImageFont(nullptr);
+  plat::DrawText("none", 10, 10);
+  EXPECT_EQ(Ink(0, 0, 200, 50).Lit, 0);
+  EXPECT_EQ(plat::TextWidth("none"), 0);
+
+  auto small = plat::LoadImageFont(bytes_, 12, false);
+  auto large = plat::LoadImageFont(bytes_, 30);
+  plat::SetDefaultFont(small);
+  EXPECT_GT(plat::TextWidth("44"), 0);
+  EXPECT_EQ(plat::TextHeight("44"), plat::FontHeight(small));
+  plat::SetColor(255, 255, 255);
+  plat::DrawText("44", 10, 10);
+  const Box b = Ink(0, 0, 200, 50);
+  EXPECT_GT(b.Lit, 0);
+  EXPECT_EQ(b.Partial, 0);  // unsmoothed
+  plat::SetImageFont(large);
+  EXPECT_GT(plat::TextWidth("44"), plat::TextWidth("4") * 2 - 1);
+  EXPECT_EQ(plat::TextHeight("44"), plat::FontHeight(large));
+  plat::SetImageFont(nullptr);
+  plat::SetDefaultFont(nullptr);
+}
+
+}  // namespace
