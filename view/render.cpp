@@ -5,6 +5,7 @@
 #include "ui/windows.h"
 
 int HL_Tile = 0;
+std::shared_ptr<TEntity> HL_Entity;
 
 void Draw_Game_Screen() {
   plat::ResetDrawState();
