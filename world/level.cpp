@@ -12,6 +12,7 @@
 #include "ui/messages.h"
 #include "view/automap.h"
 #include "view/effects.h"
+#include "view/render.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -134,6 +135,7 @@ void Show_Loading_Plaque() {
 void Clear_Map_In_Play() {
   if (Player) Player->Attk_Entity.reset();
   Selected_Ext_Tile.reset();
+  HL_Entity.reset();
   for (const EntityPtr& e : Entity_List) e->Attk_Entity.reset();
   Ext_Tile_List.clear();
   Entity_List.clear();

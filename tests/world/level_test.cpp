@@ -17,6 +17,7 @@
 #include "support/world_fixture.h"
 #include "ui/messages.h"
 #include "view/automap.h"
+#include "view/render.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -316,12 +317,14 @@ TEST_F(Level, NoCreatureOfTheMapLeftSurvives) {
   b.lock()->Attk_Entity = a.lock();
   Player->Attk_Entity = a.lock();
   Selected_Ext_Tile = Record(4000, "x");
+  HL_Entity = b.lock();
 
   ASSERT_EQ(Load_Dungeon_Level("other", 1), 1);
   EXPECT_TRUE(a.expired());
   EXPECT_TRUE(b.expired());
   EXPECT_EQ(Player->Attk_Entity, nullptr);
   EXPECT_EQ(Selected_Ext_Tile, nullptr);
+  EXPECT_EQ(HL_Entity, nullptr);
   EXPECT_TRUE(Entity_List.empty());
 }
 
