@@ -618,6 +618,125 @@ struct Kind {
   Look look;
 };
 
+// The persons of the creature table by their sheet: each dressed for what they are.
+void PersonLook(int sheet, Look& l) {
+  const Col white = C(226, 222, 206), black = C(40, 36, 40), grey = C(170, 170, 166);
+  auto robe = [&](Col c) {
+    l.robe = true;
+    l.robeCol = c;
+    l.beard = false;
+  };
+  auto woman = [&](Col hair, Col dress) {
+    l.hairStyle = 1;
+    l.hair = hair;
+    robe(dress);
+    l.weapon = 0;
+  };
+  switch (sheet) {
+    case 51:
+      l.hair = grey, l.beard = true, l.robe = false, l.shirt = C(70, 90, 60), l.weapon = 1;
+      break;  // old warden
+    case 52:
+      robe(white), l.hairStyle = 2, l.weapon = 0;
+      break;  // priest
+    case 53:
+    case 66:
+      l.robe = false, l.shirt = C(110, 70, 40), l.beard = true, l.hairStyle = sheet == 66 ? 2 : 0,
+      l.weapon = 2;
+      break;  // smiths in leather aprons
+    case 54:
+      woman(C(40, 28, 20), C(110, 60, 140));
+      break;  // magick shop
+    case 55:
+      woman(grey, black);
+      break;  // the widow
+    case 56:
+      l.robe = false, l.shirt = C(120, 110, 80), l.beard = true, l.weapon = 0;
+      break;  // drunk
+    case 57:
+    case 85:
+      l.robe = false, l.shirt = white, l.pants = C(90, 60, 40), l.weapon = 0;
+      break;  // innkeepers
+    case 58:
+      robe(C(70, 110, 70)), l.hair = grey, l.hairStyle = 2, l.weapon = 0;
+      break;  // old alchemist
+    case 59:
+      woman(C(30, 24, 20), C(50, 100, 50)), l.weapon = 4;
+      break;  // forest witch
+    case 61:
+      l.s = 0.85f, l.skin = C(100, 140, 70), l.ears = true, l.robe = false, l.shirt = C(90, 70, 50),
+      l.eyes = C(240, 200, 40), l.weapon = 6;
+      break;  // exiled goblin
+    case 63:
+      robe(C(40, 120, 120)), l.hairStyle = 3, l.weapon = 0;
+      break;  // curio dealer
+    case 64:
+      l.robe = false, l.shirt = C(150, 154, 164), l.beard = true, l.weapon = 1;
+      break;  // armourer
+    case 67:
+      robe(C(60, 56, 50)), l.hairStyle = 3, l.weapon = 2;
+      break;  // gravedigger
+    case 68:
+      robe(C(170, 140, 60)), l.hair = grey, l.weapon = 0;
+      break;  // vault master
+    case 69:
+      l.robe = false, l.shirt = C(50, 70, 120), l.hair = grey, l.beard = true, l.weapon = 0;
+      break;  // keeper
+    case 70:
+      break;  // the goblin shaman's own sheet
+    case 72:
+      l.robe = false, l.shirt = C(120, 50, 40), l.hairStyle = 1, l.weapon = 0;
+      break;  // wounded brother
+    case 73:
+    case 93:
+      woman(C(140, 80, 30), sheet == 73 ? C(120, 110, 90) : C(150, 60, 90));
+      break;
+    case 74:
+      robe(C(50, 60, 150)), l.hairStyle = 3, l.weapon = 4;
+      break;  // magick emporium
+    case 75:
+      robe(C(230, 210, 140)), l.hairStyle = 2, l.weapon = 0;
+      break;  // temple priest
+    case 76:
+    case 88:
+      robe(black), l.hairStyle = 3, l.weapon = 6;
+      break;  // the Order's men
+    case 79:
+      l.robe = false, l.shirt = C(60, 50, 40), l.hairStyle = 3, l.weapon = 6;
+      break;  // bandit chief
+    case 80:
+    case 84:
+      robe(C(80, 80, 90)), l.hairStyle = 3, l.weapon = 4;
+      break;  // novices of the Order
+    case 83:
+      robe(C(30, 50, 110)), l.hairStyle = 3, l.weapon = 4, l.eyes = C(140, 200, 255);
+      break;  // frost prior
+    case 90:
+      robe(C(120, 30, 40)), l.hair = C(200, 200, 200), l.beard = true, l.thin = true;
+      break;  // frail
+    case 91:
+      woman(C(200, 170, 100), C(0, 0, 0)), l.robe = false, l.shirt = C(150, 154, 164), l.weapon = 1;
+      break;  // arena champion
+    case 92:
+      l.robe = false, l.shirt = C(110, 100, 90), l.beard = true, l.weapon = 0;
+      break;  // prisoner
+    case 94:
+      robe(C(200, 110, 40)), l.hairStyle = 2, l.weapon = 4;
+      break;  // sorcerer-merchant
+    case 95:
+      robe(C(140, 30, 40)), l.beard = true, l.hair = grey, l.weapon = 0;
+      break;  // council head
+    case 96:
+      l.robe = false, l.shirt = C(210, 180, 60), l.hairStyle = 3, l.weapon = 0;
+      break;  // beekeeper
+    case 97:
+      robe(C(80, 130, 90)), l.weapon = 0;
+      break;  // apothecary
+    default:
+      break;
+  }
+}
+
 Kind CreatureKind(int sheet) {
   Kind k{HUMAN, 1, C(120, 120, 120), C(200, 60, 40), Look{}};
   Look& l = k.look;
@@ -772,6 +891,7 @@ Kind CreatureKind(int sheet) {
       l.robeCol = Lit(l.shirt, 0.8f);
       l.beard = !l.robe && rng.Chance(0.3);
       l.weapon = rng.Chance(0.3) ? 4 : 0;
+      PersonLook(sheet, l);
       break;
     }
   }
@@ -948,7 +1068,34 @@ void Beast(Scene& sc, const Kind& k, const Pose& p, int frame) {
   }
 }
 
+// The talking tree (a standing figure): a gnarled trunk with a face, swaying a little.
+Canvas TreeFigure(int cellW, int cellH, int frame) {
+  Canvas c(cellW, cellH);
+  const float cx = cellW / 2.0f, ground = cellH - 13.0f, sway = (frame % 2) ? 1.0f : -1.0f;
+  const Col bark = C(96, 70, 44), dark = C(60, 42, 26), leaf = C(60, 110, 44);
+  c.FillPoly({{cx - 8, ground},
+              {cx + 8, ground},
+              {cx + 5 + sway, ground - 22},
+              {cx - 5 + sway, ground - 22}},
+             bark);
+  c.Line(cx - 8, ground, cx - 14, ground + 3, 3, dark);
+  c.Line(cx + 8, ground, cx + 14, ground + 3, 3, dark);
+  for (int k = 0; k < 7; ++k)
+    c.Ball(cx + sway * 1.5f + (k % 4 - 1.5f) * 7, ground - 24 - (k / 4) * 6 - (k % 2) * 2, 7, 5.5f,
+           Lit(leaf, 0.85f + k * 0.05f), 0.3f);
+  c.FillEllipse(cx - 3 + sway, ground - 15, 1.6f, 2, dark);  // eyes
+  c.FillEllipse(cx + 3 + sway, ground - 15, 1.6f, 2, dark);
+  c.FillEllipse(cx + sway, ground - 9, 3, 1.5f, dark);  // mouth
+  c.InnerOutline(C(24, 18, 14), 0.5f);
+  return c;
+}
+
 Canvas CreatureSheet(int sheet, int cellW, int cellH, int frames) {
+  if (sheet == 77) {
+    std::vector<Canvas> out;
+    for (int i = 0; i < frames; ++i) out.push_back(TreeFigure(cellW, cellH, i));
+    return Strip(out, cellW, cellH);
+  }
   Kind k = CreatureKind(sheet);
   std::vector<Canvas> out;
   int perFacing = frames >= 120 ? 15 : std::max(1, frames / 8);
