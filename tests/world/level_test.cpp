@@ -349,6 +349,16 @@ TEST_F(Level, APortalIntoTheSameMapKeepsItsState) {
   EXPECT_EQ(Map_Tile[6040].Barrier, 0) << "the cell left is free again";
 }
 
+// A visited map whose picture cannot be read starts unexplored instead of with none.
+TEST_F(Level, AWorkingCopyWithoutItsPictureStartsUnexplored) {
+  Write_Tmp(Field("meadow", TMapVariant::Tmp));
+  qtest::WriteTextFile(game_.Tmp("meadow.opq"), "not a picture");
+  AutoMap_Pixmap = nullptr;
+  ASSERT_EQ(Load_Dungeon_Level("meadow", 0), 1);
+  ASSERT_TRUE(AutoMap_Pixmap);
+  EXPECT_EQ(AutoMap_Pixmap->Width, 200);
+}
+
 TEST_F(Level, TrapsKnownInTheFileAreMarkedAtOnce) {
   TMapData d = Field("meadow", TMapVariant::Data);
   auto known = Record(4550, "Plate");
