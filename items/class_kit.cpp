@@ -38,6 +38,8 @@ ItemPtr Make_Kit_Item(const TKitItem& k) {
 }  // namespace
 
 void Fill_Class_Kit(std::array<ItemPtr, 8>& store, const std::string& cls) {
+  // Guard: a kit name missing from the sheet would leave no item object in the
+  // element, and every reader of a container expects one; it holds an empty item.
   store[5] = TItem::New();
   store[6] = TItem::New();
   const TClassKit* kit = Find_Class_Kit(cls);

@@ -361,25 +361,34 @@ void Check_Item_Sheet(const TSheetText& text, TReport& report) {
       fail(rowNumber(b.name), Quote(b.name) + ": a skill book's script must be \"" + want + "\"");
   }
 
-  // A weapon of a kind hits no softer in a better metal.
-  std::map<std::string, std::vector<std::pair<int, const TItem*>>> kinds;
+  // A weapon or a piece of armour of one kind is no weaker, and costs more, in a better
+  // metal.
+  std::map<std::pair<int, std::string>, std::vector<std::pair<int, const TItem*>>> kinds;
   for (const auto& [name, r] : firstRow) {
     const TItem& it = *Master_Item[r];
-    if (it.Item_Category != IC_WEAPON) continue;
+    if (it.Item_Category < IC_WEAPON || it.Item_Category > IC_BOOTS ||
+        it.Item_Category == IC_QUIVER)
+      continue;
     for (int m = 0; m < int(std::size(kMetals)); ++m) {
       const std::string metal = std::string(kMetals[m]) + " ";
-      if (name.rfind(metal, 0) == 0) kinds[name.substr(metal.size())].push_back({m, &it});
+      if (name.rfind(metal, 0) == 0)
+        kinds[{it.Item_Category, name.substr(metal.size())}].push_back({m, &it});
     }
   }
   for (auto& [kind, list] : kinds) {
     std::sort(list.begin(), list.end());
-    for (std::size_t k = 1; k < list.size(); ++k)
-      if (list[k].second->Base_Damage < list[k - 1].second->Base_Damage ||
-          list[k].second->Value <= list[k - 1].second->Value)
-        fail(rowNumber(list[k].second->Description),
-             Quote(list[k].second->Description) +
-                 ": must hit at least as hard and cost more than " +
-                 Quote(list[k - 1].second->Description));
+    const bool weapon = kind.first == IC_WEAPON;
+    for (std::size_t k = 1; k < list.size(); ++k) {
+      const TItem& better = *list[k].second;
+      const TItem& worse = *list[k - 1].second;
+      const bool weaker =
+          weapon ? better.Base_Damage < worse.Base_Damage : better.Base_AR < worse.Base_AR;
+      if (weaker || better.Value <= worse.Value)
+        fail(rowNumber(better.Description),
+             Quote(better.Description) +
+                 (weapon ? ": must hit at least as hard" : ": must armour at least as well") +
+                 " and cost more than " + Quote(worse.Description));
+    }
   }
 
   // Item scripts name only rows of the sheet.
