@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "resources/archives.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "items/item_sheet.h"
+#include "resources/archives.h"
 
 namespace {
 
