@@ -26,6 +26,33 @@ constexpr int kFileSpells = 36;      // spells 0..35 before the inventory
 constexpr int kTailSpellFirst = 36;  // spells 36..39 after it
 constexpr int kTailSpellLast = 39;
 
+// Guard: attributes, skills, hit and mana points, effect levels and the modifiers of
+// carried items are summed by the rules; the game never writes values anywhere near
+// this bound, so a file that holds one is damaged (and would overflow those sums).
+constexpr int kFileValueLimit = 1000000;
+
+bool InFileRange(int v) {
+  return v >= -kFileValueLimit && v <= kFileValueLimit;
+}
+
+bool ValuesInRange(const TEntity& e, const std::array<ItemPtr, INVENTORY_SLOTS>& slots) {
+  for (int i = 1; i < ATTRIBUTE_SLOTS; ++i)
+    if (!InFileRange(e.ATTRIBUTE[i])) return false;
+  for (int i = 1; i < SKILL_SLOTS; ++i)
+    if (!InFileRange(e.SKILL[i])) return false;
+  for (int v : {e.GROSS_HP, e.GROSS_MP, e.Current_HP, e.Current_MP})
+    if (!InFileRange(v)) return false;
+  for (int i = 1; i <= kFileEffects; ++i)
+    if (!InFileRange(e.Effect_Level[i])) return false;
+  for (const ItemPtr& it : slots) {
+    for (int v : {it->Base_Damage, it->Base_AR, it->Attribute_Mod, it->Skill_Mod, it->Max_HP_Mod,
+                  it->Max_Mana_Mod, it->ToHit_Mod, it->Damage_Mod, it->AR_Mod}) {
+      if (!InFileRange(v)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int TEntity::Load(const std::string& path, std::string* error) {
@@ -93,6 +120,10 @@ int TEntity::Load(const std::string& path, std::string* error) {
     return -1;
   }
   plat::CloseFile(in);
+  if (!ValuesInRange(e, slots)) {
+    if (error) *error = "Character file " + path + " is damaged or incomplete";
+    return -1;
+  }
 
   *this = std::move(e);
   Player_Inventory = std::move(slots);

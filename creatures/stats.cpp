@@ -1,6 +1,7 @@
 #include "creatures/stats.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/system.h"
@@ -30,6 +31,24 @@ const TItem& Slot(int n) {
 
 bool Holds(int n) {
   return !Slot(n).Description.empty();
+}
+
+// Guard: attributes, skills, effect levels and item modifiers come from files; the
+// rules' sums of them could pass the range of int. They run in 64 bits and stop at
+// its ends.
+int Sat(int64_t v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+void Add(int& to, int64_t v) {
+  to = Sat(int64_t(to) + v);
+}
+
+// (a + b) / d without overflow.
+int SumDiv(int a, int b, int d) {
+  return Sat((int64_t(a) + b) / d);
 }
 
 bool BitSet(int value, int bit) {
@@ -87,20 +106,22 @@ int TEntity::Update_Stats() {
     // Guard: attribute and skill numbers come from files; values outside 1..8 and
     // 1..24 would write past the tables and are ignored.
     if (it.Attribute_Effected >= 1 && it.Attribute_Effected <= 8)
-      NET_ATT[it.Attribute_Effected] += it.Attribute_Mod;
+      Add(NET_ATT[it.Attribute_Effected], it.Attribute_Mod);
     if (it.Skill_Effected >= 1 && it.Skill_Effected <= 24)
-      NET_SKILL[it.Skill_Effected] += it.Skill_Mod;
-    Bonus_Damage += it.Damage_Mod;
+      Add(NET_SKILL[it.Skill_Effected], it.Skill_Mod);
+    Add(Bonus_Damage, it.Damage_Mod);
   }
   // Arrows in the quiver are always identified.
   if (Holds(SLOT_QUIVER)) Player_Inventory[SLOT_QUIVER]->Rarity = 1;
   // Weapon and strength effects.
   if (Effect[EFFECT_ENCHANTED_WEAPON] != 0)
-    Bonus_Damage += 2 * Effect_Level[EFFECT_ENCHANTED_WEAPON];
+    Add(Bonus_Damage, 2 * int64_t(Effect_Level[EFFECT_ENCHANTED_WEAPON]));
   if (Effect[EFFECT_ENKINDLED_WEAPON] != 0)
-    Bonus_Damage += 2 * Effect_Level[EFFECT_ENKINDLED_WEAPON];
-  if (Effect[EFFECT_NIMBLENESS] > 0) NET_ATT[DEX] += 5 * Effect_Level[EFFECT_NIMBLENESS];
-  if (Effect[EFFECT_OGRE_STRENGTH] > 0) NET_ATT[STR] += 5 * Effect_Level[EFFECT_OGRE_STRENGTH];
+    Add(Bonus_Damage, 2 * int64_t(Effect_Level[EFFECT_ENKINDLED_WEAPON]));
+  if (Effect[EFFECT_NIMBLENESS] > 0)
+    Add(NET_ATT[DEX], 5 * int64_t(Effect_Level[EFFECT_NIMBLENESS]));
+  if (Effect[EFFECT_OGRE_STRENGTH] > 0)
+    Add(NET_ATT[STR], 5 * int64_t(Effect_Level[EFFECT_OGRE_STRENGTH]));
   // Ailments, in bit order.
   auto scale = [this](int a, float f) { NET_ATT[a] = Mul_Trunc(NET_ATT[a], f); };
   if (BitSet(FLAG_AILMENT, DISEASE_DUNGEON_FEVER)) scale(STR, 0.8f);
@@ -134,33 +155,34 @@ int TEntity::Update_Stats() {
   int d;
   if (armed) {
     if (ws == SKILL_WEAPON_BOW) {
-      d = (NET_ATT[CON] + NET_ATT[DEX]) / 5 + skill(SKILL_WEAPON_BOW) / 2;
+      d = Sat(int64_t(SumDiv(NET_ATT[CON], NET_ATT[DEX], 5)) + skill(SKILL_WEAPON_BOW) / 2);
       Range = 600;
     } else if (ws == SKILL_WEAPON_THROWN) {
-      d = (NET_ATT[STR] + NET_ATT[DEX]) / 5 + skill(SKILL_WEAPON_THROWN) / 2;
+      d = Sat(int64_t(SumDiv(NET_ATT[STR], NET_ATT[DEX], 5)) + skill(SKILL_WEAPON_THROWN) / 2);
       Range = 400;
     } else {
-      d = (NET_ATT[STR] + NET_ATT[SPD]) / 5 + skill(ws) / 2;
+      d = Sat(int64_t(SumDiv(NET_ATT[STR], NET_ATT[SPD], 5)) + skill(ws) / 2);
     }
-    d += weapon.Base_Damage;
+    Add(d, weapon.Base_Damage);
     if (skill(ws) == 0) {
       d = Mul_Trunc(d, 0.75f);
       FLAG_WEAPON_PEN = 1;
     }
   } else {
-    d = (NET_ATT[STR] + NET_ATT[SPD]) / 5 + NET_SKILL[SKILL_UNARMED_COMBAT] / 2;
+    d = Sat(int64_t(SumDiv(NET_ATT[STR], NET_ATT[SPD], 5)) + NET_SKILL[SKILL_UNARMED_COMBAT] / 2);
   }
   Base_Damage = d;
   // Maxima and armour from agility.
   MAX_HP = GROSS_HP;
   MAX_MP = GROSS_MP;
-  NET_AR = (NET_ATT[DEX] + NET_ATT[SPD]) / 5;
+  NET_AR = SumDiv(NET_ATT[DEX], NET_ATT[SPD], 5);
   // To-hit.
   if (armed) {
-    NET_ToHit = (NET_ATT[DEX] + NET_ATT[CON]) / 5 + skill(ws) / 2;
+    NET_ToHit = Sat(int64_t(SumDiv(NET_ATT[DEX], NET_ATT[CON], 5)) + skill(ws) / 2);
     if (skill(ws) == 0) NET_ToHit = Mul_Trunc(NET_ToHit, 0.75f);
   } else {
-    NET_ToHit = (NET_ATT[DEX] + NET_ATT[CON]) / 5 + NET_SKILL[SKILL_UNARMED_COMBAT] / 2;
+    NET_ToHit =
+        Sat(int64_t(SumDiv(NET_ATT[DEX], NET_ATT[CON], 5)) + NET_SKILL[SKILL_UNARMED_COMBAT] / 2);
   }
   // Armour worn without its skill.
   const int r = Check_For_Armor_Skill();
@@ -175,9 +197,10 @@ int TEntity::Update_Stats() {
   }
   // Resistances from endurance and an attribute, plus a skill.
   auto resist = [this](int a, int s) {
-    const int sum = NET_ATT[END] + NET_ATT[a];
-    return Trunc_Int(100.0 - std::exp((160 - sum / 2) * static_cast<double>(0.029f))) +
-           NET_SKILL[s];
+    const int64_t sum = int64_t(NET_ATT[END]) + NET_ATT[a];
+    return Sat(
+        int64_t(Trunc_Int(100.0 - std::exp(double(160 - sum / 2) * static_cast<double>(0.029f)))) +
+        NET_SKILL[s]);
   };
   NET_ELM_RESIST = resist(INT, SKILL_MEDITATION);
   NET_TOX_RESIST = resist(STR, SKILL_SURVIVAL);
@@ -195,41 +218,41 @@ int TEntity::Update_Stats() {
     const TItem& it = Slot(n);
     switch (it.Resistance) {
       case 1:
-        NET_ELM_RESIST += 20;
+        Add(NET_ELM_RESIST, 20);
         FLAG_BONUS_R1 = 1;
         break;
       case 2:
-        NET_TOX_RESIST += 20;
+        Add(NET_TOX_RESIST, 20);
         FLAG_BONUS_R2 = 1;
         break;
       case 3:
-        NET_MAG_RESIST += 20;
+        Add(NET_MAG_RESIST, 20);
         FLAG_BONUS_R3 = 1;
         break;
       case 4:
-        NET_DIS_RESIST += 20;
+        Add(NET_DIS_RESIST, 20);
         FLAG_BONUS_R4 = 1;
         break;
       default:
         break;
     }
-    MAX_HP += it.Max_HP_Mod;
-    MAX_MP += it.Max_Mana_Mod;
-    NET_AR += it.Base_AR + it.AR_Mod;
-    NET_ToHit += it.ToHit_Mod;
+    Add(MAX_HP, it.Max_HP_Mod);
+    Add(MAX_MP, it.Max_Mana_Mod);
+    Add(NET_AR, int64_t(it.Base_AR) + it.AR_Mod);
+    Add(NET_ToHit, it.ToHit_Mod);
   }
   // Greater protection.
   if (Effect[EFFECT_GREATER_PROTECTION] != 0) {
-    NET_ELM_RESIST += 20;
-    NET_TOX_RESIST += 20;
-    NET_MAG_RESIST += 20;
-    NET_DIS_RESIST += 20;
+    Add(NET_ELM_RESIST, 20);
+    Add(NET_TOX_RESIST, 20);
+    Add(NET_MAG_RESIST, 20);
+    Add(NET_DIS_RESIST, 20);
     FLAG_BONUS_R1 = FLAG_BONUS_R2 = FLAG_BONUS_R3 = FLAG_BONUS_R4 = 1;
   }
   // Quiver modifiers count only with a bow.
   if (ws == SKILL_WEAPON_BOW) {
-    NET_ToHit += Slot(SLOT_QUIVER).ToHit_Mod;
-    Bonus_Damage += Slot(SLOT_QUIVER).Damage_Mod;
+    Add(NET_ToHit, Slot(SLOT_QUIVER).ToHit_Mod);
+    Add(Bonus_Damage, Slot(SLOT_QUIVER).Damage_Mod);
   }
   // A fuelled lantern in the off hand lights the way.
   const TItem& offhand = Slot(SLOT_SHIELD);
@@ -250,8 +273,8 @@ int TEntity::Update_Stats() {
   int larvae = 0;
   for (int n = 1; n <= 92; ++n) {
     const TItem& it = Slot(n);
-    w += it.Quantity > 0 ? it.Weight * it.Quantity : it.Weight;
-    if (it.Description == "Crux of Ages") NET_MAG_RESIST += 15;
+    w += it.Quantity > 0 ? it.Weight * double(it.Quantity) : it.Weight;
+    if (it.Description == "Crux of Ages") Add(NET_MAG_RESIST, 15);
     if (it.Description == "Strange Amulet" && Sys.Quest[2] == 1) {
       FinishQuest(2);
       TriggerQuest(3);
@@ -270,7 +293,7 @@ int TEntity::Update_Stats() {
     FLAG_OVERBURD = 1;
     FLAG_ENCUMB = 0;
   }
-  if (FLAG_ENCUMB == 1) NET_AR -= (NET_ATT[DEX] + NET_ATT[SPD]) / 10;
+  if (FLAG_ENCUMB == 1) Add(NET_AR, -int64_t(SumDiv(NET_ATT[DEX], NET_ATT[SPD], 10)));
   // Damage reduction from armour worn with its skill.
   DamageRed = 0;
   {
@@ -290,24 +313,24 @@ int TEntity::Update_Stats() {
   }
   // Further effects.
   if (Effect[EFFECT_BLESSED] > 0) {
-    Bonus_Damage += Effect_Level[EFFECT_BLESSED];
-    NET_ToHit += Effect_Level[EFFECT_BLESSED];
+    Add(Bonus_Damage, Effect_Level[EFFECT_BLESSED]);
+    Add(NET_ToHit, Effect_Level[EFFECT_BLESSED]);
   }
   if (Effect[EFFECT_ELEMENTAL_ARMOR] > 0) {
-    NET_ELM_RESIST += 10 * Effect_Level[EFFECT_ELEMENTAL_ARMOR];
+    Add(NET_ELM_RESIST, 10 * int64_t(Effect_Level[EFFECT_ELEMENTAL_ARMOR]));
     FLAG_BONUS_R1 = 1;
   }
-  if (Effect[EFFECT_HASTE] > 0) NET_AR += 5;
-  if (Effect[EFFECT_KEENSIGHT] > 0) NET_ToHit += 8;
+  if (Effect[EFFECT_HASTE] > 0) Add(NET_AR, 5);
+  if (Effect[EFFECT_KEENSIGHT] > 0) Add(NET_ToHit, 8);
   if (Effect[EFFECT_REVEAL_MAP] > 0)
-    NET_SKILL[SKILL_CARTOGRAPHY] += 3 * Effect_Level[EFFECT_REVEAL_MAP];
+    Add(NET_SKILL[SKILL_CARTOGRAPHY], 3 * int64_t(Effect_Level[EFFECT_REVEAL_MAP]));
   if (Effect[EFFECT_LEATHERSKIN] > 0) {
-    NET_AR += Effect_Level[EFFECT_LEATHERSKIN];
-    DamageRed += Effect_Level[EFFECT_LEATHERSKIN];
+    Add(NET_AR, Effect_Level[EFFECT_LEATHERSKIN]);
+    Add(DamageRed, Effect_Level[EFFECT_LEATHERSKIN]);
   }
   if (Effect[EFFECT_STONESKIN] > 0) {
-    NET_AR += Effect_Level[EFFECT_STONESKIN] + 6;
-    DamageRed += Effect_Level[EFFECT_STONESKIN] + 3;
+    Add(NET_AR, int64_t(Effect_Level[EFFECT_STONESKIN]) + 6);
+    Add(DamageRed, int64_t(Effect_Level[EFFECT_STONESKIN]) + 3);
   }
   // Hit-and-miss sounds by weapon kind.
   switch (ws) {

@@ -141,6 +141,8 @@ std::size_t MemRead(void* ptr, std::size_t size, std::size_t nmemb, void* source
   return n;
 }
 
+constexpr int64_t kMaxFramesPerByte = 4096;
+
 // The sound's length: the granule position of the last page of the first logical
 // stream (0 when none is found). Read from the end so that opening needs no scan.
 int64_t LastGranule(const std::vector<uint8_t>& b) {
@@ -150,6 +152,10 @@ int64_t LastGranule(const std::vector<uint8_t>& b) {
     const uint8_t* p = b.data() + i;
     if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0 || Le32(p + 14) != serial) continue;
     int64_t g = int64_t(uint64_t(Le32(p + 6)) | (uint64_t(Le32(p + 10)) << 32));
+    // Guard: the granule comes from the file and can claim years of sound. A Vorbis
+    // packet of at least one byte gives at most 4096 frames, so a length beyond that
+    // per byte present is impossible and counts as unknown.
+    if (g > int64_t(b.size()) * kMaxFramesPerByte) return 0;
     if (g >= 0) return g;
   }
   return 0;
@@ -223,6 +229,9 @@ int TOggStream::Read(std::vector<int16_t>& out, int maxFrames) {
     }
     got += int(n / frameBytes);
   }
+  // Guard: with nothing decoded, `out` may still have no buffer at all; copying
+  // zero bytes to a null pointer is undefined.
+  if (got == 0) return 0;
   std::size_t at = out.size();
   out.resize(at + std::size_t(got) * channels_);
   std::memcpy(out.data() + at, s_->Buf.data(), std::size_t(got) * frameBytes);

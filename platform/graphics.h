@@ -36,6 +36,8 @@ void WritePixel(const PixmapPtr& p, int x, int y, uint32_t argb);
 PixmapPtr LoadPixmap(const std::string& url);  // PNG; nullptr on failure
 PixmapPtr LoadPixmap(TStream& s);
 PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size);
+// Only a PNG of exactly w x h, refused before anything is decoded.
+PixmapPtr LoadPixmapSized(const std::string& url, int w, int h);
 // Written to a staging file next to `path`, then renamed into place.
 bool SavePixmapPNG(const PixmapPtr& p, const std::string& path, int compression = 5);
 bool SavePixmapPNG(const PixmapPtr& p, TStream& s, int compression = 5);

@@ -66,8 +66,79 @@ void WritePixel(const PixmapPtr& p, int x, int y, uint32_t argb) {
   if (p) p->WritePixel(x, y, argb);
 }
 
+namespace {
+
+uint32_t Be32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// What the chunk walk learns before libpng sees the file.
+struct TPngLayout {
+  uint32_t Width = 0, Height = 0;
+  uint64_t CompressedPixels = 0;  // bytes of every IDAT chunk
+  int BitsPerPixel = 0;
+};
+
+// Guard: libpng makes a chunk's buffer at the length the file claims before reading
+// it (a 42-byte file could ask for 700 MB), and the pixel buffer is made from the
+// header's size alone (a 68-byte file could ask for 1 GiB). Every chunk must lie
+// inside the data, and the image must be one the compressed data present could
+// produce: deflate never expands more than 1032 to 1.
+bool WalkPngChunks(const uint8_t* data, std::size_t size, TPngLayout& out, std::string& why) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) {
+    why = "not a PNG image: no PNG signature";
+    return false;
+  }
+  std::size_t pos = 8;
+  bool haveHeader = false;
+  while (true) {
+    if (size - pos < 12) {
+      why = "damaged PNG image: cut short";
+      return false;
+    }
+    const uint64_t len = Be32(data + pos);
+    const uint8_t* type = data + pos + 4;
+    if (len > 0x7FFFFFFFu || len > size - pos - 12) {
+      why = "damaged PNG image: a chunk runs past the end of the data";
+      return false;
+    }
+    const uint8_t* body = data + pos + 8;
+    if (!haveHeader) {
+      if (std::memcmp(type, "IHDR", 4) != 0 || len != 13) {
+        why = "damaged PNG image: no header";
+        return false;
+      }
+      out.Width = Be32(body);
+      out.Height = Be32(body + 4);
+      const int depth = body[8];
+      const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+      const int colour = body[9];
+      out.BitsPerPixel = colour <= 6 ? depth * channels[colour] : 0;
+      haveHeader = true;
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      out.CompressedPixels += len;
+    }
+    pos += std::size_t(len) + 12;
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+  }
+  if (out.BitsPerPixel <= 0) return true;  // libpng names the fault
+  const uint64_t rowBytes = (uint64_t(out.Width) * uint64_t(out.BitsPerPixel) + 7) / 8;
+  const uint64_t rawBytes = uint64_t(out.Height) * (rowBytes + 1);
+  if (rawBytes > out.CompressedPixels * 1032 + 1024) {
+    why = "damaged PNG image: too little pixel data for its size";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size) {
   if (!data || size == 0) return Fail("empty image data");
+  TPngLayout layout;
+  std::string why;
+  if (!WalkPngChunks(data, size, layout, why)) return Fail(why);
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -105,6 +176,23 @@ PixmapPtr LoadPixmap(const std::string& url) {
   StreamPtr s = ReadStream(url);
   if (!s) return Fail("can't open " + url);
   return LoadPixmap(*s);
+}
+
+PixmapPtr LoadPixmapSized(const std::string& url, int w, int h) {
+  StreamPtr s = ReadStream(url);
+  if (!s) return Fail("can't open " + url);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadAll(*s);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  TPngLayout layout;
+  std::string why;
+  if (!WalkPngChunks(bytes.data(), bytes.size(), layout, why)) return Fail(why);
+  if (layout.Width != uint32_t(w) || layout.Height != uint32_t(h))
+    return Fail(url + " is not a " + std::to_string(w) + " x " + std::to_string(h) + " picture");
+  return LoadPixmapPNG(bytes.data(), bytes.size());
 }
 
 namespace {

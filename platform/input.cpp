@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <limits>
 
 namespace plat {
 
@@ -345,7 +348,11 @@ void InjectMouseButton(int button, bool down) {
 }
 
 void InjectWheel(int delta) {
-  In().Z += delta;
+  // Guard: a script (or a long session of scrolling) could add past the range of
+  // int; the position sums in 64 bits and stops at the ends.
+  const int64_t z = int64_t(In().Z) + delta;
+  In().Z =
+      int(std::clamp<int64_t>(z, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void InjectQuit() {

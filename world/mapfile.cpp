@@ -372,7 +372,10 @@ bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVarian
   }
   // Only a visited map's picture is kept; a shipped map starts with a blank one. An
   // unreadable picture also starts blank.
-  if (variant == TMapVariant::Tmp) data.Automap = plat::LoadPixmap(base + ".opq");
+  // Guard: only the size the game writes is accepted; any other is refused before its
+  // pixels are decoded.
+  if (variant == TMapVariant::Tmp)
+    data.Automap = plat::LoadPixmapSized(base + ".opq", AUTOMAP_W, AUTOMAP_H);
   out = std::move(data);
   return true;
 }

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "creature_fixture.h"
@@ -171,6 +172,39 @@ TEST_F(CharacterFile, ShortOrMissingFileLeavesPlayerUntouched) {
   EXPECT_EQ(Player_Inventory[5]->Description, "Keepsake");
 }
 
+TEST_F(CharacterFile, ValuesFarBeyondTheGameAreADamagedFile) {
+  const std::string path = dir / "char";
+  const struct {
+    const char* What;
+    std::function<void(TEntity&)> Set;
+  } cases[] = {
+      {"attribute", [](TEntity& e) { e.ATTRIBUTE[3] = 1936946035; }},
+      {"skill", [](TEntity& e) { e.SKILL[24] = -2000000; }},
+      {"hit points", [](TEntity& e) { e.GROSS_HP = 1000001; }},
+      {"mana", [](TEntity& e) { e.Current_MP = -1000001; }},
+      {"effect level", [](TEntity& e) { e.Effect_Level[34] = 2147483647; }},
+      {"item modifier", [](TEntity&) { Player_Inventory[SLOT_WEAPON]->Damage_Mod = 1 << 30; }},
+      {"item armour", [](TEntity&) { Player_Inventory[SLOT_WEAPON]->Base_AR = -(1 << 30); }},
+  };
+  for (const auto& c : cases) {
+    FillEverything(*Player);
+    c.Set(*Player);
+    ASSERT_TRUE(Save_Character(path));
+    FillEverything(*Player);
+    Player->Name = "Current";
+    std::string error;
+    EXPECT_EQ(Player->Load(path, &error), -1) << c.What;
+    EXPECT_NE(error.find("damaged"), std::string::npos) << c.What << ": " << error;
+    EXPECT_EQ(Player->Name, "Current") << c.What;
+  }
+  // The largest values the game could plausibly hold still load.
+  FillEverything(*Player);
+  Player->ATTRIBUTE[1] = 1000000;
+  Player->Current_HP = -1000000;
+  ASSERT_TRUE(Save_Character(path));
+  EXPECT_EQ(Player->Load(path), 0);
+}
+
 TEST_F(CharacterFile, SaveIntoAMissingFolderFailsAndSaysSo) {
   std::string error;
   EXPECT_FALSE(Save_Character(dir / "no_folder/char", &error));
@@ -179,16 +213,30 @@ TEST_F(CharacterFile, SaveIntoAMissingFolderFailsAndSaysSo) {
 
 TEST_F(CharacterFile, LineStopsAtZeroByte) {
   // A name holding a zero byte ends there; the rest of the line spills into the
-  // next field, as the file reader has always done.
+  // next field, as the file reader has always done. (The sex line is taken out of
+  // the file so that the numbers after the texts stay in step: shifted by a line,
+  // they would be far out of range and the file refused as damaged.)
   FillEverything(*Player);
   Player->Name = std::string("Ay\0la", 5);
-  Player->Sex = "";
+  Player->Sex = "X";
   const std::string path = dir / "char";
   ASSERT_TRUE(Save_Character(path));
+  std::vector<uint8_t> bytes = FileBytes(path);
+  const std::string text(bytes.begin(), bytes.end());
+  const std::size_t sex = text.find("\nX\r\n");
+  ASSERT_NE(sex, std::string::npos);
+  bytes.erase(bytes.begin() + long(sex) + 1, bytes.begin() + long(sex) + 4);
+  WriteBytes(path, bytes);
   ASSERT_EQ(Player->Load(path), 0);
   EXPECT_EQ(Player->Name, "Ay");
   EXPECT_EQ(Player->Sex, "la");
-  EXPECT_EQ(Player->Origin, "");
+  EXPECT_EQ(Player->Origin, "Harbour");
+
+  // Unchanged, the spill shifts every number after it: a damaged file.
+  FillEverything(*Player);
+  Player->Name = std::string("Ay\0la", 5);
+  ASSERT_TRUE(Save_Character(path));
+  EXPECT_EQ(Player->Load(path), -1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "creatures/stats.h"
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "creature_fixture.h"
@@ -312,6 +313,47 @@ const StatsCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, UpdateStats, ::testing::ValuesIn(kCases));
 
 using UpdateStatsSideEffects = CreatureTest;
+
+TEST_F(UpdateStatsSideEffects, SumsOfDamagedValuesStopAtTheEndsOfInt) {
+  const int big = 1936946035;
+  for (int a = 1; a <= 8; ++a) Player->ATTRIBUTE[a] = big;
+  for (int k = 1; k <= 24; ++k) Player->SKILL[k] = big;
+  Player->GROSS_HP = Player->GROSS_MP = big;
+  for (int e :
+       {EFFECT_OGRE_STRENGTH, EFFECT_NIMBLENESS, EFFECT_ENCHANTED_WEAPON, EFFECT_ELEMENTAL_ARMOR,
+        EFFECT_STONESKIN, EFFECT_LEATHERSKIN, EFFECT_BLESSED, EFFECT_REVEAL_MAP}) {
+    Player->Effect[e] = 5;
+    Player->Effect_Level[e] = big;
+  }
+  for (int slot = SLOT_HELM; slot <= SLOT_BOOTS; ++slot) {
+    ItemPtr it = Put(slot, "Relic");
+    it->Attribute_Effected = 1;
+    it->Attribute_Mod = big;
+    it->Skill_Effected = 1;
+    it->Skill_Mod = big;
+    it->Max_HP_Mod = it->Max_Mana_Mod = it->ToHit_Mod = it->Damage_Mod = big;
+    it->Base_AR = it->AR_Mod = big;
+    it->Base_Damage = big;
+  }
+  Player->Update_Stats();
+  const int top = std::numeric_limits<int>::max();
+  EXPECT_EQ(Player->NET_ATT[1], top);
+  EXPECT_EQ(Player->MAX_HP, top);
+  EXPECT_EQ(Player->NET_AR, top);
+  EXPECT_EQ(Player->Bonus_Damage, top);
+  EXPECT_EQ(Player->NET_ELM_RESIST, top);
+
+  // And the other way.
+  for (int slot = SLOT_HELM; slot <= SLOT_BOOTS; ++slot) {
+    ItemPtr it = Player_Inventory[slot];
+    it->Attribute_Mod = it->Skill_Mod = it->Max_HP_Mod = it->ToHit_Mod = it->AR_Mod = -big;
+    it->Damage_Mod = -big;
+  }
+  for (int e = 1; e < EFFECT_SLOTS; ++e) Player->Effect_Level[e] = -big;
+  Player->Update_Stats();
+  EXPECT_EQ(Player->MAX_HP, std::numeric_limits<int>::min());
+  EXPECT_EQ(Player->Bonus_Damage, std::numeric_limits<int>::min());
+}
 
 TEST_F(UpdateStatsSideEffects, QuiverStackBecomesGradeOne) {
   Put(SLOT_QUIVER, "Arrow")->Rarity = 3;

@@ -1,5 +1,6 @@
 // Loading sounds: WAV sample formats, damaged and missing files, Ogg Vorbis decoded
 // whole and streamed as it plays.
+#include <cstring>
 #include <fstream>
 
 #include "audio_fixture.h"
@@ -251,6 +252,43 @@ TEST_F(AudioTest, ChainedOggStopsWhereTheLayoutChanges) {
   auto sch = plat::PlaySound(streamed);
   Mix(3000);
   EXPECT_FALSE(plat::ChannelPlaying(sch));
+}
+
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, unreflected, from 0.
+uint32_t OggCrc(const uint8_t* p, std::size_t n) {
+  uint32_t crc = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    crc ^= uint32_t(p[i]) << 24;
+    for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+TEST_F(AudioTest, OggWithoutSoundOrWithAnImpossibleLength) {
+  qtest::TempDir dir;
+  // Headers only: the first read decodes nothing at all.
+  auto tone = EncodeOgg(1, 22050, 44100, [](int, int i) { return Sine(i, 440, 22050); });
+  auto silent = EncodeOgg(1, 22050, 0, [](int, int) { return 0.0f; });
+  WriteBytes(dir / "silent.ogg", silent);
+  EXPECT_EQ(plat::LoadSound(silent), nullptr);
+  EXPECT_EQ(plat::LoadStreamedSound(dir / "silent.ogg"), nullptr);
+
+  // The last page claims 2^62 frames; the page stays well-formed.
+  std::size_t last = 0;
+  for (std::size_t i = 0; i + 27 <= tone.size(); ++i)
+    if (std::memcmp(tone.data() + i, "OggS", 4) == 0) last = i;
+  ASSERT_GT(last, 0u);
+  const std::size_t segments = tone[last + 26];
+  std::size_t pageLen = 27 + segments;
+  for (std::size_t k = 0; k < segments; ++k) pageLen += tone[last + 27 + k];
+  for (int k = 0; k < 8; ++k) tone[last + 6 + k] = k == 7 ? 0x40 : 0;
+  for (int k = 0; k < 4; ++k) tone[last + 22 + k] = 0;
+  const uint32_t crc = OggCrc(tone.data() + last, pageLen);
+  for (int k = 0; k < 4; ++k) tone[last + 22 + k] = uint8_t(crc >> (8 * k));
+  WriteBytes(dir / "endless.ogg", tone);
+  auto s = plat::LoadStreamedSound(dir / "endless.ogg");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(plat::SoundLengthSeconds(s), 0.0) << "an impossible length counts as unknown";
 }
 
 }  // namespace

@@ -64,10 +64,48 @@ TEST(Png, DamagedFilesAreRefusedWithAReason) {
   put32(29, uint32_t(crc32(0, huge.data() + 12, 17)));
   bad.push_back(huge);
 
+  // Headers that ask for a large buffer, and chunks that claim more than the file
+  // holds, are refused before anything is made at their size.
+  auto chunk = [](std::vector<uint8_t>& png, const char* type, std::vector<uint8_t> body,
+                  uint32_t claimed) {
+    std::vector<uint8_t> c = {uint8_t(claimed >> 24), uint8_t(claimed >> 16), uint8_t(claimed >> 8),
+                              uint8_t(claimed)};
+    c.insert(c.end(), type, type + 4);
+    c.insert(c.end(), body.begin(), body.end());
+    const uint32_t crc = uint32_t(crc32(0, c.data() + 4, uInt(4 + body.size())));
+    for (int i = 0; i < 4; ++i) c.push_back(uint8_t(crc >> (24 - 8 * i)));
+    png.insert(png.end(), c.begin(), c.end());
+  };
+  const std::vector<uint8_t> signature(good.begin(), good.begin() + 8);
+  auto header = [&](uint32_t w, uint32_t h) {
+    std::vector<uint8_t> png = signature;
+    chunk(png, "IHDR",
+          {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 24),
+           uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h), 8, 6, 0, 0, 0},
+          13);
+    return png;
+  };
+  std::vector<uint8_t> giant = header(16384, 16384);  // 1 GiB of pixels from a few bytes
+  chunk(giant, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}, 8);
+  chunk(giant, "IEND", {}, 0);
+  EXPECT_LE(giant.size(), 68u);
+  bad.push_back(giant);
+  std::vector<uint8_t> text = header(1, 1);  // a text chunk claiming 2 GB
+  chunk(text, "tEXt", {'a', 0}, 0x7FFFFFF0u);
+  bad.push_back(text);
+  std::vector<uint8_t> noEnd = header(1, 1);  // chunk list cut inside a chunk
+  noEnd.resize(noEnd.size() - 3);
+  bad.push_back(noEnd);
+
   for (std::size_t i = 0; i < bad.size(); ++i) {
     EXPECT_FALSE(plat::LoadPixmapPNG(bad[i].data(), bad[i].size())) << i;
     EXPECT_FALSE(plat::LastGraphicsError().empty()) << i;
   }
+  // Refused by the sizes alone, before libpng makes any buffer.
+  EXPECT_FALSE(plat::LoadPixmapPNG(giant.data(), giant.size()));
+  EXPECT_NE(plat::LastGraphicsError().find("too little pixel data"), std::string::npos);
+  EXPECT_FALSE(plat::LoadPixmapPNG(text.data(), text.size()));
+  EXPECT_NE(plat::LastGraphicsError().find("runs past the end"), std::string::npos);
   EXPECT_FALSE(plat::LoadPixmap(dir / "missing.png"));
   EXPECT_FALSE(plat::LoadImage(dir / "missing.png"));
   EXPECT_FALSE(plat::SavePixmapPNG(Gradient(), dir / "no-folder/g.png"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/filesys.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -74,6 +76,19 @@ TEST_F(HarnessTest, CharTakesOneCharacterOrACode) {
   EXPECT_EQ(plat::GetChar(), 'A');
   EXPECT_EQ(plat::GetChar(), '#');
   EXPECT_EQ(plat::GetChar(), 27);
+}
+
+TEST_F(HarnessTest, WheelStopsAtTheEndsOfItsRange) {
+  // 21,475 full steps pass the largest int.
+  std::string up, down;
+  for (int i = 0; i < 21475; ++i) up += "0 wheel 100000\n";
+  for (int i = 0; i < 2 * 21475; ++i) down += "1 wheel -100000\n";
+  ASSERT_TRUE(plat::Harness_LoadScript(up + down + "2 wheel 5\n"));
+  EXPECT_EQ(plat::MouseZ(), std::numeric_limits<int>::max());
+  Flip();
+  EXPECT_EQ(plat::MouseZ(), std::numeric_limits<int>::min());
+  Flip();
+  EXPECT_EQ(plat::MouseZ(), std::numeric_limits<int>::min() + 5);
 }
 
 struct BadLine {

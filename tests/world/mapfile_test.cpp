@@ -457,6 +457,12 @@ TEST_F(MapFiles, VisitedCopyIsPreferredAndKeepsItsAutomap) {
   ASSERT_NE(got.Automap, nullptr);
   EXPECT_EQ(got.Automap->ReadPixel(3, 5), 0xFF123456u);
 
+  // A picture of any other size than the game writes starts blank.
+  visited.Automap = plat::CreatePixmap(200, 401);
+  ASSERT_TRUE(Write_Map_Data(SavePath + "tmp/", visited, error)) << error;
+  ASSERT_TRUE(Load_Map_Data("fixture", got, error)) << error;
+  EXPECT_EQ(got.Automap, nullptr);
+
   EXPECT_FALSE(Load_Map_Data("nowhere", got, error));
   EXPECT_EQ(error, "Critical error... 'nowhere.map' was not found!");
   plat::ChangeDir(old_dir);
