@@ -11,3 +11,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 cd build-test
 ctest --output-on-failure -j "$jobs" --timeout 300
+
+# The fuzz smoke: every fuzz target for a fixed number of inputs on its corpus and
+# its kept regression inputs, when clang is there to build them (build-fuzz/).
+cd ..
+if command -v clang++ >/dev/null; then
+  FUZZ_BUILD_JOBS=$jobs bash scripts/fuzz.sh --runs "${QUENDRAL_FUZZ_RUNS:-2000}"
+else
+  echo "clang++ not installed: fuzz smoke skipped"
+fi

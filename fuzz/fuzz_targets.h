@@ -1,0 +1,26 @@
+// One entry point per loader of files the game reads, each calling the game's own
+// loader on arbitrary bytes with the checks the game runs after it. The libFuzzer
+// programs (built with QUENDRAL_FUZZ) and the regression replay of the ordinary
+// tests both call these.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TFuzzTarget {
+  const char* Name;  // also the folder of its corpus and of its regression inputs
+  int (*Run)(const uint8_t* data, std::size_t size);
+};
+
+// Every target, in a fixed order.
+const std::vector<TFuzzTarget>& Fuzz_Targets();
+// nullptr when there is no such target.
+const TFuzzTarget* Find_Fuzz_Target(const std::string& name);
+
+// The map target's input: one variant byte (bit 0 set: a visited map), the lengths
+// of the ".map" and ".ent" parts as 32-bit little-endian words, then the ".map",
+// ".ent" and ".opq" bytes one after the other.
+std::vector<uint8_t> Pack_Map_Input(bool visited, const std::vector<uint8_t>& map,
+                                    const std::vector<uint8_t>& ent,
+                                    const std::vector<uint8_t>& opq);

@@ -1,0 +1,224 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "core/sound.h"
+#include "core/system.h"
+#include "creatures/entity.h"
+#include "fuzz/fuzz_targets.h"
+#include "items/inventory.h"
+#include "items/item_sheet.h"
+#include "platform/audio_decode.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+#include "resources/pakfile.h"
+#include "resources/quendral_launcher.h"
+#include "ui/messages.h"
+#include "world/mapfile.h"
+
+namespace {
+
+// A private folder for loaders that read only from files, removed at exit.
+const std::string& Scratch() {
+  // Never destroyed: the exit handler that removes the folder still needs its name.
+  static const std::string* dir = [] {
+    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string templ = base + "/quendral-fuzz-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(Scratch(), ec);
+    });
+    return new std::string(std::string(buf.data()) + "/");
+  }();
+  return *dir;
+}
+
+void PutFile(const std::string& path, const uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();  // the scratch folder vanished: nothing below would mean anything
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+plat::StreamPtr BytesStream(const uint8_t* data, std::size_t size) {
+  return plat::CreateBankStream(
+      std::make_shared<plat::TBank>(std::vector<uint8_t>(data, data + size)));
+}
+
+bool EndsWith(const std::string& s, const char* end) {
+  const std::size_t n = std::strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+// ---- targets ----
+
+// A resource archive of either version: the table and every entry, then each entry
+// opened as the game would open an item of its kind.
+int Pak(const uint8_t* data, std::size_t size) {
+  plat::StreamPtr s = BytesStream(data, size);
+  TPakFile pak;
+  try {
+    pak.ReadFromStream(*s);
+  } catch (const TPakFileException&) {
+    return 0;
+  } catch (const plat::TStreamReadException&) {
+    return 0;
+  }
+  for (const TPakItemPtr& item : pak.Items) {
+    std::string key = PakKey(item->Name);
+    (void)ExtensionVarType(item->Name);
+    if (EndsWith(key, ".png")) {
+      item->GetPixmap();
+    } else if (EndsWith(key, ".wav") || EndsWith(key, ".ogg")) {
+      item->GetSound(0);
+    } else {
+      (void)item->GetText();
+      (void)item->GetString();
+    }
+  }
+  return 0;
+}
+
+int Map(const uint8_t* data, std::size_t size) {
+  if (size < 9) return 0;
+  auto le32 = [&](std::size_t at) {
+    return std::size_t(data[at]) | std::size_t(data[at + 1]) << 8 |
+           std::size_t(data[at + 2]) << 16 | std::size_t(data[at + 3]) << 24;
+  };
+  const TMapVariant variant = (data[0] & 1) ? TMapVariant::Tmp : TMapVariant::Data;
+  std::size_t left = size - 9;
+  const std::size_t mapLen = std::min(le32(1), left);
+  left -= mapLen;
+  const std::size_t entLen = std::min(le32(5), left);
+  left -= entLen;
+  const uint8_t* p = data + 9;
+  const std::string base = Scratch() + "fuzz";
+  PutFile(base + ".map", p, mapLen);
+  PutFile(base + ".ent", p + mapLen, entLen);
+  PutFile(base + ".opq", p + mapLen + entLen, left);
+  TMapData map;
+  std::string error;
+  if (Load_Map_Data(Scratch(), "fuzz", variant, map, error)) {
+    Apply_Map_Data(std::move(map));
+    TMapData again = Capture_Map_Data();
+    (void)Encode_Map_File(again);
+    (void)Encode_Ent_File(again);
+  }
+  Reset_Map_Files();
+  return 0;
+}
+
+int Character(const uint8_t* data, std::size_t size) {
+  const std::string path = Scratch() + "character";
+  PutFile(path, data, size);
+  Sys = TSystem{};
+  Player = TEntity::New();
+  Init_Player_Inventory();
+  std::string error;
+  Player->Load(path, &error);
+  Player.reset();
+  Reset_Messages();
+  Reset_Sound_Effects();
+  return 0;
+}
+
+int Items(const uint8_t* data, std::size_t size) {
+  plat::StreamPtr s = BytesStream(data, size);
+  std::string error;
+  Read_Item_Sheet(*s, &error);
+  for (int i = -1; i <= MASTER_ITEM_SIZE; ++i) (void)TItem::Copy_Master(i);
+  Reset_Item_Sheet();
+  return 0;
+}
+
+int Config(const uint8_t* data, std::size_t size) {
+  const std::string path = Scratch() + "quendral.cfg";
+  PutFile(path, data, size);
+  TVideoConfig cfg;
+  Read_Config(path, cfg);
+  Sys = TSystem{};
+  Sys.Apply_Config(cfg);
+  return 0;
+}
+
+// The input script, loaded and then played through its first frames.
+int Script(const uint8_t* data, std::size_t size) {
+  plat::Harness_Reset();
+  plat::ResetInput();
+  std::string error;
+  if (plat::Harness_LoadScript(std::string(reinterpret_cast<const char*>(data), size), &error)) {
+    for (int f = 0; f < 8; ++f) plat::Harness_OnFlip(plat::Harness_FrameCount());
+    (void)plat::MouseZ();
+    while (plat::GetChar() != 0) {
+    }
+  }
+  plat::Harness_Reset();
+  plat::ResetInput();
+  return 0;
+}
+
+int Png(const uint8_t* data, std::size_t size) {
+  plat::PixmapPtr p = plat::LoadPixmapPNG(data, size);
+  if (p) (void)p->ReadPixel(p->Width - 1, p->Height - 1);
+  return 0;
+}
+
+int Wav(const uint8_t* data, std::size_t size) {
+  plat::TPcm pcm;
+  plat::audio_detail::DecodeWav(data, size, pcm);
+  return 0;
+}
+
+// Decoded whole, and streamed piece by piece as a playing channel does.
+int Ogg(const uint8_t* data, std::size_t size) {
+  plat::TPcm pcm;
+  plat::audio_detail::DecodeOgg(data, size, pcm);
+  plat::audio_detail::TOggStream st;
+  if (st.Open(std::make_shared<const std::vector<uint8_t>>(data, data + size))) {
+    (void)st.TotalFrames();
+    std::vector<int16_t> out;
+    for (int i = 0; i < 4096 && st.Read(out, 4096) > 0; ++i) {
+      if (out.size() > (std::size_t(1) << 22)) out.clear();
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+const std::vector<TFuzzTarget>& Fuzz_Targets() {
+  static const std::vector<TFuzzTarget> targets = {
+      {"pak", Pak},     {"map", Map},       {"character", Character},
+      {"items", Items}, {"config", Config}, {"script", Script},
+      {"png", Png},     {"wav", Wav},       {"ogg", Ogg},
+  };
+  return targets;
+}
+
+const TFuzzTarget* Find_Fuzz_Target(const std::string& name) {
+  for (const TFuzzTarget& t : Fuzz_Targets())
+    if (name == t.Name) return &t;
+  return nullptr;
+}
+
+std::vector<uint8_t> Pack_Map_Input(bool visited, const std::vector<uint8_t>& map,
+                                    const std::vector<uint8_t>& ent,
+                                    const std::vector<uint8_t>& opq) {
+  std::vector<uint8_t> out = {uint8_t(visited ? 1 : 0)};
+  for (std::size_t n : {map.size(), ent.size()})
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(n >> (8 * i)));
+  out.insert(out.end(), map.begin(), map.end());
+  out.insert(out.end(), ent.begin(), ent.end());
+  out.insert(out.end(), opq.begin(), opq.end());
+  return out;
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of fuzz/ (libFuzzer, built with clang in build-fuzz/) on its
+# seed corpus and on the inputs kept in tests/fuzz/regressions/, then prints per target
+# the executions, the coverage reached and the findings.
+#
+#   scripts/fuzz.sh [SECONDS]        each target for SECONDS (default 300)
+#   scripts/fuzz.sh --runs N         each target for N inputs (the CI smoke)
+#
+# FUZZ_TARGETS="png ogg" limits the run to those targets; FUZZ_PARALLEL=N runs N at
+# once. A crashing, leaking, hanging or memory-hungry input is written to
+# build-fuzz/findings/<target>/; keep it as tests/fuzz/regressions/<target>/NAME once
+# the fault is mended, so that the ordinary tests replay it. The exit status is 1 when
+# any target found something.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+limit=(-max_total_time=300)
+if [ "${1:-}" = "--runs" ]; then
+  limit=(-runs="${2:?--runs needs a count}" -max_total_time=60)
+elif [ -n "${1:-}" ]; then
+  limit=(-max_total_time="$1")
+fi
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh: clang++ is not installed; no fuzz targets built" >&2
+  exit 2
+fi
+
+build=build-fuzz
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DQUENDRAL_FUZZ=ON -DQUENDRAL_TESTS=OFF -DQUENDRAL_BENCH=OFF \
+  >/dev/null
+all_targets=$(sed -n 's/^ *set(QUENDRAL_FUZZ_TARGET_NAMES \(.*\))/\1/p' fuzz/CMakeLists.txt)
+targets=${FUZZ_TARGETS:-$all_targets}
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target fuzz_corpora \
+  $(for t in $targets; do echo "fuzz_$t"; done) >"$build/fuzz-build.log" 2>&1 ||
+  { tail -40 "$build/fuzz-build.log"; exit 2; }
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+
+run_one() {
+  local t=$1
+  local corpus="$build/fuzz/corpus/$t" kept="tests/fuzz/regressions/$t" found="$build/findings/$t"
+  mkdir -p "$corpus" "$found"
+  local dirs=("$corpus")
+  [ -d "$kept" ] && dirs+=("$kept")
+  # The first folder receives the new interesting inputs; the kept ones stay as they are.
+  "$build/fuzz/fuzz_$t" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    -print_final_stats=1 -artifact_prefix="$found/" "${dirs[@]}" >"$build/findings/$t.log" 2>&1 || true
+}
+export -f run_one
+export build limit_str="${limit[*]}"
+mkdir -p "$build/findings"
+for t in $targets; do rm -f "$build/findings/$t"/* 2>/dev/null || true; done
+
+if [ "${FUZZ_PARALLEL:-1}" -gt 1 ]; then
+  # shellcheck disable=SC2086
+  printf '%s\n' $targets | xargs -P "$FUZZ_PARALLEL" -I{} bash -c 'limit=($limit_str); run_one {}'
+else
+  for t in $targets; do run_one "$t"; done
+fi
+
+status=0
+printf '%-10s %12s %8s %8s %9s %s\n' target executions coverage features corpus findings
+for t in $targets; do
+  log="$build/findings/$t.log"
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
+  corp=$(sed -n 's/.* corp: \([0-9]*\/[0-9A-Za-z]*\).*/\1/p' <<<"$last")
+  n=$(find "$build/findings/$t" -type f | wc -l)
+  kinds=$(grep -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [a-z-]+|runtime error|ALARM: working on the last Unit|out-of-memory' "$log" | sort -u | tr '\n' ';' || true)
+  if [ -z "$execs" ]; then
+    kinds="${kinds}did not finish;"
+    n=$((n > 0 ? n : 1))
+  fi
+  [ "$n" -gt 0 ] && status=1
+  printf '%-10s %12s %8s %8s %9s %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" \
+    "$n ${kinds}"
+done
+if [ "$status" -ne 0 ]; then
+  echo "fuzz.sh: findings are in $build/findings/ (logs: $build/findings/TARGET.log)" >&2
+fi
+exit "$status"
