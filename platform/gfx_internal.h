@@ -35,7 +35,17 @@ struct TSurface {
   int Generation = 0;  // advances whenever a renderer goes away
   // Software pacing of a window.
   int PaceTarget = 0, PaceLeftover = 0;
+  // Where the last Flip put the frame in the window's output (bars around it).
+  SDL_Rect Shown{0, 0, 0, 0};
 };
+
+// The largest rectangle of the frame's shape centred in an output of outW x outH.
+SDL_Rect LetterboxRect(int outW, int outH, int frameW, int frameH);
+// The renderer's real output size in pixels, whatever target is set.
+bool OutputSize(SDL_Renderer* r, int& w, int& h);
+// The window point (x, y) as a frame pixel, through the rectangle of the last Flip
+// (or of the present output before the first), clamped to the frame.
+void WindowToFrame(SDL_Window* w, int& x, int& y);
 
 struct TDrawState {
   int R = 255, G = 255, B = 255;

@@ -1,6 +1,9 @@
 // The drawing surface: a window drawn by SDL's OpenGL renderer into an off-window
 // frame that Flip scales to the window, or (headless) an RGBA frame in memory
 // drawn by SDL's software renderer. Images and fonts outlive any one surface.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/audio.h"
 #include "platform/gfx_internal.h"
 #include "platform/harness.h"
@@ -52,8 +55,9 @@ bool OpenWindow(int w, int h, int depth, int hz) {
         SDL_CreateRenderer(g_Surface.Window, -1, g_Surface.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
   }
   if (!g_Surface.Renderer) return false;
-  // The window shows the frame whole, with bars, and reports the mouse in frame pixels.
-  SDL_RenderSetLogicalSize(g_Surface.Renderer, w, h);
+  // Guard: a renderer's logical size is fixed at open from the window it had then;
+  // a full-screen window that stays 800 x 600 (no window manager) was scaled as if it
+  // filled the desktop and cropped. Flip letterboxes from the real output size instead.
   g_Surface.Target = SDL_CreateTexture(g_Surface.Renderer, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_TARGET, w, h);
   if (g_Surface.Target) {
@@ -89,6 +93,44 @@ void Pace(int hz) {
 
 TSurface& Surface() {
   return g_Surface;
+}
+
+SDL_Rect LetterboxRect(int outW, int outH, int frameW, int frameH) {
+  if (outW <= 0 || outH <= 0 || frameW <= 0 || frameH <= 0) return SDL_Rect{0, 0, frameW, frameH};
+  // The smaller of the two scales, in whole pixels, so the frame keeps its shape.
+  int w = outW, h = int(int64_t(outW) * frameH / frameW);
+  if (h > outH) {
+    h = outH;
+    w = int(int64_t(outH) * frameW / frameH);
+  }
+  return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+// The renderer's real output in pixels (with a target set, SDL reports the target's).
+bool OutputSize(SDL_Renderer* r, int& w, int& h) {
+  SDL_Texture* target = SDL_GetRenderTarget(r);
+  if (target) SDL_SetRenderTarget(r, nullptr);
+  const bool ok = SDL_GetRendererOutputSize(r, &w, &h) == 0;
+  if (target) {
+    SDL_SetRenderTarget(r, target);
+    ApplyClip();
+  }
+  return ok;
+}
+
+void WindowToFrame(SDL_Window* w, int& x, int& y) {
+  const TSurface& s = g_Surface;
+  if (!w || s.Width <= 0 || s.Height <= 0) return;
+  SDL_Renderer* r = SDL_GetRenderer(w);
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  if (!r || !OutputSize(r, ow, oh)) return;
+  SDL_GetWindowSize(w, &ww, &wh);
+  if (ww <= 0 || wh <= 0 || ow <= 0 || oh <= 0) return;
+  const SDL_Rect rect = s.Shown.w > 0 ? s.Shown : LetterboxRect(ow, oh, s.Width, s.Height);
+  // Window points to output pixels (they differ on high-density screens).
+  const int64_t px = int64_t(x) * ow / ww, py = int64_t(y) * oh / wh;
+  x = int(std::clamp<int64_t>((px - rect.x) * s.Width / rect.w, 0, s.Width - 1));
+  y = int(std::clamp<int64_t>((py - rect.y) * s.Height / rect.h, 0, s.Height - 1));
 }
 
 }  // namespace gfx
@@ -160,7 +202,10 @@ void Flip(int sync) {
       SDL_SetRenderTarget(s.Renderer, nullptr);
       SDL_SetRenderDrawColor(s.Renderer, 0, 0, 0, 255);
       SDL_RenderClear(s.Renderer);
-      SDL_RenderCopy(s.Renderer, s.Target, nullptr, nullptr);
+      int ow = 0, oh = 0;
+      if (SDL_GetRendererOutputSize(s.Renderer, &ow, &oh) != 0) ow = oh = 0;
+      s.Shown = gfx::LetterboxRect(ow, oh, s.Width, s.Height);
+      SDL_RenderCopy(s.Renderer, s.Target, nullptr, &s.Shown);
       SDL_RenderPresent(s.Renderer);
       SDL_SetRenderTarget(s.Renderer, s.Target);  // keeps the frame for GrabFrame
       gfx::ApplyClip();

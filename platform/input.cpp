@@ -8,6 +8,8 @@
 #include <deque>
 #include <limits>
 
+#include "platform/gfx_internal.h"
+
 namespace plat {
 
 namespace {
@@ -177,21 +179,10 @@ void QueueUtf8(const char* text) {
   }
 }
 
-// The game works in 800 x 600. A renderer with a logical size has already scaled the
-// pointer; otherwise a window of another size (full screen) is scaled here.
+// The game works in the frame's pixels: a window of another size shows the frame
+// letterboxed, and the pointer is mapped through the same rectangle.
 void ToSurface(uint32_t windowId, int& x, int& y) {
-  SDL_Window* w = SDL_GetWindowFromID(windowId);
-  if (!w) return;
-  if (SDL_Renderer* r = SDL_GetRenderer(w)) {
-    int lw = 0, lh = 0;
-    SDL_RenderGetLogicalSize(r, &lw, &lh);
-    if (lw > 0) return;
-  }
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(w, &ww, &wh);
-  if (ww <= 0 || wh <= 0) return;
-  x = int(int64_t(x) * 800 / ww);
-  y = int(int64_t(y) * 600 / wh);
+  gfx::WindowToFrame(SDL_GetWindowFromID(windowId), x, y);
 }
 
 int SdlButton(uint8_t b) {
