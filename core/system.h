@@ -101,6 +101,10 @@ class TSystem {
   void Stop_Sound();    // music, ambience, combat and local sounds off
   void Pause_Sound();   // pauses music and ambience
   void Resume_Sound();  // resumes them; the music fades in
+
+  // Day and night tint of the map (Map_Coloration), the dusk and dawn ambience and the
+  // dusk sconces; once a turn. Always 0.
+  int Update_Map_Color();
 };
 
 // The state record. Reset by assigning TSystem{} (tests) and by Initialize.

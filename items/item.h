@@ -93,6 +93,8 @@ class TItem {
   // Price a merchant pays the player for one piece.
   int Worth(float skill) const;
   int Group() const;
+  // Draws the icon centred on (x, y), with its stack mark, count and magic glow.
+  int DrawIcon(int x, int y) const;
   // Makes this item a copy of source (all but Projectile).
   int Clone(const TItem& source);
   // One item save record at the stream's position (character, map, merchant files).

@@ -12,6 +12,7 @@
 #include "ui/pointer.h"
 #include "ui/windows.h"
 #include "view/effects.h"
+#include "view/render.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
 
@@ -33,8 +34,10 @@ int Clear_Game() {
   for (int i = 1; i < int(Sys.NPCHistory.size()); ++i) Sys.NPCHistory[i] = 0;
 
   Selected_Ext_Tile.reset();
-  // The highlighted creature and the parallax backdrop are cleared here once the
-  // renderer has them.
+  // Guard: the main loop reads last frame's picks before the next draw; a creature or
+  // cell of the game just ended must not be acted on.
+  Reset_Highlights();
+  Parallax_Image = nullptr;
   Ext_Tile_List.clear();
   Entity_List.clear();
   FX_List.clear();

@@ -12,6 +12,7 @@
 #include "platform/filesys.h"
 #include "platform/stream.h"
 #include "view/automap.h"
+#include "view/render.h"
 
 std::string Map_Filename;
 std::string Map_Name;
@@ -394,6 +395,9 @@ bool Load_Map_Data(const std::string& key, TMapData& out, std::string& error) {
 
 void Apply_Map_Data(TMapData&& data) {
   const TMapHeader& h = data.Header;
+  // Guard: the main loop reads last frame's picks before the next draw; right after a
+  // load they would name a creature or cell of the map just left.
+  Reset_Highlights();
   Map_Filename = h.Key;
   Map_Name = h.Name;
   // Guard: writing the names into the music slots here made the later MUSIC_INIT see

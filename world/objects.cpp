@@ -69,3 +69,13 @@ int ScatterFire(int, int) {
 int Blast(int, int) {
   return 0;
 }
+
+// Only the dusk sconces are handled until the object changes are built.
+int Alter_Map(int mode, int tile, const std::shared_ptr<TTInfo>&) {
+  if (mode != AM_SCONCE_LIT || !Tile_In_Map(tile)) return 0;
+  TTile& cell = Map_Tile[tile];
+  if (cell.Obj_Decal == 17 || cell.Obj_Decal == 18) return 0;
+  cell.Obj_Decal += 2;
+  cell.Light |= 1 << TLIGHT_WARM;
+  return 0;
+}

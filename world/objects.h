@@ -40,3 +40,11 @@ int ScatterFire(int tile, int rings);
 
 // An explosion centred on a cell. Always 0.
 int Blast(int tile, int damage);
+
+// Numbered changes of Alter_Map.
+enum {
+  AM_SCONCE_LIT = 2,  // a sconce is lit: its decal shows the flame and it gives warm light
+};
+
+// Applies change `mode` to cell `tile` and its object record `ext` (or none). Always 0.
+int Alter_Map(int mode, int tile, const std::shared_ptr<TTInfo>& ext);
