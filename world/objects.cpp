@@ -28,6 +28,12 @@ int Alter_Map(int mode, int tile, const std::shared_ptr<TTInfo>& record) {
   if (!Tile_In_Map(tile)) return 0;
   TTile& cell = Map_Tile[tile];
   switch (mode) {
+    case AM_SCONCE_LIT:
+      if (cell.Obj_Decal != 17 && cell.Obj_Decal != 18) {
+        cell.Obj_Decal += 2;
+        cell.Light |= 1 << TLIGHT_WARM;
+      }
+      break;
     case AM_DOOR_OPEN:
       if (record && record->State == STATE_SHUT) {
         cell.Barrier = BARRIER_NONE;
@@ -67,15 +73,5 @@ int ScatterFire(int, int) {
 }
 
 int Blast(int, int) {
-  return 0;
-}
-
-// Only the dusk sconces are handled until the object changes are built.
-int Alter_Map(int mode, int tile, const std::shared_ptr<TTInfo>&) {
-  if (mode != AM_SCONCE_LIT || !Tile_In_Map(tile)) return 0;
-  TTile& cell = Map_Tile[tile];
-  if (cell.Obj_Decal == 17 || cell.Obj_Decal == 18) return 0;
-  cell.Obj_Decal += 2;
-  cell.Light |= 1 << TLIGHT_WARM;
   return 0;
 }

@@ -7,6 +7,7 @@ class TEntity;
 
 // Modes of Alter_Map.
 enum : int {
+  AM_SCONCE_LIT = 2,     // a sconce is lit: the flame decal and warm light
   AM_STAIN = 3,          // the ground decal steps 0 -> 13 -> 14 -> 15
   AM_DEATH_DECAL = 4,    // remains of a dead creature
   AM_DOOR_OPEN = 8,      // a shut door opens
@@ -40,11 +41,3 @@ int ScatterFire(int tile, int rings);
 
 // An explosion centred on a cell. Always 0.
 int Blast(int tile, int damage);
-
-// Numbered changes of Alter_Map.
-enum {
-  AM_SCONCE_LIT = 2,  // a sconce is lit: its decal shows the flame and it gives warm light
-};
-
-// Applies change `mode` to cell `tile` and its object record `ext` (or none). Always 0.
-int Alter_Map(int mode, int tile, const std::shared_ptr<TTInfo>& ext);
