@@ -1,5 +1,8 @@
 #include "platform/filesys.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -137,7 +140,24 @@ bool DeleteFile(const std::string& path) {
   return fs::remove(path, ec) && !ec;
 }
 
+namespace {
+int g_StepsLeft = 0;  // file steps before the kill trial's stop; 0: off
+}  // namespace
+
+void Stop_After_File_Steps(int steps) {
+  g_StepsLeft = steps > 0 ? steps : 0;
+}
+
+bool File_Steps_Armed() {
+  return g_StepsLeft > 0;
+}
+
+void File_Step() {
+  if (g_StepsLeft > 0 && --g_StepsLeft == 0) kill(getpid(), SIGKILL);
+}
+
 bool RenameFile(const std::string& from, const std::string& to) {
+  File_Step();
   std::error_code ec;
   fs::rename(from, to, ec);
   return !ec;

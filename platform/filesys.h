@@ -36,6 +36,15 @@ void CloseDir(const DirPtr& dir);
 // All entries of a folder except "." and "..", sorted by name.
 std::vector<std::string> LoadDir(const std::string& path);
 
+// Kill trials: after `steps` more steps of writing files (each write to, flush or
+// close of a written file stream, each rename), the process stops dead by SIGKILL,
+// as at a power cut or a killed task. 0 turns it off. Each write is flushed to the
+// file at once while it is on, so a stop leaves exactly what was written.
+void Stop_After_File_Steps(int steps);
+// Counts one such step (the streams call it); true while a stop is armed.
+void File_Step();
+bool File_Steps_Armed();
+
 // Finds an existing path that matches `path` without regard to letter case, part by
 // part (an exact match wins). Returns `path` itself when nothing matches.
 std::string ResolveCase(const std::string& path);

@@ -37,7 +37,10 @@ class TFileStream : public TStream {
       std::fseek(f_, 0, SEEK_CUR);
       lastWasWrite_ = true;
     }
-    return std::fwrite(buf, 1, n, f_);
+    File_Step();
+    const std::size_t done = std::fwrite(buf, 1, n, f_);
+    if (File_Steps_Armed()) std::fflush(f_);
+    return done;
   }
   bool Eof() override {
     if (!f_) return true;
@@ -58,10 +61,13 @@ class TFileStream : public TStream {
     return Pos();
   }
   void Flush() override {
-    if (f_) std::fflush(f_);
+    if (!f_) return;
+    if (writeable_) File_Step();
+    std::fflush(f_);
   }
   void Close() override {
     if (f_) {
+      if (writeable_) File_Step();
       std::fclose(f_);
       f_ = nullptr;
     }

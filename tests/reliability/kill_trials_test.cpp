@@ -1,0 +1,176 @@
+// Kill trials: a child process saves while it is killed by SIGKILL, either after the
+// n-th step of writing (every n) or after a random delay; each file must then hold
+// the complete old or the complete new contents, and the next save must go through
+// whatever staging files the dead one left.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "creatures/entity.h"
+#include "items/inventory.h"
+#include "platform/filesys.h"
+#include "platform/stream.h"
+#include "resources/quendral_launcher.h"
+#include "support/test_support.h"
+#include "world/mapfile.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes FileBytes(const std::string& path) {
+  plat::StreamPtr s = plat::ReadFile(path);
+  if (!s) return {};
+  Bytes b = plat::ReadAll(*s);
+  plat::CloseFile(s);
+  return b;
+}
+
+// One kind of file the game saves: the files it writes and a way to write the old
+// and the new version of them.
+struct TSubject {
+  const char* Name;
+  std::vector<std::string> Files;
+  std::function<bool(bool newer)> Save;
+};
+
+// Runs `save` in a child that is stopped after `steps` file steps (0: never) or
+// killed by the parent after `delayUs` microseconds (negative: never). True when
+// the child was killed.
+bool RunChild(const std::function<bool(bool)>& save, bool newer, int steps, int delayUs) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    plat::Stop_After_File_Steps(steps);
+    // A child killed by delay keeps saving until it is stopped.
+    do {
+      save(newer);
+    } while (delayUs >= 0);
+    plat::Stop_After_File_Steps(0);
+    _exit(0);
+  }
+  if (delayUs >= 0) {
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    kill(pid, SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class KillTrials : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    Player = TEntity::New();
+    Init_Player_Inventory();
+  }
+  void TearDown() override {
+    Player.reset();
+    Reset_Map_Files();
+  }
+
+  TSubject Subject(const std::string& name) {
+    if (name == "character") {
+      const std::string path = dir / "character";
+      return {"character", {path}, [path](bool newer) {
+                Player->Name = newer ? "Newer" : "Older";
+                Player->Gold = newer ? 5000 : 7;
+                Player->ATTRIBUTE[1] = newer ? 20 : 10;
+                Player_Inventory[10] = TItem::New();
+                Player_Inventory[10]->Description = newer ? "Silver Key" : "";
+                return Save_Character(path);
+              }};
+    }
+    if (name == "config") {
+      const std::string path = dir / "quendral.cfg";
+      return {"config", {path}, [path](bool newer) {
+                return Write_Config(
+                    path, newer ? TVideoConfig{2, 16, 2, 75} : TVideoConfig{2, 32, 1, 60});
+              }};
+    }
+    // The map trio of a visited map.
+    TMapData shipped;
+    std::string error;
+    EXPECT_TRUE(Load_Map_Data(std::string(QUENDRAL_BINARY_DIR) + "/test-data/maps/", "fixture",
+                              TMapVariant::Data, shipped, error))
+        << error;
+    auto data = std::make_shared<TMapData>(std::move(shipped));
+    data->Variant = TMapVariant::Tmp;
+    const std::string folder = dir / "";
+    const std::string base = folder + data->Header.Key;
+    return {"map", {base + ".map", base + ".ent", base + ".opq"}, [data, folder](bool newer) {
+              data->Header.Name = newer ? "Newer" : "Older";
+              data->Automap = plat::CreatePixmap(200, 400);
+              data->Automap->WritePixel(1, 1, newer ? 0xFF00FF00u : 0xFF0000FFu);
+              data->Creatures.assign(newer ? 3 : 1, TEntityRecord{});
+              std::string why;
+              return Write_Map_Data(folder, *data, why);
+            }};
+  }
+
+  qtest::TempDir dir;
+};
+
+TEST_P(KillTrials, EveryFileIsWholeOldOrWholeNew) {
+  TSubject s = Subject(GetParam());
+  ASSERT_TRUE(s.Save(true));
+  std::vector<Bytes> newer;
+  for (const std::string& f : s.Files) newer.push_back(FileBytes(f));
+  ASSERT_TRUE(s.Save(false));
+  std::vector<Bytes> older;
+  for (const std::string& f : s.Files) older.push_back(FileBytes(f));
+  for (std::size_t i = 0; i < s.Files.size(); ++i) ASSERT_NE(older[i], newer[i]) << s.Files[i];
+
+  auto check = [&](const std::string& how) {
+    for (std::size_t i = 0; i < s.Files.size(); ++i) {
+      const Bytes now = FileBytes(s.Files[i]);
+      ASSERT_TRUE(now == older[i] || now == newer[i]) << s.Files[i] << " after " << how;
+    }
+  };
+  // A stop after every one of the first steps, then after every 23rd (a character
+  // file is written in thousands of small writes), and after every one of the last
+  // steps, where the staging files are closed and renamed.
+  int kills = 0;
+  auto stopAt = [&](int n) {
+    const bool killed = RunChild(s.Save, true, n, -1);
+    check("a stop at step " + std::to_string(n));
+    if (!killed) {
+      for (std::size_t i = 0; i < s.Files.size(); ++i) EXPECT_EQ(FileBytes(s.Files[i]), newer[i]);
+    } else {
+      ++kills;
+    }
+    // The next save goes through whatever the stopped one left behind.
+    EXPECT_TRUE(s.Save(false)) << "after a stop at step " << n;
+    for (std::size_t i = 0; i < s.Files.size(); ++i) EXPECT_EQ(FileBytes(s.Files[i]), older[i]);
+    return killed;
+  };
+  int end = 0;
+  for (int n = 1; end == 0; n += n < 64 ? 1 : 23) {
+    ASSERT_LT(n, 100000) << "the save never ended";
+    if (!stopAt(n)) end = n;
+  }
+  for (int n = std::max(65, end - 40); n < end; ++n) stopAt(n);
+  if (HasFailure()) return;
+
+  // Kills after a random delay of a child that saves the new version over and over.
+  std::mt19937 rng(28);
+  for (int k = 0; k < 60; ++k) {
+    RunChild(s.Save, k % 2 == 0, 0, int(rng() % 3000));
+    check("a kill after a delay");
+    ++kills;
+  }
+  EXPECT_GT(kills, 60);
+  RecordProperty("kills", kills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, KillTrials, ::testing::Values("character", "config", "map"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
