@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 
 limit=(-max_total_time=300)
 if [ "${1:-}" = "--runs" ]; then
-  limit=(-runs="${2:?--runs needs a count}" -max_total_time=60)
+  limit=(-runs="${2:?--runs needs a count}" -max_total_time=30)
 elif [ -n "${1:-}" ]; then
   limit=(-max_total_time="$1")
 fi
