@@ -12,6 +12,9 @@
 #include "script/script.h"
 #include "ui/messages.h"
 #include "ui/pointer.h"
+#include "view/figure.h"
+#include "view/render.h"
+#include "view/screen_fx.h"
 #include "world/level.h"
 #include "world/objects.h"
 #include "world/tile.h"
@@ -116,10 +119,25 @@ int TEntity::Check_HideInShadow() {
   return 0;
 }
 
-// Stand-ins until the torch's pictures land.
 int TEntity::TorchOn() {
+  SFX("SFX_TorchOn");
+  Light |= 1 << LIGHT_TORCH;
+  Adjust_Light();
+  TScreenFX::Create(8, 0, 0, 0);
+  Overlay_Update();
+  Draw_Game_Screen();
+  Sys.Xflip();
+  Check_HideInShadow();
   return 0;
 }
+
 int TEntity::TorchOff() {
+  SFX("SFX_TorchOff");
+  Light &= ~(1 << LIGHT_TORCH);
+  Adjust_Light();
+  Overlay_Update();
+  Draw_Game_Screen();
+  Sys.Xflip();
+  Check_HideInShadow();
   return 0;
 }

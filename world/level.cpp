@@ -135,7 +135,9 @@ void Show_Loading_Plaque() {
 void Clear_Map_In_Play() {
   if (Player) Player->Attk_Entity.reset();
   Selected_Ext_Tile.reset();
-  HL_Entity.reset();
+  Reset_Highlights();
+  Fog_Map = nullptr;
+  Parallax_Image = nullptr;
   for (const EntityPtr& e : Entity_List) e->Attk_Entity.reset();
   Ext_Tile_List.clear();
   Entity_List.clear();
@@ -217,6 +219,14 @@ int Load_Dungeon_Level(const std::string& map, int transition) {
   Loading_Transition = transition;
   Apply_Map_Data(std::move(data));
   Loading_Transition = 0;
+
+  if (!Parallax_Map_Name.empty() && Parallax_Map_Name != "EMPTY")
+    Parallax_Image = plat::LoadImage(GFXpath + Parallax_Map_Name);
+  if (Sys.Map_Fog != 0) Fog_Map = plat::LoadImage(GFXpath + "ATMOS_Fog.png");
+  // The backdrop scrolls at half the map's speed; odd view rows lie half a cell right.
+  PALX_X = PALX_OFFX - 26.0f * float(Global_Map_HandleX);
+  if (Global_Map_HandleY % 2 != 0) PALX_X -= 13.0f;
+  PALX_Y = PALX_OFFY - float((26 * Global_Map_HandleY) / 4);
 
   Sys.MUSIC_INIT(music1, music2);
   Sys.Load_Atmosphere();

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/sound.h"
 #include "core/system.h"
 #include "creatures/entity.h"
 #include "script/script.h"
 #include "support/world_fixture.h"
 #include "ui/messages.h"
+#include "view/screen_fx.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
 
@@ -174,6 +176,35 @@ TEST_F(Surroundings, CarriedLightTakesTheBrightestColourAndTheLastFalloff) {
     EXPECT_EQ(Player->LightB, c.B) << c.Light;
     EXPECT_FLOAT_EQ(Player->Light_Falloff, c.Falloff) << c.Light;
   }
+}
+
+// Lighting a torch twice leaves one torch bit; putting out an unlit torch changes no
+// light but still sounds and shows a frame.
+TEST_F(Surroundings, TorchesLightOnceAndGoOutQuietlyWhenUnlit) {
+  Player->TorchOn();
+  Player->TorchOn();
+  EXPECT_EQ(Player->Light, 1 << LIGHT_TORCH);
+  EXPECT_EQ(Player->LightR, 160);
+  EXPECT_EQ(TScreenFX::Last_Created, 8) << "the flash of lighting";
+  EXPECT_EQ(Sys.TGTicks, 2) << "one frame each";
+  Player->TorchOff();
+  EXPECT_EQ(Player->Light, 0);
+  EXPECT_EQ(Player->LightR, 8);
+  Player->TorchOff();
+  EXPECT_EQ(Player->Light, 0);
+  EXPECT_EQ(Sys.TGTicks, 4);
+  bool on = false, off = false;
+  for (const TSoundElement& e : SoundCache) {
+    on |= e.file == "SFX_TorchOn";
+    off |= e.file == "SFX_TorchOff";
+  }
+  EXPECT_TRUE(on);
+  EXPECT_TRUE(off);
+  Player->Light = 1 << LIGHT_LANTERN;
+  Player->SKILL[SKILL_HIDE_SHADOWS] = 5;
+  Player->FLAG_HIDDEN = 1;
+  Player->TorchOff();
+  EXPECT_EQ(Player->FLAG_HIDDEN, 0) << "hiding is judged again";
 }
 
 }  // namespace

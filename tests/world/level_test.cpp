@@ -359,6 +359,37 @@ TEST_F(Level, AWorkingCopyWithoutItsPictureStartsUnexplored) {
   EXPECT_EQ(AutoMap_Pixmap->Width, 200);
 }
 
+// Backdrop and fog come with the map that has them; the backdrop's place follows the
+// view, half a cell further left on odd view rows (negative ones too).
+TEST_F(Level, BackdropAndFogFollowTheMap) {
+  struct {
+    const char* Parallax;
+    int Fog, Column, Row;
+    bool Backdrop;
+    float X, Y;
+  } cases[] = {
+      {"", 0, 40, 60, false, 10 - 26 * 32, 20 - (26 * 42) / 4},
+      {"EMPTY", 1, 40, 61, false, 10 - 26 * 32 - 13, 20 - (26 * 43) / 4},
+      {"ATMOS_Fog.png", 0, 5, 17, true, 10 + 26 * 3 - 13, 20 - (26 * -1) / 4},
+  };
+  for (const auto& c : cases) {
+    TMapData d = Field("meadow", TMapVariant::Data);
+    d.Header.Parallax = c.Parallax;
+    d.Header.Fog = c.Fog;
+    d.Header.Parallax_X = 10;
+    d.Header.Parallax_Y = 20;
+    d.Header.Start_Column = c.Column;
+    d.Header.Start_Row = c.Row;
+    Write_Data(d);
+    Parallax_Image = Fog_Map = nullptr;
+    ASSERT_EQ(Load_Dungeon_Level("meadow", 0), 1);
+    EXPECT_EQ(Parallax_Image != nullptr, c.Backdrop) << c.Parallax;
+    EXPECT_EQ(Fog_Map != nullptr, c.Fog != 0) << c.Parallax;
+    EXPECT_FLOAT_EQ(PALX_X, c.X) << c.Parallax;
+    EXPECT_FLOAT_EQ(PALX_Y, c.Y) << c.Parallax;
+  }
+}
+
 TEST_F(Level, TrapsKnownInTheFileAreMarkedAtOnce) {
   TMapData d = Field("meadow", TMapVariant::Data);
   auto known = Record(4550, "Plate");
