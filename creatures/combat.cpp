@@ -79,11 +79,6 @@ int TEntity::Trauma(int damage, int, int) {
   return 0;
 }
 
-int TEntity::Heal(int amount, int) {
-  Current_HP = std::min(MAX_HP, Current_HP + amount);
-  return 0;
-}
-
 int TEntity::Death() {
   if (Tile_In_Map(Tile)) Map_Tile[Tile].Flag &= ~(1 << TFLAG_ENTITY);
   Entity_List.remove_if([this](const EntityPtr& e) { return e.get() == this; });
