@@ -292,16 +292,30 @@ Canvas TradeMenu() {
   return c;
 }
 
+// Labels sit left of the places where the window writes its numbers: attributes
+// centred on x 100 and 224 at y 66..129, combat values on 110 (and 138) and
+// resistances on 212 at y 190..246, the skill list from y 297.
 Canvas Stats() {
   Canvas c(280, 420);
   Panel(c, 0, 0, 280, 420, pal::Panel, 71);
-  Slot(c, 10, 8, 47, 47);                                      // portrait box 45 x 45 at (11, 9)
-  c.FillRectV(27, 60, 250, 22, C(90, 60, 30), C(60, 40, 20));  // heading band x 27-277
+  c.FillRectV(27, 6, 250, 50, C(70, 50, 30), C(50, 36, 22));  // heading band x 27-277
+  Slot(c, 10, 8, 47, 47);                                     // portrait box 45 x 45 at (11, 9)
+  const Col label = C(220, 210, 180), title = C(250, 226, 150);
   static const char* attrs[8] = {"Strength",     "Dexterity", "Endurance",  "Speed",
-                                 "Intelligence", "Wisdom",    "Perception", "Concentration"};
+                                 "Intelligence", "Wisdom",    "Perception", "Concent."};
   for (int i = 0; i < 8; ++i)
-    DrawString(c, Face::Text, 11, 14, 92.0f + i * 17, attrs[i], C(220, 210, 180));
-  DrawString(c, Face::Label, 14, 14, 270, "Skills", C(250, 226, 150));
+    DrawString(c, Face::Text, 10, i < 4 ? 16.0f : 140.0f, 67.0f + (i % 4) * 21, attrs[i], label);
+  DrawString(c, Face::Label, 13, 14, 164, "Combat", title);
+  DrawString(c, Face::Label, 13, 150, 164, "Resistances", title);
+  static const char* combat[4] = {"To Hit", "Damage", "Armor", "Reduction"};
+  static const char* resist[4] = {"Elements", "Toxins", "Magick", "Disease"};
+  static const float rows[4] = {190, 209, 227, 246};
+  for (int i = 0; i < 4; ++i) {
+    DrawString(c, Face::Text, 10, 16, rows[i] + 1, combat[i], label);
+    DrawString(c, Face::Text, 10, 150, rows[i] + 1, resist[i], label);
+  }
+  DrawCentred(c, Face::Text, 10, 124, 210, "+", label, false);
+  DrawString(c, Face::Label, 14, 14, 270, "Skills", title);
   Slot(c, 10, 290, 194, 126);
   return c;
 }
