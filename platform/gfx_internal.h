@@ -92,6 +92,11 @@ PixmapPtr ReadFramePixels(int x, int y, int w, int h);
 // extra scale (DrawImageRect); the image's handle sits on (x, y).
 void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float extraSY);
 
+// Recording: true while drawing calls are kept instead of rasterised.
+extern bool g_Recording;
+// Keeps one call with the present drawing state.
+void Record(TDrawCall&& call);
+
 void ResetImages();
 void ResetFonts();
 void DropScratch();  // before the renderer goes

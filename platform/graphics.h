@@ -134,6 +134,31 @@ void GrabImage(const ImagePtr& img, int x, int y, int frame = 0);
 bool ImagesCollide(const ImagePtr& a, int ax, int ay, int aframe, const ImagePtr& b, int bx, int by,
                    int bframe);
 
+// ---- Recording ----
+// While recording, every drawing call is kept with the drawing state it was made in
+// and nothing is rasterised (measuring the game's own drawing work, and tests of what
+// a frame draws). A replay makes the same calls with the same state.
+struct TDrawCall {
+  enum TKind { CLS, IMAGE, IMAGE_RECT, RECT, LINE, PLOT, OVAL, PIXMAP, TEXT } Kind = CLS;
+  ImagePtr Img;
+  PixmapPtr Pix;
+  FontPtr Font;
+  std::string Text;
+  int Frame = 0;
+  float X = 0, Y = 0, X2 = 0, Y2 = 0;  // second point, or width and height
+  bool LastPixel = true;
+  int R = 255, G = 255, B = 255, ClsR = 0, ClsG = 0, ClsB = 0;
+  float Alpha = 1;
+  int Blend = ALPHABLEND;
+  float ScaleX = 1, ScaleY = 1, Rotation = 0, OriginX = 0, OriginY = 0;
+  int VX = 0, VY = 0, VW = -1, VH = -1;  // VW < 0: the whole surface
+};
+void StartRecording();  // forgets any earlier record
+std::vector<TDrawCall> StopRecording();
+bool IsRecording();
+// Makes the recorded calls with their state through the ordinary drawing calls.
+void ReplayDrawCalls(const std::vector<TDrawCall>& calls);
+
 // ---- Surface ----
 // depth 0 opens a window, otherwise the full screen; hz 0 means no pacing.
 bool Graphics(int width, int height, int depth = 0, int hz = 60);

@@ -348,6 +348,7 @@ void ResetDrawState() {
 }
 
 void Cls() {
+  if (gfx::g_Recording) return gfx::Record(TDrawCall{TDrawCall::CLS});
   if (!gfx::CanDraw()) return;
   SDL_Renderer* ren = gfx::Surface().Renderer;
   // Clears the viewport only, like every other drawing operation.
@@ -359,6 +360,13 @@ void Cls() {
 }
 
 void DrawImage(const ImagePtr& img, float x, float y, int frame) {
+  if (gfx::g_Recording) {
+    TDrawCall c{TDrawCall::IMAGE, img};
+    c.Frame = frame;
+    c.X = x;
+    c.Y = y;
+    return gfx::Record(std::move(c));
+  }
   // Guard: a frame number outside the strip (bad map or item data) draws nothing
   // instead of reading past the strip.
   if (!img || frame < 0 || frame >= img->FrameCount()) return;
@@ -366,11 +374,28 @@ void DrawImage(const ImagePtr& img, float x, float y, int frame) {
 }
 
 void DrawImageRect(const ImagePtr& img, float x, float y, float w, float h, int frame) {
+  if (gfx::g_Recording) {
+    TDrawCall c{TDrawCall::IMAGE_RECT, img};
+    c.Frame = frame;
+    c.X = x;
+    c.Y = y;
+    c.X2 = w;
+    c.Y2 = h;
+    return gfx::Record(std::move(c));
+  }
   if (!img || frame < 0 || frame >= img->FrameCount() || img->Width < 1 || img->Height < 1) return;
   gfx::DrawFrame(*img, frame, x, y, w / float(img->Width), h / float(img->Height));
 }
 
 void DrawRect(float x, float y, float w, float h) {
+  if (gfx::g_Recording) {
+    TDrawCall c{TDrawCall::RECT};
+    c.X = x;
+    c.Y = y;
+    c.X2 = w;
+    c.Y2 = h;
+    return gfx::Record(std::move(c));
+  }
   if (!gfx::PrepareShapeDraw()) return;
   SDL_Renderer* ren = gfx::Surface().Renderer;
   float px = x + g_State.OriginX, py = y + g_State.OriginY;
@@ -397,6 +422,15 @@ void DrawRect(float x, float y, float w, float h) {
 }
 
 void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
+  if (gfx::g_Recording) {
+    TDrawCall c{TDrawCall::LINE};
+    c.X = x1;
+    c.Y = y1;
+    c.X2 = x2;
+    c.Y2 = y2;
+    c.LastPixel = lastPixel;
+    return gfx::Record(std::move(c));
+  }
   if (!gfx::PrepareShapeDraw()) return;
   float px = x1 + g_State.OriginX, py = y1 + g_State.OriginY;
   float dx, dy;
@@ -427,6 +461,12 @@ void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
 }
 
 void Plot(float x, float y) {
+  if (gfx::g_Recording) {
+    TDrawCall c{TDrawCall::PLOT};
+    c.X = x;
+    c.Y = y;
+    return gfx::Record(std::move(c));
+  }
   if (!gfx::PrepareShapeDraw()) return;
   SDL_RenderDrawPoint(gfx::Surface().Renderer, gfx::Pix(x + g_State.OriginX),
                       gfx::Pix(y + g_State.OriginY));
@@ -434,6 +474,14 @@ void Plot(float x, float y) {
 
 // A filled ellipse in the box (x, y, w, h), scaled; rotation is not applied.
 void DrawOval(float x, float y, float w, float h) {
+  if (gfx::g_Recording) {
+    TDrawCall c{TDrawCall::OVAL};
+    c.X = x;
+    c.Y = y;
+    c.X2 = w;
+    c.Y2 = h;
+    return gfx::Record(std::move(c));
+  }
   if (!gfx::PrepareShapeDraw()) return;
   float rx = std::fabs(w * g_State.ScaleX) * 0.5f, ry = std::fabs(h * g_State.ScaleY) * 0.5f;
   if (rx <= 0 || ry <= 0) return;
@@ -453,6 +501,13 @@ void DrawOval(float x, float y, float w, float h) {
 
 // Pixels as they are: no colour, scale or rotation, but the blend and viewport.
 void DrawPixmap(const PixmapPtr& p, int x, int y) {
+  if (gfx::g_Recording) {
+    TDrawCall c{TDrawCall::PIXMAP};
+    c.Pix = p;
+    c.X = float(x);
+    c.Y = float(y);
+    return gfx::Record(std::move(c));
+  }
   if (!p || p->Width < 1 || p->Height < 1 || !gfx::CanDraw()) return;
   if (g_State.Blend == MASKBLEND && gfx::AlphaByte(g_State.Alpha) < 128) return;
   gfx::TSurface& s = gfx::Surface();

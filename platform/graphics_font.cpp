@@ -168,6 +168,14 @@ int TextHeight(const std::string&) {
 }
 
 void DrawText(const std::string& text, float x, float y) {
+  if (gfx::g_Recording) {
+    TDrawCall c{TDrawCall::TEXT};
+    c.Font = GetImageFont();
+    c.Text = text;
+    c.X = x;
+    c.Y = y;
+    return gfx::Record(std::move(c));
+  }
   TImageFont* font = Face();
   if (!font || !gfx::CanDraw()) return;
   const gfx::TDrawState& st = gfx::State();

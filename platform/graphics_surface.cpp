@@ -261,6 +261,7 @@ void UseOffscreen(bool on) {
 }
 
 void ResetGraphics() {
+  StopRecording();
   EndGraphics();
   gfx::g_FlipCount = 0;
   gfx::g_MouseHidden = false;
