@@ -7,22 +7,53 @@
 
 #include "core/system.h"
 #include "creatures/entity.h"
+#include "creatures/spells.h"
 #include "items/inventory.h"
 #include "ui/menus.h"
 #include "world/game_end.h"
 #include "world/tile.h"
 #include "world/turn.h"
 
+namespace {
+std::vector<TStandInCall>& Log() {
+  static std::vector<TStandInCall> log;
+  return log;
+}
+}  // namespace
+
+const std::vector<TStandInCall>& Stand_In_Log() {
+  return Log();
+}
+
+void Log_Stand_In(TStandInCall call) {
+  call.Tick = Sys.TGTicks;
+  // Only the recent past matters to a test; a long run must not grow it for ever.
+  if (Log().size() >= 4096) Log().erase(Log().begin(), Log().begin() + 2048);
+  Log().push_back(std::move(call));
+}
+
+void Reset_Stand_In_Log() {
+  Log().clear();
+}
+
 int Entity_Turn() {
   Advance_Stage();
   return 0;
 }
 
-int AI_Attack(const EntityPtr&, const EntityPtr&) {
+int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender) {
+  Log_Stand_In({"AI_Attack", attacker.get(), defender.get(), defender ? defender->Tile : 0});
   return 0;
 }
 
-int NPCSpell(const EntityPtr&, const EntityPtr&) {
+int NPCSpell(const EntityPtr& caster, const EntityPtr& target) {
+  Log_Stand_In({"NPCSpell", caster.get(), target.get(), target ? target->Tile : 0});
+  return 0;
+}
+
+int Cast_Spell(int) {
+  Log_Stand_In({"Cast_Spell", Player.get(), nullptr, Casting_Spell ? Casting_Spell->XTile : 0,
+                Casting_Spell ? Casting_Spell->Name : std::string()});
   return 0;
 }
 
@@ -33,6 +64,7 @@ int Death_Sequence() {
 }
 
 int TEntity::Attack_INIT(const EntityPtr& target) {
+  Log_Stand_In({"Attack_INIT", this, target.get(), target ? target->Tile : 0});
   if (!target) return 0;
   Attk_Entity = target;
   Attk_Tile = target->Tile;
@@ -48,6 +80,7 @@ int TEntity::Attack_INIT(const EntityPtr& target) {
 }
 
 int TEntity::Bash_INIT() {
+  Log_Stand_In({"Bash_INIT", this, nullptr, Selected_Ext_Tile ? Selected_Ext_Tile->Tile : 0});
   if (!Selected_Ext_Tile) return 0;
   Attk_Entity.reset();
   Attk_Tile = Selected_Ext_Tile->Tile;

@@ -2,6 +2,8 @@
 // combat rules land; they do the least that keeps turns and actions moving.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 class TEntity;
 using EntityPtr = std::shared_ptr<TEntity>;
@@ -18,3 +20,17 @@ int NPCSpell(const EntityPtr& caster, const EntityPtr& target);
 
 // The player's death screen; ends the game and returns once a new one runs. Always 0.
 int Death_Sequence();
+
+// The calls the stand-ins of combat, spells, projectiles and object damage received,
+// oldest first, so tests can see what an action did before the real rules land.
+struct TStandInCall {
+  std::string What;             // "AI_Attack", "NPCSpell", "TLinePlot", "Cast_Spell", ...
+  const TEntity* By = nullptr;  // the acting character, when there is one
+  const TEntity* At = nullptr;  // its target creature, when there is one
+  int Tile = 0;                 // the target cell, or the amount
+  std::string Name;             // projectile name
+  int Tick = 0;                 // Sys.TGTicks at the call
+};
+const std::vector<TStandInCall>& Stand_In_Log();
+void Log_Stand_In(TStandInCall call);
+void Reset_Stand_In_Log();

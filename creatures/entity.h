@@ -168,6 +168,14 @@ class TEntity {
   int IsTargeted = 0;
   int Proj_Impact = 0;
   int Proj_Impact_Time = 0;
+  // Bookkeeping of the action animation, never saved: the Event_Point and action the
+  // step events count from, the last tick whose events ran, and the creature a
+  // projectile in flight was launched at (and whether it carries a spell).
+  int Event_Start = 0;
+  int Event_Action = 0;
+  int Event_Done = 0;
+  std::weak_ptr<TEntity> Proj_Target;
+  int Proj_Spell = 0;
   int Award_XP = 0;
   int Mobility = 0;  // MOBILITY_*
   float MoveSpeed = 0.0f;

@@ -52,3 +52,7 @@ extern const TSpellListEntry Spell_List[];
 
 // Fills Master_Spell from the list; returns how many spells were read.
 int Load_Spell_Table();
+
+// The pending cast (Casting_Spell) takes effect; quiet 1 leaves out its messages.
+// Always 0.
+int Cast_Spell(int quiet);

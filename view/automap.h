@@ -5,3 +5,6 @@
 // The automap picture of the current map (2 pixels per cell); none until a map is
 // entered, and none for a shipped map until its blank picture is loaded.
 extern plat::PixmapPtr AutoMap_Pixmap;
+
+// Paints the cells in the player's sight into the automap picture. Always 0.
+int AutoMapUpdate();

@@ -5,6 +5,10 @@
 
 class TEntity;
 
+// While projectiles do not fly yet, each lands at once; tests that need one in the
+// air switch this off and land it by hand (Proj_Impact 1).
+extern bool Projectiles_Land_At_Once;
+
 class TLinePlot {
  public:
   // Launches a projectile from the origin's cell to the target cell; when it lands

@@ -4,16 +4,20 @@
 
 #include "core/sound.h"
 #include "core/system.h"
+#include "creatures/combat.h"
 #include "creatures/entity.h"
 #include "ui/messages.h"
 #include "view/assets.h"
 #include "world/tile.h"
 
 int Obj_Action() {
+  Log_Stand_In({"Obj_Action", Player.get(), nullptr, 0});
   return 0;
 }
 
 int Player_Bash() {
+  Log_Stand_In(
+      {"Player_Bash", Player.get(), nullptr, Selected_Ext_Tile ? Selected_Ext_Tile->Tile : 0});
   if (Selected_Ext_Tile) Tile_Shake = {Selected_Ext_Tile->Tile, Sys.TGTicks};
   return 0;
 }
@@ -68,10 +72,12 @@ int Deploy_Trap(const std::shared_ptr<TTInfo>& obj, const std::shared_ptr<TEntit
   return 0;
 }
 
-int ScatterFire(int, int) {
+int ScatterFire(int tile, int rings) {
+  Log_Stand_In({"ScatterFire", nullptr, nullptr, tile, std::to_string(rings)});
   return 0;
 }
 
-int Blast(int, int) {
+int Blast(int tile, int damage) {
+  Log_Stand_In({"Blast", nullptr, nullptr, tile, std::to_string(damage)});
   return 0;
 }
