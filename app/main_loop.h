@@ -1,4 +1,46 @@
 // The main loop: one frame per pass, for the rest of the program.
 #pragma once
+#include <memory>
+
+class TEntity;
+struct TTile;
 
 [[noreturn]] void Main_Loop();
+
+// One pass: death, keys, actions and the creatures' turn, pointer and sound, windows,
+// the player's mouse commands, keyboard, HUD, drawing, highlights, pointer, flip.
+void Main_Loop_Pass();
+
+// The pieces of a pass, for tests.
+// The inventory slot under the pointer: a focus of 71 and up is the slot itself, the
+// backpack grid its cell (1..69), anything else 0.
+int Slot_Under_Pointer();
+// A creature that is not peaceful stands in the box round the player that keeps the
+// combat music playing.
+bool Creature_Near_Player();
+// A left press on the map with the player idle: dropping the held item, the forced
+// attack, then the object and the creature under the pointer.
+void Map_Click();
+
+// The picture that highlights a cell's ground, decal or object, by layer (1..4).
+struct THighlight {
+  int Strip = 0;  // 1 ground, 2 ground decal, 3..5 object strips A, B, C, 6 object decal
+  int Frame = 0;
+  int DX = 0, DY = 0;  // offset from (HL_X, HL_Y)
+};
+// False when the cell has nothing to draw on that layer (or past its strip's end).
+bool Highlight_Of(const TTile& cell, int layer, THighlight& out);
+
+// Pointer shapes of a pass.
+enum : int {
+  SHAPE_WALK = 0,
+  SHAPE_PLAIN = 1,
+  SHAPE_TALK = 2,
+  SHAPE_HELD_ITEM = 3,
+  SHAPE_ATTACK = 4,
+  SHAPE_BOW = 5,
+};
+// Draws the highlights of the pass and returns the pointer shape they choose.
+int Draw_Highlights();
+// The ammunition count shown beside the attack pointers, or -1 for none.
+int Ammunition_Count();

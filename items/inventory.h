@@ -10,6 +10,7 @@
 constexpr int INVENTORY_SLOTS = 93;
 
 extern std::array<ItemPtr, INVENTORY_SLOTS> Player_Inventory;  // the player's slots 0..92
+extern ItemPtr Held_Item;  // the item on the pointer, none when the hand is empty
 
 // Puts a new empty item into every slot (start-up, tests).
 void Init_Player_Inventory();

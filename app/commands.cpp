@@ -1,0 +1,34 @@
+// Stand-ins until the keyboard, slot and developer commands land: continuous walking,
+// passing the round and the keys of the windows work; the rest take nothing yet.
+#include "app/commands.h"
+
+#include "core/system.h"
+#include "creatures/entity.h"
+#include "platform/input.h"
+#include "ui/messages.h"
+#include "ui/window_keys.h"
+#include "world/turn.h"
+
+void Keyboard_Commands(bool paralysed) {
+  if (!paralysed && Sys.KeyPress == 'w') Sys.ConstWalk = Sys.ConstWalk == 0 ? 1 : 0;
+  if (!paralysed) Key_Stats();
+  if (plat::KeyDown(0x20) && Sys.TGTicks > Sys.SkipTurn + 10) {
+    Sys.SkipTurn = Sys.TGTicks;
+    Sys.ConstWalk = 0;
+    if (Sys.STAGE == STAGE_PLAYER && Player && Player->Action == ACTION_READY) {
+      Player->ActionLastTurn = ACTION_READY;
+      Player->AreaCheck();
+      Advance_Stage();
+      if (!paralysed) Add_Message("You decide to stand passively for a moment...", MSG_WHITE);
+    }
+    plat::FlushKeys();
+  }
+  Key_Escape();
+  Key_Tip();
+}
+
+void Slot_Click(int) {}
+void Right_Click(int) {}
+void Stack_Split(int) {}
+void Developer_Keys() {}
+void Developer_Overlay() {}
