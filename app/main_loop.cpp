@@ -262,18 +262,23 @@ bool Creature_Near_Player() {
 }
 
 void Map_Click() {
-  if (Held_Item) Drop_Held_Item();
+  // The picks of the frame the player clicked on: the screens opened below draw frames
+  // of their own, which pick again.
+  const EntityPtr who = HL_Entity;
+  const int object = HL_Tile;
+  if (Held_Item) {
+    Drop_Held_Item();
+    HL_Tile = object;
+    HL_Entity = who;
+  }
   if (Sys.ForceAttack != 0) {
-    if (HL_Entity)
-      Player->Attack_INIT(HL_Entity);
+    if (who)
+      Player->Attack_INIT(who);
     else
       Player->Bash_INIT();
     return;
   }
-  if (HL_Tile > 0) Obj_Action();
-  // The object's action may have opened screens; the creature picked before them is
-  // still the one acted on.
-  const EntityPtr who = HL_Entity;
+  if (object > 0) Obj_Action();
   if (!who) return;
   if (who->Alignment == ALIGN_HOSTILE || who->Alignment == ALIGN_ANGERED)
     Player->Attack_INIT(who);
