@@ -1,0 +1,90 @@
+// The real program, headless: with the button held the player walks up the start map
+// into its gate, arrives on the other map at the gate's cell, and walks back through
+// that map's way down.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/graphics.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Value(const std::string& report, const std::string& key) {
+  const std::string head = key + ": ";
+  const std::size_t at = report.find("\n" + head);
+  if (at == std::string::npos) return report.rfind(head, 0) == 0 ? "?" : "";
+  const std::size_t start = at + 1 + head.size();
+  return report.substr(start, report.find('\n', start) - start);
+}
+
+TEST(WalkRun, ThroughTheGateAndBack) {
+  qtest::TempDir work, home, out;
+  const std::string game = qtest::WorkDir();
+  for (const char* f : {"gfx.pak", "sound", "music"}) fs::create_symlink(game + "/" + f, work / f);
+  fs::create_directories(work / "data");
+  fs::copy_file(game + "/data/fighter", work / "data/fighter");
+  for (const auto& f : fs::directory_iterator(qtest::BinaryDir() + "/test-data/maps"))
+    fs::copy_file(f.path(), work / ("data/" + f.path().filename().string()));
+  // Past the launcher; the pointer straight above the player, held for two steps and
+  // the gate; then a press to the west, where the other map's way back lies.
+  qtest::WriteTextFile(work / "run.txt",
+                       "1 move 165 400\n2 down 1\n3 up 1\n"
+                       "20 shot start\n20 state start\n"
+                       "21 move 286 120\n23 down 1\n"
+                       "108 shot beyond\n108 state beyond\n110 up 1\n"
+                       "112 move 150 247\n114 down 1\n118 up 1\n"
+                       "130 shot home\n130 state home\n");
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=132 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
+          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  struct {
+    const char* Name;
+    const char* Map;
+    const char* Cell;
+    const char* Turns;
+  } stops[] = {{"start", "35", "17630", "0"},
+               {"beyond", "fixture", "16827", "3"},
+               {"home", "35", "17230", "4"}};
+  for (const auto& s : stops) {
+    const std::string report = qtest::ReadTextFile(out / (std::string(s.Name) + ".txt"));
+    EXPECT_EQ(Value(report, "map"), s.Map) << s.Name;
+    EXPECT_EQ(Value(report, "player_cell"), s.Cell) << s.Name;
+    EXPECT_EQ(Value(report, "turns"), s.Turns) << s.Name << ": two steps and the gate";
+    plat::PixmapPtr shot = plat::LoadPixmap(out / (std::string(s.Name) + ".png"));
+    ASSERT_TRUE(shot) << s.Name;
+    EXPECT_EQ(shot->Width, 800);
+  }
+  // Each map's own music: the green's, the cairn's, the green's again.
+  const std::string log = qtest::ReadTextFile(out / "audio.log");
+  const std::size_t green = log.find("music/bordertown_market.ogg");
+  const std::size_t cairn = log.find("music/aridell_vale.ogg");
+  ASSERT_NE(green, std::string::npos) << log;
+  ASSERT_NE(cairn, std::string::npos) << log;
+  EXPECT_LT(green, cairn);
+  EXPECT_NE(log.find("music/bordertown_market.ogg", cairn), std::string::npos) << log;
+
+  // Each map left was stored with the cell the player left it from.
+  const std::string tmp = home.Path() + "/Quendral Book 1 Saved Games/tmp/";
+  const std::string mapc = qtest::BinaryDir() + "/tools/mapc/mapc dump ";
+  for (const auto& [key, cell] : {std::pair{"35", "17230"}, std::pair{"fixture", "16827"}}) {
+    const qtest::TRun dump =
+        qtest::RunCommand(mapc + qtest::ShellQuote(tmp + key + ".map") + " --tmp");
+    ASSERT_EQ(dump.Status, 0) << dump.Err;
+    EXPECT_NE(dump.Out.find(std::string("player cell: ") + cell + "\n"), std::string::npos)
+        << key << "\n"
+        << dump.Out;
+  }
+}
+
+}  // namespace
