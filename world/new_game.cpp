@@ -14,6 +14,9 @@ int INIT_NEW_GAME() {
     Player->Facing = 4;
     Player->Action = ACTION_READY;
   }
+  // The outdoor tint for the time of day: without it the map stays unlit until the
+  // first game minute passes.
+  Sys.Update_Map_Color();
   Sys.STAGE = 1;
   return 0;
 }

@@ -1,0 +1,135 @@
+// The real program, headless through the fast launch onto the fixture start map: the
+// pointer rests on a salamander of the green and the creature gets its reticle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "support/test_support.h"
+#include "world/geometry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int SALAMANDER_ID = 1;
+// The fixture start map's player start and the salamander the script points at.
+constexpr int START_CELL = 30 + 100 * 176;
+constexpr int TARGET_CELL = 33 + 100 * 180;
+constexpr int OTHER_CELL = 27 + 100 * 183;
+// An empty cell of the green, far from both salamanders.
+constexpr int AWAY_CELL = 27 + 100 * 168;
+
+struct TCellView {
+  int X, Y;  // top-left corner of the cell in the view
+};
+
+// Where a cell lies in the view while the player stands, unmoved, on the start cell.
+TCellView View_Of(int cell) {
+  const int saved_x = Global_Map_HandleX, saved_y = Global_Map_HandleY;
+  Global_Map_HandleX = START_CELL % 100 - VIEW_PLAYER_COLUMN;
+  Global_Map_HandleY = START_CELL / 100 - VIEW_PLAYER_ROW;
+  const TCellView v{Tile_View_X(cell), Tile_View_Y(cell)};
+  Global_Map_HandleX = saved_x;
+  Global_Map_HandleY = saved_y;
+  return v;
+}
+
+std::vector<std::string> Lines_Starting(const std::string& report, const std::string& key) {
+  std::vector<std::string> out;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key, 0) == 0) out.push_back(line.substr(key.size()));
+  return out;
+}
+
+// Pixels on the reticle's ring (an ellipse 20 by 9 about the cell's centre) that are
+// strongly red: the ring is drawn in red, added onto what lies beneath.
+int Red_Ring_Pixels(const plat::TPixmap& shot, TCellView cell) {
+  int red = 0;
+  for (int y = cell.Y - 2; y < cell.Y + 27; ++y)
+    for (int x = cell.X - 2; x < cell.X + 54; ++x) {
+      const double dx = (x - (cell.X + 26)) / 20.0, dy = (y - (cell.Y + 13)) / 9.0;
+      const double d = dx * dx + dy * dy;
+      if (d < 0.7 || d > 1.35 || x < 0 || y < 0 || x > 569 || y > 447) continue;
+      const uint32_t p = shot.ReadPixel(x, y);
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      if (r > 200 && r - g > 70 && r - b > 70) ++red;
+    }
+  return red;
+}
+
+TEST(WorldViewRun, TheCreatureUnderThePointerGetsItsReticleInALitView) {
+  qtest::TempDir work, home, out;
+  const std::string game = qtest::WorkDir();
+  for (const char* f : {"gfx.pak", "sound", "music"}) fs::create_symlink(game + "/" + f, work / f);
+  fs::create_directories(work / "data");
+  fs::copy_file(game + "/data/fighter", work / "data/fighter");
+  for (const char* f : {"35.map", "35.ent", "35.opq"})
+    fs::copy_file(qtest::BinaryDir() + "/test-data/maps/" + f, work / ("data/" + std::string(f)));
+
+  const TCellView target = View_Of(TARGET_CELL), away = View_Of(AWAY_CELL);
+  ASSERT_TRUE(target.X >= 0 && target.X + 52 <= 570 && target.Y >= 0 && target.Y + 26 <= 448);
+  // Past the launcher, then the pointer on an empty cell, then on the salamander's
+  // cell (its diamond's centre), each held long enough to be drawn.
+  std::ostringstream script;
+  script << "1 move 165 400\n2 down 1\n3 up 1\n"
+         << "40 move " << away.X + 26 << " " << away.Y + 13 << "\n50 shot away\n"
+         << "60 move " << target.X + 26 << " " << target.Y + 13 << "\n70 shot aimed\n"
+         << "70 state aimed\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=72 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  // The player has not moved and both salamanders stand where the map puts them, so
+  // the cells the script aimed at are theirs.
+  const std::string report = qtest::ReadTextFile(out / "aimed.txt");
+  ASSERT_NE(report.find("map: 35\n"), std::string::npos) << report;
+  ASSERT_NE(report.find("player_cell: " + std::to_string(START_CELL) + "\n"), std::string::npos)
+      << report;
+  std::set<int> salamander_cells;
+  for (const std::string& line : Lines_Starting(report, "creature: ")) {
+    int id = 0, cell = 0;
+    std::istringstream(line) >> id >> cell;
+    if (id == SALAMANDER_ID) salamander_cells.insert(cell);
+  }
+  EXPECT_EQ(salamander_cells, (std::set<int>{TARGET_CELL, OTHER_CELL})) << report;
+
+  plat::PixmapPtr aimed = plat::LoadPixmap(out / "aimed.png");
+  plat::PixmapPtr before = plat::LoadPixmap(out / "away.png");
+  ASSERT_TRUE(aimed && before);
+  ASSERT_EQ(aimed->Width, 800);
+  ASSERT_EQ(aimed->Height, 600);
+
+  // The red ring lies under the salamander only while the pointer rests on it.
+  const int ring_aimed = Red_Ring_Pixels(*aimed, target);
+  const int ring_before = Red_Ring_Pixels(*before, target);
+  EXPECT_GT(ring_aimed, 25);
+  EXPECT_GT(ring_aimed, ring_before + 20) << ring_before;
+  EXPECT_LT(Red_Ring_Pixels(*aimed, View_Of(OTHER_CELL)), 10) << "one reticle only";
+
+  // A lit world view: many colours, and the green in daylight far above black.
+  std::set<uint32_t> colours;
+  long long light = 0, samples = 0;
+  for (int y = 0; y < 448; y += 2)
+    for (int x = 0; x < 570; x += 2) {
+      const uint32_t p = aimed->ReadPixel(x, y);
+      colours.insert(p & 0xFFFFFF);
+      light += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+      ++samples;
+    }
+  EXPECT_GT(colours.size(), 100u);
+  EXPECT_GT(light / (3 * samples), 30) << "mean brightness: an unlit view is black";
+}
+
+}  // namespace
