@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,17 +13,6 @@
 #include "support/test_support.h"
 
 namespace {
-
-std::map<std::string, std::string> Report(const std::string& text) {
-  std::map<std::string, std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t colon = line.find(": ");
-    if (colon != std::string::npos && !out.count(line.substr(0, colon)))
-      out[line.substr(0, colon)] = line.substr(colon + 2);
-  }
-  return out;
-}
 
 struct TStep {
   std::string Name;
@@ -52,15 +40,9 @@ std::vector<TStep> Footsteps(const std::string& log) {
 }
 
 TEST(WalkOffTheEdge, TheHeldButtonWalksOffTheSouthEdgeOntoTheNextMap) {
-  namespace fs = std::filesystem;
   qtest::TempDir work, home, out;
   // A working folder with the built pictures and sounds, the fighter and the test maps.
-  const std::string game = qtest::WorkDir();
-  for (const char* f : {"gfx.pak", "sound", "music"}) fs::create_symlink(game + "/" + f, work / f);
-  fs::create_directories(work / "data");
-  fs::copy_file(game + "/data/fighter", work / "data/fighter");
-  for (const auto& f : fs::directory_iterator(qtest::BinaryDir() + "/test-data/maps"))
-    fs::copy_file(f.path(), work / ("data/" + f.path().filename().string()));
+  qtest::MakePlayFolder(work.Path());
   // Launcher click, then the button held below the figure for the rest of the run.
   qtest::WriteTextFile(home / "input.txt",
                        "0 move 160 400\n3 down 1\n4 up 1\n"
@@ -79,9 +61,9 @@ TEST(WalkOffTheEdge, TheHeldButtonWalksOffTheSouthEdgeOntoTheNextMap) {
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   // Mid-step on the green: walking, the view slid between two frames.
-  auto mid = Report(qtest::ReadTextFile(out / "mid_step.txt"));
-  EXPECT_EQ(mid["map"], "35");
-  EXPECT_EQ(mid["action"], "2");
+  const std::string mid = qtest::ReadTextFile(out / "mid_step.txt");
+  EXPECT_EQ(qtest::ReportValue(mid, "map"), "35");
+  EXPECT_EQ(qtest::ReportValue(mid, "action"), "2");
   const plat::PixmapPtr a = plat::LoadPixmap(out / "mid_step.png");
   const plat::PixmapPtr b = plat::LoadPixmap(out / "next_frame.png");
   ASSERT_TRUE(a && b);
@@ -89,14 +71,14 @@ TEST(WalkOffTheEdge, TheHeldButtonWalksOffTheSouthEdgeOntoTheNextMap) {
 
   // At the end: on the cairn, arrived on the north rows in the column walked, one game
   // minute per step.
-  auto end = Report(qtest::ReadTextFile(out / "final.txt"));
-  EXPECT_EQ(end["map"], "fixture");
-  const int cell = std::stoi(end["player_cell"]);
+  const std::string end = qtest::ReadTextFile(out / "final.txt");
+  EXPECT_EQ(qtest::ReportValue(end, "map"), "fixture");
+  const int cell = std::stoi(qtest::ReportValue(end, "player_cell"));
   EXPECT_EQ(cell % 100, 30);
   EXPECT_GE(cell / 100, 6);
   const int steps_on_green = (198 - 176) / 2;  // rows 176 .. 198, two rows a step
   const int steps_on_cairn = (cell / 100 - 6) / 2;
-  EXPECT_EQ(std::stoi(end["turns"]), steps_on_green + steps_on_cairn);
+  EXPECT_EQ(std::stoi(qtest::ReportValue(end, "turns")), steps_on_green + steps_on_cairn);
   const plat::PixmapPtr last = plat::LoadPixmap(out / "last.png");
   ASSERT_TRUE(last);
 
@@ -109,8 +91,9 @@ TEST(WalkOffTheEdge, TheHeldButtonWalksOffTheSouthEdgeOntoTheNextMap) {
     EXPECT_NEAR(steps[i].Volume, 0.3f, 0.001f);
     EXPECT_GE(steps[i].Rate, 0.8f - 0.001f);
     EXPECT_LE(steps[i].Rate, 1.2f + 0.001f);
-    if (i > 0)
+    if (i > 0) {
       EXPECT_NE(steps[i].Name.back(), steps[i - 1].Name.back()) << "steps alternate at " << i;
+    }
     soft += steps[i].Name == "Step_Soft1" || steps[i].Name == "Step_Soft2";
   }
   EXPECT_GE(soft, 8);

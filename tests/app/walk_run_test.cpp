@@ -9,26 +9,12 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
-std::string Value(const std::string& report, const std::string& key) {
-  const std::string head = key + ": ";
-  const std::size_t at = report.find("\n" + head);
-  if (at == std::string::npos) return report.rfind(head, 0) == 0 ? "?" : "";
-  const std::size_t start = at + 1 + head.size();
-  return report.substr(start, report.find('\n', start) - start);
-}
-
 TEST(WalkRun, ThroughTheGateAndBack) {
   qtest::TempDir work, home, out;
-  const std::string game = qtest::WorkDir();
-  for (const char* f : {"gfx.pak", "sound", "music"}) fs::create_symlink(game + "/" + f, work / f);
-  fs::create_directories(work / "data");
-  fs::copy_file(game + "/data/fighter", work / "data/fighter");
-  for (const auto& f : fs::directory_iterator(qtest::BinaryDir() + "/test-data/maps"))
-    fs::copy_file(f.path(), work / ("data/" + f.path().filename().string()));
+  qtest::MakePlayFolder(work.Path());
   // Past the launcher; the pointer straight above the player, held for two steps and
   // the gate; then a press to the west, where the other map's way back lies.
   qtest::WriteTextFile(work / "run.txt",
@@ -58,9 +44,9 @@ TEST(WalkRun, ThroughTheGateAndBack) {
                {"home", "35", "17230", "4"}};
   for (const auto& s : stops) {
     const std::string report = qtest::ReadTextFile(out / (std::string(s.Name) + ".txt"));
-    EXPECT_EQ(Value(report, "map"), s.Map) << s.Name;
-    EXPECT_EQ(Value(report, "player_cell"), s.Cell) << s.Name;
-    EXPECT_EQ(Value(report, "turns"), s.Turns) << s.Name << ": two steps and the gate";
+    EXPECT_EQ(qtest::ReportValue(report, "map"), s.Map) << s.Name;
+    EXPECT_EQ(qtest::ReportValue(report, "player_cell"), s.Cell) << s.Name;
+    EXPECT_EQ(qtest::ReportValue(report, "turns"), s.Turns) << s.Name << ": two steps and the gate";
     plat::PixmapPtr shot = plat::LoadPixmap(out / (std::string(s.Name) + ".png"));
     ASSERT_TRUE(shot) << s.Name;
     EXPECT_EQ(shot->Width, 800);

@@ -227,13 +227,7 @@ TEST(ClassKits, FillTheChestsKitElements) {
 // folder and enters the start map with the fighter's health, purse and clothes.
 TEST(PremadeRun, FastLaunchEntersTheStartMapAsTheFighter) {
   qtest::TempDir work, home, out;
-  namespace fs = std::filesystem;
-  const std::string game = qtest::WorkDir();
-  for (const char* f : {"gfx.pak", "sound", "music"}) fs::create_symlink(game + "/" + f, work / f);
-  fs::create_directories(work / "data");
-  fs::copy_file(game + "/data/fighter", work / "data/fighter");
-  for (const char* f : {"35.map", "35.ent", "35.opq"})
-    fs::copy_file(qtest::BinaryDir() + "/test-data/maps/" + f, work / ("data/" + std::string(f)));
+  qtest::MakePlayFolder(work.Path());
   // Past the launcher (its launch area), then a report once the map is entered.
   qtest::WriteTextFile(work / "run.txt", "1 move 165 400\n2 down 1\n3 up 1\n25 state entered\n");
   const qtest::TRun run = qtest::RunCommand(

@@ -68,4 +68,28 @@ std::string ReadTextFile(const std::string& path) {
   return ss.str();
 }
 
+void MakePlayFolder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  const std::string game = WorkDir();
+  for (const char* f : {"gfx.pak", "sound", "music"})
+    fs::create_symlink(game + "/" + f, dir + "/" + f);
+  fs::create_directories(dir + "/data");
+  fs::copy_file(game + "/data/fighter", dir + "/data/fighter");
+  for (const auto& f : fs::directory_iterator(BinaryDir() + "/test-data/maps"))
+    fs::copy_file(f.path(), dir + "/data/" + f.path().filename().string());
+}
+
+std::string ReportValue(const std::string& report, const std::string& key) {
+  const std::string head = key + ": ";
+  std::size_t start;
+  if (report.compare(0, head.size(), head) == 0) {
+    start = head.size();
+  } else {
+    const std::size_t at = report.find("\n" + head);
+    if (at == std::string::npos) return "";
+    start = at + 1 + head.size();
+  }
+  return report.substr(start, report.find('\n', start) - start);
+}
+
 }  // namespace qtest

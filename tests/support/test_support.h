@@ -36,4 +36,10 @@ std::string ShellQuote(const std::string& word);
 void WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
 
+// Makes `dir` a working folder for a headless run of the game: the generated pictures,
+// sounds and music linked in, the pre-made fighter and every test map under "data/".
+void MakePlayFolder(const std::string& dir);
+// The value of `key` in a state report ("key: value" lines), or "" when it is absent.
+std::string ReportValue(const std::string& report, const std::string& key);
+
 }  // namespace qtest

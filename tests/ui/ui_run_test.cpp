@@ -9,19 +9,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 class UiRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string game = qtest::WorkDir();
-    for (const char* f : {"gfx.pak", "sound", "music"})
-      fs::create_symlink(game + "/" + f, work_->Path() + "/" + f);
-    fs::create_directories(work_->Path() + "/data");
-    fs::copy_file(game + "/data/fighter", work_->Path() + "/data/fighter");
-    for (const char* f : {"35.map", "35.ent", "35.opq"})
-      fs::copy_file(qtest::BinaryDir() + "/test-data/maps/" + f,
-                    work_->Path() + "/data/" + std::string(f));
+    qtest::MakePlayFolder(work_->Path());
     // Past the launcher; the game runs from about frame 25.
     qtest::WriteTextFile(work_->Path() + "/run.txt",
                          "1 move 165 400\n2 down 1\n3 up 1\n"
