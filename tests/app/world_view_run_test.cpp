@@ -12,7 +12,6 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -65,12 +64,7 @@ int Red_Ring_Pixels(const plat::TPixmap& shot, TCellView cell) {
 
 TEST(WorldViewRun, TheCreatureUnderThePointerGetsItsReticleInALitView) {
   qtest::TempDir work, home, out;
-  const std::string game = qtest::WorkDir();
-  for (const char* f : {"gfx.pak", "sound", "music"}) fs::create_symlink(game + "/" + f, work / f);
-  fs::create_directories(work / "data");
-  fs::copy_file(game + "/data/fighter", work / "data/fighter");
-  for (const char* f : {"35.map", "35.ent", "35.opq"})
-    fs::copy_file(qtest::BinaryDir() + "/test-data/maps/" + f, work / ("data/" + std::string(f)));
+  qtest::MakePlayFolder(work.Path());
 
   const TCellView target = View_Of(TARGET_CELL), away = View_Of(AWAY_CELL);
   ASSERT_TRUE(target.X >= 0 && target.X + 52 <= 570 && target.Y >= 0 && target.Y + 26 <= 448);
