@@ -4,6 +4,7 @@
 
 #include "core/system.h"
 #include "creatures/entity.h"
+#include "creatures/spells.h"
 #include "platform/input.h"
 #include "ui/messages.h"
 #include "ui/window_keys.h"
@@ -28,7 +29,11 @@ void Keyboard_Commands(bool paralysed) {
 }
 
 void Slot_Click(int) {}
-void Right_Click(int) {}
+void Right_Click(int slot) {
+  // A readied quick spell takes the click first; the item under the pointer is used
+  // only when no spell request came of it.
+  if (Quick_Spell_Request(slot) != 0 || slot == 0) return;
+}
 void Stack_Split(int) {}
 void Developer_Keys() {}
 void Developer_Overlay() {}

@@ -51,12 +51,6 @@ int NPCSpell(const EntityPtr& caster, const EntityPtr& target) {
   return 0;
 }
 
-int Cast_Spell(int) {
-  Log_Stand_In({"Cast_Spell", Player.get(), nullptr, Casting_Spell ? Casting_Spell->XTile : 0,
-                Casting_Spell ? Casting_Spell->Name : std::string()});
-  return 0;
-}
-
 int Death_Sequence() {
   Clear_Game();
   Main_Menu();

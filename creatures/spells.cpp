@@ -148,3 +148,38 @@ int Load_Spell_Table() {
   }
   return count < MASTER_SPELL_SIZE ? count : MASTER_SPELL_SIZE - 1;
 }
+
+int TSpell::Skill_Req(int level) const {
+  static constexpr int kNeed[3][6] = {
+      {1, 3, 5, 7, 9, 11},
+      {5, 8, 11, 14, 17, 20},
+      {11, 15, 19, 23, 27, 31},
+  };
+  // Guard: a level from a damaged character file must never index past the rows; it
+  // asks for more skill than any character has.
+  if (level < 1 || level > 6) return 1000;
+  const int row = Difficulty == 3 ? 1 : Difficulty == 5 ? 2 : 0;
+  return kNeed[row][level - 1];
+}
+
+int TSpell::Mana_Cost(int level) const {
+  return Difficulty * level * 2;
+}
+
+SpellPtr TSpell::Fetch_Spell(const std::string& name, int level) {
+  for (int i = 1; i < MASTER_SPELL_SIZE; ++i) {
+    const SpellPtr& row = Master_Spell[i];
+    if (!row || row->Name != name) continue;
+    auto s = std::make_shared<TSpell>();
+    s->Realm = row->Realm;
+    s->Difficulty = row->Difficulty;
+    s->Range = row->Range;
+    s->Name = row->Name;
+    s->description = row->description;
+    s->Level = level;
+    return s;
+  }
+  // Guard: readied names come from the character file and scripts pass any name;
+  // a name outside the table gives no cast at all.
+  return nullptr;
+}

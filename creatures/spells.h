@@ -32,6 +32,19 @@ class TSpell {
   int XItem = 0;                     // inventory slot the request came with
   int XTile = 0;                     // target tile index
   int ItemX = 0, ItemY = 0;          // screen centre of the inventory cell a Lore cast points at
+
+  // The realm skill casting this spell at `level` needs; a level outside 1..6 needs
+  // more than any character can have.
+  int Skill_Req(int level) const;
+  // The mana casting this spell at `level` costs.
+  int Mana_Cost(int level) const;
+  // A new pending cast copied from the table row named `name` (exact match), at
+  // `level`; none when no row has that name.
+  static std::shared_ptr<TSpell> Fetch_Spell(const std::string& name, int level);
+  // The player's cast request with the readied spell `name` at `level`, `slot` the
+  // inventory slot under the pointer (0 none). Its outcome is Casting_Spell and the
+  // player's action. Always 0.
+  static int New_Spell(const std::string& name, int level, int slot);
 };
 using SpellPtr = std::shared_ptr<TSpell>;
 
@@ -52,6 +65,11 @@ extern const TSpellListEntry Spell_List[];
 
 // Fills Master_Spell from the list; returns how many spells were read.
 int Load_Spell_Table();
+
+// The right click's request of the quick spell Sys.SelectQuickSpell, `slot` the
+// inventory slot under the pointer. 1 when a spell took the click (the item under the
+// pointer is then not used). A refused request is emptied at the end of its click.
+int Quick_Spell_Request(int slot);
 
 // The pending cast (Casting_Spell) takes effect; quiet 1 leaves out its messages.
 // Always 0.

@@ -86,6 +86,12 @@ class AnimationTest : public ::testing::Test {
     for (const TStandInCall& c : Stand_In_Log()) n += c.What == what;
     return n;
   }
+  // Spell resolutions run: each opens with its "Casting " line.
+  static int Resolutions() {
+    int n = 0;
+    for (const auto& line : Message_List) n += line->TextLine.rfind("Casting ", 0) == 0;
+    return n;
+  }
   static std::vector<TStandInCall> Calls(const std::string& what) {
     std::vector<TStandInCall> out;
     for (const TStandInCall& c : Stand_In_Log())
@@ -332,7 +338,7 @@ TEST_F(AnimationTest, ASpellAtAWalkingCreatureFliesToItsDestination) {
   ASSERT_EQ(Count("TLinePlot"), 1);
   EXPECT_EQ(Calls("TLinePlot")[0].Name, "FireDart");
   EXPECT_EQ(Calls("TLinePlot")[0].Tile, 50 + 100 * 112);
-  EXPECT_EQ(Count("Cast_Spell"), 1);
+  EXPECT_EQ(Resolutions(), 1);
 }
 
 TEST_F(AnimationTest, ASpellWithoutProjectileTakesEffectAtOnceAndEndsTwelveFramesLater) {
@@ -347,7 +353,7 @@ TEST_F(AnimationTest, ASpellWithoutProjectileTakesEffectAtOnceAndEndsTwelveFrame
     if (Player->Action == ACTION_READY) ended_at = t;
   }
   EXPECT_TRUE(Sound("CAST_DIV"));
-  EXPECT_EQ(Count("Cast_Spell"), 1);
+  EXPECT_EQ(Resolutions(), 1);
   EXPECT_EQ(ended_at, 48);
   EXPECT_FALSE(Casting_Spell);
   EXPECT_EQ(Sys.RoundCount, 1);
@@ -415,7 +421,7 @@ TEST_P(PauseTest, EveryStepEventRunsOnceAndTheActionEnds) {
     EXPECT_EQ(Count("AI_Attack"), 1) << c.Name;
   } else {
     EXPECT_EQ(Count("TLinePlot"), 1) << c.Name;
-    EXPECT_EQ(Count(c.Action == ACTION_CAST ? "Cast_Spell" : "AI_Attack"), 1) << c.Name;
+    EXPECT_EQ(c.Action == ACTION_CAST ? Resolutions() : Count("AI_Attack"), 1) << c.Name;
   }
 }
 
