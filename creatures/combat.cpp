@@ -111,3 +111,12 @@ int TEntity::Death() {
   Entity_List.remove_if([this](const EntityPtr& e) { return e.get() == this; });
   return 0;
 }
+
+// Stand-in until the combat rules land: the creature leaves the map without its
+// notice, experience or script.
+int TEntity::Crushed() {
+  Log_Stand_In({"Crushed", nullptr, this, Tile});
+  if (Tile_In_Map(Tile)) Map_Tile[Tile].Flag &= ~(1 << TFLAG_ENTITY);
+  Entity_List.remove_if([this](const EntityPtr& e) { return e.get() == this; });
+  return 0;
+}

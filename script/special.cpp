@@ -1,0 +1,5 @@
+#include "script/special.h"
+
+int Special_Condition(int) {
+  return 0;
+}
