@@ -20,19 +20,15 @@ const TClassKit* Find_Class_Kit(const std::string& cls) {
 
 namespace {
 
-// The kit item made from the first sheet row of its name (as forging by name does);
-// none when the sheet has no such row.
+// The kit item forged by name, with the kit's count and grade; none when the sheet
+// has no such row.
 ItemPtr Make_Kit_Item(const TKitItem& k) {
   if (!*k.Name) return nullptr;
-  for (int r = 1; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
-    if (!Master_Item[r] || Master_Item[r]->Description != k.Name) continue;
-    ItemPtr it = TItem::Copy_Master(r);
-    if (it->Combinable) it->Quantity = 1;
-    if (k.Quantity) it->Quantity = k.Quantity;
-    if (k.Rarity) it->Rarity = k.Rarity;
-    return it;
-  }
-  return nullptr;
+  ItemPtr it = TItem::Forge_Item(k.Name, 0);
+  if (!it) return nullptr;
+  if (k.Quantity) it->Quantity = k.Quantity;
+  if (k.Rarity) it->Rarity = k.Rarity;
+  return it;
 }
 
 }  // namespace

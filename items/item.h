@@ -105,4 +105,9 @@ class TItem {
 
   // A new item carrying row i of the master item sheet.
   static ItemPtr Copy_Master(int i);
+  // The one factory of new items: the first sheet row named `name` with its starting
+  // stack; "Gold" a heap of n pieces (0: 2..15); an empty name a random piece of loot
+  // of trade group n (0 any) graded by the player's level and the object under the
+  // pointer. None for a name the sheet lacks, or when no row fits the draw.
+  static ItemPtr Forge_Item(const std::string& name, int n);
 };

@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "items/forge.h"
+
 std::array<ItemPtr, MASTER_ITEM_SIZE> Master_Item;
 int Total_Items = 0;
 
@@ -203,6 +205,7 @@ bool Read_Item_Sheet(plat::TStream& s, std::string* error) {
   } while (!plat::Eof(s));
   Master_Item = std::move(rows);
   Total_Items = total;
+  Build_Forge_Index();
   return true;
 }
 
@@ -212,12 +215,23 @@ bool Load_Item_Sheet(std::string* error) {
     if (error) *error = std::string("Unable to open item sheet ") + ITEM_SHEET_URL;
     return false;
   }
-  const bool ok = Read_Item_Sheet(*s, error);
+  auto old_rows = Master_Item;
+  const int old_total = Total_Items;
+  bool ok = Read_Item_Sheet(*s, error);
   plat::CloseStream(s);
+  // Guard: a sheet that cannot serve every random draw would have forging fail in play;
+  // it is refused at start-up with the gap named, and the old sheet stays.
+  if (ok && !Check_Item_Sheet(error)) {
+    Master_Item = std::move(old_rows);
+    Total_Items = old_total;
+    Build_Forge_Index();
+    ok = false;
+  }
   return ok;
 }
 
 void Reset_Item_Sheet() {
   Master_Item = {};
   Total_Items = 0;
+  Build_Forge_Index();
 }

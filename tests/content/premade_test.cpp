@@ -162,9 +162,7 @@ TEST_P(Premades, LoadAsPlanned) {
   ASSERT_TRUE(kit);
   for (const TKitItem& k : {kit->Item5, kit->Item6}) {
     if (!*k.Name) continue;
-    bool found = false;
-    for (int r = 2; r <= Total_Items; ++r) found |= Master_Item[r]->Description == k.Name;
-    EXPECT_TRUE(found) << k.Name;
+    EXPECT_TRUE(TItem::Forge_Item(k.Name, 0)) << k.Name;
   }
 }
 
