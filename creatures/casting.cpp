@@ -65,7 +65,7 @@ void Report(Verdict v, const TSpell& s, int level, int limit) {
               " ^pounds while casting. Remove items from your &PRIMARY &WEAPON, &SHIELD, or "
               "&GAUNTLETS slots then try casting again. ||Note: this is only a limitation "
               "imposed when NPCs or creatures are near.",
-          "Ok", "");
+          "Ok", "XXX");
       break;
     case V_NO_TARGET:
       Add_Message("You must target an enemy or an object to cast this spell!", MSG_YELLOW);
