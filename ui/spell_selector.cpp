@@ -174,8 +174,7 @@ void TSpell_Selector::Confirm() {
     // Guard: a Portal cast from the book started without the turn, idleness,
     // paralysis or mana checks of a right-click cast (out of turn it advanced the
     // creatures' stage; the mana went below 0). It is refused as such a cast is.
-    if (Sys.STAGE != STAGE_PLAYER || p.Action != ACTION_READY ||
-        p.Effect[EFFECT_PARALYZED] != 0)
+    if (Sys.STAGE != STAGE_PLAYER || p.Action != ACTION_READY || p.Effect[EFFECT_PARALYZED] != 0)
       return;
     if (row.Mana_Cost(level) > p.Current_MP) {
       SFX("SFX_Notice");

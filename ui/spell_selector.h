@@ -7,13 +7,13 @@
 
 class TSpell_Selector {
  public:
-  plat::ImagePtr Spell_Tablet;  // the window image
-  plat::ImagePtr Spell_Levels;  // the six level buttons, frame n - 1 is level n
-  int Selected_Spell = 0;       // Master_Spell index chosen, 0 none
-  int Selected_Level = 0;       // casting level chosen 1..6, 0 none
-  int Highlighted_Spell = 0;    // spell row under the pointer this frame, 0 none
-  int Highlighted_Level = 0;    // level button under the pointer this frame, 0 none
-  int Spell_List_Handle = 0;    // known spells scrolled past above the first row
+  plat::ImagePtr Spell_Tablet;        // the window image
+  plat::ImagePtr Spell_Levels;        // the six level buttons, frame n - 1 is level n
+  int Selected_Spell = 0;             // Master_Spell index chosen, 0 none
+  int Selected_Level = 0;             // casting level chosen 1..6, 0 none
+  int Highlighted_Spell = 0;          // spell row under the pointer this frame, 0 none
+  int Highlighted_Level = 0;          // level button under the pointer this frame, 0 none
+  int Spell_List_Handle = 0;          // known spells scrolled past above the first row
   std::array<int, 40> Known_Spell{};  // Master_Spell indices of the known spells from entry 1
   int Total_Known_Spells = 0;
   int x = 0, y = 0;        // top-left corner
