@@ -39,11 +39,6 @@ void Play_Notice() {
   if (SFX_Notice) plat::PlaySound(SFX_Notice);
 }
 
-// The realm skill a spell of that difficulty needs at casting level 1.
-int Level_One_Skill(int difficulty) {
-  return difficulty == 3 ? 5 : difficulty == 5 ? 11 : 1;
-}
-
 // The attribute a scroll of that difficulty needs.
 int Scroll_Attribute(int difficulty) {
   return difficulty == 1 ? 10 : difficulty == 3 ? 15 : difficulty == 5 ? 20 : 0;
@@ -106,7 +101,7 @@ void learn(TScriptRun& run) {
     return run.End();
   }
   bool failed = false;
-  const int skill = Level_One_Skill(spell.Difficulty);
+  const int skill = spell.Skill_Req(1);
   if (spell.Realm == REALM_DIVINATION && skill > Player->NET_SKILL[2]) {
     Add_Message(
         "This incantation is above your skill level. Your Divination Skill needs to be "
@@ -369,15 +364,10 @@ void spell(TScriptRun& run) {
   const int level = run.Number();
   // Guard: an unknown spell or a level outside 1..6 used to cast from an empty record.
   if (level < 1 || level > 6) return;
-  for (int i = 1; i < MASTER_SPELL_SIZE; ++i) {
-    if (Master_Spell[i] && Master_Spell[i]->Name == name) {
-      auto cast = std::make_shared<TSpell>(*Master_Spell[i]);
-      cast->Level = level;
-      Casting_Spell = cast;
-      Cast_Spell(0);
-      return;
-    }
-  }
+  SpellPtr cast = TSpell::Fetch_Spell(name, level);
+  if (!cast) return;
+  Casting_Spell = cast;
+  Cast_Spell(0);
 }
 
 void sound(TScriptRun& run) {

@@ -112,10 +112,16 @@ class ScriptTest : public ::testing::Test {
       out.push_back((*it)->style);
     return out;
   }
+  // Whether the log holds `part`, also across the lines a long message wraps into.
   static bool Logged(const std::string& part) {
-    for (const auto& l : Message_List)
-      if (l->TextLine.find(part) != std::string::npos) return true;
-    return false;
+    std::string all;
+    for (auto it = Message_List.rbegin(); it != Message_List.rend(); ++it) {
+      const std::string& t = (*it)->TextLine;
+      if (t.find(part) != std::string::npos) return true;
+      if (!all.empty() && all.back() != ' ') all += ' ';
+      all += t;
+    }
+    return all.find(part) != std::string::npos;
   }
   // Sounds asked for by exact name.
   static int Asked(const std::string& name) {
