@@ -5,7 +5,6 @@
 
 #include "items/inventory.h"
 #include "items/item.h"
-#include "items/item_sheet.h"
 #include "world/geometry.h"
 #include "world/tile.h"
 
@@ -28,14 +27,7 @@ bool Clear(int tile, bool test_barrier) {
 
 std::shared_ptr<TItem> Script_Forge(const std::string& name) {
   if (name.empty()) return nullptr;
-  for (int i = 1; i < MASTER_ITEM_SIZE && i <= Total_Items; ++i) {
-    if (Master_Item[i] && Master_Item[i]->Description == name) {
-      ItemPtr item = TItem::Copy_Master(i);
-      if (item->Quantity < 1) item->Quantity = 1;
-      return item;
-    }
-  }
-  return nullptr;
+  return TItem::Forge_Item(name, 0);
 }
 
 void Script_Make_Pile(int tile, const std::string& name, bool loot) {
