@@ -7,12 +7,20 @@
 #include "creatures/spells.h"
 #include "platform/input.h"
 #include "ui/messages.h"
+#include "ui/spell_selector.h"
 #include "ui/window_keys.h"
+#include "ui/windows.h"
 #include "world/turn.h"
 
 void Keyboard_Commands(bool paralysed) {
   if (!paralysed && Sys.KeyPress == 'w') Sys.ConstWalk = Sys.ConstWalk == 0 ? 1 : 0;
   if (!paralysed) Key_Stats();
+  if (!paralysed && Sys.KeyPress == 'm') {
+    if (GUI_Spell)
+      TSpell_Selector::Close();
+    else
+      TSpell_Selector::Create();
+  }
   if (plat::KeyDown(0x20) && Sys.TGTicks > Sys.SkipTurn + 10) {
     Sys.SkipTurn = Sys.TGTicks;
     Sys.ConstWalk = 0;
