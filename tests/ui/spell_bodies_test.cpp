@@ -468,6 +468,23 @@ TEST_F(BodyTest, SupernovaWalksOnWhenItsStrikesRemoveCreatures) {
   EXPECT_EQ(Heard("Fire_Rush"), 5);
 }
 
+TEST_F(BodyTest, SupernovaOverKegsThatBlowUpLaterRecordsStrikesOnlyThoseStillStanding) {
+  // Three powder kegs side by side: the first one's explosion can take the others (and
+  // their records) with it while the walk is still under way.
+  for (int t : {1052, 1054, 1056}) {
+    TTInfoPtr keg = Object(t);
+    keg->Condition = 10;
+    Map_Tile[t].Obj = 39;
+    Map_Tile[t].Tile_Code = TC_POWDER_KEG;
+  }
+  Object(1250)->Condition = 0;
+  Cast("Supernova", 6);
+  EXPECT_GE(Heard("Fire_Rush"), 1);
+  EXPECT_LE(Heard("Fire_Rush"), 4);
+  for (const TTInfoPtr& o : Ext_Tile_List) EXPECT_TRUE(Tile_In_Map(o->Tile));
+  EXPECT_FALSE(Casting_Spell);
+}
+
 TEST_F(BodyTest, SonicBlastStunsWithinItsRadiusAndPassesOverTheDyingAndTheStunned) {
   EntityPtr at_edge = Creature(Within(100), ALIGN_HOSTILE, 1);
   EntityPtr beyond = Creature(Beyond(101), ALIGN_HOSTILE, 1);
