@@ -14,7 +14,10 @@
 
 void Keyboard_Commands(bool paralysed) {
   if (!paralysed && Sys.KeyPress == 'w') Sys.ConstWalk = Sys.ConstWalk == 0 ? 1 : 0;
+  Key_Character_Windows();
+  Key_Inventory();
   if (!paralysed) Key_Stats();
+  Key_Equipment();
   if (!paralysed && Sys.KeyPress == 'm') {
     if (GUI_Spell)
       TSpell_Selector::Close();

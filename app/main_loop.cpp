@@ -13,6 +13,7 @@
 #include "items/inventory_window.h"
 #include "items/item_query.h"
 #include "items/mixer.h"
+#include "items/slot_clicks.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -107,7 +108,7 @@ void Player_Input(int slot) {
     if (Sys.ConstWalk == 1) Sys.ConstWalk = 0;
     if (Player->Action == ACTION_READY) {
       if (ptr.Focus == FOCUS_MAP) Map_Click();
-      if (slot > 0) Slot_Click(slot);
+      if (slot > 0) Inventory_Left_Click(slot);
     }
   }
   if (ptr.M1 == MOUSE_HELD) {
@@ -118,12 +119,13 @@ void Player_Input(int slot) {
   if (ptr.M2 == MOUSE_HIT && Player->Action == ACTION_READY && !Held_Item) {
     Sys.ConstWalk = 0;
     Right_Click(slot);
+    if (slot > 0) Inventory_Right_Click(slot);
   }
   if (ptr.M3 == MOUSE_HIT) {
     if (ptr.Focus == FOCUS_MAP)
       Sys.ConstWalk = Sys.ConstWalk == 0 ? 1 : 0;
     else
-      Stack_Split(slot);
+      Inventory_Middle_Click(slot);
   }
 }
 

@@ -1,5 +1,5 @@
-// The backpack window (stand-in: position and size for the pointer and the
-// statistics window until the window itself is built).
+// The backpack window: the slots 1..70 as a 7 x 10 grid of 42-pixel cells from
+// (15, 30) with the player's gold below.
 #pragma once
 #include "platform/graphics.h"
 
@@ -12,9 +12,11 @@ class TInventory {
   float XStep = 0, YStep = 0;
   int PopUpLoop = 0;
 
-  // Opens the window in GUI_Inventory.
+  // Opens the window in GUI_Inventory with a fresh pop-up and its sound.
   static int Create();
+  // The pop-up outline for its first ten frames, then the image, the gold, the grid
+  // lines and the icons of slots 1..70.
   int Draw_Window();
-  // Empties GUI_Inventory.
+  // Plays the closing sound and empties GUI_Inventory; a held item stays held.
   int Close();
 };

@@ -3,6 +3,10 @@
 
 #include "ui/windows.h"
 
+int TMixer::Create() {
+  GUI_Mixer = std::make_shared<TMixer>();
+  return 0;
+}
 int TMixer::Close() {
   GUI_Mixer.reset();
   return 0;

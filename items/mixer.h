@@ -11,6 +11,8 @@ class TMixer {
   int Bite = 0;               // 1 while dragged
   int HL_Mixer_Item = 0;
 
+  // Opens GUI_Mixer (stand-in: an empty window with no image).
+  static int Create();
   // Empties GUI_Mixer.
   static int Close();
   int Do_Functions();

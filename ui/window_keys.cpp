@@ -11,6 +11,7 @@
 #include "ui/messages.h"
 #include "ui/spell_selector.h"
 #include "ui/windows.h"
+#include "view/render.h"
 
 namespace {
 
@@ -19,6 +20,44 @@ bool Paralysed() {
 }
 
 }  // namespace
+
+bool Key_Character_Windows() {
+  if (Sys.KeyPress != 'x' || Paralysed()) return false;
+  if (!GUI_Inventory && !GUI_Stats && !GUI_Paperdoll) {
+    if (!GUI_Inventory) TInventory::Create();
+    Draw_Game_Screen();
+    Sys.Xflip();
+    if (!GUI_Stats) TStats::Create();
+    Draw_Game_Screen();
+    Sys.Xflip();
+    if (!GUI_Paperdoll) TPaperdoll::Create(15, 20);
+    Draw_Game_Screen();
+    Sys.Xflip();
+    return true;
+  }
+  if (auto w = GUI_Inventory) w->Close();
+  if (auto w = GUI_Stats) w->Close();
+  if (auto w = GUI_Paperdoll) w->Close();
+  return true;
+}
+
+bool Key_Inventory() {
+  if (Sys.KeyPress != 'i' || Paralysed()) return false;
+  if (auto w = GUI_Inventory)
+    w->Close();
+  else
+    TInventory::Create();
+  return true;
+}
+
+bool Key_Equipment() {
+  if (Sys.KeyPress != 'e' || Paralysed()) return false;
+  if (auto w = GUI_Paperdoll)
+    w->Close();
+  else
+    TPaperdoll::Create(15, 20);
+  return true;
+}
 
 bool Key_Stats() {
   if (Sys.KeyPress != 's' || Paralysed()) return false;

@@ -5,6 +5,10 @@
 #include "core/system.h"
 #include "core/volumes.h"
 #include "creatures/entity.h"
+#include "items/container_window.h"
+#include "items/inventory.h"
+#include "items/inventory_window.h"
+#include "items/paperdoll.h"
 #include "platform/filesys.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -17,13 +21,16 @@
 #include "world/tile.h"
 
 int Clear_Game() {
-  // The game's windows (container, spell book, mixer, statistics, backpack, equipment)
-  // are closed here, in that order, once they exist.
+  // The game's windows close in this order: container, spell book, mixer, statistics,
+  // backpack, equipment.
+  if (GUI_Container) TContainer::Close();
   if (auto stats = GUI_Stats) stats->Close();
+  if (auto w = GUI_Inventory) w->Close();
+  if (auto w = GUI_Paperdoll) w->Close();
 
   if (Player) Player->Attk_Entity.reset();
   Player.reset();
-  // The item held on the pointer is released here once the inventory has one.
+  Held_Item.reset();
   // No creature may keep another alive through its target.
   for (const EntityPtr& e : Entity_List) {
     if (e) e->Attk_Entity.reset();

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include "items/container_window.h"
+#include "items/inventory_window.h"
+#include "items/mixer.h"
+#include "items/paperdoll.h"
+#include "items/slot_clicks.h"
+#include "items_fixture.h"
+#include "view/screen_fx.h"
+#include "world/mapfile.h"
+
+namespace {
+
+using itemtest::ItemsTest;
+using Inventory = ItemsTest;
+
+TEST_F(Inventory, ReduceQuantityEmptiesTheLastPiece) {
+  Player_Inventory[SLOT_QUIVER] = Make("Arrow", 2);
+  Reduce_Quantity(SLOT_QUIVER);
+  EXPECT_EQ(Player_Inventory[SLOT_QUIVER]->Quantity, 1);
+  EXPECT_TRUE(Message_List.empty());
+  Reduce_Quantity(SLOT_QUIVER);
+  EXPECT_EQ(Name(SLOT_QUIVER), "");
+  EXPECT_TRUE(Logged("That was your last Arrow!"));
+  // Slot numbers outside the table are ignored.
+  Reduce_Quantity(0);
+  Reduce_Quantity(93);
+  Reduce_Quantity(-4);
+}
+
+TEST_F(Inventory, UseNeedsIdentificationThenSpendsTheAction) {
+  Player_Inventory[3] = Make("Healing Elixir II");  // grade 2: not known to this player
+  Use_Item(3);
+  EXPECT_TRUE(Logged("This item is strange to you."));
+  EXPECT_EQ(Sys.RoundCount, 0);
+  EXPECT_EQ(Name(3), "Healing Elixir II");
+
+  Player_Inventory[4] = Make("Inkwell & Quill");  // its script only says something
+  Use_Item(4);
+  EXPECT_EQ(Sys.RoundCount, 1);
+}
+
+TEST_F(Inventory, MergeKeepsTheLowerRarityAndSaturates) {
+  TItem a, b;
+  a.Description = b.Description = "Arrow";
+  a.Combinable = b.Combinable = 1;
+  a.Quantity = 5;
+  b.Quantity = 3;
+  a.Rarity = 3;
+  b.Rarity = 1;
+  EXPECT_TRUE(Merge_Stack(a, b));
+  EXPECT_EQ(a.Quantity, 8);
+  EXPECT_EQ(a.Rarity, 1);
+  b.Quantity = 2147483647;
+  EXPECT_TRUE(Merge_Stack(a, b));
+  EXPECT_EQ(a.Quantity, 2147483647);
+  b.Combinable = 0;
+  EXPECT_FALSE(Merge_Stack(a, b));
+  b.Combinable = 1;
+  b.Description = "Flight Arrow";
+  EXPECT_FALSE(Merge_Stack(a, b));
+}
+
+// The refusals of putting a held item down: each test stands alone, so one click can
+// log two messages.
+TEST_F(Inventory, LeftClickRefusals) {
+  struct Case {
+    const char* held;
+    int slot;
+    bool bow, torch, shield;
+    const char* message;  // "" for a silent refusal; nullptr when accepted
+  } cases[] = {
+      {"Iron Short Sword", SLOT_HELM, false, false, false, ""},
+      {"Wooden Buckler", SLOT_SHIELD, true, false, false,
+       "two-handed weapon and cannot use a shield"},
+      {"Wooden Buckler", SLOT_SHIELD, false, true, false, "using a torch and cannot use a shield"},
+      {"Birch Short Bow", SLOT_WEAPON, false, false, true,
+       "holding a shield and cannot use a two-handed"},
+      {"Iron Morning Star", SLOT_WEAPON, false, false, false,
+       "cannot equip or use an unknown item"},
+      {"Iron Morning Star", 12, false, false, false,
+       nullptr},                                               // unknown, but the backpack takes it
+      {"Iron Short Sword", 88, false, false, false, nullptr},  // quick slots take anything
+      {"Wooden Buckler", SLOT_SHIELD, false, false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " on " + std::to_string(c.slot));
+    Init_Player_Inventory();
+    Reset_Messages();
+    Player->Light = c.torch ? 1 << LIGHT_TORCH : 0;
+    if (c.bow) Player_Inventory[SLOT_WEAPON] = Make("Birch Short Bow");
+    if (c.shield) Player_Inventory[SLOT_SHIELD] = Make("Wooden Buckler");
+    Held_Item = Make(c.held);
+    Inventory_Left_Click(c.slot);
+    if (!c.message) {
+      EXPECT_FALSE(Held_Item);
+      EXPECT_EQ(Name(c.slot), c.held);
+    } else {
+      ASSERT_TRUE(Held_Item);
+      EXPECT_EQ(Held_Item->Description, c.held);
+      if (*c.message) {
+        EXPECT_TRUE(Logged(c.message));
+      } else {
+        EXPECT_TRUE(Message_List.empty());
+      }
+    }
+  }
+  // An unknown bow onto the weapon slot beside a shield: two messages from one click.
+  Init_Player_Inventory();
+  Reset_Messages();
+  Player->Light = 0;
+  Player_Inventory[SLOT_SHIELD] = Make("Wooden Buckler");
+  Held_Item = Make("Composite Longbow");
+  Inventory_Left_Click(SLOT_WEAPON);
+  EXPECT_TRUE(Logged("holding a shield"));
+  EXPECT_TRUE(Logged("unknown item"));
+  EXPECT_EQ(Message_List.size() >= 2, true);
+}
+
+TEST_F(Inventory, LeftClickPicksPlacesMergesAndSwaps) {
+  Player_Inventory[1] = Make("Iron Short Sword");
+  Inventory_Left_Click(1);
+  ASSERT_TRUE(Held_Item);
+  EXPECT_EQ(Name(1), "");
+  Inventory_Left_Click(SLOT_WEAPON);
+  EXPECT_FALSE(Held_Item);
+  EXPECT_EQ(Name(SLOT_WEAPON), "Iron Short Sword");
+
+  // Same name, not stackable: nothing; another item: swap.
+  Player_Inventory[2] = Make("Iron Short Sword");
+  Held_Item = Make("Iron Short Sword");
+  Inventory_Left_Click(2);
+  ASSERT_TRUE(Held_Item);
+  Held_Item = Make("Bone Dagger");
+  Inventory_Left_Click(2);
+  EXPECT_EQ(Name(2), "Bone Dagger");
+  EXPECT_EQ(Held_Item->Description, "Iron Short Sword");
+
+  // Stacks merge with the lower rarity.
+  Player_Inventory[5] = Make("Arrow", 4);
+  Player_Inventory[5]->Rarity = 2;
+  Held_Item = Make("Arrow", 6);
+  Inventory_Left_Click(5);
+  EXPECT_FALSE(Held_Item);
+  EXPECT_EQ(Player_Inventory[5]->Quantity, 10);
+  EXPECT_EQ(Player_Inventory[5]->Rarity, 1);
+
+  // An empty slot gives nothing; Shift on a single piece takes it whole.
+  Inventory_Left_Click(9);
+  EXPECT_FALSE(Held_Item);
+  Sys.ForceAttack = 1;
+  Player_Inventory[6] = Make("Arrow", 1);
+  Inventory_Left_Click(6);
+  ASSERT_TRUE(Held_Item);
+  EXPECT_EQ(Held_Item->Quantity, 1);
+  EXPECT_EQ(Name(6), "");
+  Sys.ForceAttack = 0;
+}
+
+TEST_F(Inventory, RightClickUsesMixesAndTakesForEquipping) {
+  Player_Inventory[1] = Make("Sulfur", 3);
+  Inventory_Right_Click(1);
+  EXPECT_TRUE(GUI_Mixer);
+  ASSERT_TRUE(Held_Item);
+  EXPECT_EQ(Held_Item->Quantity, 1);
+  EXPECT_EQ(Player_Inventory[1]->Quantity, 2);
+
+  Held_Item.reset();
+  TMixer::Close();
+  Player_Inventory[2] = Make("Empty Flask", 4);
+  Inventory_Right_Click(2);
+  EXPECT_FALSE(GUI_Mixer);
+  EXPECT_FALSE(GUI_Paperdoll);
+  EXPECT_EQ(Held_Item->Quantity, 1);
+  EXPECT_EQ(Player_Inventory[2]->Quantity, 3);
+
+  Held_Item.reset();
+  Player_Inventory[3] = Make("Brass Ring");
+  Inventory_Right_Click(3);
+  EXPECT_TRUE(GUI_Paperdoll);
+  EXPECT_EQ(Held_Item->Description, "Brass Ring");
+  EXPECT_EQ(Name(3), "");
+
+  // With something held nothing happens.
+  Player_Inventory[4] = Make("Inkwell & Quill");
+  Inventory_Right_Click(4);
+  EXPECT_EQ(Sys.RoundCount, 0);
+  Held_Item.reset();
+  Inventory_Right_Click(4);
+  EXPECT_EQ(Sys.RoundCount, 1);
+  EXPECT_EQ(Name(4), "Inkwell & Quill");
+}
+
+// A container of eight slots on a chest cell.
+class Container : public ItemsTest {
+ protected:
+  void SetUp() override {
+    ItemsTest::SetUp();
+    rec = std::make_shared<TTInfo>();
+    rec->Tile = kCell;
+    for (auto& s : rec->Item) s = TItem::New();
+    Ext_Tile_List.push_back(rec);
+    Map_Tile[kCell].Tile_Code = TC_CONTAINER;
+    Map_Tile[kCell].Obj = 20;
+    Selected_Ext_Tile = rec;
+  }
+  void Open() {
+    Selected_Ext_Tile = rec;
+    TContainer::Create(CONTAINER_CHEST);
+    ASSERT_TRUE(GUI_Container);
+  }
+  // A left press at slot i of the open window.
+  void Click_Slot(int i) {
+    TContainer& w = *GUI_Container;
+    Click(w.SLOTx + 21 + 42 * (i % 4), w.SLOTy + 21 + 42 * (i / 4));
+  }
+  void Click(int x, int y) {
+    Pointer->X = x;
+    Pointer->Y = y;
+    Pointer->Focus = FOCUS_CONTAINER;
+    Pointer->M1 = MOUSE_HIT;
+    auto w = GUI_Container;
+    w->Do_Functions();
+    Pointer->M1 = MOUSE_UP;
+  }
+  static constexpr int kCell = 6060;
+  TTInfoPtr rec;
+};
+
+TEST_F(Container, FirstOpeningRollsOnceAndEmptiedPilesVanish) {
+  rec->Item[0]->Description = "Random";
+  Open();
+  std::vector<std::string> first;
+  for (auto& s : rec->Item) first.push_back(s->Description);
+  EXPECT_FALSE(first[0].empty());
+  TContainer::Close();
+  EXPECT_FALSE(Selected_Ext_Tile);
+  Open();
+  for (int i = 0; i < TTINFO_ITEMS; ++i) EXPECT_EQ(rec->Item[i]->Description, first[i]);
+  TContainer::Close();
+
+  // Marked for removal: gone only once empty.
+  rec->Remove_if_Empty = 1;
+  for (auto& s : rec->Item) s = TItem::New();
+  rec->Item[2] = Make("Apple");
+  Open();
+  TContainer::Close();
+  EXPECT_EQ(Ext_Tile_List.size(), 1u);
+  rec->Item[2] = TItem::New();
+  Open();
+  TContainer::Close();
+  EXPECT_TRUE(Ext_Tile_List.empty());
+  EXPECT_EQ(Map_Tile[kCell].Tile_Code, 0);
+  EXPECT_EQ(Map_Tile[kCell].Obj, 0);
+}
+
+TEST_F(Container, TakingSpendsTheRoundEvenWhenTheBackpackIsFull) {
+  rec->Item[0] = Make("Iron Short Sword");
+  rec->Item[1] = TItem::Forge_Item("Gold", 12);
+  rec->Item[2] = Make("Torch");
+  Fill_Backpack();
+  Open();
+  Click_Slot(0);
+  EXPECT_TRUE(Logged("Your inventory is full!"));
+  EXPECT_EQ(rec->Item[0]->Description, "Iron Short Sword");
+  EXPECT_EQ(Sys.RoundCount, 1);
+
+  Sys.STAGE = STAGE_PLAYER;
+  Click_Slot(1);
+  EXPECT_EQ(Player->Gold, 12);
+  EXPECT_EQ(rec->Item[1]->Description, "");
+  EXPECT_EQ(TScreenFX::Last_Created, 9);
+  Sys.STAGE = STAGE_PLAYER;
+  Click_Slot(2);
+  EXPECT_EQ(Player->Torches, 1);
+  EXPECT_TRUE(Logged("Torch added to inventory."));
+  // Every take from a chest marks the crime.
+  EXPECT_EQ(Player->CommitedCrime, 1);
+  EXPECT_EQ(Player->ActionLastTurn, 1);
+}
+
+TEST_F(Container, TakesWaitForThePlayersIdleTurnButPuttingInIsFree) {
+  rec->Item[0] = Make("Apple");
+  Open();
+  for (int c = 0; c < 3; ++c) {
+    Sys.STAGE = c == 0 ? STAGE_CREATURES : STAGE_PLAYER;
+    Player->Action = c == 1 ? 3 : ACTION_READY;
+    Player->Effect[EFFECT_PARALYZED] = c == 2 ? 5 : 0;
+    Click_Slot(0);
+    EXPECT_EQ(rec->Item[0]->Description, "Apple") << c;
+  }
+  EXPECT_EQ(Sys.RoundCount, 0);
+  Held_Item = Make("Bone Dagger");
+  Click_Slot(3);
+  EXPECT_EQ(rec->Item[3]->Description, "Bone Dagger");
+  EXPECT_FALSE(Held_Item);
+}
+
+TEST_F(Container, HandPlacesMergesAndSwaps) {
+  rec->Item[0] = Make("Arrow", 3);
+  rec->Item[1] = Make("Wooden Buckler");
+  Open();
+  Held_Item = Make("Arrow", 5);
+  Click_Slot(0);
+  EXPECT_EQ(rec->Item[0]->Quantity, 8);
+  EXPECT_FALSE(Held_Item);
+  Held_Item = Make("Bone Dagger");
+  Click_Slot(1);
+  EXPECT_EQ(rec->Item[1]->Description, "Bone Dagger");
+  EXPECT_EQ(Held_Item->Description, "Wooden Buckler");
+  EXPECT_EQ(Sys.RoundCount, 0);
+
+  // With the backpack open a taken item comes onto the pointer; gold still goes to the purse.
+  Held_Item.reset();
+  TInventory::Create();
+  rec->Item[2] = TItem::Forge_Item("Gold", 7);
+  Click_Slot(1);
+  ASSERT_TRUE(Held_Item);
+  EXPECT_EQ(Held_Item->Description, "Bone Dagger");
+  EXPECT_EQ(Player_Inventory[1]->Description, "");
+  Sys.STAGE = STAGE_PLAYER;
+  Held_Item.reset();
+  Click_Slot(2);
+  EXPECT_EQ(Player->Gold, 7);
+  EXPECT_FALSE(Held_Item);
+}
+
+TEST_F(Container, TakeAllIsOneActionAndTheCrimeFollowsTheScript) {
+  for (const char* script : {"", "no_crime"}) {
+    SCOPED_TRACE(script);
+    Init_Player_Inventory();
+    Player->CommitedCrime = 0;
+    Sys.STAGE = STAGE_PLAYER;
+    Sys.RoundCount = 0;
+    rec->Script = script;
+    rec->Item[0] = Make("Apple");
+    rec->Item[3] = Make("Bone Dagger");
+    rec->Item[6] = Make("Tin Ring");
+    Ext_Tile_List = {rec};
+    Open();
+    const int before = Sys.TGTicks;
+    Click(GUI_Container->x + 200, GUI_Container->y + 30);
+    EXPECT_FALSE(GUI_Container);
+    EXPECT_EQ(Sys.TGTicks - before, 8);
+    EXPECT_EQ(Name(1), "Apple");
+    EXPECT_EQ(Name(2), "Bone Dagger");
+    EXPECT_EQ(Name(3), "Tin Ring");
+    EXPECT_EQ(Sys.RoundCount, 1);
+    EXPECT_EQ(Player->CommitedCrime, *script ? 0 : 1);
+  }
+}
+
+TEST_F(Container, WindowClosesWhenItsRecordGoes) {
+  rec->Item[0] = Make("Apple");
+  Open();
+  // A map loaded under the window forgets the record.
+  Selected_Ext_Tile.reset();
+  Ext_Tile_List.clear();
+  auto w = GUI_Container;
+  Pointer->Focus = FOCUS_CONTAINER;
+  w->Do_Functions();
+  EXPECT_FALSE(GUI_Container);
+  // A take-all whose chest script leaves the map stops at once.
+  rec->Script = "stand-in travel";
+  Open();
+  Selected_Ext_Tile = std::make_shared<TTInfo>();  // replaced under the window
+  EXPECT_TRUE(GUI_Container->Record_Gone());
+  GUI_Container->Xfer_Item(XFER_TO_BACKPACK, 0);
+  EXPECT_EQ(rec->Item[0]->Description, "Apple");
+}
+
+TEST_F(Container, AlembicWantsAllFourOnce) {
+  Map_Filename = "14_basement";
+  rec->Tile = ALEMBIC_TILE;
+  Map_Tile[ALEMBIC_TILE].Tile_Code = TC_CONTAINER;
+  const char* four[] = {"Mercury", "Ectoplasm", "Bromine", "Ambergris"};
+  struct Case {
+    int quest, count, after;
+  } cases[] = {{0, 3, 0}, {0, 4, 2}, {1, 4, 2}, {3, 4, 3}, {2, 4, 2}};
+  for (const Case& c : cases) {
+    Sys.Quest[26] = c.quest;
+    for (auto& s : rec->Item) s = TItem::New();
+    for (int i = 1; i < c.count; ++i) rec->Item[7 - i] = Make(four[i]);
+    Open();
+    Held_Item = Make(four[0]);
+    Click_Slot(0);
+    EXPECT_EQ(Sys.Quest[26], c.after) << c.quest << "/" << c.count;
+    const bool used = c.count == 4 && c.quest <= 1;
+    EXPECT_EQ(rec->Item[0]->Description.empty(), used);
+    TContainer::Close();
+  }
+  Map_Filename.clear();
+}
+
+}  // namespace
