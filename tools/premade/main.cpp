@@ -101,14 +101,22 @@ bool Build(const std::string& path, std::string& error) {
   for (const std::string& entry : SplitOn(v["Worn"], ';')) {
     const auto blank = entry.find(' ');
     const int slot = std::atoi(entry.substr(0, blank).c_str());
-    const std::string name = blank == std::string::npos ? "" : Trim(entry.substr(blank + 1));
+    std::string name = blank == std::string::npos ? "" : Trim(entry.substr(blank + 1));
+    // "NAME xN" carries a stack of N pieces.
+    int quantity = 1;
+    const auto times = name.rfind(" x");
+    if (times != std::string::npos && times + 2 < name.size() &&
+        name.find_first_not_of("0123456789", times + 2) == std::string::npos) {
+      quantity = std::atoi(name.c_str() + times + 2);
+      name = Trim(name.substr(0, times));
+    }
     const int row = SheetRow(name);
     if (slot < 1 || slot >= INVENTORY_SLOTS || slot == 70 || !row) {
       error = path + ": cannot wear \"" + entry + "\"";
       return false;
     }
     Player_Inventory[slot] = TItem::Copy_Master(row);
-    Player_Inventory[slot]->Quantity = 1;
+    Player_Inventory[slot]->Quantity = quantity;
   }
   // What the character creator leaves: full health and mana, level 1, no experience.
   p.GROSS_HP = 2 * p.ATTRIBUTE[3] + p.ATTRIBUTE[1];
