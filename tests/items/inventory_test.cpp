@@ -393,3 +393,38 @@ TEST_F(Container, AlembicWantsAllFourOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The slider chooses how many pieces of a stack come onto the pointer: the knob starts
+// at (285, 298), a third of the way along chooses one more of three; OK at (330, 370),
+// Cancel at (450, 370).
+TEST_F(Inventory, SplittingAStackThroughTheSlider) {
+  struct Case {
+    const char* script;
+    bool middle;  // the middle button, else Shift with the left
+    int held, left;
+  } cases[] = {
+      {"1 move 285 298\n2 down 1\n3 move 445 298\n4 up 1\n5 move 330 370\n6 down 1\n7 up 1\n", true,
+       2, 1},
+      {"1 move 285 298\n2 down 1\n3 move 445 298\n4 up 1\n5 move 330 370\n6 down 1\n7 up 1\n",
+       false, 2, 1},
+      {"1 move 450 370\n2 down 1\n3 up 1\n", true, 0, 3},
+  };
+  for (const Case& c : cases) {
+    Held_Item.reset();
+    Player_Inventory[5] = Make("Arrow", 3);
+    Script(c.script, 80);
+    if (c.middle) {
+      Inventory_Middle_Click(5);
+    } else {
+      Sys.ForceAttack = 1;
+      Inventory_Left_Click(5);
+      Sys.ForceAttack = 0;
+    }
+    EXPECT_EQ(Held_Item ? Held_Item->Quantity : 0, c.held) << c.middle;
+    EXPECT_EQ(Player_Inventory[5]->Quantity, c.left) << c.middle;
+  }
+}
+
+}  // namespace
