@@ -197,6 +197,17 @@ TEST_F(ItemWindows, PanelLinesAndVerbs) {
   EXPECT_EQ(dmg->R, 255);
   EXPECT_EQ(dmg->G, 100);
 
+  auto wand = TItem::New();
+  wand->Description = "Rod";
+  wand->Item_Category = IC_WAND;
+  wand->Rarity = 1;
+  wand->Spell_Power = 3;
+  wand->Charges = 7;
+  calls = Panel(wand, 50, 50, FOCUS_INVENTORY);
+  EXPECT_TRUE(Text(calls, "Rod [3]"));
+  EXPECT_TRUE(Text(calls, "Charges: 7"));
+  EXPECT_EQ(Background(calls)->Y2, 76 + 14);
+
   ItemPtr lantern = Make("Lantern");
   calls = Panel(lantern, 50, 50, FOCUS_SLOT + 11);
   EXPECT_TRUE(Text(calls, "Turns Remaining: 500"));
