@@ -6,6 +6,7 @@
 #include "creatures/entity.h"
 #include "creatures/spells.h"
 #include "platform/input.h"
+#include "script/quests.h"
 #include "ui/messages.h"
 #include "ui/spell_selector.h"
 #include "ui/window_keys.h"
@@ -24,6 +25,7 @@ void Keyboard_Commands(bool paralysed) {
     else
       TSpell_Selector::Create();
   }
+  if (!paralysed && Sys.KeyPress == 'j') Quest_Journal();
   if (plat::KeyDown(0x20) && Sys.TGTicks > Sys.SkipTurn + 10) {
     Sys.SkipTurn = Sys.TGTicks;
     Sys.ConstWalk = 0;
