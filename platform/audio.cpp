@@ -330,6 +330,18 @@ void SetChannelPan(const ChannelPtr& ch, float pan) {
   ch->Pan = std::clamp(Finite(pan, 0.0f), -1.0f, 1.0f);
 }
 
+float ChannelVolume(const ChannelPtr& ch) {
+  if (!ch) return 0.0f;
+  std::lock_guard lock(A().Mutex);
+  return ch->Volume;
+}
+
+float ChannelPan(const ChannelPtr& ch) {
+  if (!ch) return 0.0f;
+  std::lock_guard lock(A().Mutex);
+  return ch->Pan;
+}
+
 void SetChannelRate(const ChannelPtr& ch, float rate) {
   if (!ch) return;
   std::lock_guard lock(A().Mutex);

@@ -36,6 +36,8 @@ ChannelPtr CueSound(const SoundPtr& s, ChannelPtr ch = nullptr);  // ready, paus
 void SetChannelVolume(const ChannelPtr& ch, float volume);        // 0..1
 void SetChannelPan(const ChannelPtr& ch, float pan);              // -1 left .. 1 right
 void SetChannelRate(const ChannelPtr& ch, float rate);            // 1 = as recorded
+float ChannelVolume(const ChannelPtr& ch);  // as last set; 0 without a channel
+float ChannelPan(const ChannelPtr& ch);     // as last set; 0 without a channel
 void PauseChannel(const ChannelPtr& ch);
 void ResumeChannel(const ChannelPtr& ch);
 void StopChannel(const ChannelPtr& ch);

@@ -23,6 +23,12 @@ int Overlay_Update();
 // Draws the figure with its layers (the frame renderer, at the player's cell).
 void Draw_Player_Figure();
 
+namespace figure {
+// The cell of a weapon or off-hand sheet for a body frame and facing; a bow keeps
+// 18 cells a facing and reuses earlier ones for its last two frames.
+int Hand_Cell(int frame, int facing, bool bow);
+}  // namespace figure
+
 // Overlay sheets loaded by Overlay_Update since start (tests count loads).
 int Overlay_Load_Count();
 // Empties the layers and variants (tests).

@@ -6,10 +6,6 @@
 
 #include "render_fixture.h"
 
-namespace figure {
-int Hand_Cell(int frame, int facing, bool bow);
-}
-
 namespace {
 
 enum Layer { HELM, TORSO, LEGS, BOOTS, WEAPON, SHIELD, NONE };

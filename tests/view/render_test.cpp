@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "core/sound.h"
+#include "core/sound_fixture.h"
 #include "render_fixture.h"
+#include "support/test_support.h"
 #include "world/mapfile.h"
 
 using namespace rendertest;
@@ -316,6 +320,61 @@ TEST_F(RenderTest, PlacesBeyondTheMapDrawNothing) {
   Map_Tile[Tile_Of(4, 10)].Light = 1;
   EXPECT_EQ(render::Light_Pass(render::View_Window(), src), 1);
 }
+
+// ---- Ambient loops of the cells in view ----
+
+struct TAmbientCase {
+  const char* Name;
+  int Dx;  // columns from the player to the tavern cell, same row
+  float Volume, Pan;
+};
+
+class AmbientInViewTest : public RenderTest, public ::testing::WithParamInterface<TAmbientCase> {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    ASSERT_TRUE(plat::AudioInit("null"));
+    Reset_Sound_Effects();
+    Sound_Folder = dir.Path();
+    soundtest::WriteWav(dir / "sound/local_tavern.wav", 8000 * 4);
+  }
+  void TearDown() override {
+    Reset_Sound_Effects();
+    plat::AudioShutdown();
+    RenderTest::TearDown();
+  }
+  qtest::TempDir dir;
+};
+
+// The ground pass places each ambient cell's loop by its distance from the player.
+TEST_P(AmbientInViewTest, TheGroundPassPlacesTheLoop) {
+  const TAmbientCase& c = GetParam();
+  Sys.GameOption[6] = 70;
+  Player->X = 44;
+  Player->Tile = Player->Y * 100 + Player->X;
+  Player->Action = ACTION_WALK;  // an idle player starts no loop
+  Lit_Ground();
+  Load_Local_Sound(30);
+  Map_Tile[Player->Tile + c.Dx].Tile_Code = 30;
+  plat::ClearAudioLog();
+  Draw_Game_Screen();
+  ASSERT_EQ(plat::AudioLog().size(), 1u);
+  EXPECT_EQ(std::filesystem::path(plat::AudioLog()[0].Name).filename(), "local_tavern.wav");
+  const plat::ChannelPtr ch = Sys.LocalSound_Channel[1];
+  ASSERT_TRUE(ch && plat::ChannelPlaying(ch));
+  EXPECT_NEAR(plat::ChannelVolume(ch), c.Volume, 1e-5) << c.Name;
+  EXPECT_NEAR(plat::ChannelPan(ch), c.Pan, 1e-5) << c.Name;
+  Draw_Game_Screen();
+  EXPECT_EQ(plat::AudioLog().size(), 1u) << "a playing loop is not restarted next frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, AmbientInViewTest,
+    ::testing::Values(TAmbientCase{"OnThePlayersCell", 0, 0.7f, 0.0f},
+                      TAmbientCase{"ThreeColumnsLeft", -3, 0.7f - 0.7f * 3 / 9, -0.42f},
+                      // silent at nine columns; the pan is held at the right edge
+                      TAmbientCase{"NineColumnsRight", 9, 0.0f, 1.0f}),
+    [](const ::testing::TestParamInfo<TAmbientCase>& i) { return std::string(i.param.Name); });
 
 // ---- Creatures ----
 
