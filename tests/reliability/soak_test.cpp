@@ -1,0 +1,42 @@
+// The soak: a generated script of random but plausible play through the real program
+// headless. It must end at its frame limit with status 0, with no sanitizer report
+// and no error line, having kept the game in play. scripts/soak.sh runs the long one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+constexpr int kFrames = 2000;
+
+TEST(Soak, RandomPlayRunsToTheEndCleanly) {
+  qtest::TempDir work, home;
+  qtest::MakePlayFolder(work.Path());
+  const qtest::TRun gen =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/soakgen/soakgen") + " " +
+                            std::to_string(kFrames) + " 1 > soak.txt",
+                        work.Path());
+  ASSERT_EQ(gen.Status, 0) << gen.Err;
+
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=7 QUENDRAL_FRAMES=" +
+          std::to_string(kFrames) +
+          " QUENDRAL_INPUT=soak.txt QUENDRAL_STATE=final.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  EXPECT_EQ(run.Status, 0) << run.Err.substr(0, 4000);
+  for (const char* bad : {"AddressSanitizer", "LeakSanitizer", "runtime error", "rror"})
+    EXPECT_EQ(run.Err.find(bad), std::string::npos) << bad << " in:\n" << run.Err.substr(0, 4000);
+
+  const std::string report = qtest::ReadTextFile(work.Path() + "/final.txt");
+  EXPECT_EQ(qtest::ReportValue(report, "frame"), std::to_string(kFrames))
+      << "the frames kept coming to the limit";
+  EXPECT_FALSE(qtest::ReportValue(report, "map").empty()) << "a game was in play at the end";
+}
+
+}  // namespace
