@@ -27,9 +27,20 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 build=build-fuzz
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DQUENDRAL_FUZZ=ON -DQUENDRAL_TESTS=OFF -DQUENDRAL_BENCH=OFF \
-  >/dev/null
+# The corpora are seeded from the test build's generated game when it is there,
+# so this build compiles only the loaders and the targets.
+seeds=()
+if [ -d build-test/game ] && [ -d build-test/content-gfx ] && [ -d build-test/test-data/maps ]; then
+  seeds=(-DQUENDRAL_FUZZ_SEEDS_FROM="$PWD/build-test" -DQUENDRAL_CONTENT=OFF)
+else
+  seeds=(-DQUENDRAL_FUZZ_SEEDS_FROM= -DQUENDRAL_CONTENT=ON)
+fi
+generator=()
+command -v ninja >/dev/null && [ ! -f "$build/Makefile" ] && generator=(-G Ninja)
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENDRAL_FUZZ=ON -DQUENDRAL_TESTS=OFF \
+  -DQUENDRAL_BENCH=OFF "${seeds[@]}" >/dev/null
 all_targets=$(sed -n 's/^ *set(QUENDRAL_FUZZ_TARGET_NAMES \(.*\))/\1/p' fuzz/CMakeLists.txt)
 targets=${FUZZ_TARGETS:-$all_targets}
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target fuzz_corpora \
