@@ -154,6 +154,10 @@ TEST(ContentCheck, MapNamingUnknownThingsIsReported) {
   source +=
       "object 33 179\n  description Old Chest\n  item Torch\n  item Moonblade\n"
       "  script give_item (Star Key) ; give_item (Apple)\nend\ncreature 42 36 180 4\n";
+  // A trigger whose line is longer than authored lines may be: 25 commands, 50 tokens.
+  source += "object 34 179\n  script";
+  for (int i = 0; i < 25; ++i) source += std::string(i ? " ;" : "") + " quest_step 5";
+  source += "\nend\n";
   qtest::WriteTextFile(tmp / "bad.qmap", source);
   const qtest::TRun built = qtest::RunCommand(
       qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build bad.qmap maps",
@@ -168,7 +172,8 @@ TEST(ContentCheck, MapNamingUnknownThingsIsReported) {
   for (const std::string& line :
        {map + ": cell 17933 item 1 \"Moonblade\" is no row of the item sheet",
         map + ": the script of cell 17933 names \"Star Key\", which is no row of the item sheet",
-        std::string("entities.csv: ID 42, which map \"bad\" makes, has no row")})
+        std::string("entities.csv: ID 42, which map \"bad\" makes, has no row"),
+        map + ": cell 17934: its script has 50 tokens, more than 49"})
     EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
   EXPECT_FALSE(Has(run.Out, "\"Apple\"")) << run.Out;
   EXPECT_FALSE(Has(run.Out, "\"Torch\"")) << run.Out;

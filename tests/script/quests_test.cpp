@@ -160,3 +160,29 @@ TEST_F(Quests, LongJournalTurnsAPageFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Quests, JournalLinesGrowPastAHundred) {
+  // Guard: the line table used to stop at 100 lines.
+  Quest_TX = {};
+  for (int q = 1; q <= 60; ++q) {
+    Quest_TX[q] = "Quest " + std::to_string(q) +
+                  ": carry the lantern through the long marsh road to the ferry and back again "
+                  "before the bell of the old tower rings twice at dusk.";
+    Sys.Quest[q] = 1;
+  }
+  plat::SetImageFont(GameFont);
+  const std::vector<std::string> lines = Journal_Lines();
+  ASSERT_GT(lines.size(), 100u);
+  EXPECT_EQ(lines.back().find("dusk."), lines.back().size() - 5);
+  // Every page turns on a key; the last closes.
+  std::string keys;
+  const int pages = int((lines.size() + JOURNAL_ROWS - 1) / JOURNAL_ROWS);
+  for (int p = 1; p <= pages; ++p) keys += std::to_string(p) + " char a\n";
+  Input(keys, 100);
+  Quest_Journal();
+  EXPECT_EQ(plat::Harness_FrameCount(), pages);
+}
+
+}  // namespace

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     cc::Check_Item_Names(maps, report);
     cc::Check_Item_Media(sheetName, workDir, report);
   }
+  cc::Check_Script_Lines(sheetName, maps, report);
   std::string creatures;
   std::string creatureName = "entities.csv";
   if (creatureFile.empty()) {

@@ -48,6 +48,10 @@ void Check_Item_Names(const std::vector<TMapFile>& maps, TReport& report);
 // ask for, and the sheets of workDir/gfx.pak.
 void Check_Creatures(const std::string& file, const std::string& text, const std::string& workDir,
                      const std::vector<TMapFile>& maps, TReport& report);
+// Checks that every script line of the item sheet and the maps keeps to 49 tokens.
+void Check_Script_Lines(const std::string& sheetFile, const std::vector<TMapFile>& maps,
+                        TReport& report);
+
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);
 
