@@ -20,6 +20,7 @@
 #include "platform/graphics.h"
 #include "resources/pakconsts.h"
 #include "resources/quendral_launcher.h"
+#include "script/script.h"
 #include "tools/paktool/pakwriter.h"
 #include "world/mapfile.h"
 
@@ -288,5 +289,16 @@ int main(int argc, char** argv) {
            "# every verb\n0 move 120 340\n0 down 1\n1 up 1\n1 wheel -3\n2 key 0x70\n"
            "3 keyup 0x70\n3 char a\n3 char 13\n4 shot first\n5 quit\n");
   SeedText("script", "crlf", "0 char i\r\n2 move 540 330 # comment\r\n2 down 2\r\n3 up 2\r\n");
+
+  // Script lines: every keyword bare and with typical arguments, and a few lines as
+  // the maps and items carry them.
+  for (const std::string& k : Script_Keywords()) {
+    SeedText("scriptline", k, k);
+    SeedText("scriptline", k + "-args", k + " (Rusty Key) 5051 3 $1F %101");
+  }
+  SeedText("scriptline", "chain",
+           "if_quest 1 0 ; trigger_quest 1 ; give_item (Gold) 25 ; message (A chest!) 1");
+  SeedText("scriptline", "map", "map (35) 17630");
+  SeedText("scriptline", "nested", "(unclosed ; ) ) ((( $ % -");
   return 0;
 }

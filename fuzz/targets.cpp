@@ -9,19 +9,30 @@
 
 #include "core/sound.h"
 #include "core/system.h"
+#include "core/text_tables.h"
+#include "creatures/combat.h"
 #include "creatures/entity.h"
+#include "creatures/spells.h"
 #include "fuzz/fuzz_targets.h"
 #include "items/inventory.h"
 #include "items/item_sheet.h"
+#include "platform/audio.h"
 #include "platform/audio_decode.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/stream.h"
+#include "platform/system.h"
+#include "resources/archives.h"
 #include "resources/pakfile.h"
 #include "resources/quendral_launcher.h"
+#include "script/script.h"
 #include "ui/messages.h"
+#include "ui/pointer.h"
+#include "ui/windows.h"
+#include "view/effects.h"
 #include "world/mapfile.h"
+#include "world/tile.h"
 
 namespace {
 
@@ -194,13 +205,105 @@ int Ogg(const uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// One script line run against a small game: the player beside a locked, trapped door,
+// a chest and a creature, with an inventory and the item and spell tables. Windows and
+// scenes the line opens run their frames headless until a frame limit unwinds them
+// through the quit request, as a closing window would; a line that loads a map finds
+// no map files in the scratch folder and must refuse it.
+int ScriptLine(const uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    if (chdir(Scratch().c_str()) != 0) std::abort();
+    plat::UseOffscreen(true);
+    if (!plat::Graphics(800, 600, 0, 0) || !plat::AudioInit("null")) std::abort();
+    Register_Embedded_Files();
+    Init_Text_Tables();
+    Load_Spell_Table();
+    return Load_Item_Sheet();
+  }();
+  if (!ready) return 0;
+
+  plat::Harness_Reset();
+  plat::ResetInput();
+  plat::THarnessConfig cfg;
+  cfg.Offscreen = true;
+  cfg.MaxFrames = 12;
+  cfg.ClockStep = 16;
+  plat::Harness_Apply(cfg);
+  plat::FixRndSeed(1);
+  TSystem::Reset_For_Tests();
+  Reset_Sound_Effects();
+  TPointer::Create();
+  Reset_Windows();
+  Reset_Messages();
+  Reset_Map_State();
+  Reset_Script_Log();
+  Reset_Stand_In_Log();
+  Reset_Effect_Log();
+  Entity_List.clear();
+  Init_Player_Inventory();
+  Player = TEntity::New();
+  Player->Name = "Fuzz";
+  Player->X = Player->Y = 50;
+  Player->Tile = 5050;
+  Player->MAX_HP = Player->Current_HP = 40;
+  Player->MAX_MP = Player->Current_MP = 20;
+  Map_Tile[5050].Barrier = BARRIER_PLAYER;
+  for (int t : {5051, 5049}) {
+    auto rec = std::make_shared<TTInfo>();
+    rec->Tile = t;
+    for (auto& item : rec->Item) item = std::make_shared<TItem>();
+    Ext_Tile_List.push_back(rec);
+  }
+  Map_Tile[5051].Tile_Code = TC_DOOR;
+  Map_Tile[5051].Obj = 217;
+  Ext_Tile_List.front()->Lock = 3;
+  Ext_Tile_List.front()->Trap = 2;
+  Ext_Tile_List.front()->State = STATE_SHUT;
+  Map_Tile[5049].Tile_Code = TC_CONTAINER;
+  auto creature = TEntity::New();
+  creature->ID = 1;
+  creature->Name = "Rat";
+  creature->X = 50;
+  creature->Y = 51;
+  creature->Tile = 5150;
+  creature->MAX_HP = creature->Current_HP = 12;
+  creature->Action = ACTION_READY;
+  Entity_List.push_back(creature);
+  Map_Tile[5150].Flag |= 1 << TFLAG_ENTITY;
+
+  const std::string line(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 4096));
+  try {
+    Parse_Script(line, 5050, 0, 1);
+  } catch (const plat::TQuitRequest&) {
+  }
+
+  Entity_List.clear();
+  Reset_Map_State();
+  Reset_Windows();
+  Reset_Messages();
+  Player.reset();
+  Pointer.reset();
+  Held_Item.reset();
+  plat::Harness_Reset();
+  plat::ResetInput();
+  plat::ReleaseRndSeed();
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<TFuzzTarget>& Fuzz_Targets() {
   static const std::vector<TFuzzTarget> targets = {
-      {"pak", Pak},     {"map", Map},       {"character", Character},
-      {"items", Items}, {"config", Config}, {"script", Script},
-      {"png", Png},     {"wav", Wav},       {"ogg", Ogg},
+      {"pak", Pak},
+      {"map", Map},
+      {"character", Character},
+      {"items", Items},
+      {"config", Config},
+      {"script", Script},
+      {"png", Png},
+      {"wav", Wav},
+      {"ogg", Ogg},
+      {"scriptline", ScriptLine},
   };
   return targets;
 }

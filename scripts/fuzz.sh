@@ -53,7 +53,9 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
 run_one() {
   local t=$1
-  local corpus="$build/fuzz/corpus/$t" kept="tests/fuzz/regressions/$t" found="$build/findings/$t"
+  # Absolute paths: a target may change the working folder (the script line runs in
+  # its scratch folder).
+  local corpus="$PWD/$build/fuzz/corpus/$t" kept="$PWD/tests/fuzz/regressions/$t" found="$PWD/$build/findings/$t"
   mkdir -p "$corpus" "$found"
   local dirs=("$corpus")
   [ -d "$kept" ] && dirs+=("$kept")
