@@ -1,10 +1,11 @@
 // The main loop's commands: the keyboard, the clicks on inventory, equipment and
-// quick slots, and the developer mode. Until each lands only the parts named below
-// work; the rest take nothing.
+// quick slots, and the developer mode.
 #pragma once
+#include <string>
+#include <vector>
 
-// The keyboard commands in their order (window keys only when not paralysed; Space,
-// Escape, F1, F2 and F3 always). For now: "w", Space, and the keys of the windows.
+// The keyboard commands in their order: the letter keys w, x, i, s, e, m, j, c, t
+// (not while paralysed), then Space, Escape, F1, F2 and F3 (always).
 void Keyboard_Commands(bool paralysed);
 
 // A left press on inventory slot `slot` (1..92) with the player idle.
@@ -15,6 +16,13 @@ void Right_Click(int slot);
 // A middle press off the map: splits the stack in `slot`.
 void Stack_Split(int slot);
 
-// The developer chord and keys, and the developer overlay of the frame.
+// The developer chord (Right Shift + K + F9) toggling Sys.DEVHELP, and while it is on
+// the keys F4, F5, F6, F10, F11, the arrows, R, the console key and O.
 void Developer_Keys();
+// The nine lines of internal values drawn while developer mode is on, top to bottom.
+std::vector<std::string> Developer_Overlay_Lines();
 void Developer_Overlay();
+// The one-line script console: typed characters until Enter runs the line as a
+// script at the player's cell, or Escape drops it.
+void Developer_Console();
+extern std::string Console_Line;  // the console's line as typed so far

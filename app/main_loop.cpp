@@ -22,6 +22,7 @@
 #include "script/dialogue.h"
 #include "script/script.h"
 #include "ui/menu_controls.h"
+#include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/msgbox.h"
 #include "ui/options.h"
@@ -32,6 +33,7 @@
 #include "view/figure.h"
 #include "view/render.h"
 #include "world/animation.h"
+#include "world/game_end.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 #include "world/objects.h"
@@ -429,5 +431,18 @@ void Main_Loop_Pass() {
 }
 
 void Main_Loop() {
-  for (;;) Main_Loop_Pass();
+  for (;;) {
+    try {
+      Menu_Unwinds = true;
+      for (;;) Main_Loop_Pass();
+    } catch (const TMenuRequest&) {
+      // The death screen and the options window's exit leave the game here, whatever
+      // their depth, so the menu runs one level deep and nothing resumes into the next game.
+      Menu_Unwinds = false;
+      Sys.Stop_Sound();
+      Reset_Windows();
+      Clear_Game();
+      Main_Menu();
+    }
+  }
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <utility>
@@ -222,6 +223,34 @@ double Rnd(double low, double high) {
   double unit = double(bits & ((uint64_t(1) << 53) - 1)) / double(uint64_t(1) << 53);
   double v = low + unit * (high - low);
   return v < high ? v : low;  // rounding must not reach the excluded bound
+}
+
+namespace {
+
+// A "Vm...:  N kB" line of the process status.
+std::size_t Status_Kb(const char* key) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  std::size_t kb = 0;
+  const std::size_t n = std::strlen(key);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, key, n) == 0) {
+      kb = std::size_t(std::strtoull(line + n, nullptr, 10));
+      break;
+    }
+  std::fclose(f);
+  return kb;
+}
+
+}  // namespace
+
+std::size_t ResidentBytes() {
+  return Status_Kb("VmRSS:") * 1024;
+}
+
+std::size_t PeakResidentBytes() {
+  return Status_Kb("VmHWM:") * 1024;
 }
 
 std::string GetEnv(const char* name) {

@@ -1,5 +1,6 @@
 // System services: clock, notices, ending the program, one random generator.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -48,5 +49,10 @@ uint32_t RandRaw();
 
 // Reads an environment variable ("" when unset).
 std::string GetEnv(const char* name);
+
+// Bytes of memory the program holds now (resident), and the most it has held; 0 where
+// the system does not tell.
+std::size_t ResidentBytes();
+std::size_t PeakResidentBytes();
 
 }  // namespace plat

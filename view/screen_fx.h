@@ -22,5 +22,11 @@ class TPointStar {
  public:
   // Every star of the field; made empty at start-up.
   static std::list<std::shared_ptr<TPointStar>> StarField;
+  // Adds n stars at random places of the screen.
+  static void Add(int n);
+  // Plots every star in its own colour (the alpha in force is kept).
+  static void DrawStarField();
+  // Empties the field.
+  static void Kill();
   virtual ~TPointStar() = default;
 };

@@ -1,0 +1,6 @@
+// Stand-in until saving lands.
+#include "world/save.h"
+
+int Save_Game(int) {
+  return 0;
+}
