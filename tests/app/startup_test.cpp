@@ -145,7 +145,8 @@ TEST(StartupTables, InventoryCellsSoundsAfterStartUp) {
 TEST(StartupRun, LaunchesToTheMenuHeadless) {
   qtest::TempDir home, shots;
   qtest::WriteTextFile(home / "input.txt",
-                       "0 move 160 400\n3 down 1\n4 up 1\n20 move 300 300\n40 shot menu\n");
+                       "0 move 160 400\n3 down 1\n4 up 1\n8 key 32\n9 keyup 32\n"
+                       "20 move 300 300\n40 shot menu\n");
   std::string env =
       Headless(home, "QUENDRAL_FRAMES=45 QUENDRAL_INPUT=" + qtest::ShellQuote(home / "input.txt") +
                          " QUENDRAL_SHOTS=" + qtest::ShellQuote(shots.Path()) +
