@@ -27,6 +27,7 @@
 #include "ui/msgbox.h"
 #include "ui/options.h"
 #include "ui/pointer.h"
+#include "creatures/spells.h"
 #include "ui/spell_selector.h"
 #include "ui/windows.h"
 #include "view/assets.h"
@@ -122,6 +123,7 @@ void Player_Input(int slot) {
     Sys.ConstWalk = 0;
     Right_Click(slot);
     if (slot > 0) Inventory_Right_Click(slot);
+    End_Spell_Click();
   }
   if (ptr.M3 == MOUSE_HIT) {
     if (ptr.Focus == FOCUS_MAP)

@@ -201,12 +201,15 @@ int Quick_Spell_Request(int slot) {
   const int q = Sys.SelectQuickSpell;
   if (q < 0 || q >= READIED_SLOTS || Player->Readied_Spell[q].empty()) return 0;
   TSpell::New_Spell(Player->Readied_Spell[q], Player->Readied_Spell_Level[q], slot);
-  const int taken = Casting_Spell ? 1 : 0;
+  return Casting_Spell ? 1 : 0;
+}
+
+int End_Spell_Click() {
   // Guard: a refused request that kept its record (a peaceful target without Left
-  // Shift, too little mana) would outlive the click and block every later right-click
+  // Shift, too little mana) would outlive its click and block every later right-click
   // use of an item; it takes this click only.
-  if (Player->Action != ACTION_CAST) Casting_Spell.reset();
-  return taken;
+  if (Casting_Spell && (!Player || Player->Action != ACTION_CAST)) Casting_Spell.reset();
+  return 0;
 }
 
 namespace {

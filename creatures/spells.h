@@ -68,8 +68,11 @@ int Load_Spell_Table();
 
 // The right click's request of the quick spell Sys.SelectQuickSpell, `slot` the
 // inventory slot under the pointer. 1 when a spell took the click (the item under the
-// pointer is then not used). A refused request is emptied at the end of its click.
+// pointer is then not used).
 int Quick_Spell_Request(int slot);
+// The end of a right click: a refused request that kept its record is emptied, so it
+// holds only the click it came with. Always 0.
+int End_Spell_Click();
 
 // The pending cast (Casting_Spell) takes effect; quiet 1 leaves out its messages.
 // Always 0.

@@ -298,8 +298,17 @@ TEST_F(RequestTest, ARefusalThatKeepsItsRecordTakesOnlyItsOwnClick) {
   Sys.SelectQuickSpell = 3;
   HL_Entity = Creature(1054, ALIGN_PEACEFUL);
   EXPECT_EQ(Quick_Spell_Request(60), 1);  // the item under the pointer is not used
+  EXPECT_TRUE(Casting_Spell);
+  End_Spell_Click();
   EXPECT_FALSE(Casting_Spell);
   EXPECT_EQ(Player->Action, ACTION_READY);
+
+  // A cast under way keeps its record past the click.
+  HL_Entity.reset();
+  Player->Readied_Spell[3] = "Air Shield";
+  EXPECT_EQ(Quick_Spell_Request(0), 1);
+  End_Spell_Click();
+  EXPECT_TRUE(Casting_Spell);
 }
 
 }  // namespace
