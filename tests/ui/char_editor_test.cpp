@@ -1,0 +1,241 @@
+#include "ui/char_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/text_tables.h"
+#include "items/item_sheet.h"
+#include "resources/archives.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+class EditorTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Load_Common_Sounds();
+    plat::UseVirtualClock(16);
+    Player = TEntity::New();
+    Editor = TEditor{};
+    for (int i = 1; i <= 8; ++i) Player->ATTRIBUTE[i] = Editor.AttShown[i] = 10;
+    Player->Available_Attribute_Points = 15;
+    Player->Available_Skill_Points = 20;
+  }
+  void TearDown() override {
+    plat::UseRealClock();
+    UiTest::TearDown();
+  }
+  static int Notices() { return Played("otice"); }
+};
+
+TEST_F(EditorTest, ARollMakes25StepsAndEndsWithinItsBounds) {
+  Editor.DiceStart = plat::MilliSecs();
+  Player->Available_Skill_Points = 3;
+  while (Editor.Rolling == 1) {
+    plat::AdvanceClock(1);
+    Editor_Dice_Step();
+  }
+  EXPECT_EQ(Editor.DiceSteps, 25);
+  for (int i = 1; i <= 8; ++i) {
+    EXPECT_GE(Player->ATTRIBUTE[i], 7);
+    EXPECT_LE(Player->ATTRIBUTE[i], 14);
+    EXPECT_EQ(Editor.AttShown[i], Player->ATTRIBUTE[i]);
+  }
+  EXPECT_EQ(Player->Available_Attribute_Points, 15);
+  EXPECT_EQ(Player->Available_Skill_Points, 20);
+}
+
+TEST_F(EditorTest, OriginBonusesMoveWithTheOriginAndSpentPointsStay) {
+  Editor_Attribute(4, 1);  // one point spent on Speed
+  Player->Origin = "Barrean";
+  Editor_Update_Origin();
+  EXPECT_EQ(Player->ATTRIBUTE[4], 12);
+  EXPECT_EQ(Editor.AttShown[4], 13);
+  EXPECT_EQ(Player->ATTRIBUTE[1], 11);
+  Player->Origin = "Therish";
+  Editor_Update_Origin();
+  EXPECT_EQ(Player->ATTRIBUTE[4], 10);
+  EXPECT_EQ(Editor.AttShown[4], 11);
+  EXPECT_EQ(Player->ATTRIBUTE[1], 10);
+  EXPECT_EQ(Player->ATTRIBUTE[8], 12);
+  EXPECT_EQ(Player->ATTRIBUTE[2], 11);
+}
+
+TEST_F(EditorTest, TheClassSkillStandsInForAPurchase) {
+  Editor.GrantedSkill = Class_Skill("Fighter");
+  Editor_Update_Class_Skill();
+  EXPECT_EQ(Player->SKILL[SKILL_WEAPON_SWORD], 1);
+  EXPECT_EQ(Player->Available_Skill_Points, 20);
+  // Swords already bought: the class gives back 2 points.
+  SetUp();
+  Player->SKILL[SKILL_WEAPON_SWORD] = 1;
+  Editor.GrantedSkill = Class_Skill("Fighter");
+  Editor_Update_Class_Skill();
+  EXPECT_EQ(Player->SKILL[SKILL_WEAPON_SWORD], 2);
+  EXPECT_EQ(Player->Available_Skill_Points, 22);
+  Editor.GrantedSkill = Class_Skill("Rogue");
+  Editor_Update_Class_Skill();
+  EXPECT_EQ(Player->SKILL[SKILL_WEAPON_SWORD], 1);
+  EXPECT_EQ(Player->SKILL[SKILL_PICK_LOCKS], 1);
+  EXPECT_EQ(Player->Available_Skill_Points, 20);
+}
+
+TEST_F(EditorTest, AttributeButtonsStopAtTheFloorAndAtNoPoints) {
+  Editor_Attribute(3, 0);
+  EXPECT_EQ(Editor.AttShown[3], 10);
+  EXPECT_EQ(Notices(), 1);
+  Player->Available_Attribute_Points = 0;
+  Editor_Attribute(3, 1);
+  EXPECT_EQ(Editor.AttShown[3], 10);
+  EXPECT_EQ(Notices(), 2);
+}
+
+TEST_F(EditorTest, SkillsCostThreeThenOneFiveLevelsARunAndComeBack) {
+  for (int s = 1; s <= 6; ++s) Editor_Buy_Skill(s);
+  EXPECT_EQ(Player->Available_Skill_Points, 2);
+  Editor_Buy_Skill(7);
+  EXPECT_EQ(Player->SKILL[7], 0);
+  Editor.HoverSkillRight = 7;
+  Editor_Choose_Hint();
+  EXPECT_EQ(Editor.Hint, "You do not have enough available Skill Points to purchase this Skill");
+  // Learnt in this run: four more raises, the fifth refused.
+  Player->Available_Skill_Points = 10;
+  for (int i = 0; i < 5; ++i) Editor_Raise_Known(1);
+  EXPECT_EQ(Player->SKILL[1], 5);
+  Editor.HoverSkillRight = 1;
+  Editor_Choose_Hint();
+  EXPECT_EQ(Editor.Hint, "You cannot raise any skill more than 5 points per character level.");
+  // Taking back a skill learnt at level 3: 1, 1, then 3 points.
+  Player->SKILL[2] = 3;
+  Editor.SkillAdded[2] = 3;
+  const int before = Player->Available_Skill_Points;
+  Editor_Take_Back(2);
+  Editor_Take_Back(2);
+  EXPECT_EQ(Player->Available_Skill_Points, before + 2);
+  Editor_Take_Back(2);
+  EXPECT_EQ(Player->SKILL[2], 0);
+  EXPECT_EQ(Player->Available_Skill_Points, before + 5);
+  // A skill at its level at entry does nothing; the class skill at 1 gives the message.
+  Editor_Take_Back(2);
+  EXPECT_EQ(Player->Available_Skill_Points, before + 5);
+  Editor.GrantedSkill = 3;
+  Player->SKILL[3] = 1;
+  Editor_Take_Back(3);
+  EXPECT_EQ(Player->SKILL[3], 1);
+  EXPECT_EQ(Editor.MessageText.substr(0, 43), "You cannot remove this Class Granted Skill ");
+  Player->Available_Skill_Points = 0;
+  Editor.HoverSkillRight = 9;
+  Editor_Choose_Hint();
+  EXPECT_EQ(Editor.Hint, "You have no remaining Skill Points to use");
+}
+
+TEST_F(EditorTest, NameEntryTakesSpaceToZUpToThirteen) {
+  Editor_Name_Char(8);  // nothing to remove
+  for (int c : {'A', ' ', '{', '~', 'z'}) Editor_Name_Char(c);
+  EXPECT_EQ(Player->Name, "A z");
+  Player->Name = "Thirteen char";
+  Editor_Name_Char('x');
+  EXPECT_EQ(Player->Name, "Thirteen char");
+  EXPECT_EQ(Notices(), 1);
+  Editor_Name_Char(8);
+  EXPECT_EQ(Player->Name, "Thirteen cha");
+}
+
+TEST_F(EditorTest, HotspotsByPanelPoint) {
+  const struct {
+    int X, Y, Want;
+  } cases[] = {{23, 77, 1},   {105, 160, 5},  {122, 94, 7},  {305, 144, 15},
+               {502, 79, 16}, {569, 270, 23}, {530, 174, 0}, {577, 89, 31},
+               {320, 53, 32}, {57, 179, 33},  {106, 77, 0}};
+  for (const auto& c : cases) EXPECT_EQ(Editor_Hotspot(c.X, c.Y), c.Want) << c.X << "," << c.Y;
+}
+
+TEST_F(EditorTest, LevelGainsByClass) {
+  Player->ATTRIBUTE = {0, 9, 10, 14, 10, 10, 10, 12, 10};
+  EXPECT_EQ(Level_Gains("Healer", 1), std::make_pair(1, 4));
+  EXPECT_EQ(Level_Gains("Fighter", 1), std::make_pair(3, 2));
+  EXPECT_EQ(Level_Gains("", 2), std::make_pair(4, 0));
+}
+
+TEST_F(EditorTest, HelpTextWrapsAt580AndColoursOneWordPerMarker) {
+  plat::SetImageFont(GameFont);
+  const std::vector<THelpWord> words =
+      Help_Layout("Plain &Green white " + std::string(60, 'w') + " " + std::string(60, 'v'));
+  ASSERT_GE(words.size(), 4u);
+  EXPECT_EQ(words[1].Text, "Green ");
+  EXPECT_EQ(words[1].G, 255);
+  EXPECT_EQ(words[1].R, 10);
+  EXPECT_EQ(words[2].R, 255);
+  EXPECT_EQ(words[2].B, 255);
+  EXPECT_EQ(words[0].Y, 421);
+  EXPECT_EQ(words.back().X, 110);
+  EXPECT_GT(words.back().Y, 421);
+  for (const THelpWord& w : words) EXPECT_LE(w.X + plat::TextWidth(w.Text), 110 + 580 + 400);
+  // Every panel and skill text is filled.
+  for (int i = 1; i <= 33; ++i) EXPECT_GT(std::string(Panel_Help[i]).size(), 20u) << i;
+  for (int i = 1; i <= 24; ++i) EXPECT_GT(std::string(Skill_Help[i]).size(), 20u) << i;
+}
+
+}  // namespace
+
+namespace {
+
+class EditorRunTest : public EditorTest {
+ protected:
+  static void SetUpTestSuite() {
+    Register_Embedded_Files();
+    Init_Text_Tables();
+    ASSERT_TRUE(Load_Item_Sheet());
+  }
+  static void TearDownTestSuite() { Reset_Item_Sheet(); }
+  void TearDown() override {
+    std::filesystem::current_path(qtest::BinaryDir());
+    EditorTest::TearDown();
+  }
+};
+
+TEST_F(EditorRunTest, F3MakesTheMagickUserAndFinishesWithFullPoints) {
+  std::filesystem::current_path(qtest::WorkDir());
+  Script("70 key 0x72\n", 200);
+  plat::UseVirtualClock(16);
+  Sys.Game_Prepared = 0;
+  Character_Creator(1);
+  EXPECT_EQ(Sys.Game_Prepared, 1);
+  EXPECT_EQ(Sys.WINDOW_CHARED, 0);
+  EXPECT_EQ(Player->Class, "Magick User");
+  EXPECT_EQ(Player->Current_HP, Player->MAX_HP);
+  EXPECT_EQ(Player->Current_MP, Player->MAX_MP);
+  EXPECT_GT(Player->MAX_HP, 0);
+}
+
+TEST_F(EditorRunTest, AnUnreadablePresetIsNamedAndEditingGoesOn) {
+  qtest::TempDir empty;
+  std::filesystem::current_path(empty.Path());
+  // F2's file is missing: the box names it, Enter answers it, then Escape and "y" abort.
+  Script("70 key 0x71\n71 keyup 0x71\n75 char 13\n80 char 27\n84 char y\n", 200);
+  plat::UseVirtualClock(16);
+  Sys.Game_Prepared = 0;
+  Character_Creator(1);
+  EXPECT_EQ(Sys.Game_Prepared, 0);
+  EXPECT_EQ(Sys.WINDOW_CHARED, 0);
+  EXPECT_TRUE(Player->Class.empty());
+  EXPECT_GT(Sys.TGTicks, 80);
+}
+
+TEST_F(EditorRunTest, TheLevelUpEditorIgnoresThePresetKeys) {
+  Player->Name = "Aldo";
+  Player->Class = "Healer";
+  Sys.Level_Notify = 1;
+  // F1 held, then Escape (mode 2: straight to the question) and "y".
+  Script("5 key 0x70\n10 keyup 0x70\n12 char 27\n16 char y\n", 100);
+  plat::UseVirtualClock(16);
+  Character_Creator(2);
+  EXPECT_EQ(Player->Name, "Aldo");
+  EXPECT_EQ(Player->Class, "Healer");
+  EXPECT_EQ(Sys.Level_Notify, 0);
+}
+
+}  // namespace
