@@ -136,3 +136,18 @@ TEST_F(MenusTest, CalledFromAGameTheMenuUnwindsInsteadOfNesting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenusTest, AnAbortedEditorBringsTheTitleMusicBack) {
+  Sys.GameOption[5] = 30;
+  Sys.Play_TitleMusic();
+  // The click in pass 3; the editor opens in pass 258; Escape and "y" abort it.
+  Run_Menu("2 move 10 380\n3 down 1\n4 up 1\n268 char 27\n272 char y\n", 290);
+  EXPECT_EQ(Menu.EditorRuns, 1);
+  EXPECT_EQ(Menu.State, 0);
+  EXPECT_EQ(Sys.Game_Prepared, 0);
+  EXPECT_TRUE(plat::ChannelPlaying(Sys.Music_Channel));
+}
+
+}  // namespace
