@@ -30,6 +30,7 @@
 #include "world/geometry.h"
 #include "world/level.h"
 #include "world/new_game.h"
+#include "world/save.h"
 #include "world/tile.h"
 
 namespace {
@@ -168,6 +169,9 @@ bool Startup_Save_Folder(const std::string& documents, int& status) {
       return false;
     }
   }
+  // A save stopped in the middle of its swap left the old copy aside: it comes back
+  // before a missing slot is made empty.
+  Repair_Save_Slots();
   // Guard: a slot folder lost since the save folder was made could never be saved to
   // again; every missing slot is made at each start, not only with a new save folder.
   for (int n = 1; n <= 10; ++n) {

@@ -186,6 +186,7 @@ bool Save_Character(const std::string& path, std::string* error) {
     Player->Write_Character(*out);
     out->Flush();
     plat::CloseFile(out);
+    if (out->Failed()) throw plat::TStreamWriteException();
   } catch (const plat::TStreamWriteException&) {
     plat::DeleteFile(staging);
     if (error) *error = "Unable to write character file " + staging;

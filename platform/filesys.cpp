@@ -1,5 +1,6 @@
 #include "platform/filesys.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -56,6 +57,7 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 
 bool CopyTree(const fs::path& src, const fs::path& dst) {
   std::error_code ec;
+  if (!IsDir(dst) && Write_Op_Fails()) return false;
   fs::create_directories(dst, ec);
   if (!IsDir(dst)) return false;
   fs::directory_iterator it(src, ec);
@@ -70,6 +72,10 @@ bool CopyTree(const fs::path& src, const fs::path& dst) {
     if (entry.is_directory(ec)) {
       ok = CopyTree(entry.path(), to) && ok;
     } else if (entry.is_regular_file(ec)) {
+      if (Write_Op_Fails()) {
+        ok = false;
+        continue;
+      }
       fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing, ec);
       if (ec) ok = false;
     }
@@ -106,6 +112,7 @@ int64_t FileSize(const std::string& path) {
 bool CreateDir(const std::string& path, bool recurse) {
   if (path.empty()) return false;
   if (FileType(path) == FILETYPE_DIR) return true;
+  if (Write_Op_Fails()) return false;
   std::error_code ec;
   if (recurse)
     fs::create_directories(path, ec);
@@ -116,6 +123,7 @@ bool CreateDir(const std::string& path, bool recurse) {
 
 bool DeleteDir(const std::string& path, bool recurse) {
   if (FileType(path) != FILETYPE_DIR) return false;
+  if (Write_Op_Fails()) return false;
   std::error_code ec;
   // remove_all removes a link, never what it points to, so nothing outside the
   // folder can be deleted through a link inside it.
@@ -141,6 +149,54 @@ bool DeleteFile(const std::string& path) {
 }
 
 namespace {
+int g_FailAt = 0;      // the write-side operation to fail, counted from the arming; 0: off
+int g_OpsCounted = 0;  // write-side operations since the last arming
+}  // namespace
+
+void Fail_Write_Op(int n) {
+  g_FailAt = n > 0 ? n : 0;
+  g_OpsCounted = 0;
+}
+
+int Write_Ops_Counted() {
+  return g_OpsCounted;
+}
+
+bool Write_Op_Fails() {
+  ++g_OpsCounted;
+  return g_FailAt > 0 && g_OpsCounted == g_FailAt;
+}
+
+namespace {
+bool SyncPath(const std::string& path, bool folder) {
+  const int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+}  // namespace
+
+bool SyncTree(const std::string& path, bool recurse) {
+  if (Write_Op_Fails()) return false;
+  if (FileType(path) == FILETYPE_FILE) return SyncPath(path, false);
+  if (FileType(path) != FILETYPE_DIR) return false;
+  if (!recurse) return SyncPath(path, true);
+  bool ok = true;
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(path, ec)) {
+    if (entry.is_symlink(ec)) continue;
+    if (entry.is_directory(ec)) {
+      ok = SyncPath(entry.path().string(), true) && ok;
+    } else if (entry.is_regular_file(ec)) {
+      ok = SyncPath(entry.path().string(), false) && ok;
+    }
+  }
+  if (ec) return false;
+  return SyncPath(path, true) && ok;
+}
+
+namespace {
 int g_StepsLeft = 0;  // file steps before the kill trial's stop; 0: off
 }  // namespace
 
@@ -158,6 +214,7 @@ void File_Step() {
 
 bool RenameFile(const std::string& from, const std::string& to) {
   File_Step();
+  if (Write_Op_Fails()) return false;
   std::error_code ec;
   fs::rename(from, to, ec);
   return !ec;
@@ -165,6 +222,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
 
 bool CopyFile(const std::string& from, const std::string& to) {
   if (FileType(from) != FILETYPE_FILE) return false;
+  if (Write_Op_Fails()) return false;
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   return !ec;

@@ -45,6 +45,19 @@ void Stop_After_File_Steps(int steps);
 void File_Step();
 bool File_Steps_Armed();
 
+// Full-disk trials: every write-side file operation (open for writing, write, flush,
+// close of a written file, rename, copy of a file, folder create or delete, sync) is
+// counted; when armed, the n-th one from the arming on fails as on a full disk. 0 turns
+// it off. The count goes on either way.
+void Fail_Write_Op(int n);
+int Write_Ops_Counted();
+// Counts one write-side operation; true when this one is to fail.
+bool Write_Op_Fails();
+
+// Forces a written file or a folder's entries onto the disk (fsync); with `recurse`,
+// every file and folder below a folder too. False when any could not be synced.
+bool SyncTree(const std::string& path, bool recurse = true);
+
 // Finds an existing path that matches `path` without regard to letter case, part by
 // part (an exact match wins). Returns `path` itself when nothing matches.
 std::string ResolveCase(const std::string& path);

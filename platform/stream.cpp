@@ -38,7 +38,12 @@ class TFileStream : public TStream {
       lastWasWrite_ = true;
     }
     File_Step();
+    if (Write_Op_Fails()) {
+      failed_ = true;
+      return 0;
+    }
     const std::size_t done = std::fwrite(buf, 1, n, f_);
+    if (done < n) failed_ = true;
     if (File_Steps_Armed()) std::fflush(f_);
     return done;
   }
@@ -62,21 +67,33 @@ class TFileStream : public TStream {
   }
   void Flush() override {
     if (!f_) return;
-    if (writeable_) File_Step();
-    std::fflush(f_);
+    if (!writeable_) {
+      std::fflush(f_);
+      return;
+    }
+    File_Step();
+    if (Write_Op_Fails() || std::fflush(f_) != 0) {
+      failed_ = true;
+      throw TStreamWriteException();
+    }
   }
   void Close() override {
     if (f_) {
-      if (writeable_) File_Step();
-      std::fclose(f_);
+      if (writeable_) {
+        File_Step();
+        if (Write_Op_Fails()) failed_ = true;
+      }
+      if (std::fclose(f_) != 0 && writeable_) failed_ = true;
       f_ = nullptr;
     }
   }
+  bool Failed() const override { return failed_; }
 
  private:
   std::FILE* f_;
   bool readable_, writeable_;
   bool lastWasWrite_ = false;
+  bool failed_ = false;
 };
 
 // ---- Memory ----
@@ -190,8 +207,10 @@ StreamPtr OpenPlainFile(const std::string& path, bool readable, bool writeable) 
       if (found != path) f = std::fopen(found.c_str(), "rb");
     }
   } else if (writeable && !readable) {
+    if (Write_Op_Fails()) return nullptr;
     f = std::fopen(path.c_str(), "wb");
   } else {
+    if (Write_Op_Fails()) return nullptr;
     f = std::fopen(path.c_str(), "r+b");
     if (!f) f = std::fopen(path.c_str(), "w+b");
   }

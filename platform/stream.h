@@ -32,8 +32,12 @@ class TStream {
   virtual int64_t Size() { return -1; }
   // Returns the new position, or -1 when the stream cannot seek.
   virtual int64_t Seek(int64_t /*pos*/) { return -1; }
+  // Flush throws TStreamWriteException when the written bytes could not be handed on.
   virtual void Flush() {}
   virtual void Close() {}
+  // True once a write, flush or close of the stream failed (a full disk): a file whose
+  // close failed may not hold what was written.
+  virtual bool Failed() const { return false; }
 };
 using StreamPtr = std::shared_ptr<TStream>;
 

@@ -1,5 +1,7 @@
-// Making camp: resting until healed or disturbed.
+// Pitching the tent and resting.
 #pragma once
 
-// Stand-in until camping lands: rests not at all. Always 0.
+extern int GUI_Camping;  // 1 while the camping question or the rest is up
+
+// Rests until the player stops, dies or is found by an encounter. Always 0.
 int Player_Camp();

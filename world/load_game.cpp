@@ -1,6 +1,230 @@
-// Stand-in until loading lands.
 #include "world/load_game.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "core/sound.h"
+#include "core/system.h"
+#include "core/volumes.h"
+#include "creatures/entity.h"
+#include "items/container_window.h"
+#include "items/inventory.h"
+#include "items/inventory_window.h"
+#include "items/item.h"
+#include "items/mixer.h"
+#include "items/paperdoll.h"
+#include "platform/audio.h"
+#include "platform/filesys.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "resources/archives.h"
+#include "resources/tw_framework.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include "ui/msgbox.h"
+#include "ui/pointer.h"
+#include "ui/spell_selector.h"
+#include "ui/windows.h"
+#include "view/figure.h"
+#include "world/level.h"
+#include "world/mapfile.h"
+#include "world/save.h"
+#include "world/turn.h"
+
+namespace {
+
+// The ranges of the nine options; a saved value outside them is taken to the nearest.
+constexpr std::array<std::pair<int, int>, 10> kOptionRange = {
+    {{0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 100}, {0, 100}, {0, 100}, {0, 1}, {0, 20}}};
+
+// A slot checked whole before anything of the game in play is touched.
+struct TCheckedSlot {
+  TSaveHeader Header;
+  std::shared_ptr<TEntity> Character;
+  std::array<ItemPtr, INVENTORY_SLOTS> Inventory;
+};
+
+bool Check_Slot(int n, TCheckedSlot& out, std::string& error) {
+  const std::string folder = SavePath + Slot_Folder(n) + "/";
+  if (!Read_Save_Header(folder + "savename", out.Header, error)) return false;
+  if (!Valid_Map_Key(out.Header.Map)) {
+    error = "the saved game names the map '" + out.Header.Map + "', which is not a valid map key";
+    return false;
+  }
+  // Reading the character replaces the inventory; the game in play keeps its own.
+  const std::array<ItemPtr, INVENTORY_SLOTS> kept = Player_Inventory;
+  out.Character = std::make_shared<TEntity>();
+  out.Character->Alignment = ALIGN_PEACEFUL;
+  const int read = out.Character->Load(folder + "char", &error);
+  out.Inventory = Player_Inventory;
+  Player_Inventory = kept;
+  if (read != 0) return false;
+  TMapData map;
+  if (!Load_Map_Data(folder, out.Header.Map, TMapVariant::Tmp, map, error)) return false;
+  return true;
+}
+
+// Makes a copy of slot n the working folder; the old one stays until the copy is whole.
+bool Swap_In_Slot(int n, std::string& error) {
+  const std::string tmp = SavePath + "tmp";
+  const std::string staging = SavePath + "tmp.load", aside = SavePath + "tmp.old";
+  auto drop = [](const std::string& f) {
+    if (plat::FileType(f) != plat::FILETYPE_NONE) plat::DeleteDir(f, true);
+  };
+  drop(staging);
+  drop(aside);
+  error = "the saved game could not be copied into the working folder";
+  if (!plat::CopyDir(SavePath + Slot_Folder(n), staging)) {
+    drop(staging);
+    return false;
+  }
+  const bool had_tmp = plat::FileType(tmp) == plat::FILETYPE_DIR;
+  if (had_tmp && !plat::RenameFile(tmp, aside)) {
+    drop(staging);
+    return false;
+  }
+  if (!plat::RenameFile(staging, tmp)) {
+    if (had_tmp) plat::RenameFile(aside, tmp);
+    drop(staging);
+    return false;
+  }
+  drop(aside);
+  return true;
+}
+
+}  // namespace
+
+void Close_Game_Windows() {
+  if (GUI_Container) TContainer::Close();
+  if (GUI_Spell) TSpell_Selector::Close();
+  if (GUI_Mixer) TMixer::Close();
+  if (auto w = GUI_Stats) w->Close();
+  if (auto w = GUI_Inventory) w->Close();
+  if (auto w = GUI_Paperdoll) w->Close();
+}
+
+bool Load_Slot(int n, std::string* error) {
+  std::string why;
+  TCheckedSlot slot;
+  // Guard: loading used to empty the working folder before it knew the slot was good;
+  // a damaged slot then lost the game in play. The slot is read whole first.
+  if (n < 1 || n > SAVE_SLOTS) {
+    why = "there is no save slot #" + std::to_string(n);
+  } else if (Check_Slot(n, slot, why) && Swap_In_Slot(n, why)) {
+    why.clear();
+  } else if (why.empty()) {
+    why = "the saved game could not be read";
+  }
+  if (!why.empty()) {
+    if (error) *error = why;
+    return false;
+  }
+
+  Close_Game_Windows();
+  Sys.WINDOW_OPTIONS = 0;
+  Sys.Level_Notify = 0;
+
+  const TSaveHeader& h = slot.Header;
+  Map_Filename = h.Map;
+  Sys.TotalSecs = h.TotalSecs;
+  Sys.TGTurns = h.TGTurns;
+  Sys.TGDays = h.TGDays;
+  Sys.Map_Coloration = h.Map_Coloration;
+  for (int i = 1; i <= 9; ++i)
+    Sys.GameOption[i] = std::clamp(h.GameOption[i], kOptionRange[i].first, kOptionRange[i].second);
+  Sys.Narrative_Exp = h.Narrative_Exp;
+  Sys.Quest = h.Quest;
+  Sys.NPCHistory = h.NPCHistory;
+  if (h.Has_QuickTravel) Sys.QuickTravel = h.QuickTravel;
+  Sys.RoundCount = 0;
+  Sys.QTMenu = 0;
+
+  // The hand of the game just left holds nothing of the loaded one.
+  Held_Item.reset();
+  if (Player) Player->Attk_Entity.reset();
+  Player = slot.Character;
+  Player_Inventory = slot.Inventory;
+  Player->Update_Stats();
+
+  if (Load_Dungeon_Level(Map_Filename, 0) == 0) {
+    // The map was read a moment ago from the same files; only a disk failing between
+    // the two reads lands here, and the game goes on from the player's cell as it is.
+    Add_Message("The saved map could not be entered.", MSG_RED);
+  }
+  Player->AdjHeartBeat();
+  Message_List.clear();
+  Player->Action = ACTION_READY;
+  Sys.STAGE = 1;
+  Sys.MilliStart = plat::MilliSecs();
+  EndOfTurn(1);
+
+  if (Player->Portrait == 7) {
+    if (plat::FileType("mypic.png") != plat::FILETYPE_FILE) {
+      MSGBox(
+          "A custom portrait was assigned to this character but cannot be found. The game will "
+          "use a default portrait instead.",
+          "OK", "XXX");
+    } else {
+      plat::PixmapPtr pic = plat::LoadPixmap("mypic.png");
+      if (!pic || pic->Width != 60 || pic->Height != 60) {
+        MSGBox(
+            "The custom portrait for this character is not the proper size (60 x 60 pixels). "
+            "The game will use a default portrait instead.",
+            "OK", "XXX");
+      }
+    }
+  }
+  Add_Message(" ", MSG_YELLOW);
+  Add_Message("Game '" + h.Name +
+                  "' has loaded successfully. Total play time with this character: " +
+                  Round(double(Sys.TotalSecs) / 3600.0) + " hours.",
+              MSG_GREEN);
+  Add_Message(" ", MSG_YELLOW);
+  Overlay_Update();
+  return true;
+}
+
 int Load_Game() {
-  return 0;
+  const TModalState restore;
+  const TSlotRows rows = Scan_Save_Slots(false);
+  const plat::ImagePtr plaque = plat::LoadImage(GFXpath + "loading_plaque.png");
+  if (plaque) plat::SetImageHandle(plaque, 0, 0);
+  for (;;) {
+    if (plat::AppTerminate()) plat::End(0);
+    if (Pointer) Pointer->UpdatePointer();
+    const int px = Pointer ? Pointer->X : 0, py = Pointer ? Pointer->Y : 0;
+    const int hover = Slot_Row_At(px, py);
+    Draw_Slot_Screen(rows, 0, hover, 0, Sys.AtMainMenu == 0);
+    int chosen = 0;
+    if (hover > 0 && Pointer && Pointer->M1 == MOUSE_HIT) {
+      // Guard: a row left blank by an unreadable folder beeps like an empty one.
+      if (rows[hover].Name == "EMPTY" || rows[hover].Name.empty()) {
+        plat::PlaySound(SFX_Notice);
+      } else {
+        chosen = hover;
+      }
+    }
+    if (Pointer && Pointer->GFX[9]) {
+      plat::SetColor(255, 255, 255);
+      plat::DrawImage(Pointer->GFX[9], float(px), float(py));
+    }
+    Sys.Xflip();
+    if (chosen > 0) {
+      plat::SetColor(255, 255, 255);
+      if (plaque) plat::DrawImage(plaque, float(400 - plat::ImageWidth(plaque) / 2), 80);
+      Sys.Xflip();
+      std::string error;
+      if (Load_Slot(chosen, &error)) return 1;
+      // Nothing of the game in play changed: the screen stays for another choice.
+      Add_Message("The saved game could not be loaded: " + error + ".", MSG_RED);
+      MSGBox("The saved game could not be loaded: " + error + ".", "OK", "XXX");
+      if (Pointer) Pointer->ClearMouse();
+      continue;
+    }
+    if (plat::KeyDown(27)) {
+      plat::FlushKeys();
+      return 0;
+    }
+  }
 }

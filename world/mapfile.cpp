@@ -319,6 +319,9 @@ bool Write_Staged(const std::string& path, const std::vector<uint8_t>& bytes, st
       ok = false;
     }
     plat::CloseFile(s);
+    // Guard: a close that fails (a full disk) may have lost the last bytes; such a file
+    // must not replace the whole one.
+    if (s->Failed()) ok = false;
   }
   if (ok) ok = plat::RenameFile(staging, path);
   if (!ok) {
@@ -581,10 +584,9 @@ bool Write_Map_Data(const std::string& folder, const TMapData& data, std::string
          Write_Staged(base + ".map", Encode_Map_File(data), error);
 }
 
-int Save_World() {
+bool Save_World() {
   std::string error;
-  Write_Map_Data(SavePath + "tmp/", Capture_Map_Data(), error);
-  return 0;
+  return Write_Map_Data(SavePath + "tmp/", Capture_Map_Data(), error);
 }
 
 void Reset_Map_Files() {

@@ -127,8 +127,9 @@ TMapData Capture_Map_Data();
 // place). Returns false with a reason when a file could not be written.
 bool Write_Map_Data(const std::string& folder, const TMapData& data, std::string& error);
 
-// Writes the current map into SavePath + "tmp/" under Map_Filename. Always 0.
-int Save_World();
+// Writes the current map into SavePath + "tmp/" under Map_Filename. True when every
+// file was written.
+bool Save_World();
 
 // The bytes of each file, as written (tests, tools).
 std::vector<uint8_t> Encode_Map_File(const TMapData& data);

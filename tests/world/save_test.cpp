@@ -1,0 +1,412 @@
+// Saving and loading games: the "savename" header, slot swaps that survive a full
+// disk at any step, and loads that refuse a damaged slot without touching the game.
+#include "world/save.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "core/system.h"
+#include "core/volumes.h"
+#include "creatures/creation.h"
+#include "creatures/entity.h"
+#include "items/inventory.h"
+#include "items/item.h"
+#include "platform/audio.h"
+#include "platform/filesys.h"
+#include "platform/stream.h"
+#include "platform/system.h"
+#include "resources/archives.h"
+#include "support/test_support.h"
+#include "support/world_fixture.h"
+#include "ui/messages.h"
+#include "view/automap.h"
+#include "world/level.h"
+#include "world/load_game.h"
+#include "world/mapfile.h"
+#include "world/tile.h"
+#include "world/turn.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes_Of(const std::vector<uint8_t>& v) {
+  return std::string(v.begin(), v.end());
+}
+
+std::string File_Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream o;
+  o << in.rdbuf();
+  return o.str();
+}
+
+// Every file below a folder, by relative name, with its bytes.
+std::map<std::string, std::string> Tree(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  if (!fs::exists(folder)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file())
+      out[fs::relative(e.path(), folder).string()] = File_Bytes(e.path().string());
+  return out;
+}
+
+TMapData Field(const std::string& key) {
+  TMapData d;
+  d.Variant = TMapVariant::Data;
+  d.Header.Key = key;
+  d.Header.Name = "Field " + key;
+  d.Header.Parallax = "EMPTY";
+  d.Header.Start_Column = 40;
+  d.Header.Start_Row = 60;
+  d.Header.Outdoors = 1;
+  d.Cells.assign(MAP_CELLS, TMapCell{});
+  for (auto& c : d.Cells) c.Base = 10;
+  TEntityRecord r;
+  r.ID = 1;
+  r.X = 45;
+  r.Y = 70;
+  r.Facing = 4;
+  r.HomeTile = 7045;
+  d.Creatures = {r};
+  auto chest = std::make_shared<TTInfo>();
+  chest->Tile = 4550;
+  chest->Description = "Old Chest";
+  for (auto& slot : chest->Item) slot = std::make_shared<TItem>();
+  chest->Item[0]->Description = "Torch";
+  d.Records = {chest};
+  return d;
+}
+
+class Saving : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { Register_Embedded_Files(); }
+  void SetUp() override {
+    qtest::Reset_World(0);
+    plat::AudioInit("null");
+    Wire_Map_Hooks();
+    Init_Player_Inventory();
+    plat::Fail_Write_Op(0);
+    for (int k = 1; k <= SAVE_SLOTS; ++k) fs::create_directories(SavePath + Slot_Folder(k));
+    for (const char* key : {"meadow", "hills", "bog"}) {
+      std::string error;
+      ASSERT_TRUE(Write_Map_Data(game_.Path() + "/data/", Field(key), error)) << error;
+    }
+  }
+  void TearDown() override {
+    plat::Fail_Write_Op(0);
+    Entity_List.clear();
+  }
+
+  // A game that has been somewhere: three maps visited, a merchant's stock in "tmp",
+  // a looted chest, a wounded creature, effects, quests and story.
+  void Play_A_Game() {
+    Player->Name = "Tamsin";
+    Player->Alignment = ALIGN_PEACEFUL;  // as every loaded character
+    Player->Class = "Fighter";
+    Player->GROSS_HP = 30;
+    Player->Current_HP = 25;
+    Player->Gold = 77;
+    for (int n = 1; n <= 34; ++n) {
+      Player->Effect[n] = n % 3 == 0 ? n : 0;
+      Player->Effect_Level[n] = n % 3 == 0 ? 2 : 0;
+    }
+    Player_Inventory[3] = TItem::New();
+    Player_Inventory[3]->Description = "Iron Short Sword";
+    ASSERT_EQ(Load_Dungeon_Level("meadow", 0), 1);
+    ASSERT_EQ(Load_Dungeon_Level("hills", 1), 1);
+    ASSERT_EQ(Load_Dungeon_Level("bog", 1), 1);
+    ASSERT_EQ(Load_Dungeon_Level("meadow", 1), 1);
+    Ext_Tile_List.front()->Item[0] = TItem::New();  // the torch taken
+    Entity_List.front()->Current_HP = 1;
+    qtest::WriteTextFile(SavePath + "tmp/merchant_14", "stock of the smith");
+    Sys.TotalSecs = 5400;
+    Sys.MilliStart = plat::MilliSecs();
+    Sys.TGTurns = 345;
+    Sys.TGDays = 2;
+    Sys.GameOption[5] = 40;
+    Sys.Quest[7] = 3;
+    Sys.Narrative_Exp[0] = 9;
+    Sys.Narrative_Exp[200] = 1;
+    Sys.NPCHistory[49] = 1;
+    Sys.QuickTravel = 6;
+  }
+
+  // The game in play as a save holds it (the date left out), and every file of "tmp"
+  // but the header and the character, which are compared as they would be written.
+  using TDigest = std::map<std::string, std::string>;
+  static TDigest Digest() {
+    TDigest d;
+    TSaveHeader h = Capture_Save_Header("");
+    h.Date = h.Time = "";
+    d["header"] = Bytes_Of(Encode_Save_Header(h));
+    auto bank = std::make_shared<plat::TBank>();
+    plat::StreamPtr s = plat::CreateBankStream(bank);
+    if (Player) Player->Write_Character(*s);
+    d["character"] = Bytes_Of(bank->Data);
+    const TMapData map = Capture_Map_Data();
+    d["map"] = Bytes_Of(Encode_Map_File(map));
+    d["creatures"] = Bytes_Of(Encode_Ent_File(map));
+    for (const auto& [name, bytes] : Tree(SavePath + "tmp")) {
+      if (name == "savename" || name == "char" || name.rfind(Map_Filename + ".", 0) == 0) continue;
+      d["tmp/" + name] = bytes;
+    }
+    return d;
+  }
+  // Names the parts that differ and where, rather than printing binary files.
+  static std::string Differences(const TDigest& a, const TDigest& b) {
+    std::string out;
+    for (const auto& [name, bytes] : a) {
+      auto it = b.find(name);
+      if (it == b.end()) {
+        out += name + " missing; ";
+      } else if (it->second != bytes) {
+        std::size_t i = 0;
+        while (i < bytes.size() && i < it->second.size() && bytes[i] == it->second[i]) ++i;
+        out += name + " differs at byte " + std::to_string(i) + "; ";
+      }
+    }
+    for (const auto& [name, bytes] : b)
+      if (!a.count(name)) out += name + " added; ";
+    return out;
+  }
+
+  static bool Logged(const std::string& text) {
+    return std::any_of(Message_List.begin(), Message_List.end(),
+                       [&](const TextLinePtr& l) { return l->TextLine == text; });
+  }
+  static bool Logged_Prefix(const std::string& text) {
+    return std::any_of(Message_List.begin(), Message_List.end(),
+                       [&](const TextLinePtr& l) { return l->TextLine.rfind(text, 0) == 0; });
+  }
+
+  qtest::TScratchGame game_;
+};
+
+TEST(SaveHeader, EncodesTheFieldsInOrderAndReadsThemBack) {
+  TSaveHeader h;
+  h.Name = "At the ford";
+  h.Date = "03 Mar 2026";
+  h.Time = "17:04:05";
+  h.Map = "35";
+  h.TotalSecs = 5400;
+  h.TGTurns = -1;
+  h.GameOption[9] = 20;
+  h.Narrative_Exp[0] = 4;
+  h.Narrative_Exp[255] = 1;
+  h.Quest[100] = 2;
+  h.NPCHistory[49] = 1;
+  h.Has_QuickTravel = true;
+  h.QuickTravel = 1 << 8;
+  const std::vector<uint8_t> bytes = Encode_Save_Header(h);
+  const std::string lines = "At the ford\r\n03 Mar 2026\r\n17:04:05\r\n35\r\n";
+  ASSERT_EQ(bytes.size(), lines.size() + 4 * 419);
+  EXPECT_EQ(Bytes_Of(bytes).substr(0, lines.size()), lines);
+  EXPECT_EQ(bytes[lines.size()], 0x18) << "5400 little-endian";
+  EXPECT_EQ(bytes[lines.size() + 1], 0x15);
+
+  TSaveHeader back;
+  std::string error;
+  ASSERT_TRUE(Decode_Save_Header(bytes, back, error)) << error;
+  EXPECT_EQ(Encode_Save_Header(back), bytes);
+
+  // An older header ends after the dialogue history: quick travel is then not given.
+  std::vector<uint8_t> older(bytes.begin(), bytes.end() - 4);
+  ASSERT_TRUE(Decode_Save_Header(older, back, error)) << error;
+  EXPECT_FALSE(back.Has_QuickTravel);
+  EXPECT_EQ(back.NPCHistory[49], 1);
+}
+
+TEST(SaveHeader, AFileCutAnywhereBeforeItsEndIsRefused) {
+  TSaveHeader h;
+  h.Name = "QuickSave";
+  h.Map = "35";
+  h.Has_QuickTravel = true;
+  const std::vector<uint8_t> bytes = Encode_Save_Header(h);
+  const std::size_t lines = 9 + 2 + 2 + 2 + 2 + 2 + 2;  // "QuickSave", "", "", "35"
+  // Cut inside each line, at each field's start, inside a number, and one byte short.
+  for (std::size_t cut :
+       {std::size_t(0), std::size_t(4), std::size_t(10), std::size_t(12), lines - 1, lines,
+        lines + 2, lines + 16, lines + 16 + 36, lines + 16 + 36 + 1024,
+        lines + 16 + 36 + 1024 + 400, bytes.size() - 4 - 196 + 5, bytes.size() - 1}) {
+    TSaveHeader out;
+    std::string error;
+    EXPECT_FALSE(
+        Decode_Save_Header({bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)}, out, error))
+        << "cut at " << cut;
+  }
+}
+
+TEST_F(Saving, AGameComesBackAsItWasSavedOneMinuteOn) {
+  Play_A_Game();
+  ASSERT_TRUE(Save_Slot(4, "Before the bog"));
+  EXPECT_TRUE(
+      Logged("Game 'Before the bog' successfully saved. Total time played with this "
+             "character: 1.5 hours."));
+  EXPECT_TRUE(fs::exists(SavePath + "slot4/merchant_14"));
+  EXPECT_TRUE(fs::exists(SavePath + "slot4/hills.map"));
+  EXPECT_TRUE(fs::exists(SavePath + "slot4/bog.ent"));
+
+  plat::SeedRnd(11);
+  EndOfTurn(1);
+  const TDigest saved = Digest();
+
+  // The game moves on and changes before the load.
+  Sys.Quest[7] = 5;
+  Sys.QuickTravel = 0;
+  Player->Gold = 1;
+  ASSERT_EQ(Load_Dungeon_Level("hills", 1), 1);
+  qtest::WriteTextFile(SavePath + "tmp/merchant_22", "later stock");
+
+  plat::SeedRnd(11);
+  std::string error;
+  ASSERT_TRUE(Load_Slot(4, &error)) << error;
+  EXPECT_EQ(Differences(Digest(), saved), "");
+  EXPECT_FALSE(fs::exists(SavePath + "tmp/merchant_22")) << "the later game's files are gone";
+  EXPECT_TRUE(
+      Logged("Game 'Before the bog' has loaded successfully. Total play time with this "
+             "character: 1.5 hours."));
+  EXPECT_FALSE(Logged_Prefix("Entering")) << "the log starts again";
+  EXPECT_EQ(Sys.STAGE, 1);
+  EXPECT_EQ(Player->Action, ACTION_READY);
+
+  // The same through a quick save.
+  ASSERT_TRUE(Save_Slot(1, "QuickSave"));
+  plat::SeedRnd(12);
+  EndOfTurn(1);
+  const TDigest quick = Digest();
+  Player->Gold = 2;
+  plat::SeedRnd(12);
+  ASSERT_TRUE(Load_Slot(1, &error)) << error;
+  EXPECT_EQ(Differences(Digest(), quick), "");
+}
+
+// A full disk at any one write of a save: the slot keeps the older game byte for
+// byte, nothing is left half made, and the player is told. The next save succeeds.
+TEST_F(Saving, AFullDiskAtAnyStepLeavesTheOldSlotWhole) {
+  Play_A_Game();
+  ASSERT_TRUE(Save_Slot(3, "Older"));
+  const auto old_slot = Tree(SavePath + "slot3");
+  Sys.Quest[7] = 4;
+
+  plat::Fail_Write_Op(0);
+  const int before = plat::Write_Ops_Counted();
+  ASSERT_TRUE(Save_Slot(2, "Count"));
+  const int ops = plat::Write_Ops_Counted() - before;
+  ASSERT_GT(ops, 10);
+
+  for (int n = 1; n <= ops; ++n) {
+    Message_List.clear();
+    plat::Fail_Write_Op(n);
+    EXPECT_FALSE(Save_Slot(3, "Newer")) << "failing write " << n;
+    plat::Fail_Write_Op(0);
+    EXPECT_EQ(Differences(Tree(SavePath + "slot3"), old_slot), "") << "failing write " << n;
+    EXPECT_FALSE(fs::exists(SavePath + "slot3.new")) << n;
+    EXPECT_FALSE(fs::exists(SavePath + "slot3.old")) << n;
+    EXPECT_FALSE(Logged_Prefix("Game 'Newer' successfully saved")) << n;
+    EXPECT_TRUE(Logged("ERROR WHEN ATTEMPTING TO SAVE GAME!!") ||
+                Logged_Prefix("ERROR SAVING GAME! The system encountered an error."))
+        << n;
+  }
+  Message_List.clear();
+  ASSERT_TRUE(Save_Slot(3, "Newer"));
+  EXPECT_NE(Differences(Tree(SavePath + "slot3"), old_slot), "");
+  EXPECT_TRUE(Logged_Prefix("Game 'Newer' successfully saved"));
+}
+
+TEST_F(Saving, AStopMidSwapIsRepairedAtTheNextStart) {
+  Play_A_Game();
+  ASSERT_TRUE(Save_Slot(5, "Kept"));
+  const auto kept = Tree(SavePath + "slot5");
+  // Stopped after the old slot was moved aside, before the new one took its place.
+  fs::rename(SavePath + "slot5", SavePath + "slot5.old");
+  fs::create_directories(SavePath + "slot5.new");
+  Repair_Save_Slots();
+  EXPECT_EQ(Differences(Tree(SavePath + "slot5"), kept), "");
+  EXPECT_FALSE(fs::exists(SavePath + "slot5.old"));
+  EXPECT_FALSE(fs::exists(SavePath + "slot5.new"));
+  // Stopped after the swap: the new slot stands, the old copy goes.
+  fs::create_directories(SavePath + "slot5.old");
+  Repair_Save_Slots();
+  EXPECT_EQ(Differences(Tree(SavePath + "slot5"), kept), "");
+  EXPECT_FALSE(fs::exists(SavePath + "slot5.old"));
+}
+
+// A slot that cannot be read whole is refused with its reason, and neither the game in
+// play nor the working folder changes.
+TEST_F(Saving, ADamagedSlotChangesNothing) {
+  Play_A_Game();
+  ASSERT_TRUE(Save_Slot(6, "Good"));
+  const std::string slot = SavePath + "slot6/";
+  const auto good = Tree(slot);
+  const std::string header = good.at("savename"), character = good.at("char");
+
+  struct TCase {
+    const char* What;
+    std::function<void()> Damage;
+  };
+  const std::size_t lines = header.find("meadow\r\n") + 8;
+  const TCase cases[] = {
+      {"no header", [&] { fs::remove(slot + "savename"); }},
+      {"header cut in a line",
+       [&] { qtest::WriteTextFile(slot + "savename", header.substr(0, 5)); }},
+      {"header cut at the numbers",
+       [&] { qtest::WriteTextFile(slot + "savename", header.substr(0, lines)); }},
+      {"header cut in the quests",
+       [&] { qtest::WriteTextFile(slot + "savename", header.substr(0, lines + 4 * 270)); }},
+      {"header cut inside quick travel",
+       [&] { qtest::WriteTextFile(slot + "savename", header.substr(0, header.size() - 2)); }},
+      {"no character", [&] { fs::remove(slot + "char"); }},
+      {"character cut",
+       [&] { qtest::WriteTextFile(slot + "char", character.substr(0, character.size() / 2)); }},
+      {"saved map missing", [&] { fs::remove(slot + "meadow.map"); }},
+      {"map key climbing out",
+       [&] {
+         std::string h = header;
+         h.replace(h.find("meadow\r\n"), 6, "../x");
+         qtest::WriteTextFile(slot + "savename", h);
+       }},
+      {"blank row", [&] { fs::remove_all(slot); }},
+  };
+  for (const TCase& c : cases) {
+    fs::remove_all(slot);
+    fs::create_directories(slot);
+    for (const auto& [name, bytes] : good) qtest::WriteTextFile(slot + name, bytes);
+    c.Damage();
+    const TDigest game = Digest();
+    const auto tmp = Tree(SavePath + "tmp");
+    const auto inventory = Player_Inventory;
+    std::string error;
+    EXPECT_FALSE(Load_Slot(6, &error)) << c.What;
+    EXPECT_FALSE(error.empty()) << c.What;
+    EXPECT_EQ(Differences(Digest(), game), "") << c.What;
+    EXPECT_EQ(Differences(Tree(SavePath + "tmp"), tmp), "") << c.What;
+    EXPECT_EQ(Player_Inventory, inventory) << c.What;
+    EXPECT_FALSE(fs::exists(SavePath + "tmp.load")) << c.What;
+  }
+}
+
+TEST_F(Saving, OptionsOutsideTheirRangesAreTakenToTheNearest) {
+  Play_A_Game();
+  Sys.GameOption[5] = 250;
+  Sys.GameOption[9] = -3;
+  Sys.GameOption[1] = 7;
+  ASSERT_TRUE(Save_Slot(7, "Odd options"));
+  Sys.QuickTravel = 99;
+  // An older header without quick travel keeps the value in force.
+  std::string h = File_Bytes(SavePath + "slot7/savename");
+  qtest::WriteTextFile(SavePath + "slot7/savename", h.substr(0, h.size() - 4));
+  ASSERT_TRUE(Load_Slot(7));
+  EXPECT_EQ(Sys.GameOption[5], 100);
+  EXPECT_EQ(Sys.GameOption[9], 0);
+  EXPECT_EQ(Sys.GameOption[1], 1);
+  EXPECT_EQ(Sys.QuickTravel, 99);
+}
+
+}  // namespace
