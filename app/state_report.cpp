@@ -55,6 +55,13 @@ std::string State_Report() {
       out << "object: " << o->Tile << " "
           << (Tile_In_Map(o->Tile) ? Map_Tile[o->Tile].Tile_Code : 0) << " " << o->State << " "
           << o->Lock << " " << o->Trap << "\n";
+  for (const TTInfoPtr& o : Ext_Tile_List) {
+    if (!o) continue;
+    for (int i = 0; i < int(o->Item.size()); ++i)
+      if (o->Item[i] && !o->Item[i]->Description.empty())
+        out << "object_item: " << o->Tile << " " << i << " " << o->Item[i]->Description << " x"
+            << o->Item[i]->Quantity << "\n";
+  }
   int lines = 0;
   for (const TextLinePtr& line : Message_List) {
     if (!line) continue;
