@@ -78,7 +78,8 @@ TEST(WalkOffTheEdge, TheHeldButtonWalksOffTheSouthEdgeOntoTheNextMap) {
   EXPECT_GE(cell / 100, 6);
   const int steps_on_green = (198 - 176) / 2;  // rows 176 .. 198, two rows a step
   const int steps_on_cairn = (cell / 100 - 6) / 2;
-  EXPECT_EQ(std::stoi(qtest::ReportValue(end, "turns")), steps_on_green + steps_on_cairn);
+  // A new game begins one minute in.
+  EXPECT_EQ(std::stoi(qtest::ReportValue(end, "turns")), 1 + steps_on_green + steps_on_cairn);
   const plat::PixmapPtr last = plat::LoadPixmap(out / "last.png");
   ASSERT_TRUE(last);
 

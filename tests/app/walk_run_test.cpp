@@ -39,9 +39,9 @@ TEST(WalkRun, ThroughTheGateAndBack) {
     const char* Map;
     const char* Cell;
     const char* Turns;
-  } stops[] = {{"start", "35", "17630", "0"},
-               {"beyond", "fixture", "16827", "3"},
-               {"home", "35", "17230", "4"}};
+  } stops[] = {{"start", "35", "17630", "1"},  // a new game begins one minute in
+               {"beyond", "fixture", "16827", "4"},
+               {"home", "35", "17230", "5"}};
   for (const auto& s : stops) {
     const std::string report = qtest::ReadTextFile(out / (std::string(s.Name) + ".txt"));
     EXPECT_EQ(qtest::ReportValue(report, "map"), s.Map) << s.Name;
