@@ -44,4 +44,4 @@ extern plat::ImagePtr Reticle;                         // target reticle
 extern plat::ImagePtr OL_CLOAK;                        // cloak overlay of the player figure
 extern std::array<plat::ImagePtr, 100> Entity_Sprite;  // creature sheets, loaded when first needed
 extern std::array<float, 13> LowAlphaFlare;            // flare alphas
-extern std::array<int, 2> Tile_Shake;                  // screen shake offsets
+extern std::array<int, 2> Tile_Shake;                  // [0] the cell whose object shakes, [1] the TGTicks it began

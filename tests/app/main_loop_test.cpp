@@ -161,9 +161,14 @@ TEST_F(MainLoopTest, LeftShiftBashesWhenNoCreatureIsPickedAndActsOnNothingElse) 
 
 TEST_F(MainLoopTest, AnObjectAndACreatureBothPickedRunTheObjectFirst) {
   HL_Tile = 10150;
+  auto sign = std::make_shared<TTInfo>();
+  sign->Tile = HL_Tile;
+  sign->Description = "a weathered post.";
+  Ext_Tile_List.push_back(sign);
   HL_Entity = Creature(10250, ALIGN_ANGERED);
   Map_Click();
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Obj_Action", "Attack_INIT"}));
+  EXPECT_EQ(Selected_Ext_Tile, sign);  // the object was looked at
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Attack_INIT"}));
 }
 
 TEST_F(MainLoopTest, TalkingNeedsDistance200OrLessAndAClearLine) {

@@ -68,7 +68,7 @@ TEST_F(Surroundings, ATrapUnderFootSpringsSeenOrNot) {
     auto rec = Trap_At(5050, 2);
     rec->Discovered = discovered;
     Player->AreaCheck();
-    EXPECT_EQ(Count_Message("A trap has been sprung!"), 1) << discovered;
+    EXPECT_EQ(Count_Message("A trap has been sprung! [Bixby's Noxious Cloud]"), 1) << discovered;
     EXPECT_EQ(rec->Trap, 0) << "sprung traps are removed";
   }
 }

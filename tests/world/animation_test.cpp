@@ -157,7 +157,7 @@ TEST_F(AnimationTest, ABashStrikesTheObject) {
   Player->Bash_Mode = 1;
   Start(*Player, ACTION_MELEE);
   for (int i = 0; i < 45; ++i) Frame();
-  EXPECT_EQ(Count("Player_Bash"), 1);
+  EXPECT_EQ(Player->Bash_Mode, 0);  // the blow ends the bash
   EXPECT_EQ(Count("AI_Attack"), 0);
   // The struck cell shakes on the frame of the blow and the two after it.
   EXPECT_EQ(Tile_Shake[0], 0);
@@ -238,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AnimationTest, AThrowEndsTenFramesAfterItsHitAndFlasksSetFires) {
   Player_Inventory[SLOT_WEAPON]->Description = "Demon Oil III";
+  for (TTile& t : Map_Tile) t.Base = 1;  // ground that burns
   Player->Attk_Tile = Player->Tile + 200;
   Start(*Player, ACTION_RANGED);
   int ended_at = -1;
@@ -246,9 +247,9 @@ TEST_F(AnimationTest, AThrowEndsTenFramesAfterItsHitAndFlasksSetFires) {
     if (Player->Action == ACTION_READY) ended_at = t;
   }
   EXPECT_EQ(ended_at, 36);  // hit at t = 25
-  ASSERT_EQ(Count("ScatterFire"), 1);
-  EXPECT_EQ(Calls("ScatterFire")[0].Tile, Player->Tile + 200);
-  EXPECT_EQ(Calls("ScatterFire")[0].Name, "3");
+  // Three rings of fire: all thirteen cells around the struck one.
+  EXPECT_TRUE(Map_Tile[Player->Tile + 200].Flag & (1 << TFLAG_BURNING));
+  EXPECT_EQ(Fire_List.size(), 13u);
   EXPECT_TRUE(Sound("SFX_Glass"));
   EXPECT_EQ(Count("AI_Attack"), 1);
 }
@@ -267,18 +268,19 @@ TEST_P(FlaskTest, IncineratorFuelLeavesOutCellsOffTheMapButKeepsItsNineFrames) {
   ASSERT_TRUE(plat::Graphics(800, 600, 0, 0));
   const FlaskCase& c = GetParam();
   Player_Inventory[SLOT_WEAPON]->Description = "Flask of Incinerator Fuel";
+  for (TTile& t : Map_Tile) t.Base = 1;  // ground that burns
   Player->Attk_Tile = c.Tile;
   Start(*Player, ACTION_RANGED);
   for (int t = 0; t < 25; ++t) Frame();
   const int before = Sys.TGTicks;
   Animation_Controller();  // t = 25: launch, the stand-in lands at once
-  EXPECT_EQ(Sys.TGTicks - before, 9);
-  std::vector<int> fires, blasts;
-  for (const TStandInCall& call : Stand_In_Log()) {
-    if (call.What == "ScatterFire") fires.push_back(call.Tile);
-    if (call.What == "Blast") blasts.push_back(call.Tile);
-  }
-  EXPECT_EQ(fires, c.Fires) << c.Where;
+  // Nine frames of its own and thirteen for each blast.
+  EXPECT_EQ(Sys.TGTicks - before, 9 + 13 * int(c.Blasts.size()));
+  std::vector<int> blasts;
+  for (const TEffectCall& call : Effect_Log())
+    if (call.Kind == "Blast") blasts.push_back(call.Tile);
+  for (int fire : c.Fires)
+    EXPECT_TRUE(Map_Tile[fire].Flag & (1 << TFLAG_BURNING)) << c.Where << " " << fire;
   EXPECT_EQ(blasts, c.Blasts) << c.Where;
   EXPECT_EQ(Player->Proj_Impact_Time, Sys.TGTicks);
   plat::ResetGraphics();
