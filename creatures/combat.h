@@ -1,5 +1,5 @@
-// Combat: the creatures' turn, blows and their results, death. Stand-ins until the
-// combat rules land; they do the least that keeps turns and actions moving.
+// Combat: the creatures' turn, blows and their results, creature spells, the player's
+// death screen.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,6 +12,10 @@ using EntityPtr = std::shared_ptr<TEntity>;
 // Advance_Stage. Always 0.
 int Entity_Turn();
 
+// value x factor, worked in single precision and truncated toward zero: the running
+// to-hit and damage values are cut after every factor.
+int Mul_Trunc(int value, float factor);
+
 // One blow (melee, or a projectile that has arrived) of attacker at defender. Always 0.
 int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender);
 
@@ -21,8 +25,8 @@ int NPCSpell(const EntityPtr& caster, const EntityPtr& target);
 // The player's death screen; ends the game and returns once a new one runs. Always 0.
 int Death_Sequence();
 
-// The calls the stand-ins of combat, spells, projectiles and object damage received,
-// oldest first, so tests can see what an action did before the real rules land.
+// Calls of blows, creature spells and the stand-ins of spells, projectiles and object
+// damage, oldest first, so tests can see what an action did and when.
 struct TStandInCall {
   std::string What;             // "AI_Attack", "NPCSpell", "TLinePlot", "Cast_Spell", ...
   const TEntity* By = nullptr;  // the acting character, when there is one

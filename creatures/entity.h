@@ -176,6 +176,7 @@ class TEntity {
   int Event_Done = 0;
   std::weak_ptr<TEntity> Proj_Target;
   int Proj_Spell = 0;
+  int Death_Done = 0;  // 1 once Death or Crushed ran: neither runs twice
   int Award_XP = 0;
   int Mobility = 0;  // MOBILITY_*
   float MoveSpeed = 0.0f;

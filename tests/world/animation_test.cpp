@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -507,13 +508,16 @@ TEST_F(AnimationTest, ArrivalOnNeedleBrushAndWaterAndAtTheSouthLineOfMap52) {
   Player->Travel_Dir = 5;
   Start(*Player, ACTION_WALK);
   for (int i = 0; i < 40 && Player->Travel_Dir != 0; ++i) Frame();
-  ASSERT_FALSE(Message_List.empty());
-  EXPECT_EQ(Message_List.front()->TextLine, "You walked into some Needle Brush!");
-  EXPECT_EQ(Message_List.front()->style, MSG_RED);
+  // The damage report follows the brush's own line.
+  ASSERT_GE(Message_List.size(), 2u);
+  const auto brush = std::next(Message_List.begin());
+  EXPECT_EQ((*brush)->TextLine, "You walked into some Needle Brush!");
+  EXPECT_EQ((*brush)->style, MSG_RED);
   EXPECT_GE(Player->Current_HP, 47);
   EXPECT_LE(Player->Current_HP, 48);
-  ASSERT_FALSE(Effect_Log().empty());
-  EXPECT_EQ(Effect_Log().back().Kind, "Footsplash");
+  bool splashed = false;
+  for (const TEffectCall& c : Effect_Log()) splashed |= c.Kind == "Footsplash";
+  EXPECT_TRUE(splashed);
 
   // Beyond the south line on map "52" the narrative runs though there is no exit.
   Map_Filename = "52";
