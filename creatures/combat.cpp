@@ -288,6 +288,7 @@ void Refuse(const std::string& text, int style) {
 }  // namespace
 
 int TEntity::Attack_INIT(const EntityPtr& target) {
+  Log_Stand_In({"Attack_INIT", this, target.get(), target ? target->Tile : 0, ""});
   if (!target) return 0;
   if (GUI_Inventory) {
     Refuse(
@@ -355,6 +356,7 @@ int TEntity::Attack_INIT(const EntityPtr& target) {
 }
 
 int TEntity::Bash_INIT() {
+  Log_Stand_In({"Bash_INIT", this, nullptr, HL_Tile, ""});
   if (GUI_Container) TContainer::Close();
   Selected_Ext_Tile.reset();
   const ItemPtr& w = Player_Inventory[SLOT_WEAPON];
@@ -683,14 +685,5 @@ int NPCSpell(const EntityPtr& caster, const EntityPtr& target) {
     default:
       break;
   }
-  return 0;
-}
-
-// Stand-in until the combat rules land: the creature leaves the map without its
-// notice, experience or script.
-int TEntity::Crushed() {
-  Log_Stand_In({"Crushed", nullptr, this, Tile});
-  if (Tile_In_Map(Tile)) Map_Tile[Tile].Flag &= ~(1 << TFLAG_ENTITY);
-  Entity_List.remove_if([this](const EntityPtr& e) { return e.get() == this; });
   return 0;
 }

@@ -57,6 +57,9 @@ class AnimationTest : public ::testing::Test {
     Global_Map_HandleY = Player->Y - 18;
   }
   void TearDown() override {
+    // A landed blow makes its victim strike back: the two then hold each other.
+    if (Player) Player->Attk_Entity.reset();
+    for (const EntityPtr& e : Entity_List) e->Attk_Entity.reset();
     Player.reset();
     Entity_List.clear();
     Casting_Spell.reset();
