@@ -216,8 +216,10 @@ TEST_F(World, PortcullisCrushesWaitsAndHurts) {
   Entity_List = {still, stepping};
   Player->Current_HP = 400;
   Parse_Script("toggle_port 5050", 0, 0, 1);
-  EXPECT_EQ(Stand_Ins("Crushed"), 1);
-  EXPECT_EQ(Stand_In_Log().back().At, still.get());
+  // Only the creature standing still under the gate is crushed and leaves the map.
+  ASSERT_EQ(Entity_List.size(), 1u);
+  EXPECT_EQ(Entity_List.front(), stepping);
+  EXPECT_EQ(still->Action, ACTION_INACTIVE);
   EXPECT_EQ(Player->Current_HP, 50);  // 350 damage
 
   Map_Tile[gate].Flag |= 1 << TFLAG_RESERVED;
