@@ -120,15 +120,17 @@ TEST_F(DeathTest, LootByKindAndAScriptInsteadOfIt) {
 TEST_F(DeathTest, BombthugExplodesAndGrubbSpraysAcid) {
   Dying(19)->Death();
   Dying(7, CELL + 3)->Death();
-  ASSERT_EQ(Calls("Blast"), 1);
-  for (const TStandInCall& c : Stand_In_Log()) {
-    if (c.What == "Blast") {
+  // The blast's burst on the Bombthug's cell, the acid's smoke on the Grubb's.
+  int blasts = 0, smoke = 0;
+  for (const TEffectCall& c : Effect_Log()) {
+    if (c.Kind == "Blast") {
+      ++blasts;
       EXPECT_EQ(c.Tile, CELL);
-      EXPECT_EQ(c.Name, "60");
     }
-    if (c.What == "AcidSpray") EXPECT_EQ(c.Tile, CELL + 3);
+    if (c.Kind == "Colored Smoke" && c.Tile == CELL + 3) ++smoke;
   }
-  EXPECT_EQ(Calls("AcidSpray"), 1);
+  EXPECT_EQ(blasts, 1);
+  EXPECT_EQ(smoke, 1);
   EXPECT_TRUE(Entity_List.empty());
 }
 

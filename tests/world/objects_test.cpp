@@ -482,8 +482,11 @@ TEST_P(AcidTest, TheDrawnSlotLosesItsItemOrHurts) {
     std::vector<std::string> expect;
     if (*c.First) expect.push_back(c.First);
     if (worn && *c.Lost) expect.push_back(c.Lost);
-    EXPECT_EQ(Log(), expect) << worn;
     const int lost = 500 - Player->Current_HP;
+    // A burn is reported as any other damage.
+    if (lost > 0)
+      expect.push_back(Player->Name + " suffers " + std::to_string(lost) + " points of damage.");
+    EXPECT_EQ(Log(), expect) << worn;
     if (worn || c.High == 0) {
       EXPECT_EQ(lost, 0);
     } else {
