@@ -5,6 +5,13 @@
 // The automap picture of the current map (2 pixels per cell); none until a map is
 // entered, and none for a shipped map until its blank picture is loaded.
 extern plat::PixmapPtr AutoMap_Pixmap;
+// The drawable copy of the picture, remade after every update; none before the first.
+extern plat::ImagePtr AutoMap_Image;
 
-// Paints the cells in the player's sight into the automap picture. Always 0.
+// Paints the cells in the player's sight into the automap picture, remakes its image
+// and places the backdrop again. Always 0.
 int AutoMapUpdate();
+
+// The automap on the right-hand panel with the player's mark and, at high
+// Cartography, the creatures' marks.
+void Draw_Automap_Panel();

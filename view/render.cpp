@@ -17,6 +17,7 @@
 #include "ui/windows.h"
 #include "view/assets.h"
 #include "view/figure.h"
+#include "view/projectiles.h"
 #include "view/render_internal.h"
 #include "world/geometry.h"
 #include "world/tile.h"
@@ -547,6 +548,7 @@ int Draw_Game_Screen() {
   Top_Fade(edges);
   // 8 to 10. Objects and creatures, fog, the edge fades.
   Object_Pass(v, edges);
+  Fly_Unseen_Projectiles();
   Fog_Layer();
   Edge_Fades(edges);
   // 11 to 17. The HUD and the windows.

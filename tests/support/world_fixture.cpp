@@ -15,6 +15,7 @@
 #include "test_support.h"
 #include "ui/messages.h"
 #include "view/effects.h"
+#include "view/projectiles.h"
 #include "world/geometry.h"
 #include "world/level.h"
 #include "world/mapfile.h"
@@ -31,6 +32,7 @@ void Reset_World(int player_tile) {
   Entity_List.clear();
   FX_List.clear();
   Projectile_List.clear();
+  Projectiles_Land_At_Once = true;  // no frames are drawn to fly them
   Reset_Messages();
   Reset_Sound_Effects();
   Reset_Script_Log();

@@ -122,6 +122,7 @@ TEST_F(GoldenFrame, DayArmedWithACreatureHighlighted) {
   const int tile = 178 * 100 + 30;
   ASSERT_TRUE(Creature_On(tile));
   Pointer->Tile = tile;
+  Pointer->Focus = FOCUS_MAP;  // over the map view, where highlights survive the frame
   Check("day_armed_highlight");
   EXPECT_EQ(HL_Entity, Creature_On(tile));
 }

@@ -76,6 +76,7 @@ class RenderTest : public gtest_gfx::GfxTest {
     Pointer = std::make_shared<TPointer>();
     Pointer->X = Pointer->Y = -1000;
     Pointer->Tile = -1;
+    Pointer->Focus = FOCUS_MAP;
     PixelPoint = Flat(1, 1, 1, Argb(255, 255, 255));
   }
   void TearDown() override {

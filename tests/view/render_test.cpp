@@ -222,11 +222,11 @@ TEST_F(RenderTest, GroundSkipsVoidAndEmptyCellsAndShowsWaterAndGrid) {
     return x == 26 && y == 12 ? Argb(0, 0, 100 + f) : 0u;
   });
   Iso_Grid = Dot(52, 26, 1, 26, 14, Argb(0, 255, 0));
-  Map_Tile[Tile_Of(4, 10)].Flag = 1;      // void
-  Map_Tile[Tile_Of(5, 10)].Base = 0;      // no ground
-  Map_Tile[Tile_Of(6, 10)].Base = 126;    // water, even index
-  Map_Tile[Tile_Of(7, 10)].Base = 126;    // water, odd index
-  Map_Tile[Tile_Of(8, 10)].Flag = 1 | 2;  // a flag with more than the void bit draws
+  Map_Tile[Tile_Of(4, 10)].Flag = 1;        // void
+  Map_Tile[Tile_Of(5, 10)].Base = 0;        // no ground
+  Map_Tile[Tile_Of(6, 10)].Base = 126;      // water, even index
+  Map_Tile[Tile_Of(7, 10)].Base = 126;      // water, odd index
+  Map_Tile[Tile_Of(8, 10)].Flag = 1 | 128;  // a flag with more than the void bit draws
   Water_Phase = 3;
   Water_Phase2 = 11;
   Sys.TGTicks = 1;

@@ -22,6 +22,7 @@
 #include "ui/messages.h"
 #include "view/automap.h"
 #include "view/effects.h"
+#include "view/projectiles.h"
 #include "world/game_end.h"
 #include "world/tile.h"
 
@@ -662,8 +663,8 @@ TEST_F(WorkingFolder, EndingAGameForgetsTheStoryAndTheMap) {
   bear->Attk_Entity = wolf;
   Entity_List = {wolf, bear};
   Message_List.push_back(std::make_shared<TTextLine>());
-  FX_List.push_back(std::make_shared<TFX>());
-  Projectile_List.push_back(std::make_shared<TProjectile>());
+  FX_List.push_back(Tfx::NewFX());
+  Projectile_List.push_back(std::make_shared<TLinePlot>());
 
   EXPECT_EQ(Clear_Game(), 0);
   EXPECT_EQ(Player, nullptr);
