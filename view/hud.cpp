@@ -19,6 +19,7 @@
 #include "platform/system.h"
 #include "resources/archives.h"
 #include "resources/tw_framework.h"
+#include "script/quests.h"
 #include "ui/messages.h"
 #include "ui/pointer.h"
 #include "ui/spell_selector.h"
@@ -30,14 +31,13 @@
 float MenuRot1 = 0;
 float MenuRot2 = 0;
 plat::ImagePtr Warning_Plaque;
-int GUI_Journal = 0;
 int GUI_Camping = 0;
 
 void Reset_HUD_State() {
   MenuRot1 = MenuRot2 = 0;
   Warning_Plaque = nullptr;
   LowAlphaFlare.fill(0);
-  GUI_Journal = GUI_Camping = 0;
+  GUI_Camping = 0;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "render_fixture.h"
 #include "resources/archives.h"
+#include "script/quests.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
 #include "view/automap.h"
@@ -162,6 +163,7 @@ TEST_F(HudTest, PressedCellsShowWhileTheirWindowsAreOpen) {
   GUI_Journal = 1;
   Sys.WINDOW_OPTIONS = 1;
   const auto buttons = Of(Record(Draw_HUD_Frame), Menu_Bar);
+  GUI_Journal = 0;
   ASSERT_EQ(buttons.size(), 13u);
   EXPECT_EQ(buttons[10]->Frame, 11);
   EXPECT_EQ(buttons[10]->X, 627);
