@@ -49,6 +49,8 @@ class AnimationTest : public ::testing::Test {
     Reset_Effect_Log();
     Reset_Script_Log();
     Reset_Animation();
+    Projectiles_Land_At_Once = true;  // no frames are drawn here to fly them
+    Projectile_List.clear();
     Casting_Spell.reset();
     Tile_Shake = {0, 0};
     Map_Filename = "10";
@@ -447,7 +449,7 @@ TEST_F(AnimationTest, ACreaturesShotPausedAtT29LaunchesOnceAndEnds) {
   Pause(5);
   for (int i = 0; i < 80 && archer->Action != ACTION_READY; ++i) Frame();
   EXPECT_EQ(archer->Action, ACTION_READY);
-  EXPECT_EQ(Projectile_List.size(), 1u);
+  EXPECT_EQ(Count("TLinePlot"), 1);
   EXPECT_EQ(Count("AI_Attack"), 1);
 }
 
@@ -648,7 +650,7 @@ TEST_F(AnimationTest, ALateArrowHitsOnceItsOwnTargetWhenItLands) {
   EntityPtr archer = Creature(50, 110), first = Creature(50, 120), second = Creature(60, 120);
   archer->Attk_Entity = first;
   archer->Attk_Tile = first->Tile;
-  archer->ID = 10;  // an archer, whose arrow flies
+  archer->ID = 10;                   // an archer, whose arrow flies
   Projectiles_Land_At_Once = false;  // this arrow flies long
   Start(*archer, ACTION_BOW);
   for (int t = 0; t <= 55; ++t) Frame();
