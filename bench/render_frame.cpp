@@ -1,7 +1,9 @@
 // One whole world frame of a busy outdoor view (29 light cells, 12 creatures, trees,
 // fog, the player in six equipment layers): the game's own drawing work measured into
 // a recording surface (nothing rasterised), the same frame into the offscreen frame,
-// and the floor: the recorded calls replayed with plain drawing calls.
+// and the floor: the recorded calls replayed with plain drawing calls. The busy frame
+// adds 400 live map particles on 12 cells, 4 projectiles in flight, every HUD part and
+// a full message log.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,9 +12,14 @@
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "platform/graphics.h"
+#include "ui/messages.h"
 #include "ui/pointer.h"
 #include "view/assets.h"
+#include "view/automap.h"
+#include "view/effects.h"
 #include "view/figure.h"
+#include "view/hud.h"
+#include "view/projectiles.h"
 #include "view/render.h"
 #include "world/geometry.h"
 #include "world/tile.h"
@@ -115,7 +122,88 @@ void Busy_Outdoor_View() {
   Draw_Game_Screen();  // textures made outside the timing
 }
 
+// The busy view with the whole HUD, particles, projectiles and the log.
+void Busy_Frame_With_HUD() {
+  Busy_Outdoor_View();
+  GameFont = SmallFont = StatFont =
+      plat::LoadImageFont(std::string(QUENDRAL_BINARY_DIR) + "/fonts/f1.ttf", 12);
+  SOL1 = Strip(230, 600, 1, false);
+  SOL2 = Strip(570, 152, 1, false);
+  Compass = Strip(20, 20, 8, false);
+  SunMoon = Strip(60, 60, 1, true, 30, 30);
+  phasedial = Strip(94, 30, 1, false, 47, 0);
+  Menu_Bar = Strip(40, 33, 20, false);
+  Color_Bar = Strip(88, 11, 10, false);
+  LevelUp = Strip(30, 30, 1, false);
+  MiniNumbers = Strip(5, 7, 10, false);
+  Item_Icons = Strip(42, 42, 240, false);
+  Player_Marker = Strip(3, 3, 1, false);
+  for (auto& b : FX_Bitmap) b = Strip(16, 16, 1, true, 8, 8);
+  AutoMap_Pixmap = plat::CreatePixmap(200, 200);
+  Sys.GameOption[3] = Sys.GameOption[4] = 1;
+  Sys.Level_Notify = 1;
+  Sys.DayPhase = 40;
+  LowAlphaFlare.fill(0);
+  LowAlphaFlare[2] = LowAlphaFlare[8] = 1;
+  Player->X = 48;
+  Player->Y = 98;
+  Player->MAX_HP = 40;
+  Player->Current_HP = 12;
+  Player->MAX_MP = 20;
+  Player->Current_MP = 7;
+  Player->Maximum_Weight = 120;
+  Player->Current_Weight = 63.5f;
+  Player->Current_XP = 1500;
+  Player->Torches = 3;
+  Player->Light = 1 << LIGHT_TORCH;
+  Player->Readied_Spell[0] = "Fire Dart";
+  Player->Readied_Spell_Level[0] = 2;
+  Player->Effect[3] = Player->Effect[7] = 5;
+  Player->FLAG_ENCUMB = Player->FLAG_HIDDEN = 1;
+  Player->NET_SKILL[7] = 20;
+  for (int s = 85; s <= 92; ++s) {
+    Player_Inventory[std::size_t(s)]->Description = "Ration";
+    Player_Inventory[std::size_t(s)]->Item_Category = 5;
+    Player_Inventory[std::size_t(s)]->Icon = s;
+  }
+  AutoMapUpdate();
+  for (int i = 0; i < 30; ++i)
+    Add_Message("A line of the log, number " + std::to_string(i), 1 + i % 5);
+  Message_Scroller = MSG_WINDOW_HANDLE = 0;
+  // 400 particles on 12 cells near the player, kept alive for the whole run.
+  FX_List.clear();
+  const char* kinds[] = {"Blood", "Sparks", "Frost", "Dirt", "Port", "Blue Sparkles"};
+  for (int k = 0; FX_List.size() < 400; ++k) {
+    const int cell = (48 - 4 + (k % 4) * 3) + 100 * (98 - 6 + ((k / 4) % 3) * 6);
+    Add_Effect(kinds[k % 6], cell, 0);
+  }
+  while (FX_List.size() > 400) FX_List.pop_back();
+  for (auto& p : FX_List) {
+    p->Birth = 0;
+    p->Death = 1 << 30;
+    p->Alpha_Tick = p->Scale_Tick = p->Gravity = 0;
+  }
+  // Four projectiles over four cells, standing still so every frame draws them alike.
+  Projectile_List.clear();
+  for (int k = 0; k < 4; ++k) {
+    auto e = TEntity::New();
+    e->ID = 10;
+    e->X = 44 + 2 * k;
+    e->Y = 92 + 3 * k;
+    e->Tile = e->X + 100 * e->Y;
+    TLinePlot::Create(e, e->Tile + 5 + 800, "");
+    Projectile_List.back()->GFXObj = Strip(8, 20, 1, false, 4, 10);
+    Projectile_List.back()->Speed = 0;
+  }
+  Draw_Game_Screen();
+}
+
 void Tear_Down() {
+  FX_List.clear();
+  Projectile_List.clear();
+  Reset_Messages();
+  AutoMap_Pixmap = nullptr;
+  AutoMap_Image = nullptr;
   Entity_List.clear();
   Player = nullptr;
   Pointer = nullptr;
@@ -151,6 +239,33 @@ void BM_FrameReplayFloor(benchmark::State& state) {
   Tear_Down();
 }
 
+void BM_BusyFrameRecorded(benchmark::State& state) {
+  Busy_Frame_With_HUD();
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    plat::StartRecording();
+    Draw_Game_Screen();
+    calls = plat::StopRecording().size();
+  }
+  state.counters["calls"] = double(calls);
+  Tear_Down();
+}
+
+void BM_BusyFrameOffscreen(benchmark::State& state) {
+  Busy_Frame_With_HUD();
+  for (auto _ : state) Draw_Game_Screen();
+  Tear_Down();
+}
+
+void BM_BusyFrameReplayFloor(benchmark::State& state) {
+  Busy_Frame_With_HUD();
+  plat::StartRecording();
+  Draw_Game_Screen();
+  const auto calls = plat::StopRecording();
+  for (auto _ : state) plat::ReplayDrawCalls(calls);
+  Tear_Down();
+}
+
 BENCHMARK(BM_FrameRecorded)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
@@ -160,6 +275,19 @@ BENCHMARK(BM_FrameOffscreen)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameReplayFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_BusyFrameRecorded)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyFrameOffscreen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyFrameReplayFloor)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
