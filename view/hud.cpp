@@ -27,17 +27,16 @@
 #include "view/assets.h"
 #include "view/automap.h"
 #include "view/render.h"
+#include "world/camp.h"
 
 float MenuRot1 = 0;
 float MenuRot2 = 0;
 plat::ImagePtr Warning_Plaque;
-int GUI_Camping = 0;
 
 void Reset_HUD_State() {
   MenuRot1 = MenuRot2 = 0;
   Warning_Plaque = nullptr;
   LowAlphaFlare.fill(0);
-  GUI_Camping = 0;
 }
 
 namespace {

@@ -5,7 +5,6 @@
 extern float MenuRot1;  // turn of the white star of the menu buttons' flares, degrees
 extern float MenuRot2;  // turn of the blue star, degrees
 extern plat::ImagePtr Warning_Plaque;  // the paralysis warning, loaded when first shown
-extern int GUI_Camping;                // not 0 while the camp screen is open
 
 // Puts the flares, their turns and the plaque back to their start (tests, a fresh start).
 void Reset_HUD_State();
