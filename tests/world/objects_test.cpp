@@ -448,15 +448,21 @@ TEST_F(ObjectsTest, BlastStrikesThePlayerAndObjectsAndKeepsItsFramesOffTheMap) {
 }
 
 // Seeds whose acid draws are: no dodge (draw > 40 with NET_AR 0), then `slot`; the
-// splash's sound, heard at the player's cell, draws its rate first.
+// splash's sound, heard at the player's cell, draws its rate first, and its smoke
+// draws its particles next.
 uint32_t Seed_For_Slot(int slot) {
-  for (uint32_t s = 1; s < 100000; ++s) {
+  uint32_t found = 0;
+  for (uint32_t s = 1; s < 100000 && !found; ++s) {
     plat::SeedRnd(s);
     plat::Rnd(0.0, 0.3);
+    Add_Effect("Colored Smoke", kHome, 2);
     if (plat::Rand(1, 100) <= 40) continue;
-    if (plat::Rand(SLOT_HELM, SLOT_BOOTS) == slot) return s;
+    if (plat::Rand(SLOT_HELM, SLOT_BOOTS) == slot) found = s;
   }
-  return 0;
+  FX_List.clear();
+  Map_Tile[kHome].Flag &= ~(1 << 1);  // the particle mark the search left
+  Reset_Effect_Log();
+  return found;
 }
 
 struct AcidCase {
