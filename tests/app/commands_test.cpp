@@ -33,18 +33,8 @@ namespace {
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::Harness_Reset();
-    plat::ResetInput();
-    plat::UseOffscreen(true);
-    plat::ResetGraphics();
-    ASSERT_TRUE(plat::Graphics(800, 600, 0, 0));
-    ASSERT_TRUE(plat::AudioInit("null"));
-    plat::ClearAudioLog();
-    TSystem::Reset_For_Tests();
+    ASSERT_TRUE(qtest::Start_Headless_Game());
     Sys.STAGE = STAGE_PLAYER;
-    GFXpath = qtest::BinaryDir() + "/content-gfx/";
-    Reset_Sound_Effects();
-    Sound_Folder = qtest::WorkDir();
     Load_Common_Sounds();
     TPointer::Create();
     Reset_Windows();

@@ -34,17 +34,7 @@
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::Harness_Reset();
-    plat::ResetInput();
-    plat::UseOffscreen(true);
-    plat::ResetGraphics();
-    ASSERT_TRUE(plat::Graphics(800, 600, 0, 0));
-    ASSERT_TRUE(plat::AudioInit("null"));
-    plat::ClearAudioLog();
-    TSystem::Reset_For_Tests();
-    GFXpath = qtest::BinaryDir() + "/content-gfx/";
-    Reset_Sound_Effects();
-    Sound_Folder = qtest::WorkDir();
+    ASSERT_TRUE(qtest::Start_Headless_Game());
     GameFont = plat::LoadImageFont(qtest::BinaryDir() + "/fonts/f1.ttf", 12);
     ASSERT_TRUE(GameFont);
     TPointer::Create();

@@ -9,6 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/sound.h"
+#include "core/system.h"
+#include "platform/audio.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "platform/input.h"
+#include "resources/archives.h"
+
 namespace fs = std::filesystem;
 
 namespace qtest {
@@ -66,6 +74,20 @@ std::string ReadTextFile(const std::string& path) {
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();
+}
+
+bool Start_Headless_Game() {
+  plat::Harness_Reset();
+  plat::ResetInput();
+  plat::UseOffscreen(true);
+  plat::ResetGraphics();
+  if (!plat::Graphics(800, 600, 0, 0) || !plat::AudioInit("null")) return false;
+  plat::ClearAudioLog();
+  TSystem::Reset_For_Tests();
+  GFXpath = BinaryDir() + "/content-gfx/";
+  Reset_Sound_Effects();
+  Sound_Folder = WorkDir();
+  return true;
 }
 
 void MakePlayFolder(const std::string& dir) {

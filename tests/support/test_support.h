@@ -36,6 +36,12 @@ std::string ShellQuote(const std::string& word);
 void WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
 
+// Readies an in-process game without a window: an offscreen 800 x 600 screen with
+// no input or script, the silent audio device with an empty play log, a fresh state
+// record, and the generated pictures and sounds as the game's folders. False when the
+// screen or the audio device cannot be made.
+bool Start_Headless_Game();
+
 // Makes `dir` a working folder for a headless run of the game: the generated pictures,
 // sounds and music linked in, the pre-made fighter and every test map under "data/".
 void MakePlayFolder(const std::string& dir);

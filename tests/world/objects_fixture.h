@@ -41,19 +41,9 @@ constexpr int kHome = 10050;  // the player's cell
 class ObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::Harness_Reset();
-    plat::ResetInput();
-    plat::UseOffscreen(true);
-    plat::ResetGraphics();
-    ASSERT_TRUE(plat::Graphics(800, 600, 0, 0));
-    ASSERT_TRUE(plat::AudioInit("null"));
-    plat::ClearAudioLog();
-    TSystem::Reset_For_Tests();
+    ASSERT_TRUE(qtest::Start_Headless_Game());
     plat::UseVirtualClock(50);
     plat::SeedRnd(1);
-    GFXpath = qtest::BinaryDir() + "/content-gfx/";
-    Reset_Sound_Effects();
-    Sound_Folder = qtest::WorkDir();
     TPointer::Create();
     Reset_Windows();
     Reset_Messages();
