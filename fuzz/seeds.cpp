@@ -23,6 +23,7 @@
 #include "script/script.h"
 #include "tools/paktool/pakwriter.h"
 #include "world/mapfile.h"
+#include "world/save.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -300,5 +301,18 @@ int main(int argc, char** argv) {
            "if_quest 1 0 ; trigger_quest 1 ; give_item (Gold) 25 ; message (A chest!) 1");
   SeedText("scriptline", "map", "map (35) 17630");
   SeedText("scriptline", "nested", "(unclosed ; ) ) ((( $ % -");
+
+  // Slot headers: an old one without the quick-travel field and a full one.
+  TSaveHeader h;
+  h.Name = "Before the crypt";
+  h.Date = "12 Dec 2026";
+  h.Time = "17:02:33";
+  h.Map = "35";
+  h.TotalSecs = 5400;
+  h.Quest[9] = 1;
+  Seed("savename", "old", Encode_Save_Header(h));
+  h.Has_QuickTravel = true;
+  h.QuickTravel = 5;
+  Seed("savename", "full", Encode_Save_Header(h));
   return 0;
 }

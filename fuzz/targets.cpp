@@ -32,6 +32,7 @@
 #include "ui/windows.h"
 #include "view/effects.h"
 #include "world/mapfile.h"
+#include "world/save.h"
 #include "world/tile.h"
 
 namespace {
@@ -205,6 +206,17 @@ int Ogg(const uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// A slot's "savename" header; one that reads is written again and must read back.
+int SaveName(const uint8_t* data, std::size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  TSaveHeader h;
+  std::string error;
+  if (!Decode_Save_Header(bytes, h, error)) return 0;
+  TSaveHeader again;
+  if (!Decode_Save_Header(Encode_Save_Header(h), again, error)) std::abort();
+  return 0;
+}
+
 // One script line run against a small game: the player beside a locked, trapped door,
 // a chest and a creature, with an inventory and the item and spell tables. Windows and
 // scenes the line opens run their frames headless until a frame limit unwinds them
@@ -304,6 +316,7 @@ const std::vector<TFuzzTarget>& Fuzz_Targets() {
       {"wav", Wav},
       {"ogg", Ogg},
       {"scriptline", ScriptLine},
+      {"savename", SaveName},
   };
   return targets;
 }
