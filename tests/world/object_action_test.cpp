@@ -1,0 +1,156 @@
+// The player's click on a map object: reach, reading, doors, sconces, kegs and the
+// rounds each outcome spends.
+#include <array>
+
+#include "objects_fixture.h"
+#include "script/quests.h"
+
+namespace {
+
+using objtest::kHome;
+using objtest::ObjectsTest;
+
+// Cells on the player's row are 52 apart.
+struct ReachCase {
+  const char* Name;
+  int Offset;
+  bool Described, TooFar, Read;
+};
+
+class ReachTest : public ObjectsTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(ReachTest, ASignIsReadWithin200AndOnlyDescribedOtherwise) {
+  const ReachCase& c = GetParam();
+  TTInfoPtr sign = Object(kHome + c.Offset, TC_READABLE, 5);
+  sign->Description = "a weathered sign.";
+  HL_Tile = sign->Tile;
+  Obj_Action();
+  EXPECT_EQ(Logged("You see a weathered sign."), c.Described);
+  EXPECT_EQ(Logged("You are too far away to make out what it says."), c.TooFar);
+  EXPECT_EQ(Logged("Time has erased what was once written here."), c.Read);
+  EXPECT_EQ(Sys.RoundCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ReachTest,
+                         ::testing::Values(ReachCase{"Beside", 1, true, false, true},
+                                           ReachCase{"At104", 2, true, false, true},
+                                           ReachCase{"At208", 4, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ObjectsTest, AShutDoorOpensForOneRoundAndAnOpenOneRefusesWhenBlocked) {
+  TTInfoPtr door = Object(kHome + 1, TC_DOOR, 7, STATE_SHUT);
+  HL_Tile = door->Tile;
+  Obj_Action();
+  EXPECT_EQ(door->State, STATE_OPEN);
+  EXPECT_EQ(Sys.RoundCount, 1);
+
+  Map_Tile[door->Tile].Flag |= 1 << TFLAG_ENTITY;
+  Obj_Action();
+  EXPECT_EQ(door->State, STATE_OPEN);
+  EXPECT_TRUE(Logged("You cannot close the door because the doorway is blocked!"));
+  EXPECT_EQ(Sys.RoundCount, 1);
+}
+
+TEST_F(ObjectsTest, ADoorIsNotClosedOnThePlayerStandingInIt) {
+  TTInfoPtr door = Object(kHome, TC_DOOR, 7, STATE_OPEN);
+  HL_Tile = kHome;
+  Obj_Action();
+  EXPECT_EQ(door->State, STATE_OPEN);
+  EXPECT_TRUE(Logged("You are standing in the doorway and cannot close the door!"));
+  EXPECT_EQ(Sys.RoundCount, 0);
+}
+
+TEST_F(ObjectsTest, AKegIsOnlyDescribed) {
+  TTInfoPtr keg = Object(kHome + 1, TC_POWDER_KEG, 9);
+  keg->Description = "a powder keg.";
+  keg->Script = "quest 5 1";
+  HL_Tile = keg->Tile;
+  Obj_Action();
+  EXPECT_TRUE(Logged("You see a powder keg."));
+  EXPECT_TRUE(Is_Listed(keg));
+  EXPECT_EQ(Sys.Quest[5], 0);
+  EXPECT_EQ(Sys.RoundCount, 0);
+}
+
+TEST_F(ObjectsTest, ATrapSprungWhileOpeningSpendsNoRoundInTheCreaturesTurn) {
+  Player->RoundsPerTurn = 1;
+  const int turns = Sys.TGTurns;
+  TTInfoPtr chest = Object(kHome + 1, TC_CONTAINER, 3, STATE_SHUT);
+  chest->Trap = 1;
+  HL_Tile = chest->Tile;
+  Obj_Action();
+  EXPECT_EQ(chest->Trap, 0);
+  EXPECT_EQ(Played("SFX_Disarm_Fail"), 1);
+  EXPECT_EQ(Sys.STAGE, STAGE_CREATURES);
+  EXPECT_EQ(Sys.TGTurns, turns);
+}
+
+TEST_F(ObjectsTest, TrapThenActSpendsTwoRounds) {
+  TTInfoPtr chest = Object(kHome + 1, TC_CONTAINER, 3, STATE_SHUT);
+  chest->Trap = 1;
+  HL_Tile = chest->Tile;
+  Obj_Action();
+  EXPECT_EQ(Sys.RoundCount, 2);
+  EXPECT_EQ(Sys.STAGE, STAGE_PLAYER);
+}
+
+TEST_F(ObjectsTest, ALockedChestSpendsARoundAndStaysShut) {
+  TTInfoPtr chest = Object(kHome + 1, TC_CONTAINER, 3, STATE_SHUT);
+  chest->Lock = 100;  // above the pickable grades, not a slider
+  HL_Tile = chest->Tile;
+  Obj_Action();
+  EXPECT_EQ(chest->State, STATE_SHUT);
+  EXPECT_EQ(Sys.RoundCount, 1);
+}
+
+// A lit sconce gives its torch from any side but the three its decal faces away from;
+// no round is spent.
+TEST_F(ObjectsTest, ASconceRefusesTheSidesItsDecalFacesAwayFrom) {
+  struct Facing {
+    int Decal;
+    std::array<int, 3> Refused;
+  };
+  for (const Facing& f : {Facing{17, {3, 4, 5}}, Facing{18, {5, 6, 7}}}) {
+    for (int d = 1; d <= 8; ++d) {
+      SCOPED_TRACE("decal " + std::to_string(f.Decal) + " side " + std::to_string(d));
+      Reset_Map_State();
+      for (TTile& t : Map_Tile) t.Base = 1;
+      Reset_Messages();
+      Player->Torches = 0;
+      const int cell = Player->AreaTile[d];
+      TTInfoPtr sconce = Object(cell, TC_SCONCE, 4);
+      Map_Tile[cell].Obj_Decal = f.Decal;
+      HL_Tile = cell;
+      Obj_Action();
+      const bool refused = std::find(f.Refused.begin(), f.Refused.end(), d) != f.Refused.end();
+      EXPECT_EQ(Player->Torches, refused ? 0 : 1);
+      EXPECT_EQ(Logged("Torch added to inventory."), !refused);
+      EXPECT_EQ(Sys.RoundCount, 0);
+    }
+  }
+}
+
+struct HookCase {
+  const char* Map;
+  int Quest;
+  int After;
+};
+
+class HookTest : public ObjectsTest, public ::testing::WithParamInterface<HookCase> {};
+
+TEST_P(HookTest, AQuestHookFinishesItsQuestOnItsOwnMapOnly) {
+  const HookCase& c = GetParam();
+  Map_Filename = c.Map;
+  Place_Player(3471);
+  Sys.Quest[52] = 1;
+  Object(3472, TC_CONTAINER, 3, STATE_SHUT);
+  HL_Tile = 3472;
+  Obj_Action();
+  EXPECT_EQ(Sys.Quest[52], c.After);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, HookTest,
+                         ::testing::Values(HookCase{"to", 52, QUEST_DONE}, HookCase{"10", 52, 1}),
+                         [](const auto& info) { return std::string(info.param.Map); });
+
+}  // namespace
