@@ -250,6 +250,99 @@ TEST_F(Special, KillAllWalksACopy) {
   EXPECT_TRUE(Entity_List.empty());
 }
 
+// The guards of the slain chancellor each advance quest 60 as they die; the death that
+// brings it to 16 shows the box and plays the dark ending, which only the quit path leaves.
+TEST_F(Special, SixteenthGuardDeathPlaysTheDestroyerEnding) {
+  Sys.Quest[60] = 0;
+  EXPECT_EQ(Special_Condition(9), 0);
+  const std::vector<EntityPtr> guards(Entity_List.begin(), Entity_List.end());
+  ASSERT_EQ(guards.size(), 16u);
+  Input("", 5);
+  for (int g = 0; g < 15; ++g) guards[g]->Death();
+  EXPECT_EQ(Sys.Quest[60], 15);
+  ASSERT_EQ(Entity_List.size(), 1u);
+  EXPECT_EQ(plat::Harness_FrameCount(), 0);
+  EXPECT_EQ(Played("insanity"), 0);
+
+  Input("2 char 13\n", 40);  // Enter answers the box
+  plat::UseVirtualClock(16);
+  try {
+    guards[15]->Death();
+    FAIL() << "the ending returned";
+  } catch (const plat::TQuitRequest& q) {
+    EXPECT_EQ(q.Status, 0);
+  }
+  EXPECT_EQ(Sys.Quest[60], 16);
+  EXPECT_EQ(Played("insanity"), 1);
+  EXPECT_EQ(plat::Harness_FrameCount(), 40);
+}
+
+// Only a guard's death, with quest 60 at 16 once its own script has run, ends the game.
+TEST_F(Special, DestroyerEndingNeedsAGuardAtSixteen) {
+  struct TCase {
+    int ID;
+    int Before;
+    const char* Script;
+    bool Ends;
+  };
+  for (const TCase c :
+       {TCase{23, 15, "quest_step 60", true}, TCase{23, 16, "", true},
+        TCase{23, 16, "quest_step 60", false}, TCase{23, 14, "quest_step 60", false},
+        TCase{22, 15, "quest_step 60", false}}) {
+    SCOPED_TRACE(std::to_string(c.ID) + " at " + std::to_string(c.Before) + " " + c.Script);
+    Entity_List.clear();
+    Sys.Quest[60] = c.Before;
+    auto guard = Creature(c.ID, 11035);
+    guard->Script = c.Script;
+    Input("2 char 13\n", 10);
+    bool ended = false;
+    try {
+      guard->Death();
+    } catch (const plat::TQuitRequest&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, c.Ends);
+    if (!c.Ends) EXPECT_TRUE(Entity_List.empty());
+  }
+}
+
+// Every creature on the map dies once, through its own death script, even when a death
+// script takes the next creature off the map or runs the event again.
+TEST_F(Special, KillAllSurvivesDeathScriptsThatChangeTheList) {
+  struct TCase {
+    const char* Name;
+    const char* First;
+    int Deaths;
+  };
+  for (const TCase c : {TCase{"plain", "quest_step 61", 3},
+                        TCase{"removes the next", "remove_npc 6 ; quest_step 61", 2},
+                        TCase{"runs the event again", "quest_step 61 ; cond_special 20", 3}}) {
+    SCOPED_TRACE(c.Name);
+    Entity_List.clear();
+    Sys.Quest[61] = 0;
+    Creature(4, 3000)->Script = c.First;
+    Creature(6, 3002)->Script = "quest_step 61";
+    Creature(8, 3004)->Script = "quest_step 61";
+    EXPECT_EQ(Special_Condition(20), 0);
+    EXPECT_EQ(Sys.Quest[61], c.Deaths);
+    EXPECT_TRUE(Entity_List.empty());
+  }
+}
+
+// The great spider's drawn-out death ends with every other creature dying too.
+TEST_F(Special, SpiderDeathKillsEveryCreatureAfterItsBurst) {
+  Sys.Quest[61] = 0;
+  auto spider = Creature(17, 5252);
+  Creature(4, 3000)->Script = "remove_npc 6 ; quest_step 61";
+  Creature(6, 3002)->Script = "quest_step 61";
+  Creature(8, 3004)->Script = "quest_step 61";
+  Input("", 400);
+  spider->Death();
+  EXPECT_EQ(plat::Harness_FrameCount(), 151);
+  EXPECT_EQ(Sys.Quest[61], 2);
+  EXPECT_TRUE(Entity_List.empty());
+}
+
 TEST_F(Special, GoodEndingEndsByItselfAfter150Seconds) {
   Input("", 400);
   plat::UseVirtualClock(1000);
