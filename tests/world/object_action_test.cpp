@@ -153,4 +153,48 @@ INSTANTIATE_TEST_SUITE_P(Maps, HookTest,
                          ::testing::Values(HookCase{"to", 52, QUEST_DONE}, HookCase{"10", 52, 1}),
                          [](const auto& info) { return std::string(info.param.Map); });
 
+// The slider lock at the quest cell of map "to": the knob dragged to its far end picks
+// pin 200; OK spans x 277..395 and Cancel 405..523 at y 355..385.
+struct SliderCase {
+  const char* Name;
+  const char* Map;
+  int Value;
+  bool Cancel;
+  bool Opens, Wrong, Blasts;
+};
+
+class SliderLockTest : public ObjectsTest, public ::testing::WithParamInterface<SliderCase> {};
+
+TEST_P(SliderLockTest, OnlyTheRightPinOpensAndAWrongOneBlastsOnItsOwnMapOnly) {
+  const SliderCase& c = GetParam();
+  Map_Filename = c.Map;
+  Place_Player(3471);
+  TTInfoPtr chest = Object(3472, TC_CONTAINER, 3, STATE_SHUT);
+  chest->Lock = LOCK_SLIDER;
+  chest->Value = c.Value;
+  HL_Tile = 3472;
+  Script(std::string("1 move 285 298\n2 down 1\n3 move 330 298\n4 move 420 298\n"
+                     "5 move 560 298\n6 up 1\n") +
+             (c.Cancel ? "7 move 460 370\n" : "7 move 330 370\n") + "8 down 1\n9 up 1",
+         400);
+  Obj_Action();
+  EXPECT_EQ(Logged("Unlocked!"), c.Opens);
+  // The blast strikes the locked chest itself and may break it open.
+  if (!c.Blasts) {
+    EXPECT_EQ(chest->Lock == 0, c.Opens);
+    EXPECT_EQ(chest->State, c.Opens ? STATE_OPEN : STATE_SHUT);
+  }
+  EXPECT_EQ(Logged("You've selected the wrong locking pin."), c.Wrong);
+  EXPECT_EQ(Effects("Blast", 3472), c.Blasts ? 1 : 0);
+  EXPECT_EQ(Sys.RoundCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pins, SliderLockTest,
+    ::testing::Values(SliderCase{"RightPin", "to", 200, false, true, false, false},
+                      SliderCase{"WrongPinOnTo", "to", 37, false, false, true, true},
+                      SliderCase{"WrongPinElsewhere", "10", 37, false, false, true, false},
+                      SliderCase{"CancelWithPinZero", "to", 0, true, false, false, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
