@@ -163,6 +163,8 @@ int Write_Ops_Counted() {
 }
 
 bool Write_Op_Fails() {
+  // Every write-side operation is also a point where a kill trial may stop the process.
+  File_Step();
   ++g_OpsCounted;
   return g_FailAt > 0 && g_OpsCounted == g_FailAt;
 }
@@ -213,7 +215,6 @@ void File_Step() {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  File_Step();
   if (Write_Op_Fails()) return false;
   std::error_code ec;
   fs::rename(from, to, ec);

@@ -37,7 +37,6 @@ class TFileStream : public TStream {
       std::fseek(f_, 0, SEEK_CUR);
       lastWasWrite_ = true;
     }
-    File_Step();
     if (Write_Op_Fails()) {
       failed_ = true;
       return 0;
@@ -71,7 +70,6 @@ class TFileStream : public TStream {
       std::fflush(f_);
       return;
     }
-    File_Step();
     if (Write_Op_Fails() || std::fflush(f_) != 0) {
       failed_ = true;
       throw TStreamWriteException();
@@ -80,7 +78,6 @@ class TFileStream : public TStream {
   void Close() override {
     if (f_) {
       if (writeable_) {
-        File_Step();
         if (Write_Op_Fails()) failed_ = true;
       }
       if (std::fclose(f_) != 0 && writeable_) failed_ = true;

@@ -9,17 +9,29 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <random>
+#include <sstream>
 #include <thread>
 
+#include "core/system.h"
+#include "core/volumes.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "platform/audio.h"
 #include "platform/filesys.h"
 #include "platform/stream.h"
+#include "platform/system.h"
+#include "resources/archives.h"
 #include "resources/quendral_launcher.h"
 #include "support/test_support.h"
+#include "support/world_fixture.h"
+#include "world/level.h"
 #include "world/mapfile.h"
+#include "world/save.h"
 
 namespace {
 
@@ -168,6 +180,79 @@ TEST_P(KillTrials, EveryFileIsWholeOldOrWholeNew) {
   }
   EXPECT_GT(kills, 60);
   RecordProperty("kills", kills);
+}
+
+// Every file below a folder, by relative name, with its bytes.
+std::map<std::string, std::string> Tree(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> out;
+  if (!fs::exists(folder)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    out[fs::relative(e.path(), folder).string()] = o.str();
+  }
+  return out;
+}
+
+// A whole saved game: a slot of a game that has visited two maps is the old save or
+// the new one, file for file, after a stop at any write and the next start's repair,
+// and the next save goes through.
+TEST(GameKillTrials, TheSlotIsWholeOldOrWholeNewAfterTheNextStart) {
+  namespace fs = std::filesystem;
+  Register_Embedded_Files();
+  qtest::TScratchGame game;
+  qtest::Reset_World(0);
+  plat::AudioInit("null");
+  plat::UseVirtualClock(16);  // the header's date and time stay the same in every save
+  Wire_Map_Hooks();
+  Init_Player_Inventory();
+  for (int k = 1; k <= SAVE_SLOTS; ++k) fs::create_directories(SavePath + Slot_Folder(k));
+  Player->Name = "Tamsin";
+  ASSERT_EQ(Load_Dungeon_Level("fixture", 0), 1);
+  ASSERT_EQ(Load_Dungeon_Level("35", 1), 1);
+  auto save = [](bool newer) {
+    Player->Gold = newer ? 5000 : 7;
+    return Save_Slot(1, newer ? "Newer" : "Older");
+  };
+  const std::string slot = SavePath + Slot_Folder(1);
+  ASSERT_TRUE(save(true));
+  const auto newer = Tree(slot);
+  ASSERT_TRUE(save(false));
+  const auto older = Tree(slot);
+  ASSERT_NE(older, newer);
+
+  int kills = 0;
+  auto stopAt = [&](int n) {
+    const bool killed = RunChild(save, true, n, -1);
+    Repair_Save_Slot(1);  // what the next start does
+    const auto now = Tree(slot);
+    EXPECT_TRUE(now == older || now == newer) << "a stop at step " << n;
+    EXPECT_FALSE(fs::exists(slot + ".new") || fs::exists(slot + ".old")) << "step " << n;
+    kills += killed;
+    EXPECT_TRUE(save(false)) << "the save after a stop at step " << n;
+    EXPECT_EQ(Tree(slot), older);
+    return killed;
+  };
+  int end = 0;
+  for (int n = 1; end == 0 && !HasFailure(); n += n < 64 ? 1 : 17) {
+    ASSERT_LT(n, 200000) << "the save never ended";
+    if (!stopAt(n)) end = n;
+  }
+  for (int n = std::max(65, end - 40); n < end && !HasFailure(); ++n) stopAt(n);
+  std::mt19937 rng(28);
+  for (int k = 0; k < 40 && !HasFailure(); ++k) {
+    RunChild(save, k % 2 == 0, 0, int(rng() % 20000));
+    Repair_Save_Slot(1);
+    const auto now = Tree(slot);
+    EXPECT_TRUE(now == older || now == newer) << "a kill after a delay";
+    ++kills;
+  }
+  EXPECT_GT(kills, 100);
+  RecordProperty("kills", kills);
+  Entity_List.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, KillTrials, ::testing::Values("character", "config", "map"),
