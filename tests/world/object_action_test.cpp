@@ -197,4 +197,44 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderCase{"CancelWithPinZero", "to", 0, true, false, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The disarming scene on a trap of kind 1 (chance 4 x Skullduggery - 1): a sure
+// success gains nothing, a chance of 0 always fails, and a lucky 39 gains 100 - 78.
+struct DisarmCase {
+  const char* Name;
+  int Skill;
+  bool Disarmed;
+  int Experience;
+};
+
+class DisarmTest : public ObjectsTest, public ::testing::WithParamInterface<DisarmCase> {};
+
+TEST_P(DisarmTest, TheRollDecidesOnceAndExperienceFallsWithTheChance) {
+  const DisarmCase& c = GetParam();
+  Player->NET_SKILL[SKILL_SKULLDUGGERY] = c.Skill;
+  for (int seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    plat::SeedRnd(seed);
+    Reset_Messages();
+    Player->Current_XP = 0;
+    TTInfoPtr chest = Object(kHome + 1, TC_CONTAINER, 3, STATE_SHUT);
+    chest->Trap = 1;
+    Selected_Ext_Tile = chest;
+    EXPECT_EQ(Disarm_Game(), OBJ_STEP_ACT);
+    const bool disarmed = Logged("Trap Disarmed!");
+    EXPECT_EQ(chest->Trap == 0, disarmed);
+    EXPECT_EQ(Logged("FAILED!"), !disarmed);
+    if (c.Skill == 10 && !disarmed) continue;  // the one chance left to the seed
+    EXPECT_EQ(disarmed, c.Disarmed);
+    EXPECT_EQ(Player->Current_XP, disarmed ? c.Experience : 0);
+    return;
+  }
+  ADD_FAILURE() << "no seed disarmed the trap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Chances, DisarmTest,
+                         ::testing::Values(DisarmCase{"Sure", 26, true, 0},
+                                           DisarmCase{"None", 0, false, 0},
+                                           DisarmCase{"Lucky39", 10, true, 22}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
