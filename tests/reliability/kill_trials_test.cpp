@@ -182,21 +182,6 @@ TEST_P(KillTrials, EveryFileIsWholeOldOrWholeNew) {
   RecordProperty("kills", kills);
 }
 
-// Every file below a folder, by relative name, with its bytes.
-std::map<std::string, std::string> Tree(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::map<std::string, std::string> out;
-  if (!fs::exists(folder)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream o;
-    o << in.rdbuf();
-    out[fs::relative(e.path(), folder).string()] = o.str();
-  }
-  return out;
-}
-
 // A whole saved game: a slot of a game that has visited two maps is the old save or
 // the new one, file for file, after a stop at any write and the next start's repair,
 // and the next save goes through.
@@ -219,21 +204,21 @@ TEST(GameKillTrials, TheSlotIsWholeOldOrWholeNewAfterTheNextStart) {
   };
   const std::string slot = SavePath + Slot_Folder(1);
   ASSERT_TRUE(save(true));
-  const auto newer = Tree(slot);
+  const auto newer = qtest::File_Tree(slot);
   ASSERT_TRUE(save(false));
-  const auto older = Tree(slot);
+  const auto older = qtest::File_Tree(slot);
   ASSERT_NE(older, newer);
 
   int kills = 0;
   auto stopAt = [&](int n) {
     const bool killed = RunChild(save, true, n, -1);
     Repair_Save_Slot(1);  // what the next start does
-    const auto now = Tree(slot);
+    const auto now = qtest::File_Tree(slot);
     EXPECT_TRUE(now == older || now == newer) << "a stop at step " << n;
     EXPECT_FALSE(fs::exists(slot + ".new") || fs::exists(slot + ".old")) << "step " << n;
     kills += killed;
     EXPECT_TRUE(save(false)) << "the save after a stop at step " << n;
-    EXPECT_EQ(Tree(slot), older);
+    EXPECT_EQ(qtest::File_Tree(slot), older);
     return killed;
   };
   int end = 0;
@@ -246,7 +231,7 @@ TEST(GameKillTrials, TheSlotIsWholeOldOrWholeNewAfterTheNextStart) {
   for (int k = 0; k < 40 && !HasFailure(); ++k) {
     RunChild(save, k % 2 == 0, 0, int(rng() % 20000));
     Repair_Save_Slot(1);
-    const auto now = Tree(slot);
+    const auto now = qtest::File_Tree(slot);
     EXPECT_TRUE(now == older || now == newer) << "a kill after a delay";
     ++kills;
   }

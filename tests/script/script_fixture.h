@@ -80,13 +80,8 @@ class ScriptTest : public ::testing::Test {
 
   // Drives the following frames from an input script, counted from 0 again.
   static void Input(const std::string& text, int maxFrames = 400) {
-    plat::Harness_Reset();
-    plat::THarnessConfig cfg;
-    cfg.Offscreen = true;
-    cfg.MaxFrames = maxFrames;
-    plat::Harness_Apply(cfg);
     std::string error;
-    ASSERT_TRUE(plat::Harness_LoadScript(text, &error)) << error;
+    ASSERT_TRUE(qtest::Drive_Script(text, maxFrames, &error)) << error;
   }
 
   // Every log line, oldest first.

@@ -90,6 +90,29 @@ bool Start_Headless_Game() {
   return true;
 }
 
+bool Drive_Script(const std::string& text, int maxFrames, std::string* error) {
+  plat::Harness_Reset();
+  plat::THarnessConfig cfg;
+  cfg.Offscreen = true;
+  cfg.MaxFrames = maxFrames;
+  plat::Harness_Apply(cfg);
+  return plat::Harness_LoadScript(text, error);
+}
+
+std::map<std::string, std::string> File_Tree(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> out;
+  if (!fs::exists(folder)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    out[fs::relative(e.path(), folder).string()] = o.str();
+  }
+  return out;
+}
+
 void MakePlayFolder(const std::string& dir) {
   namespace fs = std::filesystem;
   const std::string game = WorkDir();

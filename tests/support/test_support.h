@@ -1,5 +1,6 @@
 // Helpers shared by the tests: scratch folders and paths into the trees.
 #pragma once
+#include <map>
 #include <string>
 
 namespace qtest {
@@ -41,6 +42,14 @@ std::string ReadTextFile(const std::string& path);
 // record, and the generated pictures and sounds as the game's folders. False when the
 // screen or the audio device cannot be made.
 bool Start_Headless_Game();
+
+// Drives the frames from here on by an input script, counted from 0 again, on the
+// offscreen screen; after `maxFrames` frames the frame pump ends any loop that never
+// returns with a quit request. False with the reason when the script is refused.
+bool Drive_Script(const std::string& text, int maxFrames, std::string* error);
+
+// Every file below a folder, by its name relative to the folder, with its bytes.
+std::map<std::string, std::string> File_Tree(const std::string& folder);
 
 // Makes `dir` a working folder for a headless run of the game: the generated pictures,
 // sounds and music linked in, the pre-made fighter and every test map under "data/".

@@ -62,13 +62,8 @@ class UiTest : public ::testing::Test {
   // Drives the following frames from an input script, counted from 0 again; the
   // frame limit ends a loop that never returns with a quit request.
   static void Script(const std::string& text, int maxFrames = 200) {
-    plat::Harness_Reset();
-    plat::THarnessConfig cfg;
-    cfg.Offscreen = true;
-    cfg.MaxFrames = maxFrames;
-    plat::Harness_Apply(cfg);
     std::string error;
-    ASSERT_TRUE(plat::Harness_LoadScript(text, &error)) << error;
+    ASSERT_TRUE(qtest::Drive_Script(text, maxFrames, &error)) << error;
   }
 
   // How many sounds whose file name contains `part` were started.

@@ -161,13 +161,8 @@ class ObjectsTest : public ::testing::Test {
 
   // Drives the following frames from an input script.
   static void Script(const std::string& text, int maxFrames = 2000) {
-    plat::Harness_Reset();
-    plat::THarnessConfig cfg;
-    cfg.Offscreen = true;
-    cfg.MaxFrames = maxFrames;
-    plat::Harness_Apply(cfg);
     std::string error;
-    ASSERT_TRUE(plat::Harness_LoadScript(text, &error)) << error;
+    ASSERT_TRUE(qtest::Drive_Script(text, maxFrames, &error)) << error;
     plat::UseVirtualClock(50);
   }
 };

@@ -47,16 +47,6 @@ std::string File_Bytes(const std::string& path) {
   return o.str();
 }
 
-// Every file below a folder, by relative name, with its bytes.
-std::map<std::string, std::string> Tree(const std::string& folder) {
-  std::map<std::string, std::string> out;
-  if (!fs::exists(folder)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    if (e.is_regular_file())
-      out[fs::relative(e.path(), folder).string()] = File_Bytes(e.path().string());
-  return out;
-}
-
 TMapData Field(const std::string& key) {
   TMapData d;
   d.Variant = TMapVariant::Data;
@@ -153,7 +143,7 @@ class Saving : public ::testing::Test {
     const TMapData map = Capture_Map_Data();
     d["map"] = Bytes_Of(Encode_Map_File(map));
     d["creatures"] = Bytes_Of(Encode_Ent_File(map));
-    for (const auto& [name, bytes] : Tree(SavePath + "tmp")) {
+    for (const auto& [name, bytes] : qtest::File_Tree(SavePath + "tmp")) {
       if (name == "savename" || name == "char" || name.rfind(Map_Filename + ".", 0) == 0) continue;
       d["tmp/" + name] = bytes;
     }
@@ -292,7 +282,7 @@ TEST_F(Saving, AGameComesBackAsItWasSavedOneMinuteOn) {
 TEST_F(Saving, AFullDiskAtAnyStepLeavesTheOldSlotWhole) {
   Play_A_Game();
   ASSERT_TRUE(Save_Slot(3, "Older"));
-  const auto old_slot = Tree(SavePath + "slot3");
+  const auto old_slot = qtest::File_Tree(SavePath + "slot3");
   Sys.Quest[7] = 4;
 
   plat::Fail_Write_Op(0);
@@ -306,7 +296,8 @@ TEST_F(Saving, AFullDiskAtAnyStepLeavesTheOldSlotWhole) {
     plat::Fail_Write_Op(n);
     EXPECT_FALSE(Save_Slot(3, "Newer")) << "failing write " << n;
     plat::Fail_Write_Op(0);
-    EXPECT_EQ(Differences(Tree(SavePath + "slot3"), old_slot), "") << "failing write " << n;
+    EXPECT_EQ(Differences(qtest::File_Tree(SavePath + "slot3"), old_slot), "")
+        << "failing write " << n;
     EXPECT_FALSE(fs::exists(SavePath + "slot3.new")) << n;
     EXPECT_FALSE(fs::exists(SavePath + "slot3.old")) << n;
     EXPECT_FALSE(Logged_Prefix("Game 'Newer' successfully saved")) << n;
@@ -316,25 +307,25 @@ TEST_F(Saving, AFullDiskAtAnyStepLeavesTheOldSlotWhole) {
   }
   Message_List.clear();
   ASSERT_TRUE(Save_Slot(3, "Newer"));
-  EXPECT_NE(Differences(Tree(SavePath + "slot3"), old_slot), "");
+  EXPECT_NE(Differences(qtest::File_Tree(SavePath + "slot3"), old_slot), "");
   EXPECT_TRUE(Logged_Prefix("Game 'Newer' successfully saved"));
 }
 
 TEST_F(Saving, AStopMidSwapIsRepairedAtTheNextStart) {
   Play_A_Game();
   ASSERT_TRUE(Save_Slot(5, "Kept"));
-  const auto kept = Tree(SavePath + "slot5");
+  const auto kept = qtest::File_Tree(SavePath + "slot5");
   // Stopped after the old slot was moved aside, before the new one took its place.
   fs::rename(SavePath + "slot5", SavePath + "slot5.old");
   fs::create_directories(SavePath + "slot5.new");
   Repair_Save_Slots();
-  EXPECT_EQ(Differences(Tree(SavePath + "slot5"), kept), "");
+  EXPECT_EQ(Differences(qtest::File_Tree(SavePath + "slot5"), kept), "");
   EXPECT_FALSE(fs::exists(SavePath + "slot5.old"));
   EXPECT_FALSE(fs::exists(SavePath + "slot5.new"));
   // Stopped after the swap: the new slot stands, the old copy goes.
   fs::create_directories(SavePath + "slot5.old");
   Repair_Save_Slots();
-  EXPECT_EQ(Differences(Tree(SavePath + "slot5"), kept), "");
+  EXPECT_EQ(Differences(qtest::File_Tree(SavePath + "slot5"), kept), "");
   EXPECT_FALSE(fs::exists(SavePath + "slot5.old"));
 }
 
@@ -344,7 +335,7 @@ TEST_F(Saving, ADamagedSlotChangesNothing) {
   Play_A_Game();
   ASSERT_TRUE(Save_Slot(6, "Good"));
   const std::string slot = SavePath + "slot6/";
-  const auto good = Tree(slot);
+  const auto good = qtest::File_Tree(slot);
   const std::string header = good.at("savename"), character = good.at("char");
 
   struct TCase {
@@ -380,13 +371,13 @@ TEST_F(Saving, ADamagedSlotChangesNothing) {
     for (const auto& [name, bytes] : good) qtest::WriteTextFile(slot + name, bytes);
     c.Damage();
     const TDigest game = Digest();
-    const auto tmp = Tree(SavePath + "tmp");
+    const auto tmp = qtest::File_Tree(SavePath + "tmp");
     const auto inventory = Player_Inventory;
     std::string error;
     EXPECT_FALSE(Load_Slot(6, &error)) << c.What;
     EXPECT_FALSE(error.empty()) << c.What;
     EXPECT_EQ(Differences(Digest(), game), "") << c.What;
-    EXPECT_EQ(Differences(Tree(SavePath + "tmp"), tmp), "") << c.What;
+    EXPECT_EQ(Differences(qtest::File_Tree(SavePath + "tmp"), tmp), "") << c.What;
     EXPECT_EQ(Player_Inventory, inventory) << c.What;
     EXPECT_FALSE(fs::exists(SavePath + "tmp.load")) << c.What;
   }
