@@ -227,12 +227,14 @@ void Characters() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: fuzz_seeds OUT GAME_DIR GFX_DIR MAPS_DIR ITEM_SHEET\n");
+  if (argc != 7) {
+    std::fprintf(stderr,
+                 "usage: fuzz_seeds OUT GAME_DIR GFX_DIR MAPS_DIR ITEM_SHEET CREATURE_TABLE\n");
     return 2;
   }
   Out = argv[1];
-  const fs::path game = argv[2], gfx = argv[3], maps = argv[4], sheet = argv[5];
+  const fs::path game = argv[2], gfx = argv[3], maps = argv[4], sheet = argv[5],
+                 creatures = argv[6];
   fs::remove_all(Out);
   fs::create_directories(Out);
 
@@ -279,6 +281,7 @@ int main(int argc, char** argv) {
   Maps(maps);
   Characters();
   Seed("items", "master_item_sheet.csv", ReadBytes(sheet));
+  Seed("creatures", "entities.csv", ReadBytes(creatures));
 
   TVideoConfig cfg{2, 32, 2, 60};
   Write_Config(Out + "/quendral.cfg", cfg);

@@ -11,6 +11,7 @@
 #include "core/system.h"
 #include "core/text_tables.h"
 #include "creatures/combat.h"
+#include "creatures/creation.h"
 #include "creatures/entity.h"
 #include "creatures/spells.h"
 #include "fuzz/fuzz_targets.h"
@@ -30,6 +31,7 @@
 #include "ui/messages.h"
 #include "ui/pointer.h"
 #include "ui/windows.h"
+#include "view/assets.h"
 #include "view/effects.h"
 #include "world/mapfile.h"
 #include "world/save.h"
@@ -222,7 +224,9 @@ int SaveName(const uint8_t* data, std::size_t size) {
 // scenes the line opens run their frames headless until a frame limit unwinds them
 // through the quit request, as a closing window would; a line that loads a map finds
 // no map files in the scratch folder and must refuse it.
-int ScriptLine(const uint8_t* data, std::size_t size) {
+// The offscreen surface, null audio and the tables compiled into the program, made
+// once for the targets that run game code past a loader.
+bool Game_Ready() {
   static const bool ready = [] {
     if (chdir(Scratch().c_str()) != 0) std::abort();
     plat::UseOffscreen(true);
@@ -232,7 +236,37 @@ int ScriptLine(const uint8_t* data, std::size_t size) {
     Load_Spell_Table();
     return Load_Item_Sheet();
   }();
-  if (!ready) return 0;
+  return ready;
+}
+
+// The creature table as the game takes it in: checked and read whole, then every row
+// made into a creature on a cell of an empty map, which reads each field the way play
+// does. The sheets are stood in by a blank picture so that no archive is needed.
+int Creatures(const uint8_t* data, std::size_t size) {
+  if (size == 0 || !Game_Ready()) return 0;  // an empty text means "the built-in table"
+  const std::string text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 1 << 20));
+  Set_Creature_Table(text);
+  std::string error;
+  const bool checked = Check_Creature_Table(text, error);
+  if (Load_Creature_Table(&error) != checked) std::abort();  // the two must agree
+  if (checked) {
+    Reset_Map_State();
+    Reset_Messages();
+    const plat::ImagePtr blank = plat::CreateImage(1, 1);
+    for (auto& sheet : Entity_Sprite) sheet = blank;
+    for (int id = 1; id <= 255; ++id) {
+      if (EntityPtr e = Generate_Entity(id, 5050)) Map_Tile[5050].Flag = 0;
+    }
+    for (auto& sheet : Entity_Sprite) sheet.reset();
+    Reset_Map_State();
+    Reset_Messages();
+  }
+  Set_Creature_Table("");
+  return 0;
+}
+
+int ScriptLine(const uint8_t* data, std::size_t size) {
+  if (!Game_Ready()) return 0;
 
   plat::Harness_Reset();
   plat::ResetInput();
@@ -317,6 +351,7 @@ const std::vector<TFuzzTarget>& Fuzz_Targets() {
       {"ogg", Ogg},
       {"scriptline", ScriptLine},
       {"savename", SaveName},
+      {"creatures", Creatures},
   };
   return targets;
 }
