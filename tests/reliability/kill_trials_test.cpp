@@ -30,6 +30,7 @@
 #include "support/test_support.h"
 #include "support/world_fixture.h"
 #include "world/level.h"
+#include "world/load_game.h"
 #include "world/mapfile.h"
 #include "world/save.h"
 
@@ -236,6 +237,59 @@ TEST(GameKillTrials, TheSlotIsWholeOldOrWholeNewAfterTheNextStart) {
     ++kills;
   }
   EXPECT_GT(kills, 100);
+  RecordProperty("kills", kills);
+  Entity_List.clear();
+}
+
+// Loading under kill: a load stopped at any write or killed at any moment leaves the
+// slot exactly as it was, and the next load gives the whole saved game, with the
+// working folder a copy of the slot and no staging folder left behind.
+TEST(GameKillTrials, ALoadStoppedAnywhereLeavesTheSlotAndTheNextLoadIsWhole) {
+  namespace fs = std::filesystem;
+  Register_Embedded_Files();
+  qtest::TScratchGame game;
+  qtest::Reset_World(0);
+  plat::AudioInit("null");
+  plat::UseVirtualClock(16);
+  Wire_Map_Hooks();
+  Init_Player_Inventory();
+  for (int k = 1; k <= SAVE_SLOTS; ++k) fs::create_directories(SavePath + Slot_Folder(k));
+  Player->Name = "Tamsin";
+  ASSERT_EQ(Load_Dungeon_Level("fixture", 0), 1);
+  ASSERT_EQ(Load_Dungeon_Level("35", 1), 1);
+  Player->Gold = 4321;
+  ASSERT_TRUE(Save_Slot(1, "Before the load"));
+  const std::string slot = SavePath + Slot_Folder(1);
+  const auto saved = qtest::File_Tree(slot);
+  // The game in play has moved on; each trial starts from it.
+  Player->Gold = 9;
+  auto load = [](bool) { return Load_Slot(1); };
+
+  int kills = 0;
+  auto afterStop = [&](const std::string& how) {
+    EXPECT_EQ(qtest::File_Tree(slot), saved) << "the slot changed after " << how;
+    std::string error;
+    ASSERT_TRUE(Load_Slot(1, &error)) << how << ": " << error;
+    EXPECT_EQ(Player->Gold, 4321) << how;
+    EXPECT_EQ(qtest::File_Tree(SavePath + "tmp"), qtest::File_Tree(slot)) << how;
+    EXPECT_FALSE(fs::exists(SavePath + "tmp.load") || fs::exists(SavePath + "tmp.old")) << how;
+    Player->Gold = 9;
+  };
+  int end = 0;
+  for (int n = 1; end == 0 && !HasFailure(); ++n) {
+    ASSERT_LT(n, 100000) << "the load never ended";
+    const bool killed = RunChild(load, true, n, -1);
+    afterStop("a stop at step " + std::to_string(n));
+    if (killed) ++kills;
+    else end = n;
+  }
+  std::mt19937 rng(28);
+  for (int k = 0; k < 40 && !HasFailure(); ++k) {
+    RunChild(load, true, 0, int(rng() % 20000));
+    afterStop("a kill after a delay");
+    ++kills;
+  }
+  EXPECT_GT(kills, 40);
   RecordProperty("kills", kills);
   Entity_List.clear();
 }
