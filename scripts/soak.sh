@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The long soak: a generated input script of random play (tools/soakgen) run through the
-# sanitized game headless, from the fast launch on, on a fresh play folder.
+# sanitized game headless, on a fresh play folder: from the fast launch on, or with
+# --from-menu from the launcher through the intro, the main menu and the editor.
 #
-#   scripts/soak.sh [FRAMES] [SEED]     defaults: 20000 frames, seed 1
+#   scripts/soak.sh [FRAMES] [SEED] [--from-menu]     defaults: 20000 frames, seed 1
 #
 # Needs the sanitized build of ./test.sh (build-test/). Prints the run time, the peak
 # memory and the end of the state report; the exit status is 1 on a crash, a sanitizer
@@ -11,6 +12,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-20000}
 seed=${2:-1}
+way=${3:-}
+launch=(QUENDRAL_FASTLAUNCH=1)
+if [ "$way" = "--from-menu" ]; then
+  launch=()
+elif [ -n "$way" ]; then
+  echo "soak.sh: the third argument can only be --from-menu" >&2
+  exit 2
+fi
 build=$PWD/build-test
 [ -x "$build/quendral" ] && [ -x "$build/tools/soakgen/soakgen" ] ||
   { echo "soak.sh: build first (./test.sh)" >&2; exit 2; }
@@ -23,7 +32,7 @@ ln -s "$build/game/sound" "$work/sound"
 ln -s "$build/game/music" "$work/music"
 cp -r "$build/game/data/." "$work/data/"
 cp "$build/test-data/maps/"* "$work/data/"
-"$build/tools/soakgen/soakgen" "$frames" "$seed" >"$work/soak.txt"
+"$build/tools/soakgen/soakgen" "$frames" "$seed" $way >"$work/soak.txt"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -33,7 +42,7 @@ timer=""
 [ -x /usr/bin/time ] && timer="/usr/bin/time -f peak_memory_KiB=%M"
 start=$(date +%s%N)
 status=0
-(cd "$work" && QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 \
+(cd "$work" && env "${launch[@]}" QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 \
   QUENDRAL_SEED=7 QUENDRAL_FRAMES="$frames" QUENDRAL_INPUT=soak.txt QUENDRAL_STATE=final.txt \
   QUENDRAL_HOME="$work/home" $timer "$build/quendral" 2>"$work/err.txt") || status=$?
 end=$(date +%s%N)

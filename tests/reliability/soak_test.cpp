@@ -12,17 +12,31 @@ namespace {
 
 constexpr int kFrames = 2000;
 
-TEST(Soak, RandomPlayRunsToTheEndCleanly) {
+// One soak from the fast launch straight into play, one from the main menu through a
+// new game and the character editor.
+struct TSoakCase {
+  const char* Name;
+  const char* Generator;  // soakgen's arguments after the frame count
+  const char* Launch;     // the environment that picks the way in
+};
+
+class Soak : public ::testing::TestWithParam<TSoakCase> {};
+
+TEST_P(Soak, RandomPlayRunsToTheEndCleanly) {
+  const TSoakCase& c = GetParam();
   qtest::TempDir work, home;
   qtest::MakePlayFolder(work.Path());
+  for (const char* premade : {"rogue", "magick", "healer", "ranger"})
+    std::filesystem::copy_file(qtest::BinaryDir() + "/game/data/" + premade,
+                               work.Path() + "/data/" + premade);
   const qtest::TRun gen =
       qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/soakgen/soakgen") + " " +
-                            std::to_string(kFrames) + " 1 > soak.txt",
+                            std::to_string(kFrames) + " " + c.Generator + " > soak.txt",
                         work.Path());
   ASSERT_EQ(gen.Status, 0) << gen.Err;
 
   const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      std::string(c.Launch) + " QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
       "QUENDRAL_SEED=7 QUENDRAL_FRAMES=" +
           std::to_string(kFrames) +
           " QUENDRAL_INPUT=soak.txt QUENDRAL_STATE=final.txt QUENDRAL_HOME=" +
@@ -38,5 +52,10 @@ TEST(Soak, RandomPlayRunsToTheEndCleanly) {
       << "the frames kept coming to the limit";
   EXPECT_FALSE(qtest::ReportValue(report, "map").empty()) << "a game was in play at the end";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, Soak,
+                         ::testing::Values(TSoakCase{"FastLaunch", "1", "QUENDRAL_FASTLAUNCH=1"},
+                                           TSoakCase{"FromTheMainMenu", "2 --from-menu", ""}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
-// soakgen FRAMES SEED: prints an input script of FRAMES frames of random play for the
-// soak run (docs/input-script.md). The same seed always gives the same script: it
-// draws from the game's own generator, seeded once.
+// soakgen FRAMES SEED [--from-menu]: prints an input script of FRAMES frames of random
+// play for the soak run (docs/input-script.md). The same seed always gives the same
+// script: it draws from the game's own generator, seeded once. With --from-menu the
+// script begins as a player does without the fast launch: it skips the intro, picks
+// New Game in the main menu and takes the first pre-made character in the editor.
 //
 // The play is what a restless player does: clicks and right clicks on the map, clicks
 // on the panels and buttons, the command keys, drags, the wheel and typed text, with a
@@ -103,14 +105,16 @@ int Emit(TOut& o, int f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: soakgen FRAMES SEED\n");
+  const bool fromMenu = argc == 4 && std::string(argv[3]) == "--from-menu";
+  if (argc != 3 && !fromMenu) {
+    std::fprintf(stderr, "usage: soakgen FRAMES SEED [--from-menu]\n");
     return 2;
   }
   char* end = nullptr;
   const long frames = std::strtol(argv[1], &end, 10);
-  if (*end || frames < 40 || frames > 10'000'000) {
-    std::fprintf(stderr, "soakgen: FRAMES must be a number from 40 to 10000000\n");
+  const long least = fromMenu ? 420 : 40;
+  if (*end || frames < least || frames > 10'000'000) {
+    std::fprintf(stderr, "soakgen: FRAMES must be a number from %ld to 10000000\n", least);
     return 2;
   }
   const unsigned long seed = std::strtoul(argv[2], &end, 10);
@@ -125,9 +129,18 @@ int main(int argc, char** argv) {
   o.Add(1, "move 165 400");
   o.Add(2, "down 1");
   o.Add(3, "up 1");
+  int first = 30;
+  if (fromMenu) {
+    o.Add(20, "key 27");  // the intro
+    o.Add(21, "keyup 27");
+    Click(o, 60, 10, 380, 1);  // New Game; the editor opens some 255 frames later
+    o.Add(340, "key " + std::to_string(0x70));  // F1: the first pre-made character
+    o.Add(341, "keyup " + std::to_string(0x70));
+    first = 400;
+  }
   // The last frames are left quiet so that a modal loop opened near the end still
   // sees the run's frame limit rather than a half-given click.
-  for (int f = 30; f < frames - 10;) f += Emit(o, f) + plat::Rand(1, 5);
+  for (int f = first; f < frames - 10;) f += Emit(o, f) + plat::Rand(1, 5);
 
   std::printf("# soakgen %ld %lu\n", frames, seed);
   for (const auto& [frame, text] : o.Lines)
