@@ -1,7 +1,13 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/state_report.h"
@@ -198,8 +204,29 @@ void Startup_Game_Tables() {
   Wire_Map_Hooks();
 }
 
+void Register_Incbin_Override() {
+  const char* dir = std::getenv("QUENDRAL_INCBIN_DIR");
+  if (!dir || !*dir) return;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    throw std::runtime_error(std::string("QUENDRAL_INCBIN_DIR: ") + dir + " is not a folder");
+  }
+  // The bytes stay for the whole run: the incbin registry keeps only their address.
+  static std::deque<std::vector<uint8_t>> held;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    held.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    static const uint8_t none = 0;
+    const std::vector<uint8_t>& bytes = held.back();
+    plat::RegisterIncbin("incbin/" + entry.path().filename().string(),
+                         bytes.empty() ? &none : bytes.data(), bytes.size());
+  }
+}
+
 int Quendral_Main() {
   int status = 0;
+  Register_Incbin_Override();
   Register_Embedded_Files();
   plat::Harness_SetStateWriter(State_Report);
   plat::Harness_Init();

@@ -8,6 +8,11 @@
 // The program: start-up, then the main loop; returns only through plat::End.
 int Quendral_Main();
 
+// Test runs only: every file of the folder QUENDRAL_INCBIN_DIR names is registered
+// as "incbin/" + its name before the embedded files, so it is read in their place
+// (the first registration wins). Throws when the variable names no folder.
+void Register_Incbin_Override();
+
 // The steps of start-up, exposed so tests can run them alone. Each returns false
 // (after its notice) when start-up must end; `status` is then the exit status.
 bool Startup_Check_Archive(int& status);

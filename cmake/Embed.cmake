@@ -2,6 +2,7 @@
 # program and registers it for the incbin:: protocol under "incbin/" + its name.
 # LISTFILE lines: NAME PATH (PATH relative to the source tree, or @build/ for a
 # file made during the build). Blank lines and lines starting with # are skipped.
+# Further arguments are NAME PATH pairs (absolute paths) added after the list.
 function(quendral_embed target listfile)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${listfile})
   file(STRINGS ${listfile} lines)
@@ -14,6 +15,11 @@ function(quendral_embed target listfile)
   set(calls "")
   set(deps "")
   set(i 0)
+  set(extra ${ARGN})
+  while(extra)
+    list(POP_FRONT extra name path)
+    list(APPEND lines "${name} ${path}")
+  endwhile()
   foreach(line IN LISTS lines)
     string(STRIP "${line}" line)
     if(line STREQUAL "" OR line MATCHES "^#")
@@ -24,6 +30,7 @@ function(quendral_embed target listfile)
     list(GET parts 1 path)
     if(path MATCHES "^@build/(.*)")
       set(path ${CMAKE_BINARY_DIR}/${CMAKE_MATCH_1})
+    elseif(IS_ABSOLUTE "${path}")
     else()
       set(path ${CMAKE_SOURCE_DIR}/${path})
     endif()

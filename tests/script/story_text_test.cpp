@@ -112,7 +112,7 @@ std::string Read(const std::string& path) {
 
 TEST(StorySource, FixtureCompilesAndDumpsBackByteForByte) {
   std::string file, why;
-  ASSERT_TRUE(Compile_Story_Source(Read(QUENDRAL_SOURCE_DIR "/content/text/narrative.txt.src"),
+  ASSERT_TRUE(Compile_Story_Source(Read(QUENDRAL_SOURCE_DIR "/tests/fixtures/text/narrative.txt.src"),
                                    "narrative.txt.src", file, why))
       << why;
   const auto entries = Load(file);
