@@ -211,8 +211,12 @@ void Tear_Down() {
   plat::ResetGraphics();
 }
 
-void BM_FrameRecorded(benchmark::State& state) {
-  Busy_Outdoor_View();
+// Each measure runs on two scenes: the plain outdoor view and the busy frame with
+// the HUD, particles and projectiles.
+using TScene = void (*)();
+
+void BM_FrameRecorded(benchmark::State& state, TScene scene) {
+  scene();
   std::size_t calls = 0;
   for (auto _ : state) {
     plat::StartRecording();
@@ -223,15 +227,15 @@ void BM_FrameRecorded(benchmark::State& state) {
   Tear_Down();
 }
 
-void BM_FrameOffscreen(benchmark::State& state) {
-  Busy_Outdoor_View();
+void BM_FrameOffscreen(benchmark::State& state, TScene scene) {
+  scene();
   for (auto _ : state) Draw_Game_Screen();
   Tear_Down();
 }
 
 // The floor: the same frame's calls made with nothing of the game around them.
-void BM_FrameReplayFloor(benchmark::State& state) {
-  Busy_Outdoor_View();
+void BM_FrameReplayFloor(benchmark::State& state, TScene scene) {
+  scene();
   plat::StartRecording();
   Draw_Game_Screen();
   const auto calls = plat::StopRecording();
@@ -239,57 +243,17 @@ void BM_FrameReplayFloor(benchmark::State& state) {
   Tear_Down();
 }
 
-void BM_BusyFrameRecorded(benchmark::State& state) {
-  Busy_Frame_With_HUD();
-  std::size_t calls = 0;
-  for (auto _ : state) {
-    plat::StartRecording();
-    Draw_Game_Screen();
-    calls = plat::StopRecording().size();
-  }
-  state.counters["calls"] = double(calls);
-  Tear_Down();
-}
+#define FRAME_BENCHMARK(fn, name, scene) \
+  BENCHMARK_CAPTURE(fn, name, scene)     \
+      ->Unit(benchmark::kMillisecond)    \
+      ->Repetitions(5)                   \
+      ->ReportAggregatesOnly(true)
 
-void BM_BusyFrameOffscreen(benchmark::State& state) {
-  Busy_Frame_With_HUD();
-  for (auto _ : state) Draw_Game_Screen();
-  Tear_Down();
-}
-
-void BM_BusyFrameReplayFloor(benchmark::State& state) {
-  Busy_Frame_With_HUD();
-  plat::StartRecording();
-  Draw_Game_Screen();
-  const auto calls = plat::StopRecording();
-  for (auto _ : state) plat::ReplayDrawCalls(calls);
-  Tear_Down();
-}
-
-BENCHMARK(BM_FrameRecorded)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_FrameOffscreen)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_FrameReplayFloor)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-BENCHMARK(BM_BusyFrameRecorded)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_BusyFrameOffscreen)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_BusyFrameReplayFloor)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+FRAME_BENCHMARK(BM_FrameRecorded, plain, Busy_Outdoor_View);
+FRAME_BENCHMARK(BM_FrameOffscreen, plain, Busy_Outdoor_View);
+FRAME_BENCHMARK(BM_FrameReplayFloor, plain, Busy_Outdoor_View);
+FRAME_BENCHMARK(BM_FrameRecorded, busy, Busy_Frame_With_HUD);
+FRAME_BENCHMARK(BM_FrameOffscreen, busy, Busy_Frame_With_HUD);
+FRAME_BENCHMARK(BM_FrameReplayFloor, busy, Busy_Frame_With_HUD);
 
 }  // namespace
