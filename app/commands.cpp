@@ -187,13 +187,11 @@ void Keyboard_Commands(bool paralysed) {
   if (Sys.CntlKey == plat::VK_F3) Shortcut_Sheet();
 }
 
-void Slot_Click(int) {}
 void Right_Click(int slot) {
   // A readied quick spell takes the click first; the item under the pointer is used
   // only when no spell request came of it.
   if (Quick_Spell_Request(slot) != 0 || slot == 0) return;
 }
-void Stack_Split(int) {}
 
 void Developer_Keys() {
   if (plat::KeyDown(plat::VK_RSHIFT) && plat::KeyDown('K') && plat::KeyDown(plat::VK_F9)) {

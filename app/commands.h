@@ -8,13 +8,9 @@
 // (not while paralysed), then Space, Escape, F1, F2 and F3 (always).
 void Keyboard_Commands(bool paralysed);
 
-// A left press on inventory slot `slot` (1..92) with the player idle.
-void Slot_Click(int slot);
 // A right press with the player idle and nothing held: the quick spell and the
 // right-click work on slots.
 void Right_Click(int slot);
-// A middle press off the map: splits the stack in `slot`.
-void Stack_Split(int slot);
 
 // The developer chord (Right Shift + K + F9) toggling Sys.DEVHELP, and while it is on
 // the keys F4, F5, F6, F10, F11, the arrows, R, the console key and O.

@@ -134,7 +134,8 @@ TEST_F(Journey, AnotherMapIsEnteredOnThePlacesCellOrNotAtAll) {
   TMapData other;
   ASSERT_TRUE(Load_Map_Data("fixture", other, error)) << error;
   const int turns = Sys.TGTurns;
-  QuickTravel(2);  // "14" is not among the test maps
+  std::filesystem::remove(game_.Data("14.map"));  // Bordertown cannot be read
+  QuickTravel(2);
   EXPECT_EQ(Map_Filename, "35");
   EXPECT_EQ(Sys.TGTurns, turns) << "a failed journey passes no time";
   EXPECT_EQ(Sys.QTMenu, 0);
