@@ -1,0 +1,165 @@
+// Resting on the fixture start map with the screen drawn: the rest's length in
+// words, the maps where nothing finds a sleeper, a death in the middle of a rest, and
+// the lightning of a new game's opening.
+#include "world/camp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/sound.h"
+#include "core/system.h"
+#include "creatures/entity.h"
+#include "items/inventory.h"
+#include "platform/audio.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "resources/archives.h"
+#include "support/test_support.h"
+#include "support/world_fixture.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+#include "ui/pointer.h"
+#include "ui/windows.h"
+#include "view/assets.h"
+#include "world/level.h"
+#include "world/mapfile.h"
+#include "world/new_game.h"
+
+namespace {
+
+class Resting : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { Register_Embedded_Files(); }
+  void SetUp() override {
+    ASSERT_TRUE(qtest::Start_Headless_Game());
+    GameFont = plat::LoadImageFont(qtest::BinaryDir() + "/fonts/f1.ttf", 12);
+    const std::string sounds = Sound_Folder;
+    qtest::Reset_World(0);
+    Sound_Folder = sounds;
+    Load_Common_Sounds();
+    TPointer::Create();
+    Reset_Windows();
+    Wire_Map_Hooks();
+    Init_Player_Inventory();
+    Player->Alignment = ALIGN_PEACEFUL;
+    Player->Current_HP = Player->MAX_HP = 10;
+    ASSERT_EQ(Load_Dungeon_Level("35", 0), 1);
+    Entity_List.clear();  // the salamanders would make the green uneasy
+    Message_List.clear();
+    Sys.STAGE = 1;
+    Player->Action = ACTION_READY;
+  }
+  void TearDown() override {
+    Menu_Unwinds = false;
+    Entity_List.clear();
+    Reset_Windows();
+    Pointer.reset();
+    GameFont.reset();
+    plat::Harness_Reset();
+    plat::ResetInput();
+    plat::ResetGraphics();
+  }
+  static void Script(const std::string& text, int maxFrames) {
+    std::string error;
+    ASSERT_TRUE(qtest::Drive_Script(text, maxFrames, &error)) << error;
+  }
+  static bool Logged(const std::string& text) {
+    return std::any_of(Message_List.begin(), Message_List.end(),
+                       [&](const TextLinePtr& l) { return l->TextLine == text; });
+  }
+  qtest::TScratchGame game_;
+};
+
+// The question is answered in frame 1; the rest's n-th minute sees the keys of frame
+// n + 3.
+TEST_F(Resting, TheRestIsToldInHoursAndMinutes) {
+  struct {
+    int Minutes;
+    const char* Told;
+  } cases[] = {{61, "You have rested for 1 hours, 1 minutes."},
+               {60, "You have rested for 1 hours, 0 minutes."},
+               {1, "You have rested for 0 hours, 1 minutes."}};
+  for (const auto& c : cases) {
+    Message_List.clear();
+    Script("1 char r\n" + std::to_string(c.Minutes + 3) + " key 27\n", 200);
+    const int turns = Sys.TGTurns;
+    Player_Camp();
+    EXPECT_TRUE(Logged(c.Told)) << c.Minutes << ": " << Message_List.front()->TextLine;
+    EXPECT_EQ(Sys.TGTurns - turns, c.Minutes);
+    EXPECT_EQ(GUI_Camping, 0);
+    EXPECT_EQ(Player->Action, ACTION_READY);
+  }
+}
+
+// With a seed whose first draw wakes the sleeper near the earliest (241 minutes), a
+// rest of 300 minutes is cut short on the green, and never on the seven quiet maps.
+TEST_F(Resting, SevenMapsWhereNothingComesWhileYouSleep) {
+  unsigned seed = 0;
+  for (;; ++seed) {
+    plat::SeedRnd(seed);
+    if (plat::Rand(1, 2800) <= 20) break;
+  }
+  const char* maps[] = {"35",
+                        "bs",
+                        "25_basement",
+                        "darkford",
+                        "shadowmirk_l1",
+                        "shadowmirk_l2",
+                        "shadowmirk_l3",
+                        "ug_reposit"};
+  for (const char* key : maps) {
+    Message_List.clear();
+    Map_Filename = key;
+    Script("1 char r\n302 key 27\n", 400);
+    plat::SeedRnd(seed);
+    Player_Camp();
+    const bool found = Logged("You have been startled awake by a nearby sound!");
+    EXPECT_EQ(found, std::string(key) == "35") << key;
+    EXPECT_EQ(GUI_Camping, 0) << key;
+  }
+}
+
+// The rest is over, and its last line written, before the death sequence leaves for
+// the main menu; nothing of the rest follows into the next game.
+TEST_F(Resting, ADeathInTheMiddleOfARestEndsItBeforeTheMenu) {
+  Menu_Unwinds = true;
+  Player->Current_HP = 1;
+  Player->Effect[EFFECT_POISONED] = 50;
+  Script("1 char r\n", 60);
+  EXPECT_THROW(Player_Camp(), TMenuRequest);
+  EXPECT_FALSE(Player) << "the game was cleared";
+  EXPECT_TRUE(Message_List.empty()) << Message_List.front()->TextLine;
+  EXPECT_EQ(GUI_Camping, 0);
+  EXPECT_LT(plat::Harness_FrameCount(), 20) << "the rest stopped at the death";
+}
+
+// The opening's first flash is frame 60 of the lightning, after the blank frame of
+// the start and 30 more: only it is white among its neighbours.
+TEST_F(Resting, TheOpeningFlashesWhiteOnItsSixtiethFrame) {
+  FastLaunch = 0;
+  qtest::TempDir shots;
+  plat::THarnessConfig cfg;
+  cfg.Offscreen = true;
+  cfg.MaxFrames = 400;
+  cfg.ShotsDir = shots.Path();
+  plat::Harness_Apply(cfg);
+  ASSERT_TRUE(plat::Harness_LoadScript("89 shot f59\n90 shot f60\n91 shot f61\n"));
+  ASSERT_EQ(INIT_NEW_GAME(), 0);
+  int white[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const plat::PixmapPtr shot = plat::LoadPixmap(shots / ("f" + std::to_string(59 + i) + ".png"));
+    ASSERT_TRUE(shot) << i;
+    for (int y = 0; y < 600; y += 10)
+      for (int x = 0; x < 800; x += 10)
+        if ((shot->ReadPixel(x, y) & 0xFFFFFF) == 0xFFFFFF) ++white[i];
+  }
+  EXPECT_LT(white[0], 100);
+  EXPECT_EQ(white[1], 80 * 60);
+  EXPECT_LT(white[2], 100);
+}
+
+}  // namespace
