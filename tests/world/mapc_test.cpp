@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <vector>
+
 #include "items/item.h"
 #include "platform/filesys.h"
 #include "support/test_support.h"
@@ -145,6 +150,32 @@ TEST_F(Mapc, BadSourcesNameTheLine) {
       {"creature on the edge", "key k\ncreature 3 0 40 1\n",
        "bad.qmap:2: the creature's column must lie from 1 to 98"},
       {"creature facing", "key k\ncreature 3 10 40 9\n", "bad.qmap:2: the facing must lie"},
+      {"unknown brush", "key k\nrect grass 0 0 5 5\n", "bad.qmap:2: no brush named 'grass'"},
+      {"brush without values", "key k\nbrush grass g\n", "bad.qmap:2: no LAYER=VALUE given"},
+      {"brush value off its layer", "key k\nbrush grass base=1..300\n",
+       "bad.qmap:2: a base value must lie from 1 to 255"},
+      {"brush character twice", "key k\nbrush a x base=1\nbrush b x base=2\n",
+       "bad.qmap:3: 'x' already draws brush 'a'"},
+      {"stamp character without a brush", "key k\nbrush a x base=1\nstamp s\nxx\nxy\nend\n",
+       "bad.qmap:5: 'y' draws no brush (column 1)"},
+      {"unknown stamp", "key k\nplace hut 3 3\n", "bad.qmap:2: no stamp named 'hut'"},
+      {"stamp off the map", "key k\nbrush a x base=1\nstamp s\nxxx\nend\nplace s 98 0\n",
+       "bad.qmap:6: the stamp runs off the map"},
+      {"polygon of two corners", "key k\nbrush a base=1\npoly a 1 1 5 5\n",
+       "bad.qmap:3: 'poly' takes BRUSH and three or more"},
+      {"line of one corner", "key k\nbrush a base=1\nline a w2 1 1\n",
+       "bad.qmap:3: 'line' takes BRUSH"},
+      {"fringe without near", "key k\nbrush a base=1\nfringe a 0 0 9 9 if base=0\n",
+       "bad.qmap:3: 'fringe' needs a 'near' condition"},
+      {"condition without if", "key k\nbrush a base=1\nscatter a 3 1 0 0 9 9 base=0\n",
+       "bad.qmap:3: expected 'if', not 'base=0'"},
+      {"stone of no place", "key k\nstone 5 5 9 170\n",
+       "bad.qmap:2: the quick-travel place must lie from 1 to 8"},
+      {"portal to a path", "key k\nportal 5 5 ../x 200\n", "bad.qmap:2: '../x' is not a valid"},
+      {"trigger on a record", "key k\ntrigger 5 5 narrative 1\nportal 5 5 x\n",
+       "bad.qmap:3: cell (5,5) already has an object record"},
+      {"trigger without a script", "key k\ntrigger 5 5\n",
+       "bad.qmap:2: 'trigger' takes COLUMN ROW SCRIPT"},
   };
   for (const auto& c : cases) {
     const std::string src = dir_ / "bad.qmap";
@@ -155,6 +186,198 @@ TEST_F(Mapc, BadSourcesNameTheLine) {
     EXPECT_NE(run.Output.find(c.Says), std::string::npos) << c.Name << ": " << run.Output;
   }
   EXPECT_EQ(plat::FileType(dir_ / "out/k.map"), plat::FILETYPE_NONE);
+}
+
+// The drawing statements of a large map: every one lands on the cells it names.
+TEST_F(Mapc, DrawingStatementsPaintTheirCells) {
+  const std::string src = dir_ / "draw.qmap";
+  qtest::WriteTextFile(src, R"(key draw
+fill barrier 1
+brush grass , base=79..82 barrier=0
+brush sea ~ base=130 barrier=5
+brush shore base=124
+brush wall # barrier=1 obj=101
+brush floor . base=90 barrier=0 obj=0
+brush road base=60 barrier=0
+rect grass 10 10 60 60
+poly sea 40 40 60 40 60 60
+frame wall 12 12 16 15
+isofill floor 70 20 3 2
+iso wall 80 20 4 4
+line road 20 20 24 23
+line road w3 30 50 30 56
+fringe shore 10 10 60 60 if base=79..82 near base=130
+stamp hut
+#.#
+ . 
+end
+place hut 20 30
+draw 25 30
+~~
+end
+cell 11 11 obj=251 barrier=1
+trigger 13 13 narrative 4
+portal 14 14 elsewhere 7030
+stone 15 13 3 170
+object 18 18
+  tile_code 3
+  obj 11
+  barrier 1
+  item Torch
+end
+)");
+  const TRun run =
+      Run_Mapc("build " + qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_.Path()));
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  TMapData map;
+  std::string error;
+  ASSERT_TRUE(Load_Map_Data(dir_.Path() + "/", "draw", TMapVariant::Data, map, error)) << error;
+  const auto cell = [&](int c, int r) { return map.Cells[std::size_t(c + 100 * r)]; };
+
+  // A ranged brush varies the ground and stays within its range.
+  std::set<int> grounds;
+  for (int r = 20; r < 30; ++r) {
+    for (int c = 40; c < 50; ++c) grounds.insert(cell(c, r).Base);
+  }
+  EXPECT_EQ(grounds, (std::set<int>{79, 80, 81, 82}));
+  EXPECT_EQ(cell(9, 10).Barrier, 1) << "outside the rectangle";
+  EXPECT_EQ(cell(10, 10).Barrier, 0);
+
+  // The triangle: inside, on its edges, and outside past the diagonal.
+  EXPECT_EQ(cell(58, 42).Base, 130);
+  EXPECT_EQ(cell(50, 50).Base, 130) << "on the diagonal edge";
+  EXPECT_EQ(cell(60, 60).Barrier, 5) << "a corner";
+  EXPECT_NE(cell(42, 58).Base, 130) << "beyond the diagonal";
+  // The shore rings the water on the grass side only.
+  EXPECT_EQ(cell(45, 39).Base, 124);
+  EXPECT_EQ(cell(39, 40).Base, 124);
+  EXPECT_NE(cell(38, 40).Base, 124);
+  EXPECT_EQ(cell(50, 50).Base, 130) << "the water itself is no shore";
+
+  // The frame is an outline with an open middle. Cells of a row touch only at their
+  // points, so each wall along a row also fills the cells between them.
+  EXPECT_EQ(cell(12, 12).Obj, 101);
+  EXPECT_EQ(cell(16, 14).Barrier, 1);
+  EXPECT_EQ(cell(14, 13).Obj, 101) << "between (14,12) and (15,12) on an even row";
+  EXPECT_EQ(cell(16, 16).Obj, 101) << "between (15,15) and (16,15) on an odd row";
+  EXPECT_EQ(cell(14, 14).Obj, 0) << "inside the frame is untouched";
+
+  // Runs and fills along the screen's diagonals of the staggered grid.
+  for (auto [c, r] : {std::pair{70, 20}, {69, 21}, {70, 21}, {70, 22}, {71, 22}, {70, 23}}) {
+    EXPECT_EQ(cell(c, r).Base, 90) << c << "," << r;
+  }
+  EXPECT_NE(cell(69, 22).Base, 90);
+  for (auto [c, r] : {std::pair{80, 20}, {80, 21}, {81, 22}, {81, 23}}) {
+    EXPECT_EQ(cell(c, r).Obj, 101) << c << "," << r;
+  }
+  EXPECT_NE(cell(82, 24).Obj, 101) << "four cells long";
+
+  // A line steps one column or one row at a time: 4 + 3 steps make 8 cells, each
+  // touching the next along a side.
+  std::vector<std::pair<int, int>> path;
+  for (int r = 19; r <= 24; ++r) {
+    for (int c = 19; c <= 25; ++c) {
+      if (cell(c, r).Base == 60) path.emplace_back(c, r);
+    }
+  }
+  EXPECT_EQ(path.size(), 8u);
+  for (const auto& [c, r] : path) {
+    int sides = 0;
+    for (const auto& [c2, r2] : path) sides += std::abs(c - c2) + std::abs(r - r2) == 1;
+    EXPECT_GE(sides, 1) << c << "," << r;
+  }
+  EXPECT_EQ(cell(20, 20).Base, 60);
+  EXPECT_EQ(cell(24, 23).Base, 60);
+  // A wide line covers its width.
+  for (int c = 29; c <= 31; ++c) EXPECT_EQ(cell(c, 53).Base, 60) << c;
+  EXPECT_NE(cell(32, 53).Base, 60);
+
+  // Stamps and drawings: a space leaves the cell alone.
+  EXPECT_EQ(cell(20, 30).Obj, 101);
+  EXPECT_EQ(cell(21, 30).Base, 90);
+  EXPECT_EQ(cell(21, 31).Base, 90);
+  EXPECT_EQ(cell(20, 31).Obj, 0);
+  EXPECT_GE(cell(20, 31).Base, 79) << "under the stamp's blank";
+  EXPECT_EQ(cell(26, 30).Barrier, 5);
+
+  // Fixed cells and their records.
+  EXPECT_EQ(cell(11, 11).Obj, 251);
+  EXPECT_EQ(cell(13, 13).Tile_Code, 14);
+  EXPECT_EQ(cell(14, 14).Tile_Code, 6);
+  EXPECT_EQ(cell(14, 14).Barrier, 1);
+  EXPECT_EQ(cell(15, 13).Obj, 170);
+  EXPECT_EQ(cell(18, 18).Tile_Code, 3);
+  EXPECT_EQ(cell(18, 18).Obj, 11);
+  std::map<int, TTInfoPtr> records;
+  for (const TTInfoPtr& r : map.Records) records[r->Tile] = r;
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[1313]->Script, "narrative 4");
+  EXPECT_EQ(records[1414]->Description, "elsewhere");
+  EXPECT_EQ(records[1414]->Description2, "7030");
+  EXPECT_EQ(records[1315]->Script, "activate_qt 3");
+  EXPECT_EQ(records[1315]->Description, "a Wayfarer's Stone.");
+  EXPECT_EQ(records[1818]->Item[0]->Description, "Torch");
+}
+
+// Scattering is fixed by its seed, keeps to open ground (or to its condition) and
+// places what it can.
+TEST_F(Mapc, ScatterIsSeededAndKeepsToItsGround) {
+  const auto build = [&](const std::string& name, int seed) {
+    const std::string src = dir_ / (name + ".qmap");
+    qtest::WriteTextFile(src, "key " + name + R"(
+fill barrier 1
+brush grass base=80 barrier=0
+brush rock base=80 barrier=1
+brush tree barrier=1 obj=251..255
+brush flower base_decal=30
+rect grass 10 10 40 40
+line rock 25 10 25 40
+brush leaf L barrier=1 obj=252
+stamp clump
+LL
+ L
+end
+scatter tree 40 )" + std::to_string(seed) +
+                                  R"( 0 0 99 99
+scatter clump 5 9 10 10 40 40
+scatter flower 30 4 10 10 40 40 if barrier=1
+)");
+    const TRun run =
+        Run_Mapc("build " + qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_.Path()));
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    TMapData map;
+    std::string error;
+    EXPECT_TRUE(Load_Map_Data(dir_.Path() + "/", name, TMapVariant::Data, map, error)) << error;
+    return map;
+  };
+  const TMapData a = build("a", 1), again = build("b", 1), other = build("c", 2);
+  int trees = 0, leaves = 0, flowers = 0, flowersOnOpen = 0;
+  for (int t = 0; t < MAP_CELLS; ++t) {
+    const TMapCell& c = a.Cells[std::size_t(t)];
+    if (c.Obj >= 251) {
+      const int col = t % 100, row = t / 100;
+      EXPECT_TRUE(col >= 10 && col <= 40 && row >= 10 && row <= 40) << t;
+      EXPECT_NE(col, 25) << "never on the rock";
+      c.Obj == 252 ? ++leaves : ++trees;
+    }
+    if (c.Base_Decal == 30) {
+      ++flowers;
+      flowersOnOpen += c.Barrier == 0;
+    }
+  }
+  EXPECT_GE(trees + leaves, 40 + 5 * 3 - 10) << "a few trees may be overgrown by clumps";
+  EXPECT_GT(leaves, 0);
+  EXPECT_EQ(flowers, 30);
+  EXPECT_EQ(flowersOnOpen, 0) << "the condition holds for every flower";
+  bool same = true, differs = false;
+  for (std::size_t t = 0; t < std::size_t(MAP_CELLS); ++t) {
+    const TMapCell &x = a.Cells[t], &y = again.Cells[t];
+    same &= x.Barrier == y.Barrier && x.Base == y.Base && x.Base_Decal == y.Base_Decal &&
+            x.Obj == y.Obj && x.Obj_Decal == y.Obj_Decal && x.Tile_Code == y.Tile_Code;
+    differs |= x.Obj != other.Cells[t].Obj;
+  }
+  EXPECT_TRUE(same) << "the same seed makes the same map";
+  EXPECT_TRUE(differs) << "another seed, another forest";
 }
 
 }  // namespace

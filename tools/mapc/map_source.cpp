@@ -1,5 +1,6 @@
 #include "tools/mapc/map_source.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -174,6 +175,110 @@ class TParser {
              int(Number(line, w[1], 0, MAP_ROWS - 1, "the object's row")));
     } else if (word == "creature") {
       Creature(line, rest);
+    } else if (word == "brush") {
+      Brush_Statement(line, w);
+    } else if (word == "rect" || word == "frame") {
+      if (w.size() != 5) throw TSourceError(line, "'" + word + "' takes BRUSH C0 R0 C1 R1");
+      const TBrush& b = Brush(line, w[0]);
+      int c0, r0, c1, r1;
+      Box(line, w, 1, c0, r0, c1, r1);
+      if (word == "rect") {
+        for (int r = r0; r <= r1; ++r) {
+          for (int c = c0; c <= c1; ++c) Paint(b, c, r);
+        }
+      } else {
+        // As four walls, so that the rows leave no gap.
+        const std::vector<std::string> around = {w[0],
+                                                 std::to_string(c0),
+                                                 std::to_string(r0),
+                                                 std::to_string(c1),
+                                                 std::to_string(r0),
+                                                 std::to_string(c1),
+                                                 std::to_string(r1),
+                                                 std::to_string(c0),
+                                                 std::to_string(r1),
+                                                 std::to_string(c0),
+                                                 std::to_string(r0)};
+        Wall_Statement(line, around);
+      }
+    } else if (word == "wall") {
+      Wall_Statement(line, w);
+    } else if (word == "iso") {
+      want(5);
+      const TBrush& b = Brush(line, w[0]);
+      const int dir = int(Number(line, w[3], 1, 8, "the direction"));
+      const int n = int(Number(line, w[4], 1, MAP_ROWS, "the run's length"));
+      int tile = Column(line, w[1]) + Row(line, w[2]) * MAP_COLUMNS;
+      for (int i = 0; i < n && tile >= 0 && tile < MAP_CELLS; ++i) {
+        Paint(b, tile % MAP_COLUMNS, tile / MAP_COLUMNS);
+        tile = Step(tile, dir);
+      }
+    } else if (word == "isofill") {
+      want(5);
+      const TBrush& b = Brush(line, w[0]);
+      const int n = int(Number(line, w[3], 1, MAP_ROWS, "the length down-right"));
+      const int m = int(Number(line, w[4], 1, MAP_ROWS, "the length down-left"));
+      int edge = Column(line, w[1]) + Row(line, w[2]) * MAP_COLUMNS;
+      for (int i = 0; i < n && edge >= 0 && edge < MAP_CELLS; ++i, edge = Step(edge, 4)) {
+        int tile = edge;
+        for (int j = 0; j < m && tile >= 0 && tile < MAP_CELLS; ++j, tile = Step(tile, 6)) {
+          Paint(b, tile % MAP_COLUMNS, tile / MAP_COLUMNS);
+        }
+      }
+    } else if (word == "poly") {
+      Poly(line, w);
+    } else if (word == "line") {
+      Line_Statement(line, w);
+    } else if (word == "stamp") {
+      want(1);
+      Stamp_Definition(line, w[0]);
+    } else if (word == "place") {
+      want(3);
+      const auto it = stamps_.find(w[0]);
+      if (it == stamps_.end()) throw TSourceError(line, "no stamp named '" + w[0] + "'");
+      Place(line, it->second, Column(line, w[1]), Row(line, w[2]));
+    } else if (word == "draw") {
+      want(2);
+      const TStamp st = Read_Stamp(line, "the drawing");
+      Place(line, st, Column(line, w[0]), Row(line, w[1]));
+    } else if (word == "scatter") {
+      Scatter(line, w);
+    } else if (word == "fringe") {
+      Fringe(line, w);
+    } else if (word == "cell") {
+      if (w.size() < 3) throw TSourceError(line, "'cell' takes COLUMN ROW LAYER=VALUE...");
+      const int c = Column(line, w[0]), r = Row(line, w[1]);
+      const TBrush b = Parse_Brush(line, w, 2, "cell");
+      Paint(b, c, r);
+    } else if (word == "trigger") {
+      Trigger(line, rest);
+    } else if (word == "portal") {
+      if (w.size() != 3 && w.size() != 4) {
+        throw TSourceError(line, "'portal' takes COLUMN ROW KEY [ARRIVAL]");
+      }
+      if (!Valid_Map_Key(w[2]) || w[2].empty()) {
+        throw TSourceError(line, "'" + w[2] + "' is not a valid map key");
+      }
+      TTInfoPtr rec = New_Record(line, Column(line, w[0]), Row(line, w[1]));
+      rec->Description = w[2];
+      if (w.size() == 4) {
+        rec->Description2 =
+            std::to_string(Number(line, w[3], 1, MAP_CELLS - 1, "the arrival cell"));
+      }
+      TMapCell& cell = out_.Cells[std::size_t(rec->Tile)];
+      cell.Tile_Code = 6;
+      cell.Barrier = 1;
+    } else if (word == "stone") {
+      want(4);
+      TTInfoPtr rec = New_Record(line, Column(line, w[0]), Row(line, w[1]));
+      const long place = Number(line, w[2], 1, 8, "the quick-travel place");
+      rec->Description = "a Wayfarer's Stone.";
+      rec->Description2 = "Its rune warms under your palm.";
+      rec->Script = "activate_qt " + std::to_string(place);
+      TMapCell& cell = out_.Cells[std::size_t(rec->Tile)];
+      cell.Tile_Code = 16;
+      cell.Barrier = 1;
+      cell.Obj = int(Number(line, w[3], 1, 65535, "the stone's image"));
     } else {
       throw TSourceError(line, "unknown statement '" + word + "'");
     }
@@ -232,15 +337,8 @@ class TParser {
   }
 
   void Object(int line, int column, int row) {
-    const int tile = column + row * MAP_COLUMNS;
-    if (tile == 0) throw TSourceError(line, "cell 0 cannot hold an object");
-    if (!records_.insert(tile).second) {
-      throw TSourceError(line, "cell (" + std::to_string(column) + "," + std::to_string(row) +
-                                   ") already has an object record");
-    }
-    auto rec = std::make_shared<TTInfo>();
-    rec->Tile = tile;
-    for (auto& slot : rec->Item) slot = std::make_shared<TItem>();
+    TTInfoPtr rec = New_Record(line, column, row);
+    TMapCell& cell = out_.Cells[std::size_t(rec->Tile)];
     int items = 0;
     std::set<std::string> fields;
     Block(line, "the object", [&](int at, const std::string&, const std::string& t) {
@@ -253,6 +351,13 @@ class TParser {
         return;
       }
       if (!fields.insert(word).second) throw TSourceError(at, "'" + word + "' is given twice");
+      // The cell under the record, so that an object and its picture stand together.
+      for (const TLayer& l : Layers) {
+        if (word == l.Name) {
+          cell.*l.Field = int(Number(at, rest, 0, l.Max, std::string("a ") + l.Name + " value"));
+          return;
+        }
+      }
       if (word == "description") {
         rec->Description = rest;
       } else if (word == "description2") {
@@ -279,7 +384,421 @@ class TParser {
         *it->second = int(Number(at, rest, 0, 255, "the " + word));
       }
     });
+  }
+
+  // A record on a free cell, already in the map's list.
+  TTInfoPtr New_Record(int line, int column, int row) {
+    const int tile = column + row * MAP_COLUMNS;
+    if (tile == 0) throw TSourceError(line, "cell 0 cannot hold an object");
+    if (!records_.insert(tile).second) {
+      throw TSourceError(line, "cell (" + std::to_string(column) + "," + std::to_string(row) +
+                                   ") already has an object record");
+    }
+    auto rec = std::make_shared<TTInfo>();
+    rec->Tile = tile;
+    for (auto& slot : rec->Item) slot = std::make_shared<TItem>();
     out_.Records.push_back(rec);
+    return rec;
+  }
+
+  // trigger COLUMN ROW SCRIPT: a step trigger (tile code 14) running SCRIPT.
+  void Trigger(int line, const std::string& rest) {
+    std::istringstream in(rest);
+    std::string c, r;
+    in >> c >> r;
+    std::string script;
+    std::getline(in, script);
+    script = Trim(script);
+    if (script.empty()) throw TSourceError(line, "'trigger' takes COLUMN ROW SCRIPT");
+    TTInfoPtr rec = New_Record(line, Column(line, c), Row(line, r));
+    rec->Script = script;
+    out_.Cells[std::size_t(rec->Tile)].Tile_Code = 14;
+  }
+
+  int Column(int line, const std::string& t) {
+    return int(Number(line, t, 0, MAP_COLUMNS - 1, "a column"));
+  }
+  int Row(int line, const std::string& t) { return int(Number(line, t, 0, MAP_ROWS - 1, "a row")); }
+
+  // Words [from, from + 4) as a box, corners in any order.
+  void Box(int line, const std::vector<std::string>& w, std::size_t from, int& c0, int& r0, int& c1,
+           int& r1) {
+    c0 = Column(line, w[from]);
+    r0 = Row(line, w[from + 1]);
+    c1 = Column(line, w[from + 2]);
+    r1 = Row(line, w[from + 3]);
+    if (c0 > c1) std::swap(c0, c1);
+    if (r0 > r1) std::swap(r0, r1);
+  }
+
+  // ---- brushes: named sets of layer values painted together ----
+
+  struct TValue {
+    std::size_t Layer;         // index into Layers
+    std::vector<int> Choices;  // one is picked per cell, by the cell
+  };
+  struct TBrush {
+    std::string Name;
+    std::vector<TValue> Values;
+  };
+
+  // LAYER=N, LAYER=A..B (one of A to B per cell) or LAYER=A|B|C.
+  TValue Parse_Value(int line, const std::string& text) {
+    const std::size_t eq = text.find('=');
+    if (eq == std::string::npos) {
+      throw TSourceError(line, "'" + text + "' is not LAYER=VALUE");
+    }
+    TValue v;
+    const TLayer& l = Layer(line, text.substr(0, eq));
+    v.Layer = std::size_t(&l - Layers);
+    const std::string spec = text.substr(eq + 1);
+    const std::string what = std::string("a ") + l.Name + " value";
+    if (const std::size_t dots = spec.find(".."); dots != std::string::npos) {
+      const long a = Number(line, spec.substr(0, dots), 0, l.Max, what);
+      const long b = Number(line, spec.substr(dots + 2), a, l.Max, what);
+      for (long x = a; x <= b; ++x) v.Choices.push_back(int(x));
+    } else {
+      std::size_t at = 0;
+      for (;;) {
+        const std::size_t bar = spec.find('|', at);
+        v.Choices.push_back(int(Number(line, spec.substr(at, bar - at), 0, l.Max, what)));
+        if (bar == std::string::npos) break;
+        at = bar + 1;
+      }
+    }
+    return v;
+  }
+
+  TBrush Parse_Brush(int line, const std::vector<std::string>& w, std::size_t from,
+                     const std::string& name) {
+    TBrush b;
+    b.Name = name;
+    for (std::size_t i = from; i < w.size(); ++i) b.Values.push_back(Parse_Value(line, w[i]));
+    if (b.Values.empty()) throw TSourceError(line, "no LAYER=VALUE given");
+    return b;
+  }
+
+  // brush NAME [CHARACTER] LAYER=VALUE...
+  void Brush_Statement(int line, const std::vector<std::string>& w) {
+    if (w.size() < 2) throw TSourceError(line, "'brush' takes NAME [CHARACTER] LAYER=VALUE...");
+    if (brushes_.count(w[0])) throw TSourceError(line, "brush '" + w[0] + "' is given twice");
+    std::size_t from = 1;
+    if (w[1].find('=') == std::string::npos) {
+      if (w[1].size() != 1) {
+        throw TSourceError(line, "a brush's character is one character, not '" + w[1] + "'");
+      }
+      const char ch = w[1][0];
+      if (const auto it = chars_.find(ch); it != chars_.end()) {
+        throw TSourceError(line,
+                           std::string("'") + ch + "' already draws brush '" + it->second + "'");
+      }
+      chars_[ch] = w[0];
+      from = 2;
+    }
+    brushes_[w[0]] = Parse_Brush(line, w, from, w[0]);
+  }
+
+  const TBrush& Brush(int line, const std::string& name) {
+    const auto it = brushes_.find(name);
+    if (it == brushes_.end()) throw TSourceError(line, "no brush named '" + name + "'");
+    return it->second;
+  }
+
+  // A fixed mix of the cell, the layer and the brush: the same source always makes the
+  // same map, whatever order the cells are painted in.
+  static uint32_t Mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return uint32_t((x ^ (x >> 31)) >> 16);
+  }
+  static uint64_t Name_Hash(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
+    return h;
+  }
+
+  void Paint(const TBrush& b, int c, int r) {
+    if (c < 0 || c >= MAP_COLUMNS || r < 0 || r >= MAP_ROWS) return;
+    const int tile = c + r * MAP_COLUMNS;
+    TMapCell& cell = out_.Cells[std::size_t(tile)];
+    for (const TValue& v : b.Values) {
+      int value = v.Choices[0];
+      if (v.Choices.size() > 1) {
+        value =
+            v.Choices[Mix(Name_Hash(b.Name) ^ (uint64_t(tile) << 8 | v.Layer)) % v.Choices.size()];
+      }
+      cell.*Layers[v.Layer].Field = value;
+    }
+  }
+
+  // poly BRUSH C R C R C R...: the cells inside the outline and on it.
+  void Poly(int line, const std::vector<std::string>& w) {
+    if (w.size() < 7 || (w.size() - 1) % 2 != 0) {
+      throw TSourceError(line, "'poly' takes BRUSH and three or more COLUMN ROW corners");
+    }
+    const TBrush& b = Brush(line, w[0]);
+    std::vector<std::pair<int, int>> pts;
+    for (std::size_t i = 1; i < w.size(); i += 2) {
+      pts.emplace_back(Column(line, w[i]), Row(line, w[i + 1]));
+    }
+    int c0 = MAP_COLUMNS, c1 = 0, r0 = MAP_ROWS, r1 = 0;
+    for (auto [c, r] : pts) {
+      c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
+    }
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        // Even-odd rule on the cell's point, nudged off the corners' lines.
+        const double x = c + 0.001, y = r + 0.0007;
+        bool inside = false;
+        for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+          const double xi = pts[i].first, yi = pts[i].second, xj = pts[j].first, yj = pts[j].second;
+          if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+        }
+        if (inside) Paint(b, c, r);
+      }
+    }
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      Segment(b, pts[i], pts[(i + 1) % pts.size()], 1);
+    }
+  }
+
+  // A line that steps one column or one row at a time, so that a wall drawn with it
+  // leaves no diagonal gap and a path no diagonal-only joint.
+  void Segment(const TBrush& b, std::pair<int, int> from, std::pair<int, int> to, int width) {
+    Segment(b, from, to, width, [](int, int, int) {});
+  }
+  // `along_row(c0, c1, r)` is told of every step along a row.
+  template <class F>
+  void Segment(const TBrush& b, std::pair<int, int> from, std::pair<int, int> to, int width,
+               F&& along_row) {
+    auto [c, r] = from;
+    const auto [tc, tr] = to;
+    const int dc = std::abs(tc - c), dr = std::abs(tr - r);
+    const int sc = c < tc ? 1 : -1, sr = r < tr ? 1 : -1;
+    const int lo = -(width - 1) / 2, hi = width / 2;
+    auto dab = [&](int x, int y) {
+      for (int oy = lo; oy <= hi; ++oy) {
+        for (int ox = lo; ox <= hi; ++ox) Paint(b, x + ox, y + oy);
+      }
+    };
+    int err = 0;  // (cells stepped in column) * dr - (cells stepped in row) * dc
+    dab(c, r);
+    while (c != tc || r != tr) {
+      // Step along whichever axis keeps the line nearest the straight one.
+      if (r == tr || (c != tc && std::abs(err + dr) <= std::abs(err - dc))) {
+        along_row(c, c + sc, r);
+        c += sc;
+        err += dr;
+      } else {
+        r += sr;
+        err -= dc;
+      }
+      dab(c, r);
+    }
+  }
+
+  // The neighbour in screen direction 1..8 (1 up, clockwise) on the staggered grid,
+  // where odd rows sit half a cell to the right; -1 off the map's sides.
+  static int Step(int tile, int dir) {
+    const int c = tile % MAP_COLUMNS, r = tile / MAP_COLUMNS, odd = r & 1;
+    static const int dc_even[9] = {0, 0, 0, 1, 0, 0, -1, -1, -1};
+    static const int dc_odd[9] = {0, 0, 1, 1, 1, 0, 0, -1, 0};
+    static const int dr[9] = {0, -2, -1, 0, 1, 2, 1, 0, -1};
+    const int nc = c + (odd ? dc_odd[dir] : dc_even[dir]), nr = r + dr[dir];
+    if (nc < 0 || nc >= MAP_COLUMNS || nr < 0 || nr >= MAP_ROWS) return -1;
+    return nc + nr * MAP_COLUMNS;
+  }
+
+  // wall BRUSH C R C R...: a line that nothing walks or sees through. Two cells of a
+  // row touch only at their points, so a step along a row also fills the cell that
+  // sits between them below.
+  void Wall_Statement(int line, const std::vector<std::string>& w) {
+    if (w.size() < 5 || (w.size() - 1) % 2 != 0) {
+      throw TSourceError(line, "'wall' takes BRUSH COLUMN ROW COLUMN ROW...");
+    }
+    const TBrush& b = Brush(line, w[0]);
+    for (std::size_t i = 1; i + 3 < w.size(); i += 2) {
+      std::pair<int, int> at{Column(line, w[i]), Row(line, w[i + 1])};
+      const std::pair<int, int> to{Column(line, w[i + 2]), Row(line, w[i + 3])};
+      Segment(b, at, to, 1,
+              [&](int c0, int c1, int r) { Paint(b, std::min(c0, c1) + (r & 1), r + 1); });
+    }
+  }
+
+  // line BRUSH [wN] C R C R...: from corner to corner, N cells wide.
+  void Line_Statement(int line, const std::vector<std::string>& w) {
+    if (w.empty()) throw TSourceError(line, "'line' takes BRUSH [wWIDTH] COLUMN ROW COLUMN ROW...");
+    const TBrush& b = Brush(line, w[0]);
+    std::size_t at = 1;
+    int width = 1;
+    if (w.size() > 1 && w[1].size() > 1 && w[1][0] == 'w') {
+      width = int(Number(line, w[1].substr(1), 1, 20, "the line's width"));
+      at = 2;
+    }
+    if (w.size() < at + 4 || (w.size() - at) % 2 != 0) {
+      throw TSourceError(line, "'line' takes BRUSH [wWIDTH] COLUMN ROW COLUMN ROW...");
+    }
+    for (std::size_t i = at; i + 3 < w.size(); i += 2) {
+      Segment(b, {Column(line, w[i]), Row(line, w[i + 1])},
+              {Column(line, w[i + 2]), Row(line, w[i + 3])}, width);
+    }
+  }
+
+  // ---- stamps: blocks of brush characters, a space leaves the cell as it is ----
+
+  struct TStamp {
+    std::vector<std::string> Rows;
+  };
+
+  TStamp Read_Stamp(int line, const std::string& what) {
+    TStamp st;
+    Block(line, what, [&](int at, const std::string& raw, const std::string&) {
+      std::string row = raw;
+      while (!row.empty() && (row.back() == '\r' || row.back() == ' ')) row.pop_back();
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        if (row[i] != ' ' && !chars_.count(row[i])) {
+          throw TSourceError(at, std::string("'") + row[i] + "' draws no brush (column " +
+                                     std::to_string(i) + ")");
+        }
+      }
+      st.Rows.push_back(row);
+    });
+    return st;
+  }
+
+  void Stamp_Definition(int line, const std::string& name) {
+    if (stamps_.count(name)) throw TSourceError(line, "stamp '" + name + "' is given twice");
+    stamps_[name] = Read_Stamp(line, "the stamp");
+  }
+
+  bool Stamp_Fits(const TStamp& st, int c, int r) const {
+    if (r + int(st.Rows.size()) > MAP_ROWS) return false;
+    for (const std::string& row : st.Rows) {
+      if (c + int(row.size()) > MAP_COLUMNS) return false;
+    }
+    return true;
+  }
+
+  void Place(int line, const TStamp& st, int c, int r) {
+    if (!Stamp_Fits(st, c, r)) throw TSourceError(line, "the stamp runs off the map");
+    for (std::size_t y = 0; y < st.Rows.size(); ++y) {
+      for (std::size_t x = 0; x < st.Rows[y].size(); ++x) {
+        const char ch = st.Rows[y][x];
+        if (ch != ' ') Paint(brushes_.at(chars_.at(ch)), c + int(x), r + int(y));
+      }
+    }
+  }
+
+  // ---- conditions on the cells painted so far ----
+
+  using TCondition = std::vector<TValue>;
+
+  bool Holds(const TCondition& cond, int c, int r) const {
+    if (c < 0 || c >= MAP_COLUMNS || r < 0 || r >= MAP_ROWS) return false;
+    const TMapCell& cell = out_.Cells[std::size_t(c + r * MAP_COLUMNS)];
+    for (const TValue& v : cond) {
+      const int have = cell.*Layers[v.Layer].Field;
+      if (std::find(v.Choices.begin(), v.Choices.end(), have) == v.Choices.end()) return false;
+    }
+    return true;
+  }
+
+  // Reads "if L=V..." and "near L=V..." groups from word `from` on.
+  void Conditions(int line, const std::vector<std::string>& w, std::size_t from, TCondition& when,
+                  TCondition* near) {
+    TCondition* into = nullptr;
+    for (std::size_t i = from; i < w.size(); ++i) {
+      if (w[i] == "if") {
+        into = &when;
+      } else if (w[i] == "near" && near) {
+        into = near;
+      } else if (!into) {
+        throw TSourceError(
+            line, "expected 'if'" + std::string(near ? " or 'near'" : "") + ", not '" + w[i] + "'");
+      } else {
+        into->push_back(Parse_Value(line, w[i]));
+      }
+    }
+  }
+
+  // scatter BRUSH-OR-STAMP COUNT SEED C0 R0 C1 R1 [if L=V...]: COUNT placements at
+  // cells picked by SEED, each only where the condition holds (for a stamp: under
+  // every character). Without a condition, only on open ground (barrier, obj and
+  // tile code all 0).
+  void Scatter(int line, const std::vector<std::string>& w) {
+    if (w.size() < 7)
+      throw TSourceError(line, "'scatter' takes NAME COUNT SEED C0 R0 C1 R1 [if ...]");
+    const int count = int(Number(line, w[1], 0, MAP_CELLS, "the count"));
+    const long seed = Number(line, w[2], 0, INT32_MAX, "the seed");
+    int c0, r0, c1, r1;
+    Box(line, w, 3, c0, r0, c1, r1);
+    TCondition when;
+    Conditions(line, w, 7, when, nullptr);
+    if (when.empty()) {
+      for (const char* open : {"barrier=0", "obj=0", "tile_code=0"}) {
+        when.push_back(Parse_Value(line, open));
+      }
+    }
+    const TBrush* brush = nullptr;
+    const TStamp* stamp = nullptr;
+    if (const auto it = stamps_.find(w[0]); it != stamps_.end()) {
+      stamp = &it->second;
+    } else {
+      brush = &Brush(line, w[0]);
+    }
+    const int spanC = c1 - c0 + 1, spanR = r1 - r0 + 1;
+    uint64_t state = uint64_t(seed) * 0x100000001B3ull + 7;
+    int placed = 0;
+    std::set<int> used;  // each cell at most once
+    for (long tries = 0; placed < count && tries < long(count) * 64; ++tries) {
+      const int c = c0 + int(Mix(state++) % uint32_t(spanC));
+      const int r = r0 + int(Mix(state++) % uint32_t(spanR));
+      if (!used.insert(c + r * MAP_COLUMNS).second) continue;
+      if (brush) {
+        if (!Holds(when, c, r)) continue;
+        Paint(*brush, c, r);
+      } else {
+        if (!Stamp_Fits(*stamp, c, r)) continue;
+        bool fits = true;
+        for (std::size_t y = 0; fits && y < stamp->Rows.size(); ++y) {
+          for (std::size_t x = 0; fits && x < stamp->Rows[y].size(); ++x) {
+            if (stamp->Rows[y][x] != ' ') fits = Holds(when, c + int(x), r + int(y));
+          }
+        }
+        if (!fits) continue;
+        Place(line, *stamp, c, r);
+      }
+      ++placed;
+    }
+  }
+
+  // fringe BRUSH C0 R0 C1 R1 if L=V... near L=V...: paints the cells of the box that
+  // meet the first condition and touch (8 ways) a cell meeting the second: shores,
+  // verges, the foot of a cliff.
+  void Fringe(int line, const std::vector<std::string>& w) {
+    if (w.size() < 5) throw TSourceError(line, "'fringe' takes BRUSH C0 R0 C1 R1 if ... near ...");
+    const TBrush& b = Brush(line, w[0]);
+    int c0, r0, c1, r1;
+    Box(line, w, 1, c0, r0, c1, r1);
+    TCondition when, near;
+    Conditions(line, w, 5, when, &near);
+    if (near.empty()) throw TSourceError(line, "'fringe' needs a 'near' condition");
+    std::vector<int> hits;
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        if (!Holds(when, c, r)) continue;
+        bool touches = false;
+        for (int dy = -1; dy <= 1 && !touches; ++dy) {
+          for (int dx = -1; dx <= 1 && !touches; ++dx) {
+            touches = (dx || dy) && Holds(near, c + dx, r + dy);
+          }
+        }
+        if (touches) hits.push_back(c + r * MAP_COLUMNS);
+      }
+    }
+    // Painted after the look, so the fringe does not feed on itself.
+    for (int t : hits) Paint(b, t % MAP_COLUMNS, t / MAP_COLUMNS);
   }
 
   void Creature(int line, const std::string& rest) {
@@ -305,6 +824,9 @@ class TParser {
   std::set<std::string> seen_;
   std::map<std::string, std::map<char, int>> legends_;
   std::set<int> records_;
+  std::map<std::string, TBrush> brushes_;
+  std::map<char, std::string> chars_;  // brush characters of stamps and drawings
+  std::map<std::string, TStamp> stamps_;
 };
 
 }  // namespace

@@ -28,6 +28,19 @@
 //                               ID COLUMN ROW FACING, then the death script
 //
 // Layers: barrier base base_decal obj obj_decal tile_code.
+//
+// Large maps are drawn as intent rather than grids (docs/map-source.md):
+//   brush NAME [CHAR] LAYER=V...      named layer values (V: N, A..B or A|B|C)
+//   rect / frame BRUSH C0 R0 C1 R1    filled box / walled box
+//   poly BRUSH C R C R C R...         filled polygon
+//   line BRUSH [wN] C R C R...        path; wall BRUSH C R C R...: gapless wall
+//   iso BRUSH C R DIR N               run along a screen direction
+//   isofill BRUSH C R N M             diamond room on screen
+//   stamp NAME ... end, place NAME C R, draw C R ... end
+//   scatter NAME COUNT SEED C0 R0 C1 R1 [if L=V...]
+//   fringe BRUSH C0 R0 C1 R1 if L=V... near L=V...
+//   cell C R L=V...; trigger C R SCRIPT; portal C R KEY [ARRIVAL]; stone C R N OBJ
+//   object blocks also take the cell's layers (tile_code 3, obj 11...)
 #pragma once
 #include <string>
 
