@@ -1,7 +1,9 @@
 // Keywords activate_qt .. kill_quest: conditions, temple services, quick travel,
 // items given and dropped, map cells and the picture screen.
 #include "creatures/combat.h"
+#include "script/narrative.h"
 #include "script_fixture.h"
+#include "support/story_fixtures.h"
 #include "view/screen_fx.h"
 #include "world/geometry.h"
 #include "world/turn.h"
@@ -282,11 +284,16 @@ TEST_F(Story, PictureUntilAKey) {
 }
 
 TEST_F(Story, MerchantAndBooksGoToTheirScreens) {
+  qtest::TStoryFixtures story;
+  story.Add("books.txt", "12\r\nA ledger of the wellhouse.\r\n");
+  Reset_Reading_Log();
+  Input("3 char 13\n", 40);
   Parse_Script("init_trade (eeru) ; book 12", 0, 0, 1);
-  ASSERT_EQ(Stand_In_Log().size(), 2u);
+  ASSERT_EQ(Stand_In_Log().size(), 1u);
   EXPECT_EQ(Stand_In_Log()[0].Name, "eeru");
-  EXPECT_EQ(Stand_In_Log()[1].What, "Narrative");
-  EXPECT_EQ(Stand_In_Log()[1].Tile, 12);
+  ASSERT_EQ(Reading_Log().size(), 1u);
+  EXPECT_EQ(Reading_Log()[0].Image, "Note_Sheet.png");
+  EXPECT_EQ(Reading_Log()[0].Rows[0], "A ledger of the wellhouse.");
 }
 
 }  // namespace

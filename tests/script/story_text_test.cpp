@@ -112,8 +112,9 @@ std::string Read(const std::string& path) {
 
 TEST(StorySource, FixtureCompilesAndDumpsBackByteForByte) {
   std::string file, why;
-  ASSERT_TRUE(Compile_Story_Source(Read(QUENDRAL_SOURCE_DIR "/tests/fixtures/text/narrative.txt.src"),
-                                   "narrative.txt.src", file, why))
+  ASSERT_TRUE(
+      Compile_Story_Source(Read(QUENDRAL_SOURCE_DIR "/tests/fixtures/text/narrative.txt.src"),
+                           "narrative.txt.src", file, why))
       << why;
   const auto entries = Load(file);
   EXPECT_EQ(Story_Entry_Text(entries, 1),

@@ -2,7 +2,9 @@
 // people, the player's body, the inventory, map objects and fades.
 #include "creatures/combat.h"
 #include "creatures/spells.h"
+#include "script/narrative.h"
 #include "script_fixture.h"
+#include "support/story_fixtures.h"
 #include "world/geometry.h"
 
 namespace {
@@ -239,13 +241,21 @@ TEST_F(World, HiddenObjectTwiceIsSolidAgain) {
 }
 
 TEST_F(World, NarrativeOnlyWhenAllowed) {
+  qtest::TStoryFixtures story;
+  story.Add("narrative.txt", "40\r\nThe well is dry.\r\n");
+  story.Add("books.txt", "41\r\nA note.\r\n");
+  Sys.Narrative_Exp.fill(0);
+  Reset_Reading_Log();
   Parse_Script("narrative 40 ; message (after)", 0, 0, 0);
-  EXPECT_EQ(Stand_Ins("Narrative"), 0);
+  EXPECT_EQ(Sys.Narrative_Exp[40], 0);
   EXPECT_TRUE(Logged("after"));
+  Input("3 char 13\n", 40);
   Parse_Script("narrative 40 ; notebox 41", 0, 0, 1);
-  ASSERT_EQ(Stand_Ins("Narrative"), 2);
-  EXPECT_EQ(Stand_In_Log()[0].Name, "0 0");
-  EXPECT_EQ(Stand_In_Log()[1].Name, "1 2");
+  EXPECT_EQ(Sys.Narrative_Exp[40], 1);
+  EXPECT_TRUE(Logged("The well is dry."));
+  ASSERT_EQ(Reading_Log().size(), 1u);
+  EXPECT_TRUE(Reading_Log()[0].Shadow);
+  EXPECT_EQ(Reading_Log()[0].Rows[0], "A note.");
 }
 
 TEST_F(World, ItemsRemovedRenamedStripped) {
