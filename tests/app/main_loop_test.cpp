@@ -186,8 +186,11 @@ TEST_F(MainLoopTest, TalkingNeedsDistance200OrLessAndAClearLine) {
   ASSERT_LE(Distance(Player->Tile, within), 200);
   ASSERT_GT(Distance(Player->Tile, beyond), 200);
   HL_Entity = Creature(within, ALIGN_PEACEFUL);
+  HL_Entity->Action = ACTION_READY;
+  HL_Entity->ID = 78;  // a person without a dialogue tree: the conversation's fixed line
   Map_Click();
-  EXPECT_EQ(Calls(), std::vector<std::string>{"NPC_INTERACT"});
+  EXPECT_EQ(Message_List.front()->TextLine,
+            "This person just ignores you. Perhaps they are too busy to chat.");
 
   Reset_Stand_In_Log();
   HL_Entity = Creature(beyond, ALIGN_PEACEFUL);

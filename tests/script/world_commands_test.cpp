@@ -326,7 +326,8 @@ TEST_F(World, PeopleByTheirID) {
   EXPECT_EQ(a->Alignment, 2);
   ASSERT_EQ(Entity_List.size(), 1u);
   EXPECT_EQ(Map_Tile[3334].Flag, 0);
-  EXPECT_EQ(Stand_Ins("NPC_INTERACT"), 1);
+  // The person spoken to has just died: the conversation refuses.
+  EXPECT_TRUE(Logged("This person has died and cannot talk."));
 }
 
 TEST_F(World, PlacingThePlayer) {
