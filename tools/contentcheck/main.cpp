@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     creatureName = creatureFile;
   }
   cc::Check_Creatures(creatureName, creatures, workDir, maps, report);
+  cc::Check_Maps(workDir, maps, creatures, report);
   cc::Check_Premades(workDir, report);
 
   for (const std::string& l : report.Lines()) std::printf("%s\n", l.c_str());

@@ -52,6 +52,12 @@ void Check_Creatures(const std::string& file, const std::string& text, const std
 void Check_Script_Lines(const std::string& sheetFile, const std::vector<TMapFile>& maps,
                         TReport& report);
 
+// Checks the maps: the rules of every map file over all of them, the world's own rules
+// (the cells the game looks up, quick travel, portals, pads, edges, where creatures
+// stand) over the maps of workDir/data. `creatureText` is the creature table.
+void Check_Maps(const std::string& workDir, const std::vector<TMapFile>& maps,
+                const std::string& creatureText, TReport& report);
+
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);
 

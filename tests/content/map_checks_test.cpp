@@ -1,0 +1,249 @@
+// The content checker's map rules: a folder of small world maps, each broken in its
+// own way, and every fault reported with its map, its cell and the rule.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "items/item.h"
+#include "support/test_support.h"
+#include "world/mapfile.h"
+
+namespace {
+
+TMapData Blank(const std::string& key) {
+  TMapData d;
+  d.Header.Key = key;
+  d.Header.Name = "Test " + key;
+  d.Header.Start_Column = 50;
+  d.Header.Start_Row = 100;
+  d.Header.Outdoors = 1;
+  d.Cells.assign(MAP_CELLS, TMapCell{});
+  for (TMapCell& c : d.Cells) c.Base = 81;
+  return d;
+}
+
+TTInfo& Record(TMapData& d, int cell, int tc, const std::string& script = "",
+               const std::vector<std::string>& items = {}) {
+  auto r = std::make_shared<TTInfo>();
+  r->Tile = cell;
+  r->Script = script;
+  r->Condition = 20;
+  r->State = 1;
+  for (std::size_t i = 0; i < r->Item.size(); ++i) {
+    r->Item[i] = std::make_shared<TItem>();
+    if (i < items.size()) r->Item[i]->Description = items[i];
+  }
+  d.Cells[std::size_t(cell)].Tile_Code = tc;
+  d.Records.push_back(r);
+  return *r;
+}
+
+void Creature(TMapData& d, int id, int cell) {
+  TEntityRecord e;
+  e.ID = id;
+  e.X = cell % 100;
+  e.Y = cell / 100;
+  e.Facing = 4;
+  d.Creatures.push_back(e);
+}
+
+struct TBrokenMap {
+  const char* key;
+  std::function<void(TMapData&)> Break;
+};
+
+// Each map carries the faults named in the expectations below; every other fixed cell
+// of its key is left missing or broken only where an expectation says so.
+const TBrokenMap kMaps[] = {
+    {"35",
+     [](TMapData& d) {
+       Record(d, 17332, 3, "no_crime", {"Random"});
+       d.Cells[4071].Barrier = 1;  // quick-travel place 1 lands on a wall
+       Record(d, 4072, 16, "activate_qt 1").Condition = 0;
+       d.Cells[4072].Barrier = 1;
+       Record(d, 2706 + 500, 16, "activate_qt 3");  // far from its arrival 2706
+       d.Cells[2706 + 500].Barrier = 1;
+       Record(d, 1909, 16, "toggle_switch ; toggle_port 2604").State = 5;  // no lever picture
+       d.Cells[2704].Obj = 215;  // a lowered portcullis one can walk through
+       Record(d, 0, 10, "message (at the origin)");
+       d.Header.West = "34";
+       d.Cells[2 + 27 * 100].Barrier = 1;  // where the east exit of 34 lands
+     }},
+    {"34",
+     [](TMapData& d) {
+       Record(d, 6958, 3, "no_crime", {"Cloak of the Shadow"});
+       d.Cells[2096].Tile_Code = 0;
+       Record(d, 1896, 16, "activate_qt 4");
+       d.Cells[1896].Barrier = 1;
+       Creature(d, 79, 12344);
+       Creature(d, 14, 12340);
+       Creature(d, 14, 13240);  // 13044 stands empty
+       Creature(d, 1, 5050);    // a salamander in sight of a bloodsipper
+       Creature(d, 2, 5055);
+       Creature(d, 59, 9060);  // Lilith, a hostile 12 rows off behind a wall: allowed
+       Creature(d, 1, 10260);
+       for (int c = 40; c <= 80; ++c)
+         for (int r = 95; r <= 97; ++r) d.Cells[std::size_t(c + r * 100)].Barrier = 1;
+       Creature(d, 77, 3040);  // Oolaseph in the open with a salamander 10 rows away
+       Creature(d, 1, 3050 + 1000);
+       // The east exit: walkable on 34, a wall where it lands on 35.
+       d.Header.East = "35";
+       d.Cells[99 + 27 * 100].Barrier = 0;
+     }},
+    {"22",
+     [](TMapData& d) {
+       Record(d, 10049, 16, "toggle_switch ; cond_special 14").State = 5;
+       d.Cells[10049].Obj = 186;
+       d.Cells[10150].Obj = 120;  // 10051 shows no brazier
+       d.Cells[10248].Obj = 62;   // an ambush cell of event 16 holds bones
+       Record(d, 7018, 6).Description = "shadowmirk_l1";
+       d.Records.back()->Description2 = "18050";
+       d.Cells[7018].Barrier = 1;
+       Record(d, 7020, 6).Description = "shadowmirk_l1";  // a portal one simply walks over
+       Record(d, 13284, 16, "activate_qt 6");
+       d.Cells[13284].Barrier = 1;
+     }},
+    {"shadowmirk_l1",
+     [](TMapData& d) {
+       d.Header.Start_Column = 50;
+       d.Header.Start_Row = 180;
+       d.Header.Outdoors = 0;
+       d.Cells[18050].Barrier = 1;  // the start and the portal's arrival are a wall
+     }},
+    {"14_basement",
+     [](TMapData& d) {
+       Record(d, 4215, 3, "", {"Random"});
+       Record(d, 4316, 14, "map_port 51 ; move_player 15220");
+     }},
+    {"goblin_cit_l1",
+     [](TMapData& d) {
+       Record(d, 6742, 3, "no_crime", {"Executioner"});
+       d.Cells[4235].Base = 90;  // stone that never burns
+     }},
+    {"goblin_cit_l2",
+     [](TMapData& d) {
+       Record(d, 2066, 11, "", {"Spider Silk"}).Condition = 0;
+       d.Cells[2066].Obj = 27;
+       Record(d, 2671, 11, "", {"Spider Silk"});
+       d.Cells[2671].Obj = 200;  // stone: cannot be damaged
+       Record(d, 3674, 11, "", {"Spider Silk"});
+       d.Cells[3674].Obj = 27;
+       Creature(d, 9, 5050);  // goblins only: nobody to see the crime
+     }},
+    {"bs",
+     [](TMapData& d) {
+       Record(d, 9950, 16, "cond_item (Crux of Ages) ; cond_special 7");
+       d.Cells[9950].Obj = 150;
+       d.Cells[9750].Obj = 130;
+       Record(d, 10154, 14, "message (home)");
+       Creature(d, 90, 10229);  // stands where event 7 puts the revived Chancellor
+     }},
+    {"43",
+     [](TMapData& d) {
+       for (int cell : {6030, 6432, 6376, 6078, 6179}) Record(d, cell, 3, "no_crime", {"Empty"});
+       Record(d, 6481, 3, "", {"Empty"}).Condition = 0;  // a crime to rob, yet unbreakable
+       Record(d, 13772, 9, "book 43");                   // wall writing without its decal
+       Record(d, 9078, 7, "message (burnt)");            // fire-struck, nothing to strike
+       Record(d, 1814, 16, "activate_qt 7");
+       d.Cells[1814].Barrier = 1;
+     }},
+    {"to",
+     [](TMapData& d) {
+       d.Header.Outdoors = 0;
+       Record(d, 3472, 3, "no_crime", {"Ring of the Hawk"}).Lock = 20;
+       Record(d, 14373, 13);  // no sconce decal; the other five are missing
+     }},
+    {"44",
+     [](TMapData& d) {
+       d.Header.Key = "ossuary";
+       Creature(d, 18, 99 + 50 * 100);  // on the east exit line: dropped
+     }},
+};
+
+TEST(MapChecks, EveryBrokenWorldRuleIsReportedWithMapCellAndRule) {
+  qtest::TempDir tmp;
+  const std::string data = tmp / "data";
+  std::filesystem::create_directories(data);
+  for (const TBrokenMap& m : kMaps) {
+    TMapData d = Blank(m.key);
+    m.Break(d);
+    std::string error;
+    ASSERT_TRUE(Write_Map_Data(data + "/", d, error)) << m.key << ": " << error;
+    if (d.Header.Key != m.key)
+      for (const char* ext : {".map", ".ent", ".opq"})
+        std::filesystem::rename(data + "/" + d.Header.Key + ext, data + "/" + m.key + ext);
+  }
+  // The game's writer never stores the player's mark: put one into the file by hand.
+  {
+    std::string bytes = qtest::ReadTextFile(data + "/44.map");
+    std::size_t at = 0;
+    for (int line = 0; line < 10; ++line) at = bytes.find('\n', at) + 1;
+    bytes[at + 34 + 5050 * 7] = 4;
+    qtest::WriteTextFile(data + "/44.map", bytes);
+  }
+  const qtest::TRun run =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
+                        " " + qtest::ShellQuote(tmp / ""));
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+
+  const char* const kWant[] = {
+      // header, cell 0, creatures, Barrier 4
+      "header line 1 is \"ossuary\", not the file's key \"44\"", "cell 0 holds a record",
+      "1 creature(s) lie outside columns 1-98 and rows 1-198",
+      "cell 5050 (50,50): Barrier 4 is the player's own mark",
+      // fixed cells and their rules
+      "map \"35\" cell 17332 (32,173): the kit chest's slot 0 must be an item or \"Empty\"",
+      "map \"14_basement\" cell 4215 (15,42): the alembic starts \"Empty\"",
+      "map \"14_basement\" cell 4215 (15,42): filling the alembic is no crime",
+      "map \"14_basement\" cell 4316 (16,43): the rune pad must wait for the alembic",
+      "map \"to\" cell 3472 (72,34): the quest-52 chest has a slider lock",
+      "map \"to\" cell 13975 (75,139): a sconce of the wall-lights event (5) needs an object "
+      "record",
+      "map \"22\" cell 10051 (51,100): a lighthouse brazier (event 14) needs an object picture",
+      "map \"32\"",  // absent: nothing about it
+      "map \"goblin_cit_l1\" cell 4235 (35,42): the goblin curse (event 13) sets this floor alight",
+      "map \"goblin_cit_l2\" cell 2066 (66,20): damaging a totem is a crime only while it is whole",
+      "map \"goblin_cit_l2\" cell 2671 (71,26): a totem needs a picture of a breakable material",
+      "map \"goblin_cit_l2\" the totems' crime needs a peaceful witness",
+      // free cells
+      "map \"bs\" cell 10229 (29,102): the creatures of event 7 appear here",
+      "map \"bs\" cell 10734 (34,107)",  // free: not reported
+      "map \"22\" cell 10248 (48,102): the creatures of event 16 appear here",
+      "map \"34\" cell 13044 (44,130): a toll cell of event 2 holds exactly one",
+      // landings
+      "map \"35\" cell 4071 (71,40): quick-travel place 1 lands here",
+      "map \"35\" cell 3206 (6,32): the stone of place 3 must stand next to its arrival",
+      "map \"22\" cell 7018 (18,70): the portal's arrival cell 18050 (50,180) on map "
+      "\"shadowmirk_l1\" is not walkable (Barrier 1)",
+      "map \"22\" cell 7020 (20,70): a portal on Barrier 0 is walked onto and does nothing",
+      "map \"shadowmirk_l1\" cell 18050 (50,180): the start cell is not walkable",
+      "map \"34\" cell 2799 (99,27): a step onto the east exit line lands on map \"35\" at cell "
+      "2702 (2,27)",
+      // record rules
+      "map \"43\" cell 6481 (81,64): taking from this container is a crime, so it must be "
+      "breakable",
+      "map \"43\" cell 13772 (72,137): writing on a wall (code 9) needs a wall decal",
+      "map \"43\" cell 9078 (78,90): a fire-struck object (code 7) needs an object picture",
+      "map \"to\" cell 14373 (73,143): a sconce needs wall decal 15-18",
+      "map \"35\" cell 1909 (9,19): a lever needs its off picture",
+      "map \"35\" cell 1909 (9,19): its script raises a portcullis at 2604, which shows none",
+      "map \"35\" cell 2704 (4,27): a lowered portcullis must be Barrier 1",
+      // species
+      "map \"34\" cell 5050 (50,50): creature 1 sees creature 2 at cell 5055 (55,50): hostiles "
+      "of different species within 12 cells",
+      "map \"34\" cell 3040 (40,30): creature 77 sees creature 1 at cell 4050 (50,40): a "
+      "hostile within 20 cells of a peaceful person",
+      "creature 59 sees",  // behind a wall: not reported
+  };
+  const std::set<std::string> absent = {"map \"32\"", "map \"bs\" cell 10734 (34,107)",
+                                        "creature 59 sees"};
+  for (const char* want : kWant) {
+    const bool found = run.Out.find(want) != std::string::npos;
+    EXPECT_EQ(found, !absent.count(want)) << want << "\n" << run.Out;
+  }
+}
+
+}  // namespace
