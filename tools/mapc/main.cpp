@@ -4,14 +4,23 @@
 //   mapc dump FILE.map [--tmp|--data]
 //                                 the header, then the object and creature counts; a
 //                                 file in a folder named "tmp" is read as a visited map
+//   mapc render MAPDIR KEY GFX.pak OUT.png [SHRINK]
+//                                 a small overview picture of one map, drawn from the
+//                                 game's tiles (SHRINK: 1 in N pixels, 8 by default)
+//   mapc atlas MAPDIR GFX.pak OUT.png [PICTURE_DIR]
+//                                 every map of MAPDIR side by side with its key and name;
+//                                 with PICTURE_DIR also each overview as KEY.png there
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/filesys.h"
 #include "platform/stream.h"
 #include "tools/mapc/map_source.h"
+#include "tools/mapc/render.h"
 #include "world/mapfile.h"
 
 namespace {
@@ -19,7 +28,9 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: mapc build SOURCE OUTDIR\n"
-               "       mapc dump FILE.map [--tmp|--data]\n");
+               "       mapc dump FILE.map [--tmp|--data]\n"
+               "       mapc render MAPDIR KEY GFX.pak OUT.png [SHRINK]\n"
+               "       mapc atlas MAPDIR GFX.pak OUT.png [PICTURE_DIR]\n");
   return 2;
 }
 
@@ -111,6 +122,70 @@ int Dump(const std::string& file, const std::string& mode) {
   return 0;
 }
 
+int Render(const std::string& dir, const std::string& key, const std::string& pak,
+           const std::string& out, int shrink) {
+  TTileArt art;
+  std::string error;
+  if (!Load_Tile_Art(pak, art, error)) return Fail(error);
+  TMapData data;
+  if (!Load_Map_Data(With_Slash(dir), key, TMapVariant::Data, data, error)) return Fail(error);
+  plat::PixmapPtr pic = Render_Map(data, art, shrink);
+  if (!pic || !plat::SavePixmapPNG(pic, out)) return Fail("cannot write " + out);
+  return 0;
+}
+
+// The world's maps in the order of its layout, north to south, then its dungeons.
+int Atlas_Rank(const std::string& key) {
+  static const char* const kOrder[] = {"51",
+                                       "52",
+                                       "43",
+                                       "14",
+                                       "32",
+                                       "34",
+                                       "35",
+                                       "22",
+                                       "44",
+                                       "14_basement",
+                                       "to",
+                                       "goblin_cit_l1",
+                                       "goblin_cit_l2",
+                                       "bs",
+                                       "shadowmirk_l1"};
+  for (int i = 0; i < int(std::size(kOrder)); ++i)
+    if (key == kOrder[i]) return i;
+  return int(std::size(kOrder));
+}
+
+int Atlas(const std::string& dir, const std::string& pak, const std::string& out,
+          const std::string& pictureDir) {
+  TTileArt art;
+  std::string error;
+  if (!Load_Tile_Art(pak, art, error)) return Fail(error);
+  std::vector<std::string> keys;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().extension() == ".map") keys.push_back(e.path().stem().string());
+  std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+    return std::make_pair(Atlas_Rank(a), a) < std::make_pair(Atlas_Rank(b), b);
+  });
+  if (keys.empty()) return Fail("no maps in " + dir);
+  if (!pictureDir.empty()) std::filesystem::create_directories(pictureDir, ec);
+  std::vector<std::pair<std::string, plat::PixmapPtr>> pictures;
+  for (const std::string& key : keys) {
+    TMapData data;
+    if (!Load_Map_Data(With_Slash(dir), key, TMapVariant::Data, data, error)) return Fail(error);
+    plat::PixmapPtr pic = Render_Map(data, art, 10);
+    if (!pic) return Fail("cannot draw " + key);
+    if (!pictureDir.empty() && !plat::SavePixmapPNG(pic, With_Slash(pictureDir) + key + ".png"))
+      return Fail("cannot write " + With_Slash(pictureDir) + key + ".png");
+    pictures.emplace_back(key + " - " + data.Header.Name, pic);
+  }
+  plat::PixmapPtr atlas = Make_Atlas(pictures, 4);
+  if (!atlas || !plat::SavePixmapPNG(atlas, out)) return Fail("cannot write " + out);
+  std::printf("%s: %zu maps\n", out.c_str(), pictures.size());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +194,14 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
     if ((args.size() == 2 || args.size() == 3) && args[0] == "dump") {
       return Dump(args[1], args.size() == 3 ? args[2] : "");
+    }
+    if ((args.size() == 5 || args.size() == 6) && args[0] == "render") {
+      const int shrink = args.size() == 6 ? std::atoi(args[5].c_str()) : 8;
+      if (shrink < 1 || shrink > 64) return Usage();
+      return Render(args[1], args[2], args[3], args[4], shrink);
+    }
+    if ((args.size() == 4 || args.size() == 5) && args[0] == "atlas") {
+      return Atlas(args[1], args[2], args[3], args.size() == 5 ? args[4] : "");
     }
   } catch (const std::exception& e) {
     return Fail(e.what());

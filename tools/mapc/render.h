@@ -1,0 +1,25 @@
+// Overview pictures of maps, drawn from the game's own tile strips in gfx.pak: a small
+// picture of one map, and an atlas of every map of a folder with its key under each.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "world/mapfile.h"
+
+// The frames of the tile strips the map view draws.
+struct TTileArt {
+  std::vector<plat::PixmapPtr> Base, Base_Decal, Obj_A, Obj_B, Obj_C, Obj_Decal, Trees, Water;
+};
+
+// Reads the strips out of the archive at `pakPath`; false with a reason.
+bool Load_Tile_Art(const std::string& pakPath, TTileArt& art, std::string& error);
+
+// The whole map drawn as the game draws its cells (grounds, ground decals, wall decals,
+// objects and trees, water over water), then shrunk `shrink` times. Creatures are dots:
+// red for hostile IDs (1-50, 79, 88), blue for the rest.
+plat::PixmapPtr Render_Map(const TMapData& map, const TTileArt& art, int shrink);
+
+// The pictures side by side, `columns` to a row, each with its caption lettered below.
+plat::PixmapPtr Make_Atlas(const std::vector<std::pair<std::string, plat::PixmapPtr>>& pictures,
+                           int columns);
