@@ -132,6 +132,8 @@ const TBrokenMap kMaps[] = {
        Record(d, 3674, 11, "", {"Spider Silk"});
        d.Cells[3674].Obj = 27;
        Creature(d, 9, 5050);  // goblins only: nobody to see the crime
+       Creature(d, 9, 6060);
+       d.Cells[6060].Barrier = 1;  // and one of them inside a wall
      }},
     {"bs",
      [](TMapData& d) {
@@ -208,6 +210,7 @@ TEST(MapChecks, EveryBrokenWorldRuleIsReportedWithMapCellAndRule) {
       "map \"goblin_cit_l2\" cell 2066 (66,20): damaging a totem is a crime only while it is whole",
       "map \"goblin_cit_l2\" cell 2671 (71,26): a totem needs a picture of a breakable material",
       "map \"goblin_cit_l2\" the totems' crime needs a peaceful witness",
+      "map \"goblin_cit_l2\" cell 6060 (60,60): creature 9 stands where nothing can (Barrier 1)",
       // free cells
       "map \"bs\" cell 10229 (29,102): the creatures of event 7 appear here",
       "map \"bs\" cell 10734 (34,107)",  // free: not reported

@@ -446,6 +446,11 @@ class TWorldCheck {
   // see: the world places them apart so nobody fights before the player arrives.
   void Species(const TMapView& v) {
     const std::vector<TEntityRecord>& cs = v.File().data.Creatures;
+    for (const TEntityRecord& c : cs)
+      if (v.Cell(c.X + c.Y * MAP_COLUMNS).Barrier != 0)
+        Fail(v, c.X + c.Y * MAP_COLUMNS,
+             "creature " + std::to_string(c.ID) + " stands where nothing can (Barrier " +
+                 std::to_string(v.Cell(c.X + c.Y * MAP_COLUMNS).Barrier) + ")");
     for (std::size_t a = 0; a < cs.size(); ++a)
       for (std::size_t b = a + 1; b < cs.size(); ++b) {
         const TEntityRecord &x = cs[a], &y = cs[b];
