@@ -149,6 +149,7 @@ const TBrokenMap kMaps[] = {
        Record(d, 6481, 3, "", {"Empty"}).Condition = 0;  // a crime to rob, yet unbreakable
        Record(d, 13772, 9, "book 43");                   // wall writing without its decal
        Record(d, 9078, 7, "message (burnt)");            // fire-struck, nothing to strike
+       d.Cells[5555].Tile_Code = 5;  // a door with no record behind it
        Record(d, 1814, 16, "activate_qt 7");
        d.Cells[1814].Barrier = 1;
      }},
@@ -229,6 +230,7 @@ TEST(MapChecks, EveryBrokenWorldRuleIsReportedWithMapCellAndRule) {
       "map \"43\" cell 6481 (81,64): taking from this container is a crime, so it must be "
       "breakable",
       "map \"43\" cell 13772 (72,137): writing on a wall (code 9) needs a wall decal",
+      "map \"43\" cell 5555 (55,55): tile code 5 needs an object record",
       "map \"43\" cell 9078 (78,90): a fire-struck object (code 7) needs an object picture",
       "map \"to\" cell 14373 (73,143): a sconce needs wall decal 15-18",
       "map \"35\" cell 1909 (9,19): a lever needs its off picture",

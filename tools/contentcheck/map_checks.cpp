@@ -368,6 +368,8 @@ class TWorldCheck {
     }
     for (int i = 0; i < MAP_CELLS; ++i) {
       const TMapCell& c = v.Cell(i);
+      if (c.Tile_Code >= 1 && c.Tile_Code <= 24 && !v.Record(i))
+        Fail(v, i, "tile code " + std::to_string(c.Tile_Code) + " needs an object record");
       if ((c.Obj == 215 || c.Obj == 216) && c.Barrier != BARRIER_SOLID)
         Fail(v, i, "a lowered portcullis must be Barrier 1");
       if ((c.Obj == 217 || c.Obj == 218) && c.Barrier != 0)

@@ -174,7 +174,7 @@ int Atlas(const std::string& dir, const std::string& pak, const std::string& out
   for (const std::string& key : keys) {
     TMapData data;
     if (!Load_Map_Data(With_Slash(dir), key, TMapVariant::Data, data, error)) return Fail(error);
-    plat::PixmapPtr pic = Render_Map(data, art, 10);
+    plat::PixmapPtr pic = Render_Map(data, art, 8, true);
     if (!pic) return Fail("cannot draw " + key);
     if (!pictureDir.empty() && !plat::SavePixmapPNG(pic, With_Slash(pictureDir) + key + ".png"))
       return Fail("cannot write " + With_Slash(pictureDir) + key + ".png");

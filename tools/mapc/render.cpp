@@ -146,7 +146,7 @@ bool Load_Tile_Art(const std::string& pakPath, TTileArt& art, std::string& error
   return true;
 }
 
-plat::PixmapPtr Render_Map(const TMapData& map, const TTileArt& art, int shrink) {
+plat::PixmapPtr Render_Map(const TMapData& map, const TTileArt& art, int shrink, bool crop) {
   const int width = MAP_COLUMNS * kCellW + kOddShift, height = kTop + MAP_ROWS * kRowStep + 26;
   plat::TPixmap canvas(width, height);
   std::fill(canvas.Pixels.begin(), canvas.Pixels.end(), 0xFF000000u);
@@ -179,17 +179,34 @@ plat::PixmapPtr Render_Map(const TMapData& map, const TTileArt& art, int shrink)
           canvas.WritePixel(cellX(i) + 26 + dx, cellY(i) + 13 + dy, color);
     }
   }
+  // The part to keep: all of it, or the cells that show something, with a margin.
+  int x0 = 0, y0 = 0, x1 = width, y1 = height;
+  if (crop) {
+    int c0 = MAP_COLUMNS, c1 = -1, r0 = MAP_ROWS, r1 = -1;
+    for (int i = 0; i < MAP_CELLS; ++i) {
+      const TMapCell& c = map.Cells[std::size_t(i)];
+      if (c.Base == 0 && c.Obj == 0) continue;
+      c0 = std::min(c0, i % MAP_COLUMNS), c1 = std::max(c1, i % MAP_COLUMNS);
+      r0 = std::min(r0, i / MAP_COLUMNS), r1 = std::max(r1, i / MAP_COLUMNS);
+    }
+    if (c1 >= 0) {
+      x0 = std::max(0, c0 * kCellW - kCellW);
+      x1 = std::min(width, (c1 + 2) * kCellW + kOddShift);
+      y0 = std::max(0, kTop + r0 * kRowStep - kTop);
+      y1 = std::min(height, kTop + (r1 + 3) * kRowStep);
+    }
+  }
   // Shrink by averaging each block of pixels.
   shrink = std::max(1, shrink);
-  plat::PixmapPtr out = plat::CreatePixmap(width / shrink, height / shrink);
+  plat::PixmapPtr out = plat::CreatePixmap((x1 - x0) / shrink, (y1 - y0) / shrink);
   if (!out) return nullptr;
   for (int y = 0; y < out->Height; ++y)
     for (int x = 0; x < out->Width; ++x) {
       uint32_t r = 0, g = 0, b = 0, n = 0;
       for (int sy = 0; sy < shrink; ++sy)
         for (int sx = 0; sx < shrink; ++sx) {
-          const uint32_t p = canvas.Pixels[std::size_t(y * shrink + sy) * std::size_t(width) +
-                                           std::size_t(x * shrink + sx)];
+          const uint32_t p = canvas.Pixels[std::size_t(y0 + y * shrink + sy) * std::size_t(width) +
+                                           std::size_t(x0 + x * shrink + sx)];
           r += (p >> 16) & 255;
           g += (p >> 8) & 255;
           b += p & 255;

@@ -17,8 +17,9 @@ bool Load_Tile_Art(const std::string& pakPath, TTileArt& art, std::string& error
 
 // The whole map drawn as the game draws its cells (grounds, ground decals, wall decals,
 // objects and trees, water over water), then shrunk `shrink` times. Creatures are dots:
-// red for hostile IDs (1-50, 79, 88), blue for the rest.
-plat::PixmapPtr Render_Map(const TMapData& map, const TTileArt& art, int shrink);
+// red for hostile IDs (1-50, 79, 88), blue for the rest. With `crop` only the part of
+// the map that has ground or objects is kept (dungeons use a corner of their map).
+plat::PixmapPtr Render_Map(const TMapData& map, const TTileArt& art, int shrink, bool crop = false);
 
 // The pictures side by side, `columns` to a row, each with its caption lettered below.
 plat::PixmapPtr Make_Atlas(const std::vector<std::pair<std::string, plat::PixmapPtr>>& pictures,
