@@ -283,6 +283,18 @@ int main(int argc, char** argv) {
   Seed("items", "master_item_sheet.csv", ReadBytes(sheet));
   Seed("creatures", "entities.csv", ReadBytes(creatures));
 
+  // The story files the build compiled: the game's own and the test fixtures.
+  for (const fs::path& dir : {game.parent_path() / "incbin", maps.parent_path() / "incbin"}) {
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& f : fs::directory_iterator(dir)) {
+      const std::string name = f.path().filename().string();
+      const std::string tag = dir.parent_path().filename().string() + "-" + name;
+      if (f.path().extension() == ".tre") Seed("tree", tag, ReadBytes(f.path()));
+      if (name == "narrative.txt" || name == "books.txt") Seed("story", tag, ReadBytes(f.path()));
+    }
+  }
+  SeedText("story", "markup", "1\r\nOnce, $ said | add_gold 5 ; (x) * and then *\r\n2 \r\n\r\n");
+
   TVideoConfig cfg{2, 32, 2, 60};
   Write_Config(Out + "/quendral.cfg", cfg);
   Seed("config", "windowed", ReadBytes(Out + "/quendral.cfg"));

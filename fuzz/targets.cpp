@@ -28,6 +28,8 @@
 #include "resources/pakfile.h"
 #include "resources/quendral_launcher.h"
 #include "script/script.h"
+#include "script/story_text.h"
+#include "script/tree.h"
 #include "ui/messages.h"
 #include "ui/pointer.h"
 #include "ui/windows.h"
@@ -265,6 +267,44 @@ int Creatures(const uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// A dialogue tree: read whole as the conversation reads it; a tree the game takes must
+// also survive the story tool's dump and compile unchanged.
+int Tree(const uint8_t* data, std::size_t size) {
+  if (size > TREE_FILE_MAX_BYTES) return 0;  // refused before reading, as the game does
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<TBranch> tree;
+  std::string why;
+  if (!Load_Tree(bytes, tree, why)) return 0;
+  std::string source, again;
+  std::vector<TBranch> compiled;
+  if (Dump_Tree(bytes, source, why)) {
+    if (!Compile_Dialogue_Source(source, "dump", compiled, why) || compiled != tree) std::abort();
+    if (!Tree_Bytes(compiled, again, why) || again != bytes) std::abort();
+  }
+  return 0;
+}
+
+// Narrative and book texts: read whole, then every entry split for a player whose
+// name is markup itself, word-wrapped and paged as the reading window does; a file
+// the story tool can dump must compile back to the same bytes.
+int Story(const uint8_t* data, std::size_t size) {
+  if (size > STORY_FILE_MAX_BYTES) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<TStoryEntry> entries;
+  std::string why;
+  if (!Load_Story_Texts(bytes, entries, why)) return 0;
+  const auto width = [](const std::string& s) { return 7 * int(s.size()); };
+  for (const TStoryEntry& e : entries) {
+    const TStoryParts parts = Split_Story_Text(Story_Entry_Text(entries, e.Number), "x|$ ;)");
+    (void)Story_Pages(int(Wrap_Story_Text(parts.Shown, width).size()));
+  }
+  std::string source, again;
+  if (Dump_Story_Texts(bytes, source, why)) {
+    if (!Compile_Story_Source(source, "dump", again, why) || again != bytes) std::abort();
+  }
+  return 0;
+}
+
 int ScriptLine(const uint8_t* data, std::size_t size) {
   if (!Game_Ready()) return 0;
 
@@ -352,6 +392,8 @@ const std::vector<TFuzzTarget>& Fuzz_Targets() {
       {"scriptline", ScriptLine},
       {"savename", SaveName},
       {"creatures", Creatures},
+      {"tree", Tree},
+      {"story", Story},
   };
   return targets;
 }
