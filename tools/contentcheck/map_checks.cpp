@@ -222,16 +222,30 @@ class TMapView {
     }
     return true;
   }
-  // Sight between two cells: only Barrier 1 on the cells the straight line between
-  // their centres crosses blocks it.
+  // Sight between two cells as the game tests it: a line from centre to centre in
+  // pixels, every fifteenth pixel of it looked up, and only Barrier 1 blocks.
   bool Clear_Sight(int a, int b) const {
-    const double x0 = Tile_World_X(a) + 26.0, y0 = Tile_World_Y(a) + 13.0;
-    const double x1 = Tile_World_X(b) + 26.0, y1 = Tile_World_Y(b) + 13.0;
-    const int steps = int(std::max(std::abs(x1 - x0), std::abs(y1 - y0)) / 4.0) + 1;
-    for (int s = 1; s < steps; ++s) {
-      const double f = double(s) / steps;
-      const int cell = Cell_At(x0 + (x1 - x0) * f, y0 + (y1 - y0) * f);
-      if (cell == a || cell == b || cell < 0) continue;
+    int x0 = Tile_World_X(a) + 26, y0 = Tile_World_Y(a) + 13;
+    int x1 = Tile_World_X(b) + 26, y1 = Tile_World_Y(b) + 13;
+    const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
+    if (steep) {
+      std::swap(x0, y0);
+      std::swap(x1, y1);
+    }
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int xstep = x0 < x1 ? 1 : -1, ystep = y0 < y1 ? 1 : -1;
+    int error = 0, x = x0, y = y0, count = 0;
+    while (x != x1) {
+      ++count;
+      x += xstep;
+      error += dy;
+      if (2 * error > dx) {
+        y += ystep;
+        error -= dx;
+      }
+      if (count % 15 != 1) continue;
+      const int cell = steep ? Cell_At(y, x) : Cell_At(x, y);
+      if (cell == b || cell < 0) continue;
       if (Cell(cell).Barrier == BARRIER_SOLID) return false;
     }
     return true;
