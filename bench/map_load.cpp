@@ -1,5 +1,6 @@
 // Entering each of the world's maps through the game's own level loader, from the
-// built working folder: one benchmark per map, named by its key.
+// built working folder: one benchmark per map, named by its key. Entering a map makes
+// its creatures, whose sprite sheets are decoded afresh for each map.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "resources/archives.h"
 #include "ui/messages.h"
 #include "world/level.h"
+#include "world/mapfile.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +66,20 @@ void BM_LoadMap(benchmark::State& state, const std::string& key) {
   }
 }
 
+// Only the map's three files read and checked (no creatures made, no sheets decoded):
+// how much of entering a map is the map itself.
+void BM_ReadMap(benchmark::State& state, const std::string& key) {
+  for (auto _ : state) {
+    TMapData data;
+    std::string error;
+    if (!Load_Map_Data(kWork + "/data/", key, TMapVariant::Data, data, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(data.Cells.data());
+  }
+}
+
 // One benchmark per map of the working folder's data/.
 const int kRegistered = [] {
   std::vector<std::string> keys;
@@ -73,6 +89,11 @@ const int kRegistered = [] {
   std::sort(keys.begin(), keys.end());
   for (const std::string& key : keys)
     benchmark::RegisterBenchmark(("BM_LoadMap/" + key).c_str(), BM_LoadMap, key)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  for (const std::string& key : keys)
+    benchmark::RegisterBenchmark(("BM_ReadMap/" + key).c_str(), BM_ReadMap, key)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
