@@ -2,40 +2,56 @@
 // rounds each outcome spends.
 #include <array>
 
+#include "items/container_window.h"
 #include "objects_fixture.h"
 #include "script/quests.h"
+#include "support/world_fixture.h"
 
 namespace {
 
 using objtest::kHome;
 using objtest::ObjectsTest;
 
-// Cells on the player's row are 52 apart.
+// Signs and doors at the edges of sight (below 200) and reach (52 or less). No cell
+// lies at exactly 60 or 150: 73 is the nearest past reach, 151 past 150.
 struct ReachCase {
   const char* Name;
-  int Offset;
-  bool Described, TooFar, Read;
+  int Offset, Distance;
+  int Code;
+  bool Described, TooFar, ScriptRan, Opened;
+  int Rounds;
 };
 
 class ReachTest : public ObjectsTest, public ::testing::WithParamInterface<ReachCase> {};
 
-TEST_P(ReachTest, ASignIsReadWithin200AndOnlyDescribedOtherwise) {
+TEST_P(ReachTest, ReadWithinSightActOnlyWithinReach) {
   const ReachCase& c = GetParam();
-  TTInfoPtr sign = Object(kHome + c.Offset, TC_READABLE, 5);
-  sign->Description = "a weathered sign.";
-  HL_Tile = sign->Tile;
+  const int cell = kHome + c.Offset;
+  ASSERT_EQ(Distance(kHome, cell), c.Distance);
+  TTInfoPtr obj = Object(cell, c.Code, 7, STATE_SHUT);
+  obj->Description = "a weathered sign.";
+  obj->Script = "quest 5 1";
+  HL_Tile = cell;
   Obj_Action();
   EXPECT_EQ(Logged("You see a weathered sign."), c.Described);
-  EXPECT_EQ(Logged("You are too far away to make out what it says."), c.TooFar);
-  EXPECT_EQ(Logged("Time has erased what was once written here."), c.Read);
-  EXPECT_EQ(Sys.RoundCount, 0);
+  EXPECT_EQ(Logged("You are too far away to make out what it says. Move a little closer."),
+            c.TooFar);
+  EXPECT_EQ(Sys.Quest[5] != 0, c.ScriptRan);
+  EXPECT_EQ(obj->State == STATE_OPEN, c.Opened);
+  EXPECT_EQ(Sys.RoundCount, c.Rounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, ReachTest,
-                         ::testing::Values(ReachCase{"Beside", 1, true, false, true},
-                                           ReachCase{"At104", 2, true, false, true},
-                                           ReachCase{"At208", 4, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Distances, ReachTest,
+    ::testing::Values(ReachCase{"SignBeside", 1, 52, TC_READABLE, true, false, true, false, 0},
+                      ReachCase{"SignAt73", -201, 73, TC_READABLE, true, false, true, false, 0},
+                      ReachCase{"SignAt151", -502, 151, TC_READABLE, true, false, true, false, 0},
+                      ReachCase{"SignAt198", -702, 198, TC_READABLE, true, false, true, false, 0},
+                      ReachCase{"SignAt208", -800, 208, TC_READABLE, false, true, false, false, 0},
+                      ReachCase{"DoorAt52", -200, 52, TC_DOOR, true, false, true, true, 1},
+                      ReachCase{"DoorAt73", -201, 73, TC_DOOR, true, false, false, false, 0},
+                      ReachCase{"DoorAt147", -402, 147, TC_DOOR, true, false, false, false, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ObjectsTest, AShutDoorOpensForOneRoundAndAnOpenOneRefusesWhenBlocked) {
   TTInfoPtr door = Object(kHome + 1, TC_DOOR, 7, STATE_SHUT);
@@ -236,5 +252,171 @@ INSTANTIATE_TEST_SUITE_P(Chances, DisarmTest,
                                            DisarmCase{"None", 0, false, 0},
                                            DisarmCase{"Lucky39", 10, true, 22}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A script that loads another map ends the action: the hidden trap stays put and the
+// chest is neither opened nor charged a round.
+TEST_F(ObjectsTest, AScriptThatLoadsAMapEndsTheAction) {
+  qtest::TScratchGame game;
+  TTInfoPtr chest = Object(kHome + 1, TC_CONTAINER, 7, STATE_SHUT);
+  chest->Trap = 1;
+  chest->Script = "map_port fixture";
+  HL_Tile = chest->Tile;
+  Obj_Action();
+  EXPECT_EQ(Map_Filename, "fixture");
+  EXPECT_EQ(Selected_Ext_Tile, nullptr);
+  EXPECT_EQ(chest->Trap, 1);
+  EXPECT_EQ(chest->State, STATE_SHUT);
+  EXPECT_EQ(Played("SFX_Disarm_Fail"), 0);
+  EXPECT_EQ(Played("SFX_Chest_Open"), 0);
+  EXPECT_EQ(GUI_Container, nullptr);
+}
+
+// Traps seen and unseen, with and without locks: who springs, who opens and the rounds
+// spent. The disarm chance is 4 x Skullduggery - 1 for a Stinger Dart: 103 with 26.
+// The slider script drags the knob to pin 200 and presses OK.
+constexpr const char* kSlider200 =
+    "3 move 285 298\n4 down 1\n5 move 330 298\n6 move 420 298\n7 move 560 298\n8 up 1\n"
+    "9 move 330 370\n10 down 1\n11 up 1\n";
+
+struct DiscoveryCase {
+  const char* Name;
+  int Discovered, Lock, Skull;
+  const char* Answer;  // the disarm question's answer, "" none asked
+  bool Slider;
+  bool Opened, Disarmed, Failed;
+  int Sprung, Rounds;
+};
+
+class DiscoveryTest : public ObjectsTest, public ::testing::WithParamInterface<DiscoveryCase> {};
+
+TEST_P(DiscoveryTest, TheTrapSpringsOrIsDisarmedAndTheRoundsFollow) {
+  const DiscoveryCase& c = GetParam();
+  Player->NET_SKILL[SKILL_SKULLDUGGERY] = c.Skull;
+  TTInfoPtr chest = Object(kHome + 1, TC_CONTAINER, 7, STATE_SHUT);
+  chest->Trap = 1;
+  chest->Discovered = c.Discovered;
+  chest->Lock = c.Slider ? LOCK_SLIDER : c.Lock;
+  chest->Value = 200;
+  HL_Tile = chest->Tile;
+  std::string script = *c.Answer ? std::string("1 char ") + c.Answer + "\n" : "";
+  if (c.Slider) script += kSlider200;
+  Script(script.empty() ? "0 move 1 1" : script, 400);
+  Obj_Action();
+  EXPECT_EQ(chest->State == STATE_OPEN, c.Opened);
+  EXPECT_EQ(Logged("Trap Disarmed!"), c.Disarmed);
+  EXPECT_EQ(Logged("FAILED!"), c.Failed);
+  EXPECT_EQ(Count_Logged("A trap has been sprung! [Stinger Dart]"), c.Sprung);
+  EXPECT_EQ(chest->Trap, c.Sprung || c.Disarmed ? 0 : 1);
+  EXPECT_EQ(Logged("Unlocked!"), c.Slider);
+  EXPECT_EQ(Sys.RoundCount, c.Rounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, DiscoveryTest,
+    ::testing::Values(
+        DiscoveryCase{"HiddenOpen", 0, 0, 26, "", false, true, false, false, 1, 2},
+        DiscoveryCase{"HiddenLocked", 0, 100, 26, "", false, false, false, false, 1, 2},
+        DiscoveryCase{"KnownDeclined", 1, 0, 26, "27", false, false, false, false, 0, 0},
+        DiscoveryCase{"KnownDeclinedByNo", 1, 0, 26, "n", false, false, false, false, 0, 0},
+        DiscoveryCase{"KnownDeclinedRightPin", 1, 0, 26, "27", true, true, false, false, 1, 2},
+        DiscoveryCase{"KnownAcceptedRightPin", 1, 0, 0, "y", true, true, false, false, 1, 2},
+        DiscoveryCase{"KnownDisarmed", 1, 0, 26, "y", false, true, true, false, 0, 1},
+        DiscoveryCase{"KnownDisarmedLocked", 1, 100, 26, "y", false, false, true, false, 0, 1},
+        DiscoveryCase{"KnownFailed", 1, 0, 0, "y", false, true, false, true, 1, 2},
+        DiscoveryCase{"KnownFailedLocked", 1, 100, 0, "y", false, false, false, true, 1, 2}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Remains off the remains decals may carry disease (1 in 15); on decals 62 and 63
+// never.
+TEST_F(ObjectsTest, RemainsCarryDiseaseOnlyOffTheRemainsDecals) {
+  for (const int decal : {19, 62, 63}) {
+    int diseased = 0;
+    for (int seed = 1; seed <= 150; ++seed) {
+      plat::SeedRnd(seed);
+      Reset_Messages();
+      Reset_Windows();
+      Ext_Tile_List.clear();
+      Sys.STAGE = STAGE_PLAYER;
+      Sys.RoundCount = 0;
+      TTInfoPtr bones = Object(kHome + 1, TC_REMAINS, 0);
+      Map_Tile[kHome + 1].Base_Decal = decal;
+      HL_Tile = bones->Tile;
+      Obj_Action();
+      diseased += Logged("This corpse is rife with disease!");
+      ASSERT_NE(GUI_Container, nullptr);
+      ASSERT_EQ(Sys.RoundCount, 1);
+    }
+    SCOPED_TRACE(decal);
+    if (decal == 19) {
+      EXPECT_GT(diseased, 2);
+      EXPECT_LT(diseased, 25);
+    } else {
+      EXPECT_EQ(diseased, 0);
+    }
+  }
+}
+
+// The window opens over piles, remains and chests only while the player is ready or
+// flinching; the chest's lid opens either way.
+struct WindowCase {
+  const char* Name;
+  int Code, Obj, State;
+};
+
+class WindowTest : public ObjectsTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(WindowTest, OpensOnlyWhileReadyOrHurt) {
+  const WindowCase& c = GetParam();
+  for (const int action : {ACTION_READY, ACTION_HURT, ACTION_WALK, ACTION_MELEE, ACTION_CAST}) {
+    SCOPED_TRACE(action);
+    Reset_Windows();
+    Ext_Tile_List.clear();
+    Sys.STAGE = STAGE_PLAYER;
+    Sys.RoundCount = 0;
+    TTInfoPtr obj = Object(kHome + 1, c.Code, c.Obj, c.State);
+    Map_Tile[kHome + 1].Base_Decal = 62;
+    Player->Action = action;
+    HL_Tile = obj->Tile;
+    Obj_Action();
+    const bool allowed = action == ACTION_READY || action == ACTION_HURT;
+    EXPECT_EQ(GUI_Container != nullptr, allowed);
+    EXPECT_EQ(Sys.RoundCount, 1);
+    if (c.Code == TC_CONTAINER && c.State == STATE_SHUT) EXPECT_EQ(obj->State, STATE_OPEN);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WindowTest,
+    ::testing::Values(WindowCase{"Loot", TC_LOOT, 0, 0}, WindowCase{"Pile", TC_ITEM, 20, 0},
+                      WindowCase{"RockPile", TC_ITEM, 170, 0},
+                      WindowCase{"Remains", TC_REMAINS, 0, 0},
+                      WindowCase{"ShutChest", TC_CONTAINER, 7, STATE_SHUT},
+                      WindowCase{"BrokenChest", TC_CONTAINER, 6, STATE_BROKEN}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A pile on an image above 160 opens the rock window, any other the chest window.
+bool Same_Picture(const plat::ImagePtr& a, const plat::ImagePtr& b) {
+  if (!a || !b || a->Frames.empty() || b->Frames.empty()) return false;
+  if (a->Width != b->Width || a->Height != b->Height) return false;
+  for (int y = 0; y < a->Height; ++y)
+    for (int x = 0; x < a->Width; ++x)
+      if (a->Frames[0]->ReadPixel(x, y) != b->Frames[0]->ReadPixel(x, y)) return false;
+  return true;
+}
+
+TEST_F(ObjectsTest, APileAbove160OpensTheRockWindow) {
+  const plat::ImagePtr rock = plat::LoadImage(GFXpath + "container_rock.png");
+  const plat::ImagePtr chest = plat::LoadImage(GFXpath + "container_chest.png");
+  ASSERT_FALSE(Same_Picture(rock, chest));
+  for (const int image : {160, 161}) {
+    Reset_Windows();
+    Ext_Tile_List.clear();
+    TTInfoPtr pile = Object(kHome + 1, TC_ITEM, image);
+    HL_Tile = pile->Tile;
+    Obj_Action();
+    ASSERT_NE(GUI_Container, nullptr);
+    EXPECT_TRUE(Same_Picture(GUI_Container->Container_Window, image > 160 ? rock : chest)) << image;
+  }
+}
 
 }  // namespace

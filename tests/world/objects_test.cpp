@@ -187,6 +187,26 @@ TEST_F(ObjectsTest, ChainedKegsEachGoOffOnce) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Effects("Blast", first + 100 * i), 1) << i;
 }
 
+// Two kegs whose scripts set each other off: each goes off once and the chain ends.
+TEST_F(ObjectsTest, TwoKegsNamingEachOtherEachGoOffOnce) {
+  for (const int second : {5051, 5750}) {  // inside and outside the first one's blast
+    SCOPED_TRACE(second);
+    Ext_Tile_List.clear();
+    Reset_Effect_Log();
+    TTInfoPtr a = Object(5050, TC_POWDER_KEG, 12);
+    TTInfoPtr b = Object(second, TC_POWDER_KEG, 12);
+    a->Script = "det_keg " + std::to_string(second);
+    b->Script = "det_keg 5050";
+    Alter_Map(AM_KEG_BLAST, 5050, a);
+    EXPECT_FALSE(Is_Listed(a));
+    EXPECT_FALSE(Is_Listed(b));
+    EXPECT_EQ(Effects("Blast", 5050), 1);
+    EXPECT_EQ(Effects("Blast", second), 1);
+    EXPECT_EQ(Map_Tile[5050].Base_Decal, 23);
+    EXPECT_EQ(Map_Tile[second].Base_Decal, 23);
+  }
+}
+
 // ------------------------------------------------------------------ traps
 
 struct TrapCase {
