@@ -139,6 +139,10 @@ TEST_F(Mapc, BadSourcesNameTheLine) {
        "bad.qmap:6: the grid runs past the map's last column"},
       {"object value too wide", "key k\nobject 5 5\n  lock 300\nend\n",
        "bad.qmap:3: the lock must lie from 0 to 255"},
+      {"slider lock without its pin", "key k\nobject 5 5\n  lock 99\nend\n",
+       "bad.qmap:3: a slider lock (lock 99) needs a value from 1 to 200, not 0"},
+      {"slider lock's pin past 200", "key k\nobject 5 5\n  value 201\n  lock 99\nend\n",
+       "bad.qmap:3: a slider lock (lock 99) needs a value from 1 to 200, not 201"},
       {"nine items",
        "key k\nobject 5 5\nitem a\nitem a\nitem a\nitem a\nitem a\nitem a\nitem "
        "a\nitem a\nitem a\nend\n",

@@ -341,6 +341,7 @@ class TParser {
     TMapCell& cell = out_.Cells[std::size_t(rec->Tile)];
     int items = 0;
     std::set<std::string> fields;
+    std::map<std::string, int> field_line;
     Block(line, "the object", [&](int at, const std::string&, const std::string& t) {
       if (t.empty() || t[0] == '#') return;
       std::string word, rest;
@@ -351,6 +352,7 @@ class TParser {
         return;
       }
       if (!fields.insert(word).second) throw TSourceError(at, "'" + word + "' is given twice");
+      field_line[word] = at;
       // The cell under the record, so that an object and its picture stand together.
       for (const TLayer& l : Layers) {
         if (word == l.Name) {
@@ -384,6 +386,13 @@ class TParser {
         *it->second = int(Number(at, rest, 0, 255, "the " + word));
       }
     });
+    // The slider lock's pin selector runs from 0 to 200 and gives 0 when cancelled: a
+    // right pin outside 1..200 could never be chosen, or would open on a cancel.
+    if (rec->Lock == LOCK_SLIDER && (rec->Value < 1 || rec->Value > 200)) {
+      const int at = field_line.count("value") ? field_line["value"] : field_line["lock"];
+      throw TSourceError(at, "a slider lock (lock 99) needs a value from 1 to 200, not " +
+                                 std::to_string(rec->Value));
+    }
   }
 
   // A record on a free cell, already in the map's list.
