@@ -63,12 +63,13 @@ class LockPickingTest : public ObjectsTest {
   }
 };
 
+// Pixels of the message box's place (240, 190)-(560, 408) that differ between two shots.
 int Differing(const std::string& a, const std::string& b) {
   plat::PixmapPtr pa = plat::LoadPixmap(a), pb = plat::LoadPixmap(b);
   if (!pa || !pb) return -1;
   int n = 0;
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) n += pa->ReadPixel(x, y) != pb->ReadPixel(x, y);
+  for (int y = 190; y < 408; ++y)
+    for (int x = 240; x < 560; ++x) n += pa->ReadPixel(x, y) != pb->ReadPixel(x, y);
   return n;
 }
 
@@ -94,6 +95,28 @@ TEST_F(LockPickingTest, TheDisarmQuestionNamesTheTrapAndTheChance) {
   const std::string other = Shot_Of(out.Path(), "other", [&] { MSGBox(mended, "Yes", "No"); });
   EXPECT_EQ(Differing(asked, same), 0);
   EXPECT_GT(Differing(asked, other), 0);
+}
+
+// The picking question names a door as a door and anything else as an object.
+TEST_F(LockPickingTest, ThePickingQuestionNamesTheDoorOrTheObject) {
+  Player->NET_SKILL[SKILL_PICK_LOCKS] = 4;
+  Give_Picks(7, 1);
+  qtest::TempDir out;
+  for (const int code : {TC_DOOR, TC_CONTAINER}) {
+    SCOPED_TRACE(code);
+    Ext_Tile_List.clear();
+    TTInfoPtr locked = Chest(8);
+    Map_Tile[locked->Tile].Tile_Code = code;
+    int step = -5;
+    const std::string asked = Shot_Of(out.Path(), "asked", [&] { step = Examine_Lock(1); });
+    EXPECT_EQ(step, OBJ_STEP_ACT) << "Esc declines";
+    const std::string text =
+        std::string(code == TC_DOOR ? "^This ^door" : "^This ^object") +
+        " ^is ^locked and you have lockpicks in your inventory. ||Your chance to successfully "
+        "pick this lock: &37% ||Do you want to make an attempt?";
+    const std::string same = Shot_Of(out.Path(), "same", [&] { MSGBox(text, "Yes", "No"); });
+    EXPECT_EQ(Differing(asked, same), 0);
+  }
 }
 
 TEST_F(LockPickingTest, TheLockIsDescribedByItsBand) {

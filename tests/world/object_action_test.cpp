@@ -146,10 +146,12 @@ TEST_F(ObjectsTest, ASconceRefusesTheSidesItsDecalFacesAwayFrom) {
   }
 }
 
+// The three quest hooks, each on its own map and cell only.
 struct HookCase {
+  const char* Name;
   const char* Map;
-  int Quest;
-  int After;
+  int Tile, Quest;
+  bool Finishes;
 };
 
 class HookTest : public ObjectsTest, public ::testing::WithParamInterface<HookCase> {};
@@ -157,17 +159,22 @@ class HookTest : public ObjectsTest, public ::testing::WithParamInterface<HookCa
 TEST_P(HookTest, AQuestHookFinishesItsQuestOnItsOwnMapOnly) {
   const HookCase& c = GetParam();
   Map_Filename = c.Map;
-  Place_Player(3471);
-  Sys.Quest[52] = 1;
-  Object(3472, TC_CONTAINER, 3, STATE_SHUT);
-  HL_Tile = 3472;
+  Place_Player(c.Tile - 1);
+  Sys.Quest[c.Quest] = 1;
+  Object(c.Tile, TC_CONTAINER, 3, STATE_SHUT);
+  HL_Tile = c.Tile;
   Obj_Action();
-  EXPECT_EQ(Sys.Quest[52], c.After);
+  EXPECT_EQ(Sys.Quest[c.Quest], c.Finishes ? QUEST_DONE : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, HookTest,
-                         ::testing::Values(HookCase{"to", 52, QUEST_DONE}, HookCase{"10", 52, 1}),
-                         [](const auto& info) { return std::string(info.param.Map); });
+                         ::testing::Values(HookCase{"Abandoned34", "34", 6958, 23, true},
+                                           HookCase{"SliderTo", "to", 3472, 52, true},
+                                           HookCase{"Citadel", "goblin_cit_l1", 6742, 59, true},
+                                           HookCase{"OtherMap", "10", 3472, 52, false},
+                                           HookCase{"OtherCell", "to", 3474, 52, false},
+                                           HookCase{"CitadelCellOn34", "34", 6742, 59, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The slider lock at the quest cell of map "to": the knob dragged to its far end picks
 // pin 200; OK spans x 277..395 and Cancel 405..523 at y 355..385.
