@@ -131,15 +131,29 @@ TEST_F(DialogueTest, BranchZeroFirstAndOneAfterEvenWhenTheFirstEndedAtOnce) {
   EXPECT_EQ(Said(0), "Again.");
 }
 
+TEST_F(DialogueTest, SpeakersOutsideTheHistoryAlwaysMeetForTheFirstTime) {
+  for (int id : {49, 100}) {
+    Tree(id, "branch 0\nchild 9\nstatement First.\n\nbranch 1\nchild 9\nstatement Again.\n");
+    for (int talk = 0; talk < 2; ++talk) {
+      Reset_Talk_Log();
+      EXPECT_FALSE(Talk(Speaker(id), "", 3));
+      ASSERT_FALSE(Talk_Log().empty());
+      EXPECT_EQ(Talk_Log()[0].Branch, 0) << id;
+    }
+  }
+  for (int h : Sys.NPCHistory) EXPECT_EQ(h, 0);
+}
+
 TEST_F(DialogueTest, TheFixtureTreeFirstMeetingBackAndAnEndingResponse) {
   EntityPtr who = Speaker(66);
   Player->Name = "Tamsin";
-  // [BACK] (row 2) goes on at branch 1; "Farewell." (row 3) has no statement.
-  ASSERT_TRUE(Talk(who, Click_Row(2, 2) + Click_Row(8, 3)));
+  // [BACK] (row 3) goes on at branch 1; "Farewell." (row 5) has no statement.
+  ASSERT_TRUE(Talk(who, Click_Row(2, 3) + Click_Row(8, 5)));
   EXPECT_EQ(Talk_Log().front().Branch, 0);
   EXPECT_NE(Said(0).find("Well met, Tamsin."), std::string::npos);
   EXPECT_EQ(Talk_Log().front().Responses,
-            (std::vector<std::string>{"Can you take me across?", "[BACK]", "Farewell."}));
+            (std::vector<std::string>{"Can you take me across?", "What is north of here?", "[BACK]",
+                                      "Goodbye for now.", "Farewell."}));
   EXPECT_EQ(Talk_Log().back().Branch, 1);
   EXPECT_EQ(Said(Talk_Log().size() - 1), "Back again, Tamsin?");
 }

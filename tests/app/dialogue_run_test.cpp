@@ -1,0 +1,152 @@
+// The real program, headless through the fast launch with the fixture story files: a
+// click on a person opens the conversation, a response moves it on, "END" closes it,
+// a second person plays the dramatic cue, and the marker beside the start shows a
+// long narrative in the reading window, paged with "m".
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/graphics.h"
+#include "support/test_support.h"
+#include "world/geometry.h"
+
+namespace {
+
+constexpr int START_CELL = 30 + 100 * 176;
+constexpr int GUNTHER_CELL = 29 + 100 * 175;
+constexpr int LARRUS_CELL = 29 + 100 * 177;
+constexpr int MARKER_CELL = 30 + 100 * 175;
+
+struct TPoint {
+  int X, Y;
+};
+
+TPoint Centre_Of(int cell) {
+  Global_Map_HandleX = START_CELL % 100 - VIEW_PLAYER_COLUMN;
+  Global_Map_HandleY = START_CELL / 100 - VIEW_PLAYER_ROW;
+  return {Tile_View_X(cell) + 26, Tile_View_Y(cell) + 13};
+}
+
+std::string Click(int frame, int x, int y, int hold = 1) {
+  std::ostringstream s;
+  s << frame << " move " << x << " " << y << "\n"
+    << frame + 2 << " down 1\n"
+    << frame + 2 + hold << " up 1\n";
+  return s.str();
+}
+
+// Pixels of `shot` inside the rectangle whose colour is near (r, g, b).
+int Near(const plat::PixmapPtr& shot, int x0, int y0, int w, int h, int r, int g, int b) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const uint32_t p = shot->ReadPixel(x, y);
+      n += std::abs(int(p >> 16 & 255) - r) < 40 && std::abs(int(p >> 8 & 255) - g) < 40 &&
+           std::abs(int(p & 255) - b) < 40;
+    }
+  return n;
+}
+
+// Share of the opaque pixels of a picture drawn at (x, y) that the shot shows as they are.
+double Shown(const plat::PixmapPtr& shot, const std::string& picture, int x, int y, int w = 0,
+             int h = 0) {
+  const plat::PixmapPtr pic = plat::LoadPixmap(qtest::BinaryDir() + "/content-gfx/" + picture);
+  if (!pic) return 0;
+  if (w == 0) w = pic->Width;
+  if (h == 0) h = pic->Height;
+  int opaque = 0, same = 0;
+  for (int py = 0; py < h; py += 2)
+    for (int px = 0; px < w; px += 2) {
+      const uint32_t p = pic->ReadPixel(px, py);
+      if ((p >> 24) != 255) continue;
+      ++opaque;
+      same += (p & 0xFFFFFF) == (shot->ReadPixel(x + px, y + py) & 0xFFFFFF);
+    }
+  return opaque == 0 ? 0 : double(same) / opaque;
+}
+
+int Differences(const plat::PixmapPtr& a, const plat::PixmapPtr& b, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += a->ReadPixel(x, y) != b->ReadPixel(x, y);
+  return n;
+}
+
+TEST(DialogueRun, TalkRespondEndTheCueAndAPagedNarrative) {
+  const TPoint gunther = Centre_Of(GUNTHER_CELL), larrus = Centre_Of(LARRUS_CELL),
+               marker = Centre_Of(MARKER_CELL);
+  // Responses under Gunther's opening: rows of 30 pixels from y 300.
+  std::ostringstream s;
+  s << Click(1, 165, 400)                 // past the launcher
+    << Click(20, gunther.X, gunther.Y)    // talk: the portraits slide in
+    << "55 shot talk_open\n"              //
+    << Click(60, 400, 345)                // "What is north of here?"
+    << "75 shot talk_reply\n"             //
+    << Click(80, 400, 405)                // "Goodbye for now."
+    << "90 shot talk_end\n"               //
+    << Click(95, 400, 435)                // END
+    << "105 state after_talk\n"           //
+    << Click(110, larrus.X, larrus.Y)     // Larrus: the dramatic cue
+    << "140 shot cue\n"                   //
+    << Click(145, 400, 435)               // END
+    << Click(160, marker.X, marker.Y, 5)  // one step onto the marker
+    << "215 shot narrative_1\n"           //
+    << "220 char m\n"                     //
+    << "230 shot narrative_2\n"           //
+    << "235 char m\n"                     //
+    << "245 state final\n";
+  qtest::TempDir work, home, out;
+  qtest::MakePlayFolder(work.Path());
+  qtest::WriteTextFile(work / "run.txt", s.str());
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=250 QUENDRAL_INPUT=run.txt QUENDRAL_INCBIN_DIR=" +
+          qtest::ShellQuote(qtest::BinaryDir() + "/test-data/incbin") + " QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
+          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  const plat::PixmapPtr open = plat::LoadPixmap(out / "talk_open.png");
+  const plat::PixmapPtr reply = plat::LoadPixmap(out / "talk_reply.png");
+  const plat::PixmapPtr end = plat::LoadPixmap(out / "talk_end.png");
+  ASSERT_TRUE(open && reply && end);
+  // The portraits in their frames, slid home; the window; the statement's dark brown
+  // and the responses' dark blue rows.
+  EXPECT_GT(Shown(open, "Port_Frame.png", 143, 75, 78, 8), 0.8);
+  EXPECT_GT(Shown(open, "Port_Frame.png", 143, 315, 78, 8), 0.8);
+  EXPECT_GT(Shown(open, "Big_Text_Window.png", 212, 50, 376, 10), 0.9);
+  EXPECT_GT(Near(open, 230, 75, 340, 60, 25, 15, 0), 100) << "the statement";
+  EXPECT_GT(Near(open, 232, 305, 340, 140, 0, 0, 50), 200) << "five response rows";
+  // The answer: another statement over the same responses.
+  EXPECT_GT(Differences(open, reply, 230, 75, 340, 60), 100);
+  EXPECT_GT(Near(reply, 232, 305, 340, 140, 0, 0, 50), 200);
+  // "Safe roads." offers nothing: the END button.
+  EXPECT_GT(Shown(end, "Buttons.png", 341, 420, 118, 30), 0.5);
+  EXPECT_GT(Differences(reply, end, 232, 305, 340, 140), 300) << "the response rows gone";
+
+  const std::string after = qtest::ReadTextFile(out / "after_talk.txt");
+  EXPECT_EQ(qtest::ReportValue(after, "quest.97"), "1") << after;
+  EXPECT_EQ(qtest::ReportValue(after, "player_cell"), std::to_string(START_CELL));
+
+  // The reading window: the big window, its rows and the page counter, turned by "m".
+  const plat::PixmapPtr page1 = plat::LoadPixmap(out / "narrative_1.png");
+  const plat::PixmapPtr page2 = plat::LoadPixmap(out / "narrative_2.png");
+  ASSERT_TRUE(page1 && page2);
+  EXPECT_GT(Shown(page1, "Big_Text_Window.png", 212, 50, 376, 10), 0.9);
+  EXPECT_GT(Near(page1, 235, 80, 330, 300, 5, 5, 5), 300) << "the text rows";
+  EXPECT_GT(Near(page1, 230, 427, 60, 14, 5, 5, 5), 10) << "the page counter";
+  EXPECT_GT(Differences(page1, page2, 235, 80, 330, 300), 300) << "the second page";
+
+  const std::string final = qtest::ReadTextFile(out / "final.txt");
+  EXPECT_EQ(qtest::ReportValue(final, "player_cell"), std::to_string(MARKER_CELL)) << final;
+  EXPECT_NE(qtest::ReportValue(final, "narrative_seen").find("200"), std::string::npos) << final;
+  const std::string audio = qtest::ReadTextFile(out / "audio.log");
+  for (const char* sound : {"SFX_Narration", "SFX_Key_Punch", "dramatic_cue"})
+    EXPECT_NE(audio.find(sound), std::string::npos) << sound << "\n" << audio;
+}
+
+}  // namespace
