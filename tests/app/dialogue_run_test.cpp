@@ -78,30 +78,41 @@ TEST(DialogueRun, TalkRespondEndTheCueAndAPagedNarrative) {
                marker = Centre_Of(MARKER_CELL);
   // Responses under Gunther's opening: rows of 30 pixels from y 300.
   std::ostringstream s;
-  s << Click(1, 165, 400)                 // past the launcher
-    << Click(20, gunther.X, gunther.Y)    // talk: the portraits slide in
-    << "55 shot talk_open\n"              //
-    << Click(60, 400, 345)                // "What is north of here?"
-    << "75 shot talk_reply\n"             //
-    << Click(80, 400, 405)                // "Goodbye for now."
-    << "90 shot talk_end\n"               //
-    << Click(95, 400, 435)                // END
-    << "105 state after_talk\n"           //
-    << Click(110, larrus.X, larrus.Y)     // Larrus: the dramatic cue
-    << "140 shot cue\n"                   //
-    << Click(145, 400, 435)               // END
-    << Click(160, marker.X, marker.Y, 5)  // one step onto the marker
-    << "215 shot narrative_1\n"           //
-    << "220 char m\n"                     //
-    << "230 shot narrative_2\n"           //
-    << "235 char m\n"                     //
-    << "245 state final\n";
+  s << Click(1, 165, 400);  // past the launcher
+  // From the developer console: the salamanders away (persons and creatures in sight
+  // of each other fight) and the two persons beside the start cell.
+  const std::string line = "remove_npc 1 ; drop_ent 66 " + std::to_string(GUNTHER_CELL) +
+                           " ; drop_ent 72 " + std::to_string(LARRUS_CELL);
+  s << "10 key 0xA1\n10 key 0x4B\n10 key 0x78\n11 keyup 0xA1\n11 keyup 0x4B\n11 keyup 0x78\n"
+    << "13 key 192\n14 keyup 192\n";
+  int f = 16;
+  for (char c : line)
+    s << f++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
+  s << f++ << " char 13\n";
+  s << "80 key 0xA1\n80 key 0x4B\n80 key 0x78\n81 keyup 0xA1\n81 keyup 0x4B\n81 keyup 0x78\n";
+  s << Click(90, gunther.X, gunther.Y)    // talk: the portraits slide in
+    << "125 shot talk_open\n"             //
+    << Click(130, 400, 345)               // "What is north of here?"
+    << "145 shot talk_reply\n"            //
+    << Click(150, 400, 405)               // "Goodbye for now."
+    << "160 shot talk_end\n"              //
+    << Click(165, 400, 435)               // END
+    << "175 state after_talk\n"           //
+    << Click(180, larrus.X, larrus.Y)     // Larrus: the dramatic cue
+    << "210 shot cue\n"                   //
+    << Click(215, 400, 435)               // END
+    << Click(230, marker.X, marker.Y, 5)  // one step onto the marker
+    << "285 shot narrative_1\n"           //
+    << "290 char m\n"                     //
+    << "300 shot narrative_2\n"           //
+    << "305 char m\n"                     //
+    << "315 state final\n";
   qtest::TempDir work, home, out;
   qtest::MakePlayFolder(work.Path());
   qtest::WriteTextFile(work / "run.txt", s.str());
   const qtest::TRun run = qtest::RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=250 QUENDRAL_INPUT=run.txt QUENDRAL_INCBIN_DIR=" +
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=320 QUENDRAL_INPUT=run.txt QUENDRAL_INCBIN_DIR=" +
           qtest::ShellQuote(qtest::BinaryDir() + "/test-data/incbin") + " QUENDRAL_HOME=" +
           qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
           " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") +
