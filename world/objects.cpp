@@ -39,8 +39,9 @@ void Keg_Blast(int tile, const TTInfoPtr& ext) {
   const TItem* first = ext->Item[0].get();
   const bool holding = first && !first->Description.empty() && first->Description != "Random";
   if (!ext->Script.empty()) Parse_Script(ext->Script, ext->Tile, 0, 0);
-  // The script may have loaded another map: the keg and its cell are gone with it.
-  if (!Tile_In_Map(tile)) return;
+  // Guard: the script may have loaded another map or removed the keg; the scorch and
+  // the blast would then strike whatever cell of the new map bears the keg's number.
+  if (!Is_Listed(ext) || !Tile_In_Map(tile)) return;
   TTile& cell = Map_Tile[tile];
   cell.Obj = 0;
   cell.Barrier = BARRIER_NONE;

@@ -1,5 +1,6 @@
 // Map-object changes, traps, object damage and the area hazards.
 #include "objects_fixture.h"
+#include "support/world_fixture.h"
 
 namespace {
 
@@ -205,6 +206,17 @@ TEST_F(ObjectsTest, TwoKegsNamingEachOtherEachGoOffOnce) {
     EXPECT_EQ(Map_Tile[5050].Base_Decal, 23);
     EXPECT_EQ(Map_Tile[second].Base_Decal, 23);
   }
+}
+
+// A keg whose script takes the player to another map does not go off there.
+TEST_F(ObjectsTest, AKegWhoseScriptLoadsAMapLeavesTheNewMapAlone) {
+  qtest::TScratchGame game;
+  TTInfoPtr keg = Object(kHome + 1, TC_POWDER_KEG, 12);
+  keg->Script = "map_port fixture";
+  Alter_Map(AM_KEG_BLAST, keg->Tile, keg);
+  ASSERT_EQ(Map_Filename, "fixture");
+  EXPECT_EQ(Effects("Blast", kHome + 1), 0);
+  EXPECT_NE(Map_Tile[kHome + 1].Base_Decal, 23);
 }
 
 // ------------------------------------------------------------------ traps
