@@ -1,0 +1,163 @@
+// The real program, headless, on the world's own maps: a new game wakes at the
+// Stormwatch Cairn, steps beside the kit chest and opens it; and a walk west out of
+// Grimmhold's outer passage arrives on Tangletree's eastern edge.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/graphics.h"
+#include "support/test_support.h"
+#include "world/geometry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A play folder whose data/ holds the world's maps in place of the test maps.
+void Make_World_Folder(const std::string& dir) {
+  qtest::MakePlayFolder(dir);
+  for (const auto& f : fs::directory_iterator(dir + "/data")) {
+    const std::string ext = f.path().extension().string();
+    if (ext == ".map" || ext == ".ent" || ext == ".opq") fs::remove(f.path());
+  }
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data")) {
+    const std::string ext = f.path().extension().string();
+    if (ext == ".map" || ext == ".ent" || ext == ".opq") {
+      fs::copy_file(f.path(), dir + "/data/" + f.path().filename().string());
+    }
+  }
+}
+
+// The environment of a run: fixture story texts, so the world's changing texts cannot
+// open windows the script does not expect.
+std::string Env(const qtest::TempDir& home, const qtest::TempDir& out, int frames) {
+  return "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+         "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
+         std::to_string(frames) +
+         " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + qtest::ShellQuote(home.Path()) +
+         " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
+         " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") +
+         " QUENDRAL_INCBIN_DIR=" + qtest::ShellQuote(qtest::BinaryDir() + "/test-data/incbin") +
+         " ";
+}
+
+// Where a cell's diamond centre lies in the view while the player stands on `player`.
+void View_Centre(int cell, int player, int& x, int& y) {
+  const int saved_x = Global_Map_HandleX, saved_y = Global_Map_HandleY;
+  Global_Map_HandleX = player % 100 - VIEW_PLAYER_COLUMN;
+  Global_Map_HandleY = player / 100 - VIEW_PLAYER_ROW;
+  x = Tile_View_X(cell) + 26;
+  y = Tile_View_Y(cell) + 13;
+  Global_Map_HandleX = saved_x;
+  Global_Map_HandleY = saved_y;
+}
+
+int Changed(const plat::TPixmap& a, const plat::TPixmap& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += a.ReadPixel(x, y) != b.ReadPixel(x, y);
+  return n;
+}
+
+TEST(WorldRun, WakeAtTheCairnAndOpenTheKitChest) {
+  constexpr int START = 33 + 100 * 172, CHEST = 32 + 100 * 173, BESIDE = 33 + 100 * 174;
+  ASSERT_LE(Distance(BESIDE, CHEST), 52);
+  qtest::TempDir work, home, out;
+  Make_World_Folder(work.Path());
+  int px, py, hx, hy;
+  View_Centre(START, START, px, py);
+  View_Centre(CHEST, BESIDE, hx, hy);
+  std::ostringstream script;
+  script << "1 move 165 400\n2 down 1\n3 up 1\n"
+         << "28 state woke\n"
+         // One step down the screen, beside the chest.
+         << "30 move " << px << " " << py + 120 << "\n31 down 1\n33 up 1\n"
+         << "70 state beside\n70 shot beside\n"
+         << "72 move " << hx << " " << hy - 8 << "\n74 down 1\n75 up 1\n"
+         << "76 move 700 520\n"
+         << "90 shot chest\n90 state chest\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  const qtest::TRun run = qtest::RunCommand(
+      Env(home, out, 92) + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"), work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  const std::string woke = qtest::ReadTextFile(out / "woke.txt");
+  EXPECT_EQ(qtest::ReportValue(woke, "map"), "35") << woke;
+  EXPECT_EQ(qtest::ReportValue(woke, "map_name"), "The Vale of Aridell");
+  EXPECT_EQ(qtest::ReportValue(woke, "player_cell"), std::to_string(START));
+  const std::string beside = qtest::ReadTextFile(out / "beside.txt");
+  ASSERT_EQ(qtest::ReportValue(beside, "player_cell"), std::to_string(BESIDE)) << beside;
+
+  // The chest holds the map's five things and the fighter's kit in items 5 and 6.
+  const std::string chest = qtest::ReadTextFile(out / "chest.txt");
+  EXPECT_NE(chest.find("log: 3 You see a weathered chest.\n"), std::string::npos) << chest;
+  for (const char* item : {"0 Journal Entry", "1 Healing Elixir I", "2 Torch", "3 Torch", "4 Bread",
+                           "5 Iron Short Sword"}) {
+    EXPECT_NE(chest.find(std::string("object_item: 17332 ") + item), std::string::npos)
+        << item << "\n"
+        << chest;
+  }
+
+  plat::PixmapPtr before = plat::LoadPixmap(out / "beside.png");
+  plat::PixmapPtr shot = plat::LoadPixmap(out / "chest.png");
+  ASSERT_TRUE(before && shot);
+  // The chest window stands at (342, 61) over the map.
+  EXPECT_GT(Changed(*before, *shot, 345, 65, 560, 160), 10000);
+  // The figure stands at the view's centre cell, the cairn's stones about it: each
+  // drawn over the heath in colours the grass never has.
+  auto not_grass = [&](int cell, int up) {
+    int x, y, n = 0;
+    View_Centre(cell, BESIDE, x, y);
+    for (int dy = -up - 6; dy <= -up + 6; ++dy) {
+      for (int dx = -6; dx <= 6; ++dx) {
+        const uint32_t p = shot->ReadPixel(x + dx, y + dy);
+        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        n += !(g > r + 12 && g > b + 12);
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(not_grass(BESIDE, 30), 80) << "the figure";
+  for (int stone : {34 + 100 * 170, 27 + 100 * 171, 29 + 100 * 177}) {
+    EXPECT_GT(not_grass(stone, 20), 80) << "a stone of the cairn at " << stone;
+  }
+  EXPECT_LT(not_grass(31 + 100 * 180, 0), 60) << "the open heath for comparison";
+}
+
+TEST(WorldRun, WalkWestOutOfGrimmholdIntoTangletree) {
+  constexpr int PASSAGE = 3 + 100 * 27;
+  qtest::TempDir work, home, out;
+  Make_World_Folder(work.Path());
+  int px, py;
+  View_Centre(PASSAGE, PASSAGE, px, py);
+  // The developer's console puts the figure in the outer passage, beyond the lowered
+  // portcullis; then the button is held left of the figure.
+  std::ostringstream script;
+  script << "1 move 165 400\n2 down 1\n3 up 1\n"
+         << "20 key 0xA1\n20 key 0x4B\n20 key 0x78\n22 keyup 0x78\n22 keyup 0x4B\n22 keyup 0xA1\n"
+         << "26 key 192\n27 keyup 192\n";
+  int frame = 30;
+  for (char c : std::string("move_player 2703")) {
+    script << frame++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
+  }
+  script << frame++ << " char 13\n";
+  script << "60 state passage\n"
+         << "62 move " << px - 150 << " " << py << "\n64 down 1\n"
+         << "160 state arrived\n160 shot arrived\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  const qtest::TRun run = qtest::RunCommand(
+      Env(home, out, 162) + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"), work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string passage = qtest::ReadTextFile(out / "passage.txt");
+  ASSERT_EQ(qtest::ReportValue(passage, "player_cell"), std::to_string(PASSAGE)) << passage;
+  const std::string arrived = qtest::ReadTextFile(out / "arrived.txt");
+  EXPECT_EQ(qtest::ReportValue(arrived, "map"), "34") << arrived;
+  const int cell = std::stoi(qtest::ReportValue(arrived, "player_cell"));
+  EXPECT_LE(cell % 100, 98) << "arrived on column 98, then walked on";
+  EXPECT_GE(cell / 100, 26);
+  EXPECT_LE(cell / 100, 28);
+}
+
+}  // namespace
