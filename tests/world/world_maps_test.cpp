@@ -125,7 +125,7 @@ TEST_F(WorldMaps, QuickTravelLandsBesideEachStone) {
     EXPECT_EQ(stones, 1) << "its stone stands next to the arrival cell";
     ++checked;
   }
-  EXPECT_GE(checked, 3) << "Aridell and both Grimmholds at least";
+  EXPECT_GE(checked, 5) << "the places on the Vale, Tangletree, Bordertown and the Ossuary";
 }
 
 // An edge band: where the player can leave one map and where he arrives on the other.

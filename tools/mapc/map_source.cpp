@@ -451,7 +451,7 @@ class TParser {
     std::vector<TValue> Values;
   };
 
-  // LAYER=N, LAYER=A..B (one of A to B per cell) or LAYER=A|B|C.
+  // LAYER=N, LAYER=A..B (one of A to B per cell), LAYER=A|B|C or a mix (1..8|79..82).
   TValue Parse_Value(int line, const std::string& text) {
     const std::size_t eq = text.find('=');
     if (eq == std::string::npos) {
@@ -462,18 +462,20 @@ class TParser {
     v.Layer = std::size_t(&l - Layers);
     const std::string spec = text.substr(eq + 1);
     const std::string what = std::string("a ") + l.Name + " value";
-    if (const std::size_t dots = spec.find(".."); dots != std::string::npos) {
-      const long a = Number(line, spec.substr(0, dots), 0, l.Max, what);
-      const long b = Number(line, spec.substr(dots + 2), a, l.Max, what);
-      for (long x = a; x <= b; ++x) v.Choices.push_back(int(x));
-    } else {
-      std::size_t at = 0;
-      for (;;) {
-        const std::size_t bar = spec.find('|', at);
-        v.Choices.push_back(int(Number(line, spec.substr(at, bar - at), 0, l.Max, what)));
-        if (bar == std::string::npos) break;
-        at = bar + 1;
+    // Parts between bars, each one value or a range A..B.
+    std::size_t at = 0;
+    for (;;) {
+      const std::size_t bar = spec.find('|', at);
+      const std::string part = spec.substr(at, bar == std::string::npos ? bar : bar - at);
+      if (const std::size_t dots = part.find(".."); dots != std::string::npos) {
+        const long a = Number(line, part.substr(0, dots), 0, l.Max, what);
+        const long b = Number(line, part.substr(dots + 2), a, l.Max, what);
+        for (long x = a; x <= b; ++x) v.Choices.push_back(int(x));
+      } else {
+        v.Choices.push_back(int(Number(line, part, 0, l.Max, what)));
       }
+      if (bar == std::string::npos) break;
+      at = bar + 1;
     }
     return v;
   }
