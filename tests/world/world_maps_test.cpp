@@ -191,12 +191,14 @@ TEST_F(WorldMaps, EdgeBandsLandOnOpenGroundAndNothingElseLeaves) {
   }
 }
 
-// A portal: its cell, the map and cell it leads to (0: that map's start).
+// A portal: its cell, the map and cell it leads to (0: that map's start), and the
+// cell a script must clear before it can be reached (0: none).
 struct TPortal {
   const char* Map;
   int Cell;
   const char* To;
   int Arrival;
+  int Opens = 0;
 };
 
 TEST_F(WorldMaps, PortalsLeadWhereTheyShould) {
@@ -205,7 +207,7 @@ TEST_F(WorldMaps, PortalsLeadWhereTheyShould) {
       {"14_basement", 7230, "14", 13735},
       {"44", 15030, "to", 0},
       {"to", 18775, "44", 15230},
-      {"44", 4872, "goblin_cit_l1", 18050},
+      {"44", 4872, "goblin_cit_l1", 18050, 5072},  // behind the Four-Lock Stone's slab
   };
   for (const TPortal& p : portals) {
     SCOPED_TRACE(std::string(p.Map) + " @ " + std::to_string(p.Cell));
@@ -217,6 +219,10 @@ TEST_F(WorldMaps, PortalsLeadWhereTheyShould) {
     EXPECT_NE(Map_Tile[p.Cell].Barrier, BARRIER_NONE) << "a portal is entered from beside it";
     EXPECT_EQ(rec->Description, p.To);
     EXPECT_EQ(rec->Description2, p.Arrival ? std::to_string(p.Arrival) : "");
+    if (p.Opens) {
+      EXPECT_EQ(Map_Tile[p.Opens].Barrier, BARRIER_SOLID) << "shut until its script runs";
+      Parse_Script("destroy_obj " + std::to_string(p.Opens), 0, 0, 0);
+    }
     // Some neighbour is open ground to step from.
     bool approach = false;
     for (int d = 1; d <= 8; ++d) {
