@@ -125,7 +125,7 @@ TEST_F(WorldMaps, QuickTravelLandsBesideEachStone) {
     EXPECT_EQ(stones, 1) << "its stone stands next to the arrival cell";
     ++checked;
   }
-  EXPECT_GE(checked, 5) << "the places on the Vale, Tangletree, Bordertown and the Ossuary";
+  EXPECT_EQ(checked, 8);
 }
 
 // An edge band: where the player can leave one map and where he arrives on the other.
@@ -208,6 +208,12 @@ TEST_F(WorldMaps, PortalsLeadWhereTheyShould) {
       {"44", 15030, "to", 0},
       {"to", 18775, "44", 15230},
       {"44", 4872, "goblin_cit_l1", 18050, 5072},  // behind the Four-Lock Stone's slab
+      {"goblin_cit_l1", 18250, "44", 5272},
+      {"goblin_cit_l1", 2050, "goblin_cit_l2", 2520},
+      {"goblin_cit_l2", 2320, "goblin_cit_l1", 2250},
+      {"goblin_cit_l2", 7048, "bs", 10354},
+      {"22", 7018, "shadowmirk_l1", 18050},
+      {"shadowmirk_l1", 18250, "22", 7218},
   };
   for (const TPortal& p : portals) {
     SCOPED_TRACE(std::string(p.Map) + " @ " + std::to_string(p.Cell));
