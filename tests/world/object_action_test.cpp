@@ -426,4 +426,65 @@ TEST_F(ObjectsTest, APileAbove160OpensTheRockWindow) {
   }
 }
 
+// Developer mode opens every lock within reach with its notice; a hidden trap still
+// springs.
+TEST_F(ObjectsTest, DeveloperModeUnlocksButTheTrapStillSprings) {
+  Sys.DEVHELP = 1;
+  TTInfoPtr chest = Object(kHome + 1, TC_CONTAINER, 7, STATE_SHUT);
+  chest->Lock = 60;
+  chest->Trap = 1;
+  HL_Tile = chest->Tile;
+  Obj_Action();
+  Sys.DEVHELP = 0;
+  EXPECT_TRUE(Logged("Developer Mode LOCKED OBJECT UNLOCKED!"));
+  EXPECT_EQ(chest->Lock, 0);
+  EXPECT_EQ(Count_Logged("A trap has been sprung! [Stinger Dart]"), 1);
+  EXPECT_EQ(chest->State, STATE_OPEN);
+  EXPECT_EQ(Sys.RoundCount, 2);
+}
+
+// A locked door without lockpicks: the latch, the grade text and one round.
+TEST_F(ObjectsTest, ALockedDoorWithoutPicksIsExaminedForOneRound) {
+  TTInfoPtr door = Object(kHome + 1, TC_DOOR, 7, STATE_SHUT);
+  door->Lock = 12;
+  HL_Tile = door->Tile;
+  Obj_Action();
+  EXPECT_EQ(Played("SFX_Container_Latch"), 1);
+  EXPECT_TRUE(Logged("[LOCKED] It looks like a simple, iron notched-bolt lock."));
+  EXPECT_EQ(door->State, STATE_SHUT);
+  EXPECT_EQ(Sys.RoundCount, 1);
+}
+
+// An empty sconce takes a torch only when one is carried; no round either way.
+TEST_F(ObjectsTest, AnEmptySconceTakesACarriedTorch) {
+  TTInfoPtr sconce = Object(Player->AreaTile[1], TC_SCONCE, 4);
+  Map_Tile[sconce->Tile].Obj_Decal = 16;
+  HL_Tile = sconce->Tile;
+  Player->Torches = 0;
+  Obj_Action();
+  EXPECT_EQ(Map_Tile[sconce->Tile].Obj_Decal, 16);
+  EXPECT_TRUE(Log().empty());
+  Player->Torches = 2;
+  Obj_Action();
+  EXPECT_EQ(Map_Tile[sconce->Tile].Obj_Decal, 18);
+  EXPECT_TRUE(Map_Tile[sconce->Tile].Light & (1 << TLIGHT_WARM));
+  EXPECT_EQ(Player->Torches, 1);
+  EXPECT_TRUE(Logged("A torch was removed from your inventory and placed in the sconce."));
+  EXPECT_EQ(Sys.RoundCount, 0);
+}
+
+// A shut chest opens with its window; clicked again it shuts and the window closes.
+TEST_F(ObjectsTest, AnOpenChestShutsAndItsWindowCloses) {
+  TTInfoPtr chest = Object(kHome + 1, TC_CONTAINER, 7, STATE_SHUT);
+  HL_Tile = chest->Tile;
+  Obj_Action();
+  ASSERT_NE(GUI_Container, nullptr);
+  EXPECT_EQ(chest->State, STATE_OPEN);
+  Obj_Action();
+  EXPECT_EQ(GUI_Container, nullptr);
+  EXPECT_EQ(chest->State, STATE_SHUT);
+  EXPECT_EQ(Map_Tile[chest->Tile].Obj, 7);
+  EXPECT_EQ(Sys.RoundCount, 2);
+}
+
 }  // namespace
