@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/text_tables.h"
 #include "items/item_sheet.h"
 #include "resources/archives.h"
+#include "ui/msgbox.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -182,6 +184,89 @@ TEST_F(EditorTest, HelpTextWrapsAt580AndColoursOneWordPerMarker) {
 }  // namespace
 
 namespace {
+
+// The exit checks stop at the first that fails, in their order: overdrawn skill
+// points, origin, axiom, class, name, then the skill and attribute points left over.
+// Each box is told by its picture, matched against the box drawn directly.
+struct TExitCase {
+  int First;  // the first failing check, 1..7; 0 none
+  const char* Text;
+  const char* Answer;  // the key that closes the box
+};
+
+TEST_F(EditorTest, ExitChecksStopAtTheFirstThatFails) {
+  const std::string keep =
+      " ^Points to distibute. Press &Back to return to the Character Editor or &Save &'em to "
+      "save the points for your Character's next level-up.";
+  const std::string skill = "You still have ^Skill" + keep,
+                    att = "You still have ^Attribute" + keep;
+  const TExitCase cases[] = {
+      {1,
+       "Because you changed your Character's Class ^after placing additional Skill Points in his "
+       "Class Granted Skill, you have overdrawn your Available Skill Points. Before you can "
+       "continue, you must ^sell ^back Skills so that your Available Skill Points equals 0",
+       "13"},
+      {2, "You must choose your Character's ^Origin before Continuing.", "13"},
+      {3, "You must choose your Character's ^Axiom before Continuing.", "13"},
+      {4, "You must choose your Character's ^Classification before Continuing.", "13"},
+      {5, "You must enter your Character's ^Name before Continuing.", "13"},
+      {6, skill.c_str(), "b"},
+      {7, att.c_str(), "b"},
+  };
+  qtest::TempDir shots;
+  auto box_shot = [&](const std::string& name, const char* answer, const std::function<void()>& f) {
+    plat::Harness_Reset();
+    plat::THarnessConfig cfg;
+    cfg.Offscreen = true;
+    cfg.MaxFrames = 50;
+    cfg.ShotsDir = shots.Path();
+    plat::Harness_Apply(cfg);
+    ASSERT_TRUE(
+        plat::Harness_LoadScript("0 move 700 100\n2 shot " + name + "\n4 char " + answer + "\n"));
+    f();
+  };
+  auto same = [&](const std::string& a, const std::string& b) {
+    const plat::PixmapPtr x = plat::LoadPixmap(shots / (a + ".png"));
+    const plat::PixmapPtr y = plat::LoadPixmap(shots / (b + ".png"));
+    return x && y && x->Pixels == y->Pixels;
+  };
+  auto set_up = [&](int first) {
+    TEntity& p = *Player;
+    p.Available_Skill_Points = first == 1 ? -1 : first <= 6 ? 2 : 0;
+    p.Origin = first <= 2 ? "" : "Barrean";
+    p.Axiom = first <= 3 ? "" : "Virtuous";
+    p.Class = first <= 4 ? "" : "Fighter";
+    p.Name = first <= 5 ? "" : "Ardan";
+    p.Available_Attribute_Points = first <= 7 ? 3 : 0;
+  };
+  for (const TExitCase& c : cases) {
+    const std::string n = std::to_string(c.First);
+    const bool two = c.First >= 6;
+    box_shot("want" + n, c.Answer,
+             [&] { MSGBox(c.Text, two ? "Back" : "Ok", two ? "Save 'em" : "XXX"); });
+    set_up(c.First);
+    Editor.ExitState = 1;
+    box_shot("got" + n, c.Answer, [] { Editor_Exit_Checks(); });
+    EXPECT_TRUE(same("got" + n, "want" + n)) << "first failing check " << c.First;
+    EXPECT_EQ(Editor.ExitState, 0) << c.First;
+  }
+  // "Save 'em" on the skill points goes on to the attribute points; with nothing left
+  // the checks pass without a box.
+  set_up(6);
+  Editor.ExitState = 1;
+  plat::Harness_Reset();
+  Script("2 char s\n6 char s\n", 50);
+  Editor_Exit_Checks();
+  EXPECT_EQ(Editor.ExitState, 2);
+  EXPECT_GE(plat::Harness_FrameCount(), 6) << "two boxes were answered";
+  set_up(8);
+  Editor.ExitState = 1;
+  plat::Harness_Reset();
+  Script("", 50);
+  Editor_Exit_Checks();
+  EXPECT_EQ(Editor.ExitState, 2);
+  EXPECT_EQ(plat::Harness_FrameCount(), 0);
+}
 
 class EditorRunTest : public EditorTest {
  protected:
