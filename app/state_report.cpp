@@ -6,6 +6,7 @@
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "platform/harness.h"
+#include "ui/menus.h"
 #include "ui/messages.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -13,6 +14,7 @@
 std::string State_Report() {
   std::ostringstream out;
   out << "frame: " << plat::Harness_FrameCount() << "\n";
+  out << "menu_depth: " << Menu_Depth << " " << Menu_Depth_Max << "\n";
   if (!Player || Map_Filename.empty()) {
     out << "map: \n";
     return out.str();

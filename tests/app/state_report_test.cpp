@@ -10,6 +10,7 @@
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "platform/harness.h"
+#include "ui/menus.h"
 #include "ui/messages.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -34,14 +35,15 @@ class StateReportTest : public ::testing::Test {
     Init_Player_Inventory();
     Reset_Messages();
     Map_Filename.clear();
+    Menu_Depth = Menu_Depth_Max = 0;
   }
   void TearDown() override { SetUp(); }
 };
 
 TEST_F(StateReportTest, WithoutAGameOnlyTheFrameAndAnEmptyMap) {
-  EXPECT_EQ(State_Report(), "frame: 0\nmap: \n");
+  EXPECT_EQ(State_Report(), "frame: 0\nmenu_depth: 0 0\nmap: \n");
   Player = TEntity::New();  // a player but no map yet
-  EXPECT_EQ(State_Report(), "frame: 0\nmap: \n");
+  EXPECT_EQ(State_Report(), "frame: 0\nmenu_depth: 0 0\nmap: \n");
 }
 
 TEST_F(StateReportTest, EveryKeyInItsOrder) {
@@ -79,6 +81,7 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
   for (int i = 1; i <= 32; ++i) Add_Message("line " + std::to_string(i), MSG_WHITE);
 
   const std::vector<std::string> want = {"frame: 0",
+                                         "menu_depth: 0 0",
                                          "map: 35",
                                          "map_name: Test Field",
                                          "player_cell: 3512",
