@@ -11,6 +11,7 @@
 #include "core/sound.h"
 #include "core/system.h"
 #include "creatures/entity.h"
+#include "creatures/spells.h"
 #include "items/inventory.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
@@ -160,6 +161,34 @@ TEST_F(Resting, TheOpeningFlashesWhiteOnItsSixtiethFrame) {
   EXPECT_LT(white[0], 100);
   EXPECT_EQ(white[1], 80 * 60);
   EXPECT_LT(white[2], 100);
+}
+
+// A second game starts with the first game's clocks gone, so Space and the options
+// window answer at once; a start map that cannot be read starts nothing.
+TEST_F(Resting, ASecondGameStartsWithItsOwnClocksOrNotAtAll) {
+  FastLaunch = 1;
+  Sys.TGTicks = Sys.SkipTurn = Sys.LastEntTick = 90000;
+  Sys.TGDays = 3;
+  Sys.RoundCount = 9;
+  Casting_Spell = std::make_shared<TSpell>();
+  Player->Axiom = "Virtuous";
+  ASSERT_EQ(INIT_NEW_GAME(), 0);
+  EXPECT_EQ(Sys.SkipTurn, 0);
+  EXPECT_EQ(Sys.LastEntTick, 0);
+  EXPECT_EQ(Sys.TGDays, 0);
+  EXPECT_EQ(Sys.RoundCount, 0);
+  EXPECT_FALSE(Casting_Spell);
+  EXPECT_EQ(Player->Spell[1], 1) << "Virtuous knows the first spell";
+  EXPECT_TRUE(Logged("You awaken..."));
+
+  for (const std::string& f : {game_.Data("35.map"), game_.Tmp("35.map")})
+    std::filesystem::remove(f);
+  Message_List.clear();
+  const int turns = Sys.TGTurns;
+  EXPECT_EQ(INIT_NEW_GAME(), 1);
+  EXPECT_FALSE(Logged("You awaken..."));
+  EXPECT_FALSE(Message_List.empty()) << "the reason is told";
+  EXPECT_EQ(Sys.TGTurns, turns);
 }
 
 }  // namespace
