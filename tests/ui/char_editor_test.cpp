@@ -323,4 +323,29 @@ TEST_F(EditorRunTest, TheLevelUpEditorIgnoresThePresetKeys) {
   EXPECT_EQ(Sys.Level_Notify, 0);
 }
 
+// A level gained as a Healer: a click on an origin row changes nothing, and finishing
+// adds the class's 1 and 4 with its line in the log.
+TEST_F(EditorRunTest, TheLevelUpEditorAddsTheClassGainsAndIgnoresTheChoices) {
+  Player->Name = "Aldo";
+  Player->Class = "Healer";
+  Player->Origin = "Rifter";
+  Player->ATTRIBUTE = {0, 9, 10, 14, 10, 10, 10, 12, 10};
+  Player->Current_XP = 0;
+  Player->Current_Level = Player->Level() - 1;
+  Player->GROSS_HP = 20;
+  Player->GROSS_MP = 10;
+  Script("3 move 140 161\n4 down 1\n5 up 1\n10 char 27\n14 char y\n", 100);
+  plat::UseVirtualClock(16);
+  Character_Creator(2);
+  EXPECT_EQ(Player->Origin, "Rifter");
+  EXPECT_EQ(Player->GROSS_HP, 21);
+  EXPECT_EQ(Player->GROSS_MP, 14);
+  std::string log;  // the log's lines, oldest first, as one text (a wrapped line keeps its space)
+  for (auto it = Message_List.rbegin(); it != Message_List.rend(); ++it) log += (*it)->TextLine;
+  EXPECT_NE(log.find("Aldo's maximum Hit Points have increased by 1. Maximum Mana Points have "
+                     "increased by 4"),
+            std::string::npos)
+      << log;
+}
+
 }  // namespace
