@@ -24,11 +24,15 @@
 
 #include "core/system.h"
 #include "core/text_tables.h"
+#include "core/volumes.h"
 #include "items/item_sheet.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
+#include "platform/system.h"
 #include "resources/archives.h"
+#include "resources/quendral_launcher.h"
+#include "ui/menus.h"
 #include "ui/pointer.h"
 #include "world/game_end.h"
 
@@ -80,8 +84,8 @@ void BM_StartupToMenu(benchmark::State& state) {
   fs::remove_all(home);
 }
 
-// The start-up steps in their order, each timed; the launcher's window is stood in for
-// by the offscreen screen it would open.
+// The start-up steps in their order, each timed, from the first to the menu's first
+// frame, with the launcher clicked and the title skipped as in the whole run.
 void BM_StartupSteps(benchmark::State& state) {
   const fs::path home =
       fs::temp_directory_path() / ("quendral-bench-steps-" + std::to_string(getpid()));
@@ -90,7 +94,7 @@ void BM_StartupSteps(benchmark::State& state) {
   fs::current_path(std::string(QUENDRAL_BINARY_DIR) + "/game");
   plat::THarnessConfig cfg;
   cfg.Offscreen = true;
-  plat::Harness_Apply(cfg);
+  cfg.MaxFrames = 5;
   std::vector<std::pair<std::string, std::vector<double>>> steps;
   auto step = [&](std::size_t& n, const char* name, const std::function<void()>& f) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -101,6 +105,9 @@ void BM_StartupSteps(benchmark::State& state) {
   };
   int status = 0;
   for (auto _ : state) {
+    plat::Harness_Reset();
+    plat::Harness_Apply(cfg);
+    plat::Harness_LoadScript("0 move 160 400\n0 down 1\n2 key 27\n3 keyup 27\n");
     std::size_t n = 0;
     step(n, "embedded_files", [] { Register_Embedded_Files(); });
     step(n, "audio", [] { plat::AudioInit("null"); });
@@ -114,11 +121,18 @@ void BM_StartupSteps(benchmark::State& state) {
     step(n, "item_sheet", [] { Load_Item_Sheet(); });
     step(n, "images", [&] { Startup_Load_Images(status); });
     step(n, "save_folder", [&] { Startup_Save_Folder(home.string(), status); });
-    step(n, "window", [] { plat::Graphics(800, 600, 0, 0); });
+    step(n, "launcher", [] { Launcher(SavePath, 1); });
     step(n, "system", [] { TSystem::Initialize(); });
     step(n, "game_tables", [] { Startup_Game_Tables(); });
     step(n, "pointer", [] { TPointer::Create(); });
     step(n, "tmp_cache_with_waits", [] { Clear_TMP_Cache(); });
+    step(n, "title_skipped_with_its_pause", [] { Intro(); });
+    step(n, "menu_first_frame", [] {
+      try {
+        Main_Menu();
+      } catch (const plat::TQuitRequest&) {
+      }
+    });
   }
   for (const auto& [name, times] : steps) state.counters[name + "_ms"] = Median(times);
   struct rusage usage {};
