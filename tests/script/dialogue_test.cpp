@@ -131,6 +131,18 @@ TEST_F(DialogueTest, BranchZeroFirstAndOneAfterEvenWhenTheFirstEndedAtOnce) {
   EXPECT_EQ(Said(0), "Again.");
 }
 
+TEST_F(DialogueTest, OnlyASpeakerOfEightDirectionsTurnsToThePlayer) {
+  Tree(74, "branch 0\nchild 9\nstatement Hm.\n");
+  for (int dirs : {8, 1}) {
+    Sys.NPCHistory.fill(0);
+    EntityPtr who = Speaker(74);
+    who->Directions = dirs;
+    who->Facing = 0;
+    EXPECT_FALSE(Talk(who, "", 2));
+    EXPECT_EQ(who->Facing != 0, dirs == 8) << dirs;
+  }
+}
+
 TEST_F(DialogueTest, SpeakersOutsideTheHistoryAlwaysMeetForTheFirstTime) {
   for (int id : {49, 100}) {
     Tree(id, "branch 0\nchild 9\nstatement First.\n\nbranch 1\nchild 9\nstatement Again.\n");
