@@ -8,6 +8,8 @@
 #include "creatures/entity.h"
 #include "items/class_kit.h"
 #include "items/item_sheet.h"
+#include "items/merchant.h"
+#include "items/mixer.h"
 #include "platform/system.h"
 #include "view/render.h"
 #include "world/tile.h"
@@ -196,6 +198,8 @@ bool Check_Item_Sheet(std::string* error) {
     if (Forge_Ingredient_Rows(grade).empty())
       return fail("no alchemy ingredient of grade " + std::to_string(grade));
   std::vector<std::string> names = Forged_Names;
+  for (std::vector<std::string> more : {Stock_Item_Names(), Mixer_Item_Names()})
+    names.insert(names.end(), more.begin(), more.end());
   for (const TClassKit& k : Class_Kits)
     for (const TKitItem* ki : {&k.Item5, &k.Item6})
       if (*ki->Name) names.push_back(ki->Name);

@@ -6,6 +6,7 @@
 #include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "items/trade.h"
 #include "platform/graphics.h"
 #include "resources/tw_framework.h"
 #include "ui/pointer.h"
@@ -148,7 +149,7 @@ int Attach_Query_To_Mouse(const ItemPtr& item, int side) {
   if (!item || item->Description.empty() || Held_Item || !Player || !Pointer) return 0;
   TItem& it = *item;
   const TPointer& ptr = *Pointer;
-  const int price = it.Cost(float(Player->NET_SKILL[SKILL_MERCANTILE]));
+  const int price = Player_Pays(it);
   const bool identified = Player->Ability_ID(it.Rarity) == 1;
   if (identified && it.Rarity != RARITY_UNIQUE) it.Rarity = 1;
 

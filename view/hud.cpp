@@ -16,6 +16,7 @@
 #include "items/item.h"
 #include "items/mixer.h"
 #include "items/paperdoll.h"
+#include "items/trade.h"
 #include "platform/system.h"
 #include "resources/archives.h"
 #include "resources/tw_framework.h"
@@ -280,8 +281,9 @@ void Draw_Inventory_Pass() {
   if (auto w = GUI_Inventory) w->Draw_Window();
 }
 
-// The trade screen draws itself here while trading, once trading lands.
-void Draw_Trade_Pass() {}
+void Draw_Trade_Pass() {
+  Draw_Trade_Screen();
+}
 
 void Draw_Window_Passes() {
   // Each call holds its own reference: a window may close itself while drawing.

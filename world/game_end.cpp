@@ -8,6 +8,7 @@
 #include "items/container_window.h"
 #include "items/inventory.h"
 #include "items/inventory_window.h"
+#include "items/mixer.h"
 #include "items/paperdoll.h"
 #include "platform/filesys.h"
 #include "platform/input.h"
@@ -24,6 +25,7 @@ int Clear_Game() {
   // The game's windows close in this order: container, spell book, mixer, statistics,
   // backpack, equipment.
   if (GUI_Container) TContainer::Close();
+  if (GUI_Mixer) TMixer::Close(1);
   if (auto stats = GUI_Stats) stats->Close();
   if (auto w = GUI_Inventory) w->Close();
   if (auto w = GUI_Paperdoll) w->Close();

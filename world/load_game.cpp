@@ -98,7 +98,7 @@ bool Swap_In_Slot(int n, std::string& error) {
 void Close_Game_Windows() {
   if (GUI_Container) TContainer::Close();
   if (GUI_Spell) TSpell_Selector::Close();
-  if (GUI_Mixer) TMixer::Close();
+  if (GUI_Mixer) TMixer::Close(1);
   if (auto w = GUI_Stats) w->Close();
   if (auto w = GUI_Inventory) w->Close();
   if (auto w = GUI_Paperdoll) w->Close();

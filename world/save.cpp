@@ -7,6 +7,7 @@
 #include "core/volumes.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "items/mixer.h"
 #include "platform/audio.h"
 #include "platform/filesys.h"
 #include "platform/graphics.h"
@@ -19,6 +20,7 @@
 #include "ui/modal.h"
 #include "ui/msgbox.h"
 #include "ui/pointer.h"
+#include "ui/windows.h"
 #include "view/assets.h"
 #include "view/render.h"
 #include "world/mapfile.h"
@@ -513,6 +515,16 @@ int Save_Game(int quick) {
     plat::FlushKeys();
     if (Pointer) Pointer->ClearMouse();
     return 0;
+  }
+  // Guard: a save taken while items sat in the mixer left them out of the saved game;
+  // the mixer gives them back first, and a backpack too full to take them stops the save.
+  if (GUI_Mixer) {
+    TMixer::Close();
+    if (GUI_Mixer) {
+      plat::FlushKeys();
+      if (Pointer) Pointer->ClearMouse();
+      return 0;
+    }
   }
   int slot = 1;
   std::string name = "QuickSave";

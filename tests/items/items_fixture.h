@@ -56,6 +56,14 @@ class ItemsTest : public uitest::UiTest {
       if (l->TextLine.find(part) != std::string::npos) return true;
     return false;
   }
+  // The whole log as one text, oldest line first: wrapped lines keep their blanks,
+  // so a long message reads back whole.
+  static std::string Log_Text() {
+    std::string text;
+    for (auto l = Message_List.rbegin(); l != Message_List.rend(); ++l) text += (*l)->TextLine;
+    return text;
+  }
+  static bool Said(const std::string& part) { return Log_Text().find(part) != std::string::npos; }
   static void Fill_Backpack() {
     for (int s = 1; s <= BACKPACK_LAST; ++s) Player_Inventory[s] = Make("Apple");
   }

@@ -2,6 +2,8 @@
 // early ends, errors and the refused inputs.
 #include <climits>
 
+#include "core/volumes.h"
+#include "platform/filesys.h"
 #include "script_fixture.h"
 
 namespace {
@@ -119,9 +121,16 @@ TEST_F(ScriptTest, EmptyLineFallsBackOnTileThenItem) {
 }
 
 TEST_F(ScriptTest, MerchantKeyNeedsNoBlank) {
+  const qtest::TempDir save;
+  const std::string old = SavePath;
+  SavePath = save.Path() + "/";
+  plat::CreateDir(SavePath + "tmp");
+  std::string error;
+  ASSERT_TRUE(qtest::Drive_Script("3 key 27\n4 keyup 27", 60, &error)) << error;
   Parse_Script("init_trade(porter)", 0, 0, 1);
-  ASSERT_EQ(Stand_Ins("Trade_Mode"), 1);
-  EXPECT_EQ(Stand_In_Log().back().Name, "porter");
+  SavePath = old;
+  EXPECT_EQ(plat::FileType(save.Path() + "/tmp/porter.mer"), plat::FILETYPE_FILE);
+  EXPECT_EQ(Message_List.front()->TextLine, "Porter: Thank you for your business!");
 }
 
 TEST_F(ScriptTest, LongLinesRunToTheirEnd) {

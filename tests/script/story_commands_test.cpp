@@ -1,6 +1,8 @@
 // Keywords activate_qt .. kill_quest: conditions, temple services, quick travel,
 // items given and dropped, map cells and the picture screen.
+#include "core/volumes.h"
 #include "creatures/combat.h"
+#include "platform/filesys.h"
 #include "script/narrative.h"
 #include "script_fixture.h"
 #include "support/story_fixtures.h"
@@ -287,10 +289,15 @@ TEST_F(Story, MerchantAndBooksGoToTheirScreens) {
   qtest::TStoryFixtures story;
   story.Add("books.txt", "12\r\nA ledger of the wellhouse.\r\n");
   Reset_Reading_Log();
-  Input("3 char 13\n", 40);
+  const qtest::TempDir save;
+  const std::string old = SavePath;
+  SavePath = save.Path() + "/";
+  plat::CreateDir(SavePath + "tmp");
+  Input("3 key 27\n4 keyup 27\n12 char 13\n", 60);
   Parse_Script("init_trade (eeru) ; book 12", 0, 0, 1);
-  ASSERT_EQ(Stand_In_Log().size(), 1u);
-  EXPECT_EQ(Stand_In_Log()[0].Name, "eeru");
+  SavePath = old;
+  EXPECT_EQ(plat::FileType(save.Path() + "/tmp/eeru.mer"), plat::FILETYPE_FILE);
+  EXPECT_TRUE(Logged("Eeru: Thank you for your business!"));
   ASSERT_EQ(Reading_Log().size(), 1u);
   EXPECT_EQ(Reading_Log()[0].Image, "Note_Sheet.png");
   EXPECT_EQ(Reading_Log()[0].Rows[0], "A ledger of the wellhouse.");
