@@ -226,7 +226,7 @@ int TContainer::Do_Functions() {
         s = Held_Item;
         EQP_SFX(Held_Item);
         Held_Item.reset();
-      } else if (s->Description == Held_Item->Description) {
+      } else if (Same_Kind(*s, *Held_Item)) {
         if (Merge_Stack(*s, *Held_Item)) {
           EQP_SFX(Held_Item);
           Held_Item.reset();

@@ -37,9 +37,15 @@ int First_Free_Backpack_Slot() {
   return 0;
 }
 
+bool Same_Kind(const TItem& a, const TItem& b) {
+  return a.Description == b.Description && a.ToHit_Mod == b.ToHit_Mod &&
+         a.Damage_Mod == b.Damage_Mod && a.AR_Mod == b.AR_Mod;
+}
+
 bool Merge_Stack(TItem& into, const TItem& held) {
-  if (into.Description != held.Description || into.Combinable != 1 || held.Combinable != 1)
-    return false;
+  // Guard: the to-hit imbue keeps the name, so merging by name alone took an imbued
+  // piece's bonus away or gave it to a whole plain stack; such pieces swap instead.
+  if (!Same_Kind(into, held) || into.Combinable != 1 || held.Combinable != 1) return false;
   // Guard: two large stacks would overflow the count; the sum stops at the largest int.
   const long long sum = static_cast<long long>(into.Quantity) + held.Quantity;
   into.Quantity = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()

@@ -21,8 +21,11 @@ bool Slot_Empty(const ItemPtr& item);
 // The first backpack slot (1..69) that is empty, 0 when the backpack is full.
 int First_Free_Backpack_Slot();
 
-// Merges `held` into the stack `into` when both stack (Combinable 1) and have the same
-// name: the count adds up (held at the largest count an int keeps) and the stack keeps
+// True when two items are the same kind for stacking: the same name and the same
+// to-hit, damage and armour bonuses (an imbue keeps some names).
+bool Same_Kind(const TItem& a, const TItem& b);
+// Merges `held` into the stack `into` when both stack (Combinable 1) and are the same
+// kind: the count adds up (held at the largest count an int keeps) and the stack keeps
 // the smaller Rarity. False, changing nothing, when they do not merge.
 bool Merge_Stack(TItem& into, const TItem& held);
 

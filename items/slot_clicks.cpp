@@ -114,7 +114,7 @@ int Inventory_Left_Click(int slot) {
     s = Held_Item;
     EQP_SFX(s);
     Held_Item.reset();
-  } else if (s->Description == h.Description) {
+  } else if (Same_Kind(*s, h)) {
     if (!Merge_Stack(*s, h)) return 0;
     Held_Item.reset();
     EQP_SFX(s);
