@@ -17,6 +17,7 @@
 #include "creatures/entity.h"
 #include "fuzz/fuzz_targets.h"
 #include "items/inventory.h"
+#include "items/merchant.h"
 #include "platform/graphics.h"
 #include "resources/pakconsts.h"
 #include "resources/quendral_launcher.h"
@@ -329,5 +330,22 @@ int main(int argc, char** argv) {
   h.Has_QuickTravel = true;
   h.QuickTravel = 5;
   Seed("savename", "full", Encode_Save_Header(h));
+
+  // Stock files: an empty stock and one of a few wares, a stack among them.
+  TMerchant m;
+  m.Gold = 1300;
+  Seed("stock", "empty", Encode_Stock(3, m));
+  int slot = 1;
+  for (const char* name : {"Iron Dagger", "Arrow", "Scroll of Lore"}) {
+    auto it = TItem::New();
+    it->Description = name;
+    it->Item_Category = IC_WEAPON;
+    it->Value = 12;
+    it->Rarity = 1;
+    it->Quantity = slot == 2 ? 320 : 0;
+    it->Combinable = slot == 2 ? 1 : 0;
+    m.item[slot++] = it;
+  }
+  Seed("stock", "wares", Encode_Stock(0, m));
   return 0;
 }

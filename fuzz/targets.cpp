@@ -17,6 +17,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "items/inventory.h"
 #include "items/item_sheet.h"
+#include "items/merchant.h"
 #include "platform/audio.h"
 #include "platform/audio_decode.h"
 #include "platform/graphics.h"
@@ -221,6 +222,27 @@ int SaveName(const uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// A merchant's stock file; one that reads is written again and must read back the
+// same, byte for byte.
+int Stock(const uint8_t* data, std::size_t size) {
+  TStockFile f;
+  if (!Decode_Stock(data, size, f)) return 0;
+  if (f.Items.size() > std::size_t(MERCHANT_LAST) || f.Gold < 0) std::abort();
+  TMerchant m;
+  for (std::size_t k = 0; k < f.Items.size(); ++k) m.item[k + 1] = f.Items[k];
+  m.Gold = f.Gold;
+  const std::vector<uint8_t> bytes = Encode_Stock(f.Day, m);
+  TStockFile again;
+  if (!Decode_Stock(bytes.data(), bytes.size(), again)) std::abort();
+  if (again.Items.size() != f.Items.size() || again.Gold != f.Gold || again.Day != f.Day)
+    std::abort();
+  TMerchant m2;
+  for (std::size_t k = 0; k < again.Items.size(); ++k) m2.item[k + 1] = again.Items[k];
+  m2.Gold = again.Gold;
+  if (Encode_Stock(again.Day, m2) != bytes) std::abort();
+  return 0;
+}
+
 // One script line run against a small game: the player beside a locked, trapped door,
 // a chest and a creature, with an inventory and the item and spell tables. Windows and
 // scenes the line opens run their frames headless until a frame limit unwinds them
@@ -394,6 +416,7 @@ const std::vector<TFuzzTarget>& Fuzz_Targets() {
       {"creatures", Creatures},
       {"tree", Tree},
       {"story", Story},
+      {"stock", Stock},
   };
   return targets;
 }

@@ -500,6 +500,8 @@ int Trade_Mode(const std::string& key) {
   }
 
   if (Pointer) Pointer->ClearMouse();
+  // The Esc that ended the trade must not reach the main loop and open the options.
+  plat::FlushKeys();
   SFX("SFX_CloseWin");
   Say(": Thank you for your business!");
   Save_Stock(info->Key, day);
