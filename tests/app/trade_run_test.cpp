@@ -36,8 +36,8 @@ void Fixture_Fighter(const qtest::TempDir& work, const std::string& skills,
   ASSERT_EQ(made.Status, 0) << made.Err;
 }
 
-qtest::TRun Run(const qtest::TempDir& work, const qtest::TempDir& home, const qtest::TempDir& out,
-                int frames) {
+qtest::TRun Play(const qtest::TempDir& work, const qtest::TempDir& home, const qtest::TempDir& out,
+                 int frames) {
   return qtest::RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
       "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
@@ -60,15 +60,15 @@ TEST(TradeRun, BuySellIdentifyAndLeave) {
   qtest::WriteTextFile(work / "run.txt",
                        "1 move 165 400\n2 down 1\n3 up 1\n"
                        "30 shot before\n30 state before\n"
-                       "31 move 260 260\n32 down 1\n33 up 1\n"
-                       "70 shot trade\n"
-                       "72 move 506 51\n73 down 1\n74 up 1\n80 char y\n"
-                       "84 move 36 51\n85 down 1\n86 up 1\n92 char y\n"
-                       "96 move 78 51\n97 down 2\n98 up 2\n104 char o\n"
-                       "108 move 700 580\n110 shot traded\n110 state traded\n"
-                       "112 key 27\n113 keyup 27\n"
-                       "122 shot after\n122 state after\n");
-  const qtest::TRun run = Run(work, home, out, 124);
+                       "31 move 260 260\n32 down 1\n40 up 1\n"
+                       "80 shot trade\n"
+                       "82 move 506 51\n83 down 1\n84 up 1\n90 char y\n"
+                       "94 move 36 51\n95 down 1\n96 up 1\n102 char y\n"
+                       "106 move 78 51\n107 down 2\n108 up 2\n114 char o\n"
+                       "118 move 470 590\n120 shot traded\n120 state traded\n"
+                       "122 key 27\n123 keyup 27\n"
+                       "132 shot after\n132 state after\n");
+  const qtest::TRun run = Play(work, home, out, 134);
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const std::string before = qtest::ReadTextFile(out / "before.txt");
@@ -79,10 +79,12 @@ TEST(TradeRun, BuySellIdentifyAndLeave) {
   // The belt bought (24 at Mercantile 0), the dagger sold (6), the amulet told (210).
   EXPECT_EQ(qtest::ReportValue(after, "gold"), "272") << after;
   EXPECT_EQ(qtest::ReportValue(after, "slot.1"), "") << after;
-  EXPECT_EQ(qtest::ReportValue(after, "slot.2"), "Amulet of Accuracy x0");
+  EXPECT_EQ(qtest::ReportValue(after, "slot.2"), "Amulet of Accuracy x1");
   EXPECT_EQ(qtest::ReportValue(after, "slot.3"), "Leather Belt x0");
   EXPECT_NE(after.find("Farwick: Thank you for your business!"), std::string::npos) << after;
-  EXPECT_EQ(qtest::ReportValue(after, "turns"), qtest::ReportValue(traded, "turns"));
+  // One minute for the step onto the stall; the trade itself takes none.
+  EXPECT_EQ(std::stoi(qtest::ReportValue(after, "turns")),
+            std::stoi(qtest::ReportValue(before, "turns")) + 1);
 
   // The trade screen covers the world between the grids and over them.
   plat::PixmapPtr a = plat::LoadPixmap(out / "before.png");
@@ -135,8 +137,8 @@ TEST(MixerRun, BrewAHealingElixir) {
                        "74 move 700 100\n76 shot placed\n76 state placed\n"
                        "78 move 400 331\n79 down 1\n80 up 1\n"
                        "82 move 700 100\n86 shot brewed\n86 state brewed\n"
-                       "88 key 27\n89 keyup 27\n94 state closed\n");
-  const qtest::TRun run = Run(work, home, out, 96);
+                       "88 char 27\n94 state closed\n");
+  const qtest::TRun run = Play(work, home, out, 96);
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const std::string placed = qtest::ReadTextFile(out / "placed.txt");
