@@ -21,6 +21,7 @@
 #include "core/volumes.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "items/merchant.h"
 #include "platform/audio.h"
 #include "platform/filesys.h"
 #include "platform/stream.h"
@@ -86,6 +87,7 @@ class KillTrials : public ::testing::TestWithParam<const char*> {
   }
   void TearDown() override {
     Player.reset();
+    SavePath = kept_save_path;
     Reset_Map_Files();
   }
 
@@ -106,6 +108,23 @@ class KillTrials : public ::testing::TestWithParam<const char*> {
       return {"config", {path}, [path](bool newer) {
                 return Write_Config(
                     path, newer ? TVideoConfig{2, 16, 2, 75} : TVideoConfig{2, 32, 1, 60});
+              }};
+    }
+    if (name == "merchant") {
+      // A stock file lives in the working folder of the save folder.
+      SavePath = dir / "";
+      std::filesystem::create_directories(SavePath + "tmp");
+      return {"merchant", {Stock_Path("farwick")}, [](bool newer) {
+                Merchant = std::make_shared<TMerchant>();
+                Merchant->Gold = newer ? 1900 : 1300;
+                for (int k = 1; k <= (newer ? 40 : 3); ++k) {
+                  Merchant->item[k] = TItem::New();
+                  Merchant->item[k]->Description = newer ? "Iron Short Sword" : "Arrow";
+                  Merchant->item[k]->Quantity = k;
+                }
+                const bool saved = Save_Stock("farwick", newer ? 9 : 2);
+                Merchant.reset();
+                return saved;
               }};
     }
     // The map trio of a visited map.
@@ -129,6 +148,7 @@ class KillTrials : public ::testing::TestWithParam<const char*> {
   }
 
   qtest::TempDir dir;
+  const std::string kept_save_path = SavePath;
 };
 
 TEST_P(KillTrials, EveryFileIsWholeOldOrWholeNew) {
@@ -294,7 +314,7 @@ TEST(GameKillTrials, ALoadStoppedAnywhereLeavesTheSlotAndTheNextLoadIsWhole) {
   Entity_List.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, KillTrials, ::testing::Values("character", "config", "map"),
+INSTANTIATE_TEST_SUITE_P(Saves, KillTrials, ::testing::Values("character", "config", "map", "merchant"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
