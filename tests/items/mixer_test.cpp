@@ -5,8 +5,12 @@
 
 #include <cctype>
 
+#include "core/volumes.h"
 #include "items/slot_clicks.h"
 #include "items_fixture.h"
+#include "platform/filesys.h"
+#include "world/load_game.h"
+#include "world/save.h"
 
 namespace {
 
@@ -350,6 +354,27 @@ TEST_F(MixerTest, AFullBackpackKeepsTheMixerOpenUnlessTheGameEnds) {
   Open("Empty Flask", "", "", 0);
   TMixer::Close(1);
   EXPECT_FALSE(GUI_Mixer);
+}
+
+TEST_F(MixerTest, LoadingOrANewGameClosesItAndASaveWaitsForItsItems) {
+  Fill_Backpack();
+  Open("Empty Flask", "Willow Sap", "", 0);
+  Close_Game_Windows();  // the game in play ends: nothing can keep the window open
+  EXPECT_FALSE(GUI_Mixer);
+
+  // A save first gives the mixer's items back; with no room for them it does not save.
+  const qtest::TempDir save;
+  const std::string old = SavePath;
+  SavePath = save.Path() + "/";
+  plat::CreateDir(SavePath + "tmp");
+  Player->Current_HP = 10;
+  Open("Empty Flask", "", "", 0);
+  Save_Game(1);
+  SavePath = old;
+  ASSERT_TRUE(GUI_Mixer);
+  EXPECT_EQ(In(MIXER_VESSEL), "Empty Flask");
+  EXPECT_TRUE(Said("Your inventory is full!"));
+  EXPECT_EQ(plat::FileType(save.Path() + "/slot1"), plat::FILETYPE_NONE);
 }
 
 TEST_F(MixerTest, AnImbuedArrowDoesNotMergeWithPlainArrows) {

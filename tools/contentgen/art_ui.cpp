@@ -283,10 +283,9 @@ Canvas TradeMenu() {
   Canvas c(150, 430);
   Panel(c, 0, 0, 150, 430, pal::Panel, 61);
   Title(c, 75, 12, "Trade");
-  DrawWrapped(
-      c, Face::Text, 11, 14, 50, 122,
-      "Drag items between your pack and the merchant's wares. Prices show when you hold an item.",
-      pal::Text, 1.35f, true);
+  DrawWrapped(c, Face::Text, 11, 14, 50, 122,
+              "Click a ware to buy it or one of your own to sell it. Right-click to ask about one.",
+              pal::Text, 1.35f, true);
   Button(c, 22, 322, 112, 24, "Equipment", false, Face::Label, 14);
   Button(c, 22, 400, 112, 24, "Done", false, Face::Label, 14);
   return c;
