@@ -149,7 +149,7 @@ const TBrokenMap kMaps[] = {
        Record(d, 6481, 3, "", {"Empty"}).Condition = 0;  // a crime to rob, yet unbreakable
        Record(d, 13772, 9, "book 43");                   // wall writing without its decal
        Record(d, 9078, 7, "message (burnt)");            // fire-struck, nothing to strike
-       d.Cells[5555].Tile_Code = 5;  // a door with no record behind it
+       d.Cells[5555].Tile_Code = 5;                      // a door with no record behind it
        Record(d, 1814, 16, "activate_qt 7");
        d.Cells[1814].Barrier = 1;
      }},
@@ -207,6 +207,9 @@ TEST(MapChecks, EveryBrokenWorldRuleIsReportedWithMapCellAndRule) {
       "record",
       "map \"22\" cell 10051 (51,100): a lighthouse brazier (event 14) needs an object picture",
       "map \"32\"",  // absent: nothing about it
+      "the world's maps lack \"32\"",
+      "map \"14_basement\" cell 4316 (16,43): the pad leads to \"51\", which is not among the "
+      "world's maps",
       "map \"goblin_cit_l1\" cell 4235 (35,42): the goblin curse (event 13) sets this floor alight",
       "map \"goblin_cit_l2\" cell 2066 (66,20): damaging a totem is a crime only while it is whole",
       "map \"goblin_cit_l2\" cell 2671 (71,26): a totem needs a picture of a breakable material",

@@ -46,6 +46,23 @@ const TQuickPlace kQuickPlaces[] = {{1, "35", 4071}, {2, "14", 12242}, {3, "35",
                                     {4, "34", 2096}, {5, "32", 14779}, {6, "22", 13484},
                                     {7, "43", 2014}, {8, "44", 13722}};
 
+// The maps of the world: every key the game names and every place the world's story goes.
+const char* const kWorldKeys[] = {"35",
+                                  "34",
+                                  "14",
+                                  "14_basement",
+                                  "22",
+                                  "32",
+                                  "43",
+                                  "44",
+                                  "to",
+                                  "51",
+                                  "52",
+                                  "goblin_cit_l1",
+                                  "goblin_cit_l2",
+                                  "bs",
+                                  "shadowmirk_l1"};
+
 // A cell whose record the game looks up by number; tc 0 takes any code.
 struct TFixedRecord {
   const char* key;
@@ -315,6 +332,9 @@ class TWorldCheck {
     }
     Fixed();
     Quick_Travel();
+    for (const char* key : kWorldKeys)
+      if (!View(key))
+        report_.Fail(workDir_ + "/data", 0, std::string("the world's maps lack \"") + key + "\"");
   }
 
  private:
@@ -376,7 +396,7 @@ class TWorldCheck {
       if (c.Tile_Code == TC_STEP_TRIGGER && Has_Word(r.Script, "map_port")) {
         const std::string key = Arg_Text(r.Script, "map_port");
         const std::vector<int> to = Args_Of(r.Script, "move_player");
-        const TMapView* target = View(key);
+        const TMapView* target = Target(v, r.Tile, key, "the pad");
         if (target && !to.empty()) Arrival(v, r.Tile, *target, to.front(), "the pad's arrival");
       }
     }
@@ -398,8 +418,8 @@ class TWorldCheck {
       Fail(v, r.Tile, "the portal's target \"" + r.Description + "\" is not a map key");
       return;
     }
-    const TMapView* target = View(r.Description);
-    if (!target) return;                 // a map not yet in the folder
+    const TMapView* target = Target(v, r.Tile, r.Description, "the portal");
+    if (!target) return;
     if (r.Description2.empty()) return;  // the target's start cell, checked there
     char* end = nullptr;
     const long cell = std::strtol(r.Description2.c_str(), &end, 10);
@@ -408,6 +428,15 @@ class TWorldCheck {
       return;
     }
     Arrival(v, r.Tile, *target, int(cell), "the portal's arrival");
+  }
+
+  // The map a way out leads to; none, reported, when the world's folder lacks it.
+  const TMapView* Target(const TMapView& from, int cell, const std::string& key,
+                         const std::string& what) {
+    const TMapView* target = View(key);
+    if (!target)
+      Fail(from, cell, what + " leads to \"" + key + "\", which is not among the world's maps");
+    return target;
   }
 
   void Arrival(const TMapView& from, int cell, const TMapView& target, int arrival,
@@ -430,7 +459,10 @@ class TWorldCheck {
     const TEdge edges[] = {
         {h.North, "north"}, {h.South, "south"}, {h.West, "west"}, {h.East, "east"}};
     for (int e = 0; e < 4; ++e) {
-      const TMapView* target = edges[e].key.empty() ? nullptr : View(edges[e].key);
+      const TMapView* target =
+          edges[e].key.empty()
+              ? nullptr
+              : Target(v, -1, edges[e].key, std::string("the ") + edges[e].name + " edge");
       if (!target) continue;
       for (int i = 0; i < MAP_CELLS; ++i) {
         const int col = Column_Of(i), row = Row_Of(i);
