@@ -248,6 +248,12 @@ void Init_Text_Tables() {
   }
 }
 
+std::string Quest_Opening(int q) {
+  for (const TQuestEntry& e : Quest_Entries)
+    if (e.Id == q && e.Opening) return e.Opening;
+  return {};
+}
+
 int Find_Effect(const std::string& name) {
   for (int i = 1; i <= EFFECT_TOTAL; ++i) {
     if (!EFFECT_DESCRIPTION[i].empty() && EFFECT_DESCRIPTION[i] == name) return i;

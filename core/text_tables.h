@@ -105,6 +105,8 @@ extern std::array<std::string, SKILL_TOTAL + 1> Skill_Name;
 extern std::array<std::string, SKILL_TOTAL + 1> Skill_TechName;
 // Journal text of each quest, 1..100 ("" for quests without one).
 extern std::array<std::string, QUEST_TOTAL + 1> Quest_TX;
+// The fixed opening words of quest q's journal text ("" for quests without one).
+std::string Quest_Opening(int q);
 // Experience for finishing each quest, 1..100.
 extern std::array<int, QUEST_TOTAL + 1> Quest_XP;
 // Names of the diseases, 1..7 (disease d is bit d of TEntity.FLAG_AILMENT).

@@ -1,0 +1,216 @@
+// The story as a whole: who gives and who finishes each quest of the journal, where the
+// four goblin keys come from, and whether each of the three endings can be reached.
+#include <map>
+#include <set>
+
+#include "items/item_sheet.h"
+#include "script/script.h"
+#include "tools/contentcheck/story.h"
+
+namespace cc {
+
+namespace {
+
+using TState = std::pair<int, int>;  // quest, state
+
+// One place that can run a script or hand over an item.
+struct TSource {
+  std::string where;             // for reports
+  std::string script;            // empty for a container's store
+  bool container = false;        // a store: its item can be taken once
+  bool once = false;             // a creature's death or a line that removes itself
+  std::set<TState> guards;       // states that stop it (tree deny filters, cond_not_quest)
+  std::set<std::string> holds;   // a container's items
+};
+
+std::set<TState> Writes(const std::vector<std::string>& tok) {
+  std::set<TState> w;
+  for (std::size_t i = 0; i + 2 < tok.size(); ++i)
+    if (tok[i] == "quest") w.insert({Script_Number(tok[i + 1]), Script_Number(tok[i + 2])});
+  return w;
+}
+
+// Whether the script hands over `item` (by give_item or drop_item); the cond_not_quest
+// tests before it guard it.
+bool Hands_Over(const std::vector<std::string>& tok, const std::string& item,
+                std::set<TState>* guards) {
+  std::set<TState> before;
+  for (std::size_t i = 0; i + 1 < tok.size(); ++i) {
+    if (tok[i] == "cond_not_quest" && i + 2 < tok.size())
+      before.insert({Script_Number(tok[i + 1]), Script_Number(tok[i + 2])});
+    if ((tok[i] == "give_item" || tok[i] == "drop_item") && tok[i + 1] == item) {
+      if (guards) guards->insert(before.begin(), before.end());
+      return true;
+    }
+  }
+  return false;
+}
+
+// The position of `keyword n` in the line, or npos.
+std::size_t Find(const std::vector<std::string>& tok, const std::string& keyword,
+                 const std::string& arg) {
+  for (std::size_t i = 0; i + 1 < tok.size(); ++i)
+    if (tok[i] == keyword && tok[i + 1] == arg) return i;
+  return std::string::npos;
+}
+
+}  // namespace
+
+const std::vector<std::string>& World_Map_Keys() {
+  static const std::vector<std::string> keys = {
+      "35", "34", "14", "14_basement", "43", "44", "to", "22", "32", "51", "52",
+      "goblin_cit_l1", "goblin_cit_l2", "bs", "shadowmirk_l1"};
+  return keys;
+}
+
+void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
+                 const std::string& sheetFile, const std::vector<TMapFile>& maps,
+                 const TStoryFiles& story, TReport& report) {
+  const std::string file = "story";
+  std::vector<TSource> sources;
+  for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r)
+    if (Master_Item[r] && !Master_Item[r]->Script.empty())
+      sources.push_back({sheetFile + ":" + std::to_string(r), Master_Item[r]->Script});
+  std::map<std::string, const TMapFile*> byKey;
+  for (const TMapFile& m : maps) {
+    byKey[m.key] = &m;
+    for (const TTInfoPtr& rec : m.data.Records) {
+      if (!rec) continue;
+      const std::string where = m.path + " cell " + std::to_string(rec->Tile);
+      TSource s{where, rec->Script};
+      s.once = rec->Script.find("destroy_script") != std::string::npos;
+      sources.push_back(s);
+      TSource store{where};
+      store.container = true;
+      for (const auto& item : rec->Item)
+        if (item && !item->Description.empty()) store.holds.insert(item->Description);
+      if (!store.holds.empty()) sources.push_back(store);
+    }
+    for (const TEntityRecord& c : m.data.Creatures) {
+      TSource s{m.path + " creature " + std::to_string(c.ID), c.Script};
+      s.once = true;
+      sources.push_back(s);
+    }
+  }
+  for (const auto& [id, tree] : story.trees)
+    for (const TBranch& b : tree) {
+      if (b.Script.empty()) continue;
+      TSource s{story.treeDir + std::to_string(id) + ".tre branch " + std::to_string(b.BRANCH_ID),
+                b.Script};
+      if (b.QuestNum_Deny > 0) s.guards.insert({b.QuestNum_Deny, b.QuestLev_Deny});
+      sources.push_back(s);
+    }
+  for (const auto* texts : {&story.narratives, &story.books})
+    for (const TStoryEntry& e : *texts) {
+      const std::string script = Split_Story_Text(e.Text, "Name").Script;
+      if (!script.empty())
+        sources.push_back({(texts == &story.books ? story.booksName : story.narrativeName) +
+                               " entry " + std::to_string(e.Number),
+                           script});
+    }
+
+  // Givers and finishers. The program itself gives quest 3 when quest 2 ends, and finishes
+  // 2 (the amulet), 4 and 11 (sales), 23, 52 and 59 (their chests' hooks), 55 and 56
+  // (the keys' stone and the pedestal).
+  const std::set<int> codeGives = {3};
+  const std::set<int> codeFinishes = {2, 4, 11, 23, 52, 55, 56, 59};
+  std::set<int> given(codeGives), finished(codeFinishes);
+  for (const TSource& s : sources)
+    for (const auto& [q, v] : Writes(Tokenize_Script(s.script))) {
+      if (v == 1) given.insert(q);
+      if (v == 9) finished.insert(q);
+    }
+  for (int q = 1; q <= QUEST_TOTAL; ++q) {
+    if (journal[q].empty()) continue;
+    if (!given.count(q))
+      report.Fail(file, 0, "quest " + std::to_string(q) + ": has a journal text but nothing gives it");
+    if (!finished.count(q))
+      report.Fail(file, 0, "quest " + std::to_string(q) + ": has a journal text but nothing finishes it");
+  }
+
+  // Each goblin key: at least one source, every source can hand it over only once, and
+  // any two sources shut each other out.
+  for (const char* colour : {"Gold", "Green", "Red", "Blue"}) {
+    const std::string key = std::string(colour) + " Goblin Key";
+    std::vector<TSource> from;
+    for (const TSource& s : sources) {
+      TSource f = s;
+      if (s.container ? s.holds.count(key) > 0
+                      : Hands_Over(Tokenize_Script(s.script), key, &f.guards))
+        from.push_back(f);
+    }
+    if (from.empty()) {
+      report.Fail(file, 0, "\"" + key + "\": nothing in the world hands it over");
+      continue;
+    }
+    for (const TSource& s : from) {
+      const std::set<TState> w = Writes(Tokenize_Script(s.script));
+      bool selfGuarded = false;
+      for (const TState& g : s.guards) selfGuarded |= w.count(g) > 0;
+      if (!s.container && !s.once && !selfGuarded)
+        report.Fail(file, 0, "\"" + key + "\": " + s.where + " can hand it over more than once");
+    }
+    for (std::size_t a = 0; a < from.size(); ++a)
+      for (std::size_t b = a + 1; b < from.size(); ++b) {
+        auto shuts = [](const TSource& x, const TSource& y) {
+          for (const TState& w : Writes(Tokenize_Script(x.script)))
+            if (y.guards.count(w)) return true;
+          return false;
+        };
+        if (!shuts(from[a], from[b]) || !shuts(from[b], from[a]))
+          report.Fail(file, 0, "\"" + key + "\": both " + from[a].where + " and " + from[b].where +
+                                   " can hand it over in one game");
+      }
+  }
+
+  // The endings. The stone takes the four keys; the Crux lies in a store; the pedestal and
+  // the mirror test for it before their events; the pedestal's map can be reached; the
+  // revived Chancellor's tree ends the good way.
+  auto script_with = [&](const std::string& event, bool needsCrux) -> const TSource* {
+    for (const TSource& s : sources) {
+      const std::vector<std::string> tok = Tokenize_Script(s.script);
+      const std::size_t at = Find(tok, "cond_special", event);
+      if (at == std::string::npos) continue;
+      if (!needsCrux) return &s;
+      const std::size_t crux = Find(tok, "cond_item", "Crux of Ages");
+      if (crux != std::string::npos && crux < at) return &s;
+    }
+    return nullptr;
+  };
+  if (!script_with("4", false))
+    report.Fail(file, 0, "event 4: no map script lets the four keys open the Citadel");
+  bool crux = false;
+  for (const TSource& s : sources) crux |= s.container && s.holds.count("Crux of Ages") > 0;
+  if (!crux) report.Fail(file, 0, "the Crux of Ages lies in no store of any map");
+  const TSource* pedestal = script_with("7", true);
+  if (!pedestal)
+    report.Fail(file, 0, "event 7: no map script sets the Crux on the pedestal after testing for it");
+  if (!script_with("6", true))
+    report.Fail(file, 0, "event 6: no map script gives the Crux to the mirror after testing for it");
+  bool goodEnd = false;
+  if (const auto it = story.trees.find(89); it != story.trees.end())
+    for (const TBranch& b : it->second) goodEnd |= b.Script == "screen_fade_out ; cond_special 8";
+  if (!goodEnd) report.Fail(file, 0, "event 8: the revived Chancellor's tree has no way to end the game");
+  if (pedestal) {
+    // The pedestal's map: a portal or a scripted move from another map must lead there.
+    std::string pedestalKey;
+    for (const TMapFile& m : maps)
+      if (pedestal->where.compare(0, m.path.size(), m.path) == 0) pedestalKey = m.key;
+    bool reached = false;
+    for (const TMapFile& m : maps) {
+      if (m.key == pedestalKey) continue;
+      for (const TTInfoPtr& rec : m.data.Records) {
+        if (!rec) continue;
+        const bool portal = rec->Tile >= 0 && rec->Tile < int(m.data.Cells.size()) &&
+                            m.data.Cells[rec->Tile].Tile_Code == 6;
+        reached |= portal && rec->Description == pedestalKey;
+        const std::vector<std::string> tok = Tokenize_Script(rec->Script);
+        reached |= Find(tok, "map_port", pedestalKey) != std::string::npos;
+      }
+    }
+    if (!reached)
+      report.Fail(file, 0, "event 7: nothing leads to map \"" + pedestalKey + "\", where the pedestal stands");
+  }
+}
+
+}  // namespace cc
