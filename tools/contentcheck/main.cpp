@@ -15,6 +15,7 @@
 #include "platform/stream.h"
 #include "resources/archives.h"
 #include "tools/contentcheck/report.h"
+#include "tools/contentcheck/story.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
   cc::Check_Creatures(creatureName, creatures, workDir, maps, report);
   cc::Check_Maps(workDir, maps, creatures, report);
   cc::Check_Premades(workDir, report);
+  cc::Check_Story_Content(workDir, sheetName, creatures, maps, report);
 
   for (const std::string& l : report.Lines()) std::printf("%s\n", l.c_str());
   if (report.Failures() > 0) {

@@ -17,34 +17,48 @@ constexpr std::size_t kMaxTokens = 49;
 // K merchant key, C creature ID, S skill, L skill-book mark, E event.
 const std::map<std::string, std::string>& Arguments() {
   static const std::map<std::string, std::string> table = {
-      {"activate_qt", "N"},   {"add_gold", "N"},       {"alert_npcs", ""},
-      {"all_quests", ""},     {"areacheck", ""},       {"book", "B"},
-      {"cleric_dehex", ""},   {"cleric_heal", ""},     {"close_door", "N"},
-      {"close_port", "N"},    {"commit_crime", ""},    {"condition", "TTT"},
-      {"cond_detected", "N"}, {"cond_gold", "N"},      {"cond_health", ""},
-      {"cond_item", "I"},     {"cond_mana", ""},       {"cond_not_quest", "QN"},
-      {"cond_quest", "QN"},   {"cond_special", "E"},   {"cond_spot", ""},
-      {"cond_state", "NN"},   {"convert", "I"},        {"convert_tile", "N"},
-      {"cure_disease", "N"},  {"cure_poison", "N"},    {"curse", ""},
-      {"delay", "N"},         {"destroy_obj", "N"},    {"destroy_script", ""},
-      {"det_keg", "N"},       {"disease", "N"},        {"display", "T"},
-      {"drama", ""},          {"drop_loot", ""},       {"drop_item", "I"},
-      {"drop_ent", "CN"},     {"effect", "TN"},        {"full_restore", ""},
-      {"give_item", "I"},     {"gfx", "TNN"},          {"heal", "NN"},
-      {"init_trade", "K"},    {"kill_narrative", "R"}, {"kill_quest", "Q"},
-      {"learn", ""},          {"learn_book", "L"},     {"map", "M"},
-      {"map_port", "M"},      {"message", "T"},        {"move_player", "N"},
-      {"narrative", "R"},     {"no_crime", ""},        {"notebox", "B"},
-      {"npc_die", "C"},       {"npc_disp_change", "CN"}, {"poison", "N"},
-      {"port_to", "N"},       {"quest", "QN"},         {"quest_step", "Q"},
-      {"remove", ""},         {"remove_barrier", "N"}, {"remove_gold", "N"},
-      {"remove_item", "I"},   {"remove_npc", "C"},     {"rename_item", "II"},
-      {"rent_room", "NN"},    {"restore", "N"},        {"screen_fade_in", ""},
-      {"screen_fade_out", ""}, {"spell", "TN"},        {"sound", "T"},
-      {"strip_items", ""},    {"teach_skill", "TS"},   {"time", ""},
-      {"to_flask", ""},       {"toggle_port", "N"},    {"toggle_switch", ""},
-      {"toggle_obj", "N"},    {"trauma", "N"},         {"trap", ""},
-      {"trigger_talk", "C"},  {"unlocked_with", "I"},  {"updatezones", ""}};
+      {"activate_qt", "N"},   {"add_gold", "N"},
+      {"alert_npcs", ""},     {"all_quests", ""},
+      {"areacheck", ""},      {"book", "B"},
+      {"cleric_dehex", ""},   {"cleric_heal", ""},
+      {"close_door", "N"},    {"close_port", "N"},
+      {"commit_crime", ""},   {"condition", "TTT"},
+      {"cond_detected", "N"}, {"cond_gold", "N"},
+      {"cond_health", ""},    {"cond_item", "I"},
+      {"cond_mana", ""},      {"cond_not_quest", "QN"},
+      {"cond_quest", "QN"},   {"cond_special", "E"},
+      {"cond_spot", ""},      {"cond_state", "NN"},
+      {"convert", "I"},       {"convert_tile", "N"},
+      {"cure_disease", "N"},  {"cure_poison", "N"},
+      {"curse", ""},          {"delay", "N"},
+      {"destroy_obj", "N"},   {"destroy_script", ""},
+      {"det_keg", "N"},       {"disease", "N"},
+      {"display", "T"},       {"drama", ""},
+      {"drop_loot", ""},      {"drop_item", "I"},
+      {"drop_ent", "CN"},     {"effect", "TN"},
+      {"full_restore", ""},   {"give_item", "I"},
+      {"gfx", "TNN"},         {"heal", "NN"},
+      {"init_trade", "K"},    {"kill_narrative", "R"},
+      {"kill_quest", "Q"},    {"learn", ""},
+      {"learn_book", "L"},    {"map", "M"},
+      {"map_port", "M"},      {"message", "T"},
+      {"move_player", "N"},   {"narrative", "R"},
+      {"no_crime", ""},       {"notebox", "B"},
+      {"npc_die", "C"},       {"npc_disp_change", "CN"},
+      {"poison", "N"},        {"port_to", "N"},
+      {"quest", "QN"},        {"quest_step", "Q"},
+      {"remove", ""},         {"remove_barrier", "N"},
+      {"remove_gold", "N"},   {"remove_item", "I"},
+      {"remove_npc", "C"},    {"rename_item", "II"},
+      {"rent_room", "NN"},    {"restore", "N"},
+      {"screen_fade_in", ""}, {"screen_fade_out", ""},
+      {"spell", "TN"},        {"sound", "T"},
+      {"strip_items", ""},    {"teach_skill", "TS"},
+      {"time", ""},           {"to_flask", ""},
+      {"toggle_port", "N"},   {"toggle_switch", ""},
+      {"toggle_obj", "N"},    {"trauma", "N"},
+      {"trap", ""},           {"trigger_talk", "C"},
+      {"unlocked_with", "I"}, {"updatezones", ""}};
   return table;
 }
 
@@ -68,13 +82,20 @@ const char* const kLarvaeHook = "quest_step 66 ; cond_special 15 ; quest 65 9";
 
 std::string Place_Name(TScriptPlace place) {
   switch (place) {
-    case TScriptPlace::Item: return "item script";
-    case TScriptPlace::Record: return "map script";
-    case TScriptPlace::Portal: return "portal script";
-    case TScriptPlace::Creature: return "creature script";
-    case TScriptPlace::Tree: return "tree script";
-    case TScriptPlace::Narrative: return "narrative script";
-    case TScriptPlace::Book: return "book script";
+    case TScriptPlace::Item:
+      return "item script";
+    case TScriptPlace::Record:
+      return "map script";
+    case TScriptPlace::Portal:
+      return "portal script";
+    case TScriptPlace::Creature:
+      return "creature script";
+    case TScriptPlace::Tree:
+      return "tree script";
+    case TScriptPlace::Narrative:
+      return "narrative script";
+    case TScriptPlace::Book:
+      return "book script";
   }
   return "script";
 }
@@ -177,7 +198,8 @@ void Lint_Script(const std::string& file, int row, const std::string& owner,
     if ((word == "quest" || word == "quest_step" || word == "kill_quest") && !args.empty()) {
       const int q = Script_Number(args[0]);
       const bool hook = place == TScriptPlace::Tree && line == kLarvaeHook;
-      if (Kept_Quest(q) && !hook) fail("\"" + word + "\" writes quest " + args[0] + ", which the program keeps");
+      if (Kept_Quest(q) && !hook)
+        fail("\"" + word + "\" writes quest " + args[0] + ", which the program keeps");
     }
     if (word == "cond_special" && !args.empty() && Ends_Line(Script_Number(args[0]))) {
       // A trigger that must go away has to say so before the event ends its line.
@@ -204,8 +226,8 @@ void Lint_All_Scripts(const std::string& sheetFile, const std::vector<TMapFile>&
                   portal ? TScriptPlace::Portal : TScriptPlace::Record, ctx, report);
     }
     for (const TEntityRecord& c : m.data.Creatures)
-      Lint_Script(m.path, 0, "creature " + std::to_string(c.ID), c.Script,
-                  TScriptPlace::Creature, ctx, report);
+      Lint_Script(m.path, 0, "creature " + std::to_string(c.ID), c.Script, TScriptPlace::Creature,
+                  ctx, report);
   }
   for (const auto& [id, tree] : story.trees)
     for (const TBranch& b : tree)

@@ -31,11 +31,11 @@ TStoryFiles Load_Story_Files(const std::string& dir, TReport& report);
 
 // What script references are checked against.
 struct TLintContext {
-  std::set<std::string> items;     // item sheet names
-  std::set<std::string> maps;      // map keys; empty: map keys are not checked
-  std::set<int> creatures;         // creature IDs; empty: not checked
+  std::set<std::string> items;      // item sheet names
+  std::set<std::string> maps;       // map keys; empty: map keys are not checked
+  std::set<int> creatures;          // creature IDs; empty: not checked
   std::set<int> narratives, books;  // entry numbers
-  bool checkTexts = true;          // narrative and book numbers are checked
+  bool checkTexts = true;           // narrative and book numbers are checked
 };
 enum class TScriptPlace { Item, Record, Portal, Creature, Tree, Narrative, Book };
 
@@ -70,5 +70,11 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
                  const TStoryFiles& story, TReport& report);
 // The fifteen map keys of the world.
 const std::vector<std::string>& World_Map_Keys();
+
+// All of the above over the game's own story files, the world maps of workDir/data
+// and the creature table's text.
+void Check_Story_Content(const std::string& workDir, const std::string& sheetFile,
+                         const std::string& creatureTable, const std::vector<TMapFile>& maps,
+                         TReport& report);
 
 }  // namespace cc

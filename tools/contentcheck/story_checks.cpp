@@ -15,12 +15,13 @@ using TState = std::pair<int, int>;  // quest, state
 
 // One place that can run a script or hand over an item.
 struct TSource {
-  std::string where;             // for reports
-  std::string script;            // empty for a container's store
-  bool container = false;        // a store: its item can be taken once
-  bool once = false;             // a creature's death or a line that removes itself
-  std::set<TState> guards;       // states that stop it (tree deny filters, cond_not_quest)
-  std::set<std::string> holds;   // a container's items
+  explicit TSource(std::string w, std::string s = {}) : where(std::move(w)), script(std::move(s)) {}
+  std::string where;            // for reports
+  std::string script;           // empty for a container's store
+  bool container = false;       // a store: its item can be taken once
+  bool once = false;            // a creature's death or a line that removes itself
+  std::set<TState> guards;      // states that stop it (tree deny filters, cond_not_quest)
+  std::set<std::string> holds;  // a container's items
 };
 
 std::set<TState> Writes(const std::vector<std::string>& tok) {
@@ -57,9 +58,21 @@ std::size_t Find(const std::vector<std::string>& tok, const std::string& keyword
 }  // namespace
 
 const std::vector<std::string>& World_Map_Keys() {
-  static const std::vector<std::string> keys = {
-      "35", "34", "14", "14_basement", "43", "44", "to", "22", "32", "51", "52",
-      "goblin_cit_l1", "goblin_cit_l2", "bs", "shadowmirk_l1"};
+  static const std::vector<std::string> keys = {"35",
+                                                "34",
+                                                "14",
+                                                "14_basement",
+                                                "43",
+                                                "44",
+                                                "to",
+                                                "22",
+                                                "32",
+                                                "51",
+                                                "52",
+                                                "goblin_cit_l1",
+                                                "goblin_cit_l2",
+                                                "bs",
+                                                "shadowmirk_l1"};
   return keys;
 }
 
@@ -70,24 +83,24 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
   std::vector<TSource> sources;
   for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r)
     if (Master_Item[r] && !Master_Item[r]->Script.empty())
-      sources.push_back({sheetFile + ":" + std::to_string(r), Master_Item[r]->Script});
+      sources.emplace_back(sheetFile + ":" + std::to_string(r), Master_Item[r]->Script);
   std::map<std::string, const TMapFile*> byKey;
   for (const TMapFile& m : maps) {
     byKey[m.key] = &m;
     for (const TTInfoPtr& rec : m.data.Records) {
       if (!rec) continue;
       const std::string where = m.path + " cell " + std::to_string(rec->Tile);
-      TSource s{where, rec->Script};
+      TSource s(where, rec->Script);
       s.once = rec->Script.find("destroy_script") != std::string::npos;
       sources.push_back(s);
-      TSource store{where};
+      TSource store(where);
       store.container = true;
       for (const auto& item : rec->Item)
         if (item && !item->Description.empty()) store.holds.insert(item->Description);
       if (!store.holds.empty()) sources.push_back(store);
     }
     for (const TEntityRecord& c : m.data.Creatures) {
-      TSource s{m.path + " creature " + std::to_string(c.ID), c.Script};
+      TSource s(m.path + " creature " + std::to_string(c.ID), c.Script);
       s.once = true;
       sources.push_back(s);
     }
@@ -95,8 +108,8 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
   for (const auto& [id, tree] : story.trees)
     for (const TBranch& b : tree) {
       if (b.Script.empty()) continue;
-      TSource s{story.treeDir + std::to_string(id) + ".tre branch " + std::to_string(b.BRANCH_ID),
-                b.Script};
+      TSource s(story.treeDir + std::to_string(id) + ".tre branch " + std::to_string(b.BRANCH_ID),
+                b.Script);
       if (b.QuestNum_Deny > 0) s.guards.insert({b.QuestNum_Deny, b.QuestLev_Deny});
       sources.push_back(s);
     }
@@ -104,9 +117,9 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
     for (const TStoryEntry& e : *texts) {
       const std::string script = Split_Story_Text(e.Text, "Name").Script;
       if (!script.empty())
-        sources.push_back({(texts == &story.books ? story.booksName : story.narrativeName) +
-                               " entry " + std::to_string(e.Number),
-                           script});
+        sources.emplace_back((texts == &story.books ? story.booksName : story.narrativeName) +
+                                 " entry " + std::to_string(e.Number),
+                             script);
     }
 
   // Givers and finishers. The program itself gives quest 3 when quest 2 ends, and finishes
@@ -123,9 +136,11 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
   for (int q = 1; q <= QUEST_TOTAL; ++q) {
     if (journal[q].empty()) continue;
     if (!given.count(q))
-      report.Fail(file, 0, "quest " + std::to_string(q) + ": has a journal text but nothing gives it");
+      report.Fail(file, 0,
+                  "quest " + std::to_string(q) + ": has a journal text but nothing gives it");
     if (!finished.count(q))
-      report.Fail(file, 0, "quest " + std::to_string(q) + ": has a journal text but nothing finishes it");
+      report.Fail(file, 0,
+                  "quest " + std::to_string(q) + ": has a journal text but nothing finishes it");
   }
 
   // Each goblin key: at least one source, every source can hand it over only once, and
@@ -158,8 +173,9 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
           return false;
         };
         if (!shuts(from[a], from[b]) || !shuts(from[b], from[a]))
-          report.Fail(file, 0, "\"" + key + "\": both " + from[a].where + " and " + from[b].where +
-                                   " can hand it over in one game");
+          report.Fail(file, 0,
+                      "\"" + key + "\": both " + from[a].where + " and " + from[b].where +
+                          " can hand it over in one game");
       }
   }
 
@@ -184,13 +200,16 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
   if (!crux) report.Fail(file, 0, "the Crux of Ages lies in no store of any map");
   const TSource* pedestal = script_with("7", true);
   if (!pedestal)
-    report.Fail(file, 0, "event 7: no map script sets the Crux on the pedestal after testing for it");
+    report.Fail(file, 0,
+                "event 7: no map script sets the Crux on the pedestal after testing for it");
   if (!script_with("6", true))
-    report.Fail(file, 0, "event 6: no map script gives the Crux to the mirror after testing for it");
+    report.Fail(file, 0,
+                "event 6: no map script gives the Crux to the mirror after testing for it");
   bool goodEnd = false;
   if (const auto it = story.trees.find(89); it != story.trees.end())
     for (const TBranch& b : it->second) goodEnd |= b.Script == "screen_fade_out ; cond_special 8";
-  if (!goodEnd) report.Fail(file, 0, "event 8: the revived Chancellor's tree has no way to end the game");
+  if (!goodEnd)
+    report.Fail(file, 0, "event 8: the revived Chancellor's tree has no way to end the game");
   if (pedestal) {
     // The pedestal's map: a portal or a scripted move from another map must lead there.
     std::string pedestalKey;
@@ -209,8 +228,58 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
       }
     }
     if (!reached)
-      report.Fail(file, 0, "event 7: nothing leads to map \"" + pedestalKey + "\", where the pedestal stands");
+      report.Fail(
+          file, 0,
+          "event 7: nothing leads to map \"" + pedestalKey + "\", where the pedestal stands");
   }
+}
+
+}  // namespace cc
+
+namespace cc {
+
+void Check_Story_Content(const std::string& workDir, const std::string& sheetFile,
+                         const std::string& creatureTable, const std::vector<TMapFile>& maps,
+                         TReport& report) {
+  const TStoryFiles story = Load_Story_Files("", report);
+  // Only the world's maps: the test fixtures beside them carry scripts for other texts.
+  std::vector<TMapFile> world;
+  const std::string dataDir = workDir + "/data/";
+  for (const TMapFile& m : maps)
+    if (m.path.compare(0, dataDir.size(), dataDir) == 0) world.push_back(m);
+
+  TLintContext ctx;
+  for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r)
+    if (Master_Item[r]) ctx.items.insert(Master_Item[r]->Description);
+  ctx.maps.insert(World_Map_Keys().begin(), World_Map_Keys().end());
+  for (const TMapFile& m : world) ctx.maps.insert(m.key);
+  // The creature table: the second field of each row after the heading is the ID.
+  std::size_t at = creatureTable.find('\n');
+  while (at != std::string::npos && at + 1 < creatureTable.size()) {
+    const std::size_t end = creatureTable.find('\n', at + 1);
+    const std::string row =
+        creatureTable.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+    const std::size_t comma = row.find(',');
+    if (comma != std::string::npos) {
+      const int id = Script_Number(row.substr(comma + 1));
+      if (id > 0) ctx.creatures.insert(id);
+    }
+    at = end;
+  }
+  for (const TStoryEntry& e : story.narratives) ctx.narratives.insert(e.Number);
+  for (const TStoryEntry& e : story.books) ctx.books.insert(e.Number);
+  ctx.checkTexts = story.haveNarratives && story.haveBooks;
+
+  Lint_All_Scripts(sheetFile, world, story, ctx, report);
+  Check_Trees(story, report);
+  Check_Journal("journal", Quest_TX, report);
+  Check_Story_Texts(sheetFile, story, report);
+  // The story needs every world map; until all are built it waits.
+  std::set<std::string> built;
+  for (const TMapFile& m : world) built.insert(m.key);
+  bool whole = true;
+  for (const std::string& k : World_Map_Keys()) whole &= built.count(k) > 0;
+  if (whole) Check_Story(Quest_TX, sheetFile, world, story, report);
 }
 
 }  // namespace cc

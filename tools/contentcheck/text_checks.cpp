@@ -28,7 +28,8 @@ void Check_Journal(const std::string& journalName,
     const std::string& text = texts[q];
     const std::string entry = "quest " + std::to_string(q) + ": ";
     if (opening.empty()) {
-      if (!text.empty()) report.Fail(journalName, q, entry + "a journal text for a quest without one");
+      if (!text.empty())
+        report.Fail(journalName, q, entry + "a journal text for a quest without one");
       continue;
     }
     if (text.compare(0, opening.size(), opening) != 0)
@@ -83,8 +84,9 @@ void Check_Story_Texts(const std::string& sheetFile, const TStoryFiles& story, T
     if (mark == 0) continue;
     byMark[mark].push_back(r);
     if (book == 0)
-      report.Fail(sheetFile, r, "\"" + Master_Item[r]->Description + "\": teaches mark " +
-                                    std::to_string(mark) + " without a book to read");
+      report.Fail(sheetFile, r,
+                  "\"" + Master_Item[r]->Description + "\": teaches mark " + std::to_string(mark) +
+                      " without a book to read");
     else
       byBook[book].push_back(r);
   }

@@ -113,8 +113,8 @@ TStoryFiles Load_Story_Files(const std::string& dir, TReport& report) {
   story.narrativeName = prefix + "narrative.txt";
   story.booksName = prefix + "books.txt";
   story.treeDir = prefix;
-  auto texts = [&](const std::string& name, const std::string& shown,
-                   std::vector<TStoryEntry>& out, bool& have) {
+  auto texts = [&](const std::string& name, const std::string& shown, std::vector<TStoryEntry>& out,
+                   bool& have) {
     std::string bytes, why;
     if (!read(name, bytes)) {
       report.Fail(shown, 0, "the text file is missing");
@@ -151,15 +151,16 @@ void Check_Trees(const TStoryFiles& story, TReport& report) {
       report.Fail(file, 0, "branch 1: the later meetings' entry (branch 1, node 1) is missing");
 
     // Walk from both entries; each statement is checked once.
-    std::set<int> seen;
-    std::vector<int> todo = {0, 1};
+    std::set<int> seen, nodes;
+    std::vector<int> todo = {1, 0};  // the first meeting first
     while (!todo.empty()) {
       int branch = todo.back();
       todo.pop_back();
       if (!seen.insert(branch).second) continue;
       const TBranch* rec = Last_Of_Branch(tree, branch);
       if (!rec) {
-        report.Fail(file, 0, "branch " + std::to_string(branch) + ": reached, but no record carries it");
+        report.Fail(file, 0,
+                    "branch " + std::to_string(branch) + ": reached, but no record carries it");
         continue;
       }
       int node = rec->Child_Node;
@@ -167,8 +168,9 @@ void Check_Trees(const TStoryFiles& story, TReport& report) {
         branch = -node;
         rec = Last_Of_Branch(tree, branch);
         if (!rec) {
-          report.Fail(file, 0, "branch " + std::to_string(branch) +
-                                   ": a response goes on there, but no record carries it");
+          report.Fail(file, 0,
+                      "branch " + std::to_string(branch) +
+                          ": a response goes on there, but no record carries it");
           continue;
         }
         node = rec->Child_Node;
@@ -177,9 +179,11 @@ void Check_Trees(const TStoryFiles& story, TReport& report) {
       const std::string where = "branch " + std::to_string(branch);
       if (rec->Statement.empty() || rec->Statement[0] == '\n') continue;  // the talk ends
       if (node < 0) {
-        report.Fail(file, 0, where + ": its statement leads to a negative node, which is never followed");
+        report.Fail(file, 0,
+                    where + ": its statement leads to a negative node, which is never followed");
         continue;
       }
+      if (!nodes.insert(node).second) continue;  // its responses are checked already
       std::vector<const TBranch*> offered;
       for (const TBranch& b : tree)
         if (b.NODE_ID == node) offered.push_back(&b);
@@ -191,18 +195,20 @@ void Check_Trees(const TStoryFiles& story, TReport& report) {
         fewest = std::min(fewest, n);
       }
       if (most > kMaxOffered)
-        report.Fail(file, 0, where + ": up to " + std::to_string(most) +
-                                 " responses offered at once under node " + std::to_string(node) +
-                                 ", more than 5");
+        report.Fail(file, 0,
+                    where + ": up to " + std::to_string(most) +
+                        " responses offered at once under node " + std::to_string(node) +
+                        ", more than 5");
       if (fewest == 0)
-        report.Fail(file, 0, where + ": " + Text_Of(rec->Statement) +
-                                 " can leave the player with no response but END (node " +
-                                 std::to_string(node) + ")");
+        report.Fail(file, 0,
+                    where + ": " + Text_Of(rec->Statement) +
+                        " can leave the player with no response but END (node " +
+                        std::to_string(node) + ")");
       for (const TBranch* b : offered) {
         if (b->Response.empty())
-          report.Fail(file, 0, "branch " + std::to_string(b->BRANCH_ID) +
-                                   ": offered under node " + std::to_string(node) +
-                                   " with an empty response");
+          report.Fail(file, 0,
+                      "branch " + std::to_string(b->BRANCH_ID) + ": offered under node " +
+                          std::to_string(node) + " with an empty response");
         todo.push_back(b->BRANCH_ID);
       }
     }
@@ -210,14 +216,16 @@ void Check_Trees(const TStoryFiles& story, TReport& report) {
 
   // The hooks the program calls through the trees.
   auto hook = [&](int id, const std::string& rule, bool ok) {
-    if (story.trees.count(id) && !ok) report.Fail(story.treeDir + std::to_string(id) + ".tre", 0, rule);
+    if (story.trees.count(id) && !ok)
+      report.Fail(story.treeDir + std::to_string(id) + ".tre", 0, rule);
   };
   auto tree = [&](int id) -> const std::vector<TBranch>& {
     static const std::vector<TBranch> none;
     const auto it = story.trees.find(id);
     return it == story.trees.end() ? none : it->second;
   };
-  hook(79, "the toll response \"cond_special 2\" is missing", Has_Script(tree(79), "cond_special 2"));
+  hook(79, "the toll response \"cond_special 2\" is missing",
+       Has_Script(tree(79), "cond_special 2"));
   hook(89, "the good ending's response \"screen_fade_out ; cond_special 8\" is missing",
        Has_Script(tree(89), "screen_fade_out ; cond_special 8"));
   bool larvae = false;
@@ -229,11 +237,12 @@ void Check_Trees(const TStoryFiles& story, TReport& report) {
        "while quest 66 is 2, is missing",
        larvae);
   const std::pair<int, const char*> merchants[] = {
-      {53, "farwick"}, {54, "abygale"}, {57, "porter"}, {63, "eeru"},   {64, "erik"},
+      {53, "farwick"}, {54, "abygale"}, {57, "porter"},  {63, "eeru"},   {64, "erik"},
       {66, "gunther"}, {70, "krista"},  {71, "gamfari"}, {74, "vekkar"}, {94, "siam"}};
   for (const auto& [id, key] : merchants) {
     bool found = false;
-    for (const TBranch& b : tree(id)) found |= b.Script.find(std::string("init_trade ") + key) != std::string::npos;
+    for (const TBranch& b : tree(id))
+      found |= b.Script.find(std::string("init_trade ") + key) != std::string::npos;
     hook(id, std::string("the trade response \"init_trade ") + key + "\" is missing", found);
   }
 }
