@@ -105,7 +105,7 @@ TEST_F(DialogueTest, WithoutATreeAFixedLineAndNoHistory) {
   ASSERT_TRUE(Talk(Speaker(84)));
   EXPECT_EQ(Lines().back(), "This Acolyte is deep in thought and completely ignores you.");
   EXPECT_EQ(Styles().back(), MSG_WHITE);
-  ASSERT_TRUE(Talk(Speaker(61)));
+  ASSERT_TRUE(Talk(Speaker(78)));
   EXPECT_EQ(Lines().back(), "This person just ignores you. Perhaps they are too busy to chat.");
   EXPECT_EQ(Styles().back(), MSG_BLUE);
   // A damaged tree is named in red and not used at all.
