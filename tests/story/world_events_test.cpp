@@ -103,4 +103,25 @@ TEST_F(WorldEvents, RunePadCarriesThePlayerToTheUpperCityOnceTheAlembicWakes) {
   EXPECT_EQ(Sys.Narrative_Exp[47], 1);
 }
 
+// The dark ending from the Umbral Mirror as the abbey's map carries it: stepping back
+// keeps the Crux, "Do it" gives it to the mirror and ends the game.
+TEST_F(WorldEvents, UmbralMirrorTakesTheCruxAndEndsTheGame) {
+  if (!World_Maps({"shadowmirk_l1"})) GTEST_SKIP() << "the abbey's map is not built yet";
+  ASSERT_EQ(Load_Dungeon_Level("shadowmirk_l1", 0), 1);
+  const TTInfoPtr mirror = TTInfo::Get(5250);
+  ASSERT_TRUE(mirror);
+  Parse_Script(mirror->Script, 5250, 0, 1);  // without the Crux: no question at all
+  EXPECT_EQ(plat::Harness_FrameCount(), 0);
+  Put(1, "Crux of Ages");
+  Input("1 char s\n", 50);  // "Step back"
+  Parse_Script(mirror->Script, 5250, 0, 1);
+  EXPECT_EQ(Player_Inventory[1]->Description, "Crux of Ages");
+  Input("1 char d\n", 400);  // "Do it"
+  plat::UseVirtualClock(16);
+  EXPECT_THROW(Parse_Script(mirror->Script, 5250, 0, 1), plat::TQuitRequest);
+  EXPECT_EQ(Player_Inventory[1]->Description, "");
+  EXPECT_GE(Played("insanity"), 1);
+  plat::UseRealClock();
+}
+
 }  // namespace
