@@ -470,9 +470,18 @@ void AddUiArt(ImageRegistry& r) {
     return c;
   });
   r.Add("Buttons.png", [](const Asset&) {
+    // Some windows write dark labels on it and others white ones: a middle bronze
+    // keeps both legible.
     Canvas c(236, 30);
-    Button(c, 0, 0, 118, 30, "", false);
-    Button(c, 118, 0, 118, 30, "", true);
+    for (int i = 0; i < 2; ++i) {
+      const Col base = i ? C(160, 128, 84) : C(172, 140, 92);
+      const float x = 118.0f * i;
+      c.FillRectV(x, 0, 118, 30, Lit(base, 1.12f), Lit(base, 0.88f));
+      c.FillRect(x, 0, 118, 1, Lit(base, i ? 0.5f : 1.4f));
+      c.FillRect(x, 0, 1, 30, Lit(base, i ? 0.5f : 1.3f));
+      c.FillRect(x, 29, 118, 1, Lit(base, i ? 1.3f : 0.45f));
+      c.FillRect(x + 117, 0, 1, 30, Lit(base, i ? 1.3f : 0.45f));
+    }
     return c;
   });
   r.Add("saveload.png", [](const Asset&) { return SaveLoad(); });
@@ -555,8 +564,11 @@ void AddUiArt(ImageRegistry& r) {
     return c;
   });
   r.Add("Big_Text_Window.png", [](const Asset&) {
+    // Dark ink is written straight onto it (statements from x 230, response rows
+    // from x 222), so the page is light and the frame stays within 6 pixels.
     Canvas c(376, 412);
-    Panel(c, 0, 0, 376, 412, C(36, 32, 40), 161);
+    Panel(c, 0, 0, 376, 412, C(92, 64, 36), 161);
+    Page(c, 6, 6, 364, 400, 162);
     return c;
   });
   r.Add("JournalHeader.png", [](const Asset&) {
@@ -568,6 +580,7 @@ void AddUiArt(ImageRegistry& r) {
   r.Add("response_marker.png", [](const Asset&) {
     Canvas c(8, 8);
     c.Ball(4, 4, 3, 3, C(230, 190, 80), 0.6f);
+    c.OuterOutline(C(70, 44, 18, 220));  // it sits on parchment
     return c;
   });
   r.Add("cursor.png", [](const Asset&) {

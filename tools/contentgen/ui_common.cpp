@@ -33,6 +33,17 @@ void Parchment(Canvas& c, float x, float y, float w, float h, uint32_t seed) {
     }
 }
 
+void Page(Canvas& c, float x, float y, float w, float h, uint32_t seed) {
+  for (int yy = int(y); yy < int(y + h); ++yy)
+    for (int xx = int(x); xx < int(x + w); ++xx) {
+      float edge = std::min(std::min(xx - x, x + w - 1 - xx), std::min(yy - y, y + h - 1 - yy));
+      float n = float(Fbm(xx * 0.03, yy * 0.03, seed, 4));
+      Col col = Lit(pal::Parch, 0.92f + 0.16f * n);
+      if (edge < 10) col = Mix(pal::ParchDark, col, 0.35f + 0.65f * edge / 10);
+      c.Set(xx, yy, col);
+    }
+}
+
 void Slot(Canvas& c, float x, float y, float w, float h) {
   c.FillRect(x, y, w, h, C(22, 18, 16, 230));
   c.FillRect(x, y, w, 1, C(8, 6, 6));

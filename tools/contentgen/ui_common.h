@@ -11,6 +11,8 @@ namespace cg {
 void Panel(Canvas& c, float x, float y, float w, float h, Col body = pal::Panel, uint32_t seed = 1);
 // Parchment with burnt edges.
 void Parchment(Canvas& c, float x, float y, float w, float h, uint32_t seed = 2);
+// Opaque parchment filling the whole rectangle, its border a little darker.
+void Page(Canvas& c, float x, float y, float w, float h, uint32_t seed = 3);
 // A sunken slot for an item cell.
 void Slot(Canvas& c, float x, float y, float w, float h);
 // A raised button with a centred label (lit: the hot version).
