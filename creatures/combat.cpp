@@ -11,14 +11,24 @@
 #include "creatures/spells.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
+#include "items/inventory_window.h"
+#include "items/mixer.h"
+#include "items/paperdoll.h"
+#include "platform/audio.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/system.h"
+#include "resources/archives.h"
 #include "resources/tw_framework.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/pointer.h"
+#include "ui/spell_selector.h"
 #include "ui/windows.h"
+#include "view/assets.h"
 #include "view/effects.h"
 #include "view/render.h"
+#include "view/screen_fx.h"
 #include "world/game_end.h"
 #include "world/geometry.h"
 #include "world/tile.h"
@@ -46,7 +56,95 @@ void Reset_Stand_In_Log() {
   Log().clear();
 }
 
+namespace {
+
+std::string Death_Text_Picture(const std::string& axiom) {
+  if (axiom == "Atheistic") return "DeathText1.png";
+  if (axiom == "Druidic") return "DeathText2.png";
+  if (axiom == "Virtuous") return "DeathText3.png";
+  if (axiom == "Nefarious") return "DeathText4.png";
+  if (axiom == "Agnostic") return "DeathText5.png";
+  return "";  // an axiom of no kind we know shows no words, only the stars and prompt
+}
+
+void Close_Windows_At_Death() {
+  if (GUI_Container) TContainer::Close();
+  if (GUI_Spell) TSpell_Selector::Close();
+  if (GUI_Mixer) TMixer::Close();
+  if (GUI_Stats) GUI_Stats->Close();
+  if (GUI_Inventory) GUI_Inventory->Close();
+  if (GUI_Paperdoll) GUI_Paperdoll->Close();
+}
+
+}  // namespace
+
 int Death_Sequence() {
+  SFX("SFX_Hurt3");
+  Close_Windows_At_Death();
+  if (HeartBeat) plat::PauseChannel(HeartBeat);
+  Sys.Stop_Sound();
+
+  float blackout = 0.0f, words = 0.0f, prompt = 0.0f;
+  bool done = false;
+  const std::string picture_name = Player ? Death_Text_Picture(Player->Axiom) : std::string();
+  const plat::ImagePtr picture =
+      picture_name.empty() ? nullptr : plat::LoadImage(GFXpath + picture_name);
+  TPointStar::Add(250);
+  if (Pointer) Pointer->ClearMouse();
+  plat::FlushKeys();
+
+  Sys.Music_Track[0] = plat::LoadStreamedSound(Sound_File("music/death.ogg"), 0);
+  Sys.Music_Track_Name[0] = "Death Track";
+  if (Sys.Music_Channel) plat::StopChannel(Sys.Music_Channel);
+  Sys.Music_Channel = plat::AllocChannel();
+  if (Sys.Music_Track[0]) {
+    plat::CueSound(Sys.Music_Track[0], Sys.Music_Channel);
+    plat::ResumeChannel(Sys.Music_Channel);
+  }
+  const int start = plat::MilliSecs();
+  if (Player) Player->Frame = 19;
+
+  const std::string press = "Press any key to continue.";
+  while (!done) {
+    const int elapsed = plat::MilliSecs() - start;
+    plat::Cls();
+    if (elapsed < 3000) {
+      Draw_Game_Screen();
+      plat::SetColor(0, 0, 0);
+      plat::SetAlpha(blackout);
+      plat::DrawRect(0, 0, 800, 600);
+    }
+    blackout = std::min(1.0f, blackout + 0.007f);
+    plat::SetColor(255, 255, 255);
+    plat::SetAlpha(blackout);
+    TPointStar::DrawStarField();
+    if (elapsed > 2500 && elapsed < 10000) words = std::min(1.0f, words + 0.003f);
+    if (elapsed > 10000) prompt += 0.01f;
+    plat::SetColor(255, 255, 255);
+    if (picture) {
+      plat::SetAlpha(words);
+      plat::DrawImage(picture, float(400 - plat::ImageWidth(picture) / 2),
+                      float(300 - plat::ImageHeight(picture) / 2));
+    }
+    plat::SetAlpha(std::min(1.0f, prompt));
+    plat::SetImageFont(GameFont);
+    plat::DrawText(press, float(400 - plat::TextWidth(press) / 2), 583.0f);
+    plat::SetAlpha(1.0f);
+    if (elapsed > 2000 && Pointer) {
+      Pointer->UpdatePointer();
+      if (plat::GetChar() != 0 || Pointer->M1 != MOUSE_UP || Pointer->M2 != MOUSE_UP) done = true;
+    } else {
+      // Keys typed while the screen is still deaf would wait in the queue and end it
+      // the moment it starts to listen.
+      while (plat::GetChar() != 0) {
+      }
+    }
+    Sys.Xflip();
+  }
+  // The answering press must not reach the main menu.
+  if (Pointer) Pointer->ClearMouse();
+  plat::FlushKeys();
+  TPointStar::Kill();
   Clear_Game();
   Main_Menu();
   return 0;
