@@ -469,19 +469,30 @@ TEST_F(BodyTest, SupernovaWalksOnWhenItsStrikesRemoveCreatures) {
 }
 
 TEST_F(BodyTest, SupernovaOverKegsThatBlowUpLaterRecordsStrikesOnlyThoseStillStanding) {
-  // Three powder kegs side by side: the first one's explosion can take the others (and
-  // their records) with it while the walk is still under way.
-  for (int t : {1052, 1054, 1056}) {
+  // Record order: keg A, keg B beside it (inside A's blast), keg C out of every other
+  // blast, and a plain post. A's blast sets off B and removes B's record while the
+  // walk is still under way: B is passed over, C and the post are struck.
+  const int kA = 1052, kB = 1053, kC = 1056, kPost = 1250;
+  for (int t : {kA, kB, kC}) {
     TTInfoPtr keg = Object(t);
     keg->Condition = 10;
     Map_Tile[t].Obj = 39;
     Map_Tile[t].Tile_Code = TC_POWDER_KEG;
+    Map_Tile[t].Barrier = BARRIER_SOLID;
   }
-  Object(1250)->Condition = 0;
+  TTInfoPtr post = Object(kPost);
+  post->Condition = 0;
   Cast("Supernova", 6);
-  EXPECT_GE(Heard("Fire_Rush"), 1);
-  EXPECT_LE(Heard("Fire_Rush"), 4);
-  for (const TTInfoPtr& o : Ext_Tile_List) EXPECT_TRUE(Tile_In_Map(o->Tile));
+  EXPECT_EQ(Heard("Fire_Rush"), 3) << "A, C and the post; B was gone before its turn";
+  EXPECT_EQ(Heard("Fire_Burst"), 3) << "one blast per keg";
+  ASSERT_EQ(Ext_Tile_List.size(), 1u);
+  EXPECT_EQ(Ext_Tile_List.front(), post);
+  for (int t : {kA, kB, kC}) {
+    EXPECT_EQ(Map_Tile[t].Tile_Code, TC_NONE) << t;
+    EXPECT_EQ(Map_Tile[t].Obj, 0) << t;
+    EXPECT_EQ(Map_Tile[t].Barrier, BARRIER_NONE) << t;
+  }
+  EXPECT_EQ(Player->Current_HP, 50) << "no keg's blast reaches the caster";
   EXPECT_FALSE(Casting_Spell);
 }
 
