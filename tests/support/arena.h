@@ -1,0 +1,16 @@
+// The sparring arena of the combat and magic runs as the start map of a scratch game.
+#pragma once
+#include <string>
+
+namespace qtest {
+
+// A play folder (as MakePlayFolder makes it) whose start map "35" is the arena fixture,
+// compiled anew from its source under the key "35". Fails the calling test on error.
+void MakeArenaFolder(const std::string& dir);
+
+// The arena's cells: the player's start and the salamander's beside it (it drops loot
+// when it dies).
+constexpr int ARENA_START = 30 + 100 * 176;
+constexpr int ARENA_FOE = 31 + 100 * 176;
+
+}  // namespace qtest
