@@ -1,6 +1,7 @@
-// The real program, headless through the fast launch: the spell book readies Fire Dart
-// into the quick slot of the held key 1 and a right click casts it at a salamander;
-// then Air Shield is readied with key 2 held, chosen by typing "2" and cast on the map.
+// The real program, headless through the fast launch onto the sparring arena: the spell
+// book readies Fire Dart into the quick slot of the held key 1 and a right click casts it
+// at the salamander; then Air Shield is readied with key 2 held, chosen by typing "2"
+// and cast on the map.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,14 +11,15 @@
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "platform/graphics.h"
+#include "support/arena.h"
 #include "support/test_support.h"
 #include "world/geometry.h"
 
 namespace {
 
-constexpr int START_CELL = 30 + 100 * 176;
-constexpr int TARGET_CELL = 27 + 100 * 183;  // the salamander in clear sight
-constexpr int AWAY_CELL = 27 + 100 * 168;
+constexpr int START_CELL = qtest::ARENA_START;
+constexpr int TARGET_CELL = qtest::ARENA_FOE;
+constexpr int AWAY_CELL = 27 + 100 * 168;  // bare ground of the yard
 constexpr int SALAMANDER_ID = 1;
 
 struct TPoint {
@@ -31,7 +33,7 @@ TPoint Centre_Of(int cell) {
   return {Tile_View_X(cell) + 26, Tile_View_Y(cell) + 13};
 }
 
-// The pre-made fighter, taught Fire Dart and Air Shield with Elemental 3.
+// The pre-made fighter, taught Fire Dart and Air Shield with Elemental 3, and steady.
 void Write_Caster(const std::string& path) {
   Init_Player_Inventory();
   Player = TEntity::New();
@@ -40,6 +42,8 @@ void Write_Caster(const std::string& path) {
   Player->Spell[24] = 1;  // Fire Dart
   Player->SKILL[SKILL_ARCANE_ELEMENTAL] = 3;
   Player->GROSS_MP = Player->Current_MP = 20;
+  // Concentration enough that the salamander beside them never breaks a cast.
+  Player->ATTRIBUTE[8] = 60;
   ASSERT_TRUE(Save_Character(path));
   Player.reset();
 }
@@ -56,38 +60,64 @@ int Salamander_Hp(const std::string& report) {
   return hp;
 }
 
+// Near-white pixels over a cell and the figure standing on it: particles glow, the
+// green, the figures and their shadows do not.
+int Glow(const plat::TPixmap& shot, TPoint centre) {
+  int n = 0;
+  for (int y = centre.Y - 40; y < centre.Y + 15; ++y)
+    for (int x = centre.X - 30; x < centre.X + 30; ++x) {
+      const uint32_t p = shot.ReadPixel(x, y);
+      if (int((p >> 16) & 255) > 180 && int((p >> 8) & 255) > 180 && int(p & 255) > 180) ++n;
+    }
+  return n;
+}
+
+// Bright yellow-orange pixels over a cell: a fire's glow.
+int Warm(const plat::TPixmap& shot, TPoint centre) {
+  int n = 0;
+  for (int y = centre.Y - 40; y < centre.Y + 15; ++y)
+    for (int x = centre.X - 30; x < centre.X + 30; ++x) {
+      const uint32_t p = shot.ReadPixel(x, y);
+      if (int((p >> 16) & 255) > 200 && int((p >> 8) & 255) > 140) ++n;
+    }
+  return n;
+}
+
 int Mana(const std::string& report) {
   return std::stoi(qtest::ReportValue(report, "mp"));
 }
 
 TEST(SpellRun, TheBookReadiesAndARightClickCasts) {
   qtest::TempDir work, home, out;
-  qtest::MakePlayFolder(work.Path());
+  qtest::MakeArenaFolder(work.Path());
   Write_Caster(work / "data/fighter");
 
   // The book is centred: 280 x 292 at (261, 155).
   const TPoint target = Centre_Of(TARGET_CELL), away = Centre_Of(AWAY_CELL);
   std::ostringstream s;
   s << "1 move 165 400\n2 down 1\n3 up 1\n"
-    << "20 state start\n21 char m\n"
+    << "20 state start\n20 shot start\n21 char m\n"
     << "35 move 361 227\n36 down 1\n37 up 1\n"  // Fire Dart, the second known row
     << "40 move 327 385\n41 down 1\n42 up 1\n"  // level 2
     << "45 move 150 170\n48 shot book\n"        // nothing highlighted
     << "50 key 49\n52 move 321 435\n53 down 1\n54 up 1\n56 keyup 49\n"
     << "58 state readied\n"
     << "60 move " << target.X << " " << target.Y << "\n62 down 2\n63 up 2\n"
-    << "100 shot dart\n150 state dart\n"
+    << "66 move 150 170\n"  // the pointer off the salamander, out of the pictures
+    << "150 state dart\n"
     << "160 char m\n"
     << "175 move 361 212\n176 down 1\n177 up 1\n"  // Air Shield, the first row
     << "180 move 281 385\n181 down 1\n182 up 1\n"  // level 1
     << "185 key 50\n187 move 321 435\n188 down 1\n189 up 1\n191 keyup 50\n"
     << "193 char 2\n"
     << "196 move " << away.X << " " << away.Y << "\n198 down 2\n199 up 2\n"
-    << "236 state shield\n236 shot shield\n";
+    << "236 state shield\n";
+  for (int f = 68; f <= 124; f += 4) s << f << " shot dart" << f << "\n";
+  for (int f = 200; f <= 248; f += 3) s << f << " shot shield" << f << "\n";
   qtest::WriteTextFile(work / "run.txt", s.str());
   const qtest::TRun run = qtest::RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=240 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=250 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
           qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
           " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") +
           " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
@@ -120,16 +150,48 @@ TEST(SpellRun, TheBookReadiesAndARightClickCasts) {
             std::string::npos)
       << readied;
   EXPECT_EQ(Mana(start) - Mana(dart), 4) << dart;
-  const int lost = Salamander_Hp(start) - Salamander_Hp(dart);
-  EXPECT_GE(lost, 4) << dart;
-  EXPECT_LE(lost, 8) << dart;
+  // Fire Dart 2 burns for 2 to 4 points a level; the salamander loses what the log says.
+  const std::string burn = "log: 4 Fanged Salamander suffers ";
+  const std::size_t told = dart.find(burn);
+  ASSERT_NE(told, std::string::npos) << dart;
+  const int logged = std::stoi(dart.substr(told + burn.size()));
+  EXPECT_EQ(Salamander_Hp(start) - Salamander_Hp(dart), logged) << dart;
+  EXPECT_GE(logged, 4);
+  EXPECT_LE(logged, 8);
+  EXPECT_NE(dart.find(burn + std::to_string(logged) + " points of fire damage."),
+            std::string::npos);
   EXPECT_EQ(Mana(dart) - Mana(shield), 2) << shield;
   EXPECT_EQ(qtest::ReportValue(shield, "effect.2"), "25") << shield;
+  EXPECT_NE(shield.find("log: 3 A bubble of dense air surrounds you, protecting you from "
+                        "projectiles."),
+            std::string::npos);
   const std::size_t first = shield.find("Casting Fire Dart, Level 2...");
   const std::size_t second = shield.find("Casting Air Shield, Level 1...");
   ASSERT_NE(first, std::string::npos) << shield;
   ASSERT_NE(second, std::string::npos) << shield;
   EXPECT_LT(second, first) << "the log lists the newest line first";
+
+  // The "Fireball" burst glows over the salamander when the dart lands, and the
+  // "Bubble" forms about the player when the shield goes up; neither before.
+  plat::PixmapPtr first_shot = plat::LoadPixmap(out / "start.png");
+  ASSERT_TRUE(first_shot);
+  const TPoint foe = Centre_Of(TARGET_CELL), me = Centre_Of(START_CELL);
+  EXPECT_EQ(Warm(*first_shot, foe), 0);
+  EXPECT_EQ(Glow(*first_shot, me), 0);
+  int burst = 0, bubble = 0;
+  for (int f = 68; f <= 124; f += 4) {
+    plat::PixmapPtr shot = plat::LoadPixmap(out / ("dart" + std::to_string(f) + ".png"));
+    ASSERT_TRUE(shot) << f;
+    burst = std::max(burst, Warm(*shot, foe));
+    EXPECT_EQ(Glow(*shot, me), 0) << f;
+  }
+  for (int f = 200; f <= 248; f += 3) {
+    plat::PixmapPtr shot = plat::LoadPixmap(out / ("shield" + std::to_string(f) + ".png"));
+    ASSERT_TRUE(shot) << f;
+    bubble = std::max(bubble, Glow(*shot, me));
+  }
+  EXPECT_GE(burst, 100) << "the Fireball burst at the salamander";
+  EXPECT_GE(bubble, 15) << "the Bubble at the player";
 
   const std::string audio = qtest::ReadTextFile(out / "audio.log");
   std::size_t at = 0;
