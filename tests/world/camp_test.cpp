@@ -130,12 +130,15 @@ TEST_F(Resting, ADeathInTheMiddleOfARestEndsItBeforeTheMenu) {
   Menu_Unwinds = true;
   Player->Current_HP = 1;
   Player->Effect[EFFECT_POISONED] = 50;
-  Script("1 char r\n", 60);
+  // The death screen listens after two seconds (100 frames at 20 ms) and a key ends it.
+  Script("1 char r\n140 char x\n", 200);
+  plat::UseVirtualClock(20, 0);
   EXPECT_THROW(Player_Camp(), TMenuRequest);
+  plat::UseRealClock();
   EXPECT_FALSE(Player) << "the game was cleared";
   EXPECT_TRUE(Message_List.empty()) << Message_List.front()->TextLine;
   EXPECT_EQ(GUI_Camping, 0);
-  EXPECT_LT(plat::Harness_FrameCount(), 20) << "the rest stopped at the death";
+  EXPECT_LT(plat::Harness_FrameCount(), 20 + 100 + 40) << "the rest stopped at the death";
 }
 
 // The opening's first flash is frame 60 of the lightning, after the blank frame of
