@@ -56,8 +56,10 @@ std::string State_Report() {
     if (o)
       out << "object: " << o->Tile << " "
           << (Tile_In_Map(o->Tile) ? Map_Tile[o->Tile].Tile_Code : 0) << " " << o->State << " "
-          << o->Lock << " " << o->Trap << (o->Description.empty() ? "" : " ") << o->Description
-          << "\n";
+          << o->Lock << " " << o->Trap << "\n";
+  for (const TTInfoPtr& o : Ext_Tile_List)
+    if (o && !o->Description.empty())
+      out << "object_name: " << o->Tile << " " << o->Description << "\n";
   for (const TTInfoPtr& o : Ext_Tile_List) {
     if (!o) continue;
     for (int i = 0; i < int(o->Item.size()); ++i)

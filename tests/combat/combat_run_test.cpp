@@ -153,7 +153,10 @@ TEST(CombatRun, ThePlayerStrikesTheSalamanderDownAndItLeavesItsLoot) {
   EXPECT_EQ(std::stoi(qtest::ReportValue(after, "xp")) - std::stoi(qtest::ReportValue(start, "xp")),
             8);
   EXPECT_EQ(Lines_Starting(after, "object: "),
-            std::vector<std::string>{std::to_string(ARENA_FOE) + " 4 0 0 0 dropped loot."})
+            std::vector<std::string>{std::to_string(ARENA_FOE) + " 4 0 0 0"})
+      << after;
+  EXPECT_EQ(Lines_Starting(after, "object_name: "),
+            std::vector<std::string>{std::to_string(ARENA_FOE) + " dropped loot."})
       << after;
   EXPECT_TRUE(Lines_Starting(after, "effect.").empty()) << after;
   const std::vector<std::string> log = Lines_Starting(after, "log: ");
