@@ -27,7 +27,7 @@ std::string New_Game(int f) {
   return s.str();
 }
 
-constexpr int kDeath = 710, kExit = 660;
+constexpr int kDeath = 880, kExit = 660;
 
 TEST(MenuDepthRun, ThreeDeathsAndThreeExitsEachOneMenuDeep) {
   qtest::TempDir work, home, out;
@@ -44,10 +44,13 @@ TEST(MenuDepthRun, ThreeDeathsAndThreeExitsEachOneMenuDeep) {
              << g + 61 << " keyup 0xA1\n"
              << g + 61 << " keyup 0x4B\n"
              << g + 61 << " keyup 0x78\n";
+    // The death screen listens after two seconds (125 frames); a click off the menu's
+    // rows answers it, a second one lands harmlessly on the menu.
     script << g + 65 << " key 0x73\n"
            << g + 145 << " keyup 0x73\n"
-           << g + 150 << " state menu_after_death" << round << "\n"
-           << New_Game(g + 160) << g + kDeath - 10 << " state game_after_death" << round << "\n";
+           << Click(g + 230, 10, 10) << Click(g + 300, 10, 10) << g + 320
+           << " state menu_after_death" << round << "\n"
+           << New_Game(g + 330) << g + kDeath - 10 << " state game_after_death" << round << "\n";
     g += kDeath;
     // An exit: Esc opens the options window, Exit, "e" for the question.
     script << g + 80 << " char 27\n"
