@@ -225,6 +225,12 @@ void Register_Incbin_Override() {
 }
 
 int Quendral_Main() {
+  // However play ends (the quit choice, closing the window, the harness's frame limit),
+  // even in the middle of a fight, no two creatures may outlive the program holding
+  // each other as targets.
+  struct TEndOfPlay {
+    ~TEndOfPlay() { Release_Entity_Links(); }
+  } endOfPlay;
   int status = 0;
   Register_Incbin_Override();
   Register_Embedded_Files();

@@ -8,6 +8,27 @@
 EntityPtr Player;
 std::list<EntityPtr> Entity_List;
 
+// Guard: a creature's target is a strong link, and two creatures that fight each other
+// (a person and a salamander, a charmed creature and its foe, a creature and the
+// player) form a cycle; emptying the list without cutting it leaks both creatures, and
+// at the end of the program the sanitizer reports it.
+void Release_Entity_Links() {
+  if (Player) Player->Attk_Entity.reset();
+  for (const EntityPtr& e : Entity_List)
+    if (e) e->Attk_Entity.reset();
+}
+
+std::list<EntityPtr>::iterator Drop_Entity(std::list<EntityPtr>::iterator it) {
+  const TEntity* gone = it->get();
+  if (gone) {
+    (*it)->Attk_Entity.reset();
+    if (Player && Player->Attk_Entity.get() == gone) Player->Attk_Entity.reset();
+    for (const EntityPtr& e : Entity_List)
+      if (e && e->Attk_Entity.get() == gone) e->Attk_Entity.reset();
+  }
+  return Entity_List.erase(it);
+}
+
 namespace {
 
 // A text line of the character file: bytes up to LF, a zero byte or the end; CR dropped.

@@ -255,6 +255,14 @@ class TEntity {
 extern EntityPtr Player;                  // the player character
 extern std::list<EntityPtr> Entity_List;  // every creature of the current map
 
+// Cuts the player's and every listed creature's hold on its target. Two creatures
+// fighting each other hold each other, so whatever drops the map's creatures (a map
+// change, the end of a game, the end of the program) calls this first.
+void Release_Entity_Links();
+// Takes one creature off the map's list, cutting its hold on its target and every
+// other creature's hold on it, so that nothing goes on fighting it or keeps it alive.
+std::list<EntityPtr>::iterator Drop_Entity(std::list<EntityPtr>::iterator it);
+
 // Writes the player's character file through a staging file renamed into place;
 // returns false (and the reason) when it could not be written, leaving any earlier
 // file at path as it was.

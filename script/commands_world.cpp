@@ -298,7 +298,7 @@ void remove_npc(TScriptRun& run) {
   for (auto it = Entity_List.begin(); it != Entity_List.end();) {
     if ((*it)->ID == id) {
       if (Tile_In_Map((*it)->Tile)) Map_Tile[(*it)->Tile].Flag &= ~(1 << TFLAG_ENTITY);
-      it = Entity_List.erase(it);
+      it = Drop_Entity(it);
     } else {
       ++it;
     }

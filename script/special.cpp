@@ -78,7 +78,7 @@ void Remove_Creatures_If(bool (*test)(const TEntity&)) {
   for (auto it = Entity_List.begin(); it != Entity_List.end();) {
     if (test(**it)) {
       if (Tile_In_Map((*it)->Tile)) Map_Tile[(*it)->Tile].Flag &= ~(1 << TFLAG_ENTITY);
-      it = Entity_List.erase(it);
+      it = Drop_Entity(it);
     } else {
       ++it;
     }

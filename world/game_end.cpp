@@ -30,13 +30,10 @@ int Clear_Game() {
   if (auto w = GUI_Inventory) w->Close();
   if (auto w = GUI_Paperdoll) w->Close();
 
-  if (Player) Player->Attk_Entity.reset();
+  // No creature may keep another alive through its target.
+  Release_Entity_Links();
   Player.reset();
   Held_Item.reset();
-  // No creature may keep another alive through its target.
-  for (const EntityPtr& e : Entity_List) {
-    if (e) e->Attk_Entity.reset();
-  }
 
   for (int i = 1; i < int(Sys.Narrative_Exp.size()); ++i) Sys.Narrative_Exp[i] = 0;
   for (int i = 1; i < int(Sys.Quest.size()); ++i) Sys.Quest[i] = 0;

@@ -133,12 +133,11 @@ void Show_Loading_Plaque() {
 // Empties everything that belongs to the map in play, cutting the links between its
 // creatures first so that none outlives it.
 void Clear_Map_In_Play() {
-  if (Player) Player->Attk_Entity.reset();
+  Release_Entity_Links();
   Selected_Ext_Tile.reset();
   Reset_Highlights();
   Fog_Map = nullptr;
   Parallax_Image = nullptr;
-  for (const EntityPtr& e : Entity_List) e->Attk_Entity.reset();
   Ext_Tile_List.clear();
   Entity_List.clear();
   FX_List.clear();

@@ -330,6 +330,29 @@ TEST_F(World, PeopleByTheirID) {
   EXPECT_TRUE(Logged("This person has died and cannot talk."));
 }
 
+// A person taken off the map in the middle of a fight takes the fight with it: its foe
+// stops chasing it, and neither keeps the other alive.
+TEST_F(World, APersonRemovedMidFightIsLetGo) {
+  auto person = TEntity::New();
+  person->ID = 66;
+  person->Tile = 3333;
+  auto salamander = TEntity::New();
+  salamander->ID = 1;
+  salamander->Tile = 3334;
+  person->Attk_Entity = salamander;
+  salamander->Attk_Entity = person;
+  Player->Attk_Entity = person;
+  Entity_List = {person, salamander};
+  std::weak_ptr<TEntity> gone = person;
+  person.reset();
+
+  Parse_Script("remove_npc 66", 0, 0, 1);
+  EXPECT_TRUE(gone.expired());
+  ASSERT_EQ(Entity_List.size(), 1u);
+  EXPECT_EQ(salamander->Attk_Entity, nullptr);
+  EXPECT_EQ(Player->Attk_Entity, nullptr);
+}
+
 TEST_F(World, PlacingThePlayer) {
   Map_Tile[5050].Barrier = BARRIER_PLAYER;
   Parse_Script("move_player 4321", 0, 0, 1);
