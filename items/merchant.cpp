@@ -329,22 +329,8 @@ bool Save_Stock(const std::string& key, int day) {
   const std::vector<uint8_t> bytes = Encode_Stock(Stock_Day_To_Keep(day), *Merchant);
   // Guard: the file used to be rewritten in place, so a crash while writing lost the
   // wares, the items sold and the gold; it is staged beside its place and renamed.
-  const std::string path = Stock_Path(key);
-  const std::string staging = path + ".new";
-  bool ok = false;
-  if (plat::StreamPtr s = plat::WriteFile(staging)) {
-    try {
-      plat::WriteBytes(*s, bytes.data(), bytes.size());
-      s->Flush();
-      ok = true;
-    } catch (const plat::TStreamWriteException&) {
-    }
-    plat::CloseFile(s);
-    if (s->Failed()) ok = false;
-  }
-  if (ok) ok = plat::RenameFile(staging, path);
-  if (!ok) plat::DeleteFile(staging);
-  return ok;
+  return plat::WriteFileStaged(
+      Stock_Path(key), [&](plat::TStream& s) { plat::WriteBytes(s, bytes.data(), bytes.size()); });
 }
 
 std::vector<std::string> Stock_Item_Names() {

@@ -312,6 +312,24 @@ StreamPtr WriteFile(const std::string& url) {
 void CloseFile(const StreamPtr& s) {
   if (s) s->Close();
 }
+bool WriteFileStaged(const std::string& path, const std::function<void(TStream&)>& write) {
+  const std::string staging = path + ".new";
+  bool ok = false;
+  if (StreamPtr s = WriteFile(staging)) {
+    try {
+      write(*s);
+      s->Flush();
+      ok = true;
+    } catch (const TStreamWriteException&) {
+    }
+    CloseFile(s);
+    if (s->Failed()) ok = false;
+  }
+  if (ok) ok = RenameFile(staging, path);
+  if (!ok) DeleteFile(staging);
+  return ok;
+}
+
 void CloseStream(const StreamPtr& s) {
   if (s) s->Close();
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -81,6 +82,11 @@ StreamPtr ReadFile(const std::string& url);
 StreamPtr WriteFile(const std::string& url);
 void CloseFile(const StreamPtr& s);
 void CloseStream(const StreamPtr& s);
+// Writes a file so that a stop at any moment leaves the old file or the whole new one:
+// `write` fills a staging file beside `path` (a TStreamWriteException from it fails the
+// write), which is flushed, closed, checked and renamed into place. On failure the
+// staging file goes and the old file stays.
+bool WriteFileStaged(const std::string& path, const std::function<void(TStream&)>& write);
 
 // Data compiled into the program: exact-case names, first registration wins,
 // read-only. Opened as "incbin::NAME".

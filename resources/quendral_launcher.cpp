@@ -65,22 +65,13 @@ bool Read_Config(const std::string& path, TVideoConfig& cfg) {
 }
 
 bool Write_Config(const std::string& path, const TVideoConfig& cfg) {
-  const std::string staging = path + ".new";
-  plat::StreamPtr f = plat::WriteFile(staging);
-  if (!f) return false;
   const int values[4] = {cfg.Renderer, cfg.BitDepth, cfg.Screen, cfg.RefreshHz};
-  try {
+  return plat::WriteFileStaged(path, [&](plat::TStream& f) {
     for (int i = 0; i < 4; ++i) {
-      plat::WriteLine(*f, kComments[i]);
-      plat::WriteLine(*f, std::to_string(values[i]));
+      plat::WriteLine(f, kComments[i]);
+      plat::WriteLine(f, std::to_string(values[i]));
     }
-  } catch (const std::exception&) {
-    plat::CloseFile(f);
-    plat::DeleteFile(staging);
-    return false;
-  }
-  plat::CloseFile(f);
-  return plat::RenameFile(staging, path);
+  });
 }
 
 int Launcher_Row(int y) {

@@ -4,10 +4,7 @@
 
 #include "script/script.h"
 
-namespace {
-
-// Lines end at LF; the CR before it is dropped. A last line without its end counts.
-std::vector<std::string_view> Split_Lines(std::string_view bytes) {
+std::vector<std::string_view> Split_Source_Lines(std::string_view bytes) {
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -20,6 +17,8 @@ std::vector<std::string_view> Split_Lines(std::string_view bytes) {
   }
   return lines;
 }
+
+namespace {
 
 std::string Without(const std::string& name, std::string_view drop) {
   std::string kept;
@@ -54,7 +53,7 @@ bool Load_Story_Texts(std::string_view bytes, std::vector<TStoryEntry>& out, std
           std::to_string(STORY_FILE_MAX_BYTES);
     return false;
   }
-  const std::vector<std::string_view> lines = Split_Lines(bytes);
+  const std::vector<std::string_view> lines = Split_Source_Lines(bytes);
   if (lines.size() % 2 != 0) {
     why = "entry " + std::string(lines.back()) + " on line " + std::to_string(lines.size()) +
           " has no text line";
@@ -152,7 +151,7 @@ bool Compile_Story_Source(std::string_view source, const std::string& name, std:
     Item Last = Item::None;
   };
   std::vector<Entry> entries;
-  const std::vector<std::string_view> lines = Split_Lines(source);
+  const std::vector<std::string_view> lines = Split_Source_Lines(source);
   auto fail = [&](size_t line, const std::string& reason) {
     why = name + ":" + std::to_string(line) + ": " + reason;
     return false;

@@ -17,6 +17,10 @@ struct TStoryEntry {
 // Larger files are refused before anything is read into entries.
 constexpr size_t STORY_FILE_MAX_BYTES = 4u << 20;
 
+// The lines of a text: each ends at LF, the CR before it dropped; a last line without
+// its end counts.
+std::vector<std::string_view> Split_Source_Lines(std::string_view bytes);
+
 // Reads a whole text file into `out` in file order. On failure `out` is left as it
 // was and `why` says what is wrong.
 bool Load_Story_Texts(std::string_view bytes, std::vector<TStoryEntry>& out, std::string& why);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "script/story_text.h"
+
 namespace {
 
 bool Fail(std::string* why, const std::string& text) {
@@ -172,20 +174,6 @@ bool Tree_Bytes(const std::vector<TBranch>& tree, std::string& out, std::string&
 
 namespace {
 
-std::vector<std::string_view> Source_Lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -265,7 +253,7 @@ bool Compile_Dialogue_Source(std::string_view source, const std::string& name,
     why = name + ":" + std::to_string(at) + ": " + reason;
     return false;
   };
-  const std::vector<std::string_view> lines = Source_Lines(source);
+  const std::vector<std::string_view> lines = Split_Source_Lines(source);
   for (size_t i = 0; i < lines.size(); ++i) {
     at = i + 1;
     const std::string_view line = lines[i];

@@ -82,21 +82,8 @@ std::vector<uint8_t> Read_Whole(const std::string& path, bool& ok) {
 // Writes `bytes` to a staging file beside `path`, flushed to the disk, and renames it
 // into place.
 bool Write_File_Staged(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string staging = path + ".new";
-  bool ok = false;
-  if (plat::StreamPtr s = plat::WriteFile(staging)) {
-    try {
-      plat::WriteBytes(*s, bytes.data(), bytes.size());
-      s->Flush();
-      ok = true;
-    } catch (const plat::TStreamWriteException&) {
-    }
-    plat::CloseFile(s);
-    if (s->Failed()) ok = false;
-  }
-  if (ok) ok = plat::RenameFile(staging, path);
-  if (!ok) plat::DeleteFile(staging);
-  return ok;
+  return plat::WriteFileStaged(
+      path, [&](plat::TStream& s) { plat::WriteBytes(s, bytes.data(), bytes.size()); });
 }
 
 std::string Staging_Folder(int k) {

@@ -28,26 +28,6 @@ TPoint Centre_Of(int cell) {
   return {Tile_View_X(cell) + 26, Tile_View_Y(cell) + 13};
 }
 
-std::string Click(int frame, int x, int y, int hold = 1) {
-  std::ostringstream s;
-  s << frame << " move " << x << " " << y << "\n"
-    << frame + 2 << " down 1\n"
-    << frame + 2 + hold << " up 1\n";
-  return s.str();
-}
-
-// Pixels of `shot` inside the rectangle whose colour is near (r, g, b).
-int Near(const plat::PixmapPtr& shot, int x0, int y0, int w, int h, int r, int g, int b) {
-  int n = 0;
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) {
-      const uint32_t p = shot->ReadPixel(x, y);
-      n += std::abs(int(p >> 16 & 255) - r) < 40 && std::abs(int(p >> 8 & 255) - g) < 40 &&
-           std::abs(int(p & 255) - b) < 40;
-    }
-  return n;
-}
-
 // Share of the opaque pixels of a picture drawn at (x, y) that the shot shows as they are.
 double Shown(const plat::PixmapPtr& shot, const std::string& picture, int x, int y, int w = 0,
              int h = 0) {
@@ -78,7 +58,7 @@ TEST(DialogueRun, TalkRespondEndTheCueAndAPagedNarrative) {
                marker = Centre_Of(MARKER_CELL);
   // Responses under Gunther's opening: rows of 30 pixels from y 300.
   std::ostringstream s;
-  s << Click(1, 165, 400);  // past the launcher
+  s << qtest::Click_Lines(1, 165, 400, 2);  // past the launcher
   // From the developer console: the salamanders away (persons and creatures in sight
   // of each other fight) and the two persons beside the start cell.
   const std::string line = "remove_npc 1 ; drop_ent 66 " + std::to_string(GUNTHER_CELL) +
@@ -90,22 +70,22 @@ TEST(DialogueRun, TalkRespondEndTheCueAndAPagedNarrative) {
     s << f++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
   s << f++ << " char 13\n";
   s << "80 key 0xA1\n80 key 0x4B\n80 key 0x78\n81 keyup 0xA1\n81 keyup 0x4B\n81 keyup 0x78\n";
-  s << Click(90, gunther.X, gunther.Y)    // talk: the portraits slide in
-    << "125 shot talk_open\n"             //
-    << Click(130, 400, 345)               // "What is north of here?"
-    << "145 shot talk_reply\n"            //
-    << Click(150, 400, 405)               // "Goodbye for now."
-    << "160 shot talk_end\n"              //
-    << Click(165, 400, 435)               // END
-    << "175 state after_talk\n"           //
-    << Click(180, larrus.X, larrus.Y)     // Larrus: the dramatic cue
-    << "210 shot cue\n"                   //
-    << Click(215, 400, 435)               // END
-    << Click(230, marker.X, marker.Y, 5)  // one step onto the marker
-    << "285 shot narrative_1\n"           //
-    << "290 char m\n"                     //
-    << "300 shot narrative_2\n"           //
-    << "305 char m\n"                     //
+  s << qtest::Click_Lines(90, gunther.X, gunther.Y, 2)    // talk: the portraits slide in
+    << "125 shot talk_open\n"                             //
+    << qtest::Click_Lines(130, 400, 345, 2)               // "What is north of here?"
+    << "145 shot talk_reply\n"                            //
+    << qtest::Click_Lines(150, 400, 405, 2)               // "Goodbye for now."
+    << "160 shot talk_end\n"                              //
+    << qtest::Click_Lines(165, 400, 435, 2)               // END
+    << "175 state after_talk\n"                           //
+    << qtest::Click_Lines(180, larrus.X, larrus.Y, 2)     // Larrus: the dramatic cue
+    << "210 shot cue\n"                                   //
+    << qtest::Click_Lines(215, 400, 435, 2)               // END
+    << qtest::Click_Lines(230, marker.X, marker.Y, 2, 5)  // one step onto the marker
+    << "285 shot narrative_1\n"                           //
+    << "290 char m\n"                                     //
+    << "300 shot narrative_2\n"                           //
+    << "305 char m\n"                                     //
     << "315 state final\n";
   qtest::TempDir work, home, out;
   qtest::MakePlayFolder(work.Path());
@@ -130,11 +110,11 @@ TEST(DialogueRun, TalkRespondEndTheCueAndAPagedNarrative) {
   EXPECT_GT(Shown(open, "Port_Frame.png", 143, 75, 78, 8), 0.8);
   EXPECT_GT(Shown(open, "Port_Frame.png", 143, 315, 78, 8), 0.8);
   EXPECT_GT(Shown(open, "Big_Text_Window.png", 212, 50, 376, 10), 0.9);
-  EXPECT_GT(Near(open, 230, 75, 340, 60, 25, 15, 0), 100) << "the statement";
-  EXPECT_GT(Near(open, 232, 305, 340, 140, 0, 0, 50), 200) << "five response rows";
+  EXPECT_GT(qtest::Pixels_Near(*open, 230, 75, 340, 60, 25, 15, 0), 100) << "the statement";
+  EXPECT_GT(qtest::Pixels_Near(*open, 232, 305, 340, 140, 0, 0, 50), 200) << "five response rows";
   // The answer: another statement over the same responses.
   EXPECT_GT(Differences(open, reply, 230, 75, 340, 60), 100);
-  EXPECT_GT(Near(reply, 232, 305, 340, 140, 0, 0, 50), 200);
+  EXPECT_GT(qtest::Pixels_Near(*reply, 232, 305, 340, 140, 0, 0, 50), 200);
   // "Safe roads." offers nothing: the END button.
   EXPECT_GT(Shown(end, "Buttons.png", 341, 420, 118, 30), 0.5);
   EXPECT_GT(Differences(reply, end, 232, 305, 340, 140), 300) << "the response rows gone";
@@ -148,8 +128,8 @@ TEST(DialogueRun, TalkRespondEndTheCueAndAPagedNarrative) {
   const plat::PixmapPtr page2 = plat::LoadPixmap(out / "narrative_2.png");
   ASSERT_TRUE(page1 && page2);
   EXPECT_GT(Shown(page1, "Big_Text_Window.png", 212, 50, 376, 10), 0.9);
-  EXPECT_GT(Near(page1, 235, 80, 330, 300, 5, 5, 5), 300) << "the text rows";
-  EXPECT_GT(Near(page1, 230, 427, 60, 14, 5, 5, 5), 10) << "the page counter";
+  EXPECT_GT(qtest::Pixels_Near(*page1, 235, 80, 330, 300, 5, 5, 5), 300) << "the text rows";
+  EXPECT_GT(qtest::Pixels_Near(*page1, 230, 427, 60, 14, 5, 5, 5), 10) << "the page counter";
   EXPECT_GT(Differences(page1, page2, 235, 80, 330, 300), 300) << "the second page";
 
   const std::string final = qtest::ReadTextFile(out / "final.txt");

@@ -13,29 +13,23 @@
 
 namespace {
 
-std::string Click(int frame, int x, int y) {
-  std::ostringstream s;
-  s << frame << " move " << x << " " << y << "\n"
-    << frame + 1 << " down 1\n"
-    << frame + 2 << " up 1\n";
-  return s.str();
-}
-
 // Five virtual seconds a 25 frames: the intro's pictures at about 5, 20 and 28 s, Esc;
 // the menu with New Game lit; the editor once its dice have stopped; Barrean, Virtuous,
 // Fighter, a name and one skill; Done, "Save 'em" for the skill and the attribute
 // points, "y"; the opening; the first frame on the green; F2.
 std::string Script() {
   std::ostringstream s;
-  s << Click(1, 165, 400) << "30 shot intro_5s\n105 shot intro_20s\n145 shot intro_28s\n"
+  s << qtest::Click_Lines(1, 165, 400)
+    << "30 shot intro_5s\n105 shot intro_20s\n145 shot intro_28s\n"
     << "150 key 27\n151 keyup 27\n"
     << "152 move 400 385\n162 shot menu\n"
-    << Click(165, 10, 380) << "460 shot rolled\n"
-    << Click(465, 140, 161) << Click(470, 240, 178) << Click(475, 340, 145);
+    << qtest::Click_Lines(165, 10, 380) << "460 shot rolled\n"
+    << qtest::Click_Lines(465, 140, 161) << qtest::Click_Lines(470, 240, 178)
+    << qtest::Click_Lines(475, 340, 145);
   int f = 480;
   for (char c : std::string("Ardan")) s << f++ << " char " << c << "\n";
-  s << Click(490, 380, 272) << "494 shot chosen\n"
-    << Click(495, 660, 380) << "500 char s\n504 char s\n508 char y\n"
+  s << qtest::Click_Lines(490, 380, 272) << "494 shot chosen\n"
+    << qtest::Click_Lines(495, 660, 380) << "500 char s\n504 char s\n508 char y\n"
     << "600 shot opening\n"
     << "760 shot first\n760 state first\n"
     << "770 key 0x71\n771 keyup 0x71\n"

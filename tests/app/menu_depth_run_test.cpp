@@ -11,19 +11,11 @@
 
 namespace {
 
-std::string Click(int frame, int x, int y) {
-  std::ostringstream s;
-  s << frame << " move " << x << " " << y << "\n"
-    << frame + 1 << " down 1\n"
-    << frame + 2 << " up 1\n";
-  return s.str();
-}
-
 // From the menu: New Game, the editor some 255 frames later, F1 for the pre-made
 // fighter, and the opening's 211 frames.
 std::string New_Game(int f) {
   std::ostringstream s;
-  s << Click(f, 10, 380) << f + 275 << " key 0x70\n" << f + 276 << " keyup 0x70\n";
+  s << qtest::Click_Lines(f, 10, 380) << f + 275 << " key 0x70\n" << f + 276 << " keyup 0x70\n";
   return s.str();
 }
 
@@ -33,7 +25,7 @@ TEST(MenuDepthRun, ThreeDeathsAndThreeExitsEachOneMenuDeep) {
   qtest::TempDir work, home, out;
   qtest::MakePlayFolder(work.Path());
   std::ostringstream script;
-  script << Click(1, 165, 400);
+  script << qtest::Click_Lines(1, 165, 400);
   int g = 10;  // the frame a game is under way
   for (int round = 0; round < 3; ++round) {
     // A death: developer mode (once; it stays on), F4 held until the hit points are gone.
@@ -48,13 +40,13 @@ TEST(MenuDepthRun, ThreeDeathsAndThreeExitsEachOneMenuDeep) {
     // rows answers it, a second one lands harmlessly on the menu.
     script << g + 65 << " key 0x73\n"
            << g + 145 << " keyup 0x73\n"
-           << Click(g + 230, 10, 10) << Click(g + 300, 10, 10) << g + 320
+           << qtest::Click_Lines(g + 230, 10, 10) << qtest::Click_Lines(g + 300, 10, 10) << g + 320
            << " state menu_after_death" << round << "\n"
            << New_Game(g + 330) << g + kDeath - 10 << " state game_after_death" << round << "\n";
     g += kDeath;
     // An exit: Esc opens the options window, Exit, "e" for the question.
     script << g + 80 << " char 27\n"
-           << Click(g + 90, 401, 356) << g + 100 << " char e\n"
+           << qtest::Click_Lines(g + 90, 401, 356) << g + 100 << " char e\n"
            << g + 110 << " state menu_after_exit" << round << "\n"
            << New_Game(g + 120) << g + kExit - 10 << " state game_after_exit" << round << "\n";
     g += kExit;

@@ -13,18 +13,6 @@
 
 namespace {
 
-// Pixels of a region close to a colour.
-int Near(const plat::TPixmap& shot, int x0, int y0, int x1, int y1, int r, int g, int b) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint32_t p = shot.ReadPixel(x, y);
-      const int pr = (p >> 16) & 255, pg = (p >> 8) & 255, pb = p & 255;
-      if (std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40) ++n;
-    }
-  return n;
-}
-
 // The hourglass's sand and wood: warm, yellow-brown pixels.
 int Sandy(const plat::TPixmap& shot, int x0, int y0, int x1, int y1) {
   int n = 0;
@@ -45,14 +33,6 @@ int Changed(const plat::TPixmap& a, const plat::TPixmap& b, int x0, int y0, int 
   return n;
 }
 
-std::string Click(int frame, int x, int y) {
-  std::ostringstream s;
-  s << frame << " move " << x << " " << y << "\n"
-    << frame + 1 << " down 1\n"
-    << frame + 2 << " up 1\n";
-  return s.str();
-}
-
 std::string Key(int frame, int vk) {
   std::ostringstream s;
   s << frame << " key " << vk << "\n" << frame + 1 << " keyup " << vk << "\n";
@@ -61,16 +41,16 @@ std::string Key(int frame, int vk) {
 
 // The options window's button b (1 options, 2 save, 3 load, 4 exit, 5 return).
 std::string Options_Button(int frame, int b) {
-  return Click(frame, 401, 151 + 75 + 40 * (b - 1) + 10);
+  return qtest::Click_Lines(frame, 401, 151 + 75 + 40 * (b - 1) + 10);
 }
 
 TEST(SaveRun, QuickSaveRestTravelAndLoadTheQuickSaveBack) {
   qtest::TempDir work, home, out;
   qtest::MakePlayFolder(work.Path());
   std::ostringstream script;
-  script << Click(1, 165, 400)  // the launcher
-         << "30 state start\n"  // the waystone made Bordertown known
-         << Key(40, 0x71)       // F2
+  script << qtest::Click_Lines(1, 165, 400)  // the launcher
+         << "30 state start\n"               // the waystone made Bordertown known
+         << Key(40, 0x71)                    // F2
          << "45 state saved\n"
          << "90 char 27\n"          // the options window
          << Options_Button(100, 2)  // Save: the slot screen
@@ -88,17 +68,17 @@ TEST(SaveRun, QuickSaveRestTravelAndLoadTheQuickSaveBack) {
   // Developer mode off again, so that its overlays stay out of the pictures.
   script << "150 key 0xA1\n150 key 0x4B\n150 key 0x78\n"
          << "151 keyup 0xA1\n151 keyup 0x4B\n151 keyup 0x78\n";
-  script << "160 char c\n"        // camp: the question
-         << Click(165, 336, 370)  // Rest
+  script << "160 char c\n"                     // camp: the question
+         << qtest::Click_Lines(165, 336, 370)  // Rest
          << "185 shot resting\n185 state resting\n"
          << Key(190, 27)  // wake up
          << "195 state rested\n"
-         << Click(200, 680, 200)  // the quick-travel panel
-         << Click(210, 680, 134)  // Bordertown
+         << qtest::Click_Lines(200, 680, 200)  // the quick-travel panel
+         << qtest::Click_Lines(210, 680, 134)  // Bordertown
          << "245 shot bordertown\n245 state bordertown\n"
-         << "250 char 27\n"         // the options window again
-         << Options_Button(320, 3)  // Load
-         << Click(330, 400, 205)    // slot 1
+         << "250 char 27\n"                    // the options window again
+         << Options_Button(320, 3)             // Load
+         << qtest::Click_Lines(330, 400, 205)  // slot 1
          << "360 shot back\n360 state back\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
   const qtest::TRun run = qtest::RunCommand(
@@ -133,10 +113,10 @@ TEST(SaveRun, QuickSaveRestTravelAndLoadTheQuickSaveBack) {
   // the date ending at x = 620; the second row is "EMPTY" in white.
   const auto list = shot("save_list");
   ASSERT_TRUE(list);
-  EXPECT_GT(Near(*list, 310, 200, 380, 216, 60, 200, 255), 20) << "the name";
-  EXPECT_GT(Near(*list, 560, 200, 621, 216, 60, 200, 255), 20) << "the date";
-  EXPECT_EQ(Near(*list, 622, 200, 640, 216, 60, 200, 255), 0) << "nothing past x 620";
-  EXPECT_GT(Near(*list, 310, 218, 360, 234, 255, 255, 255), 20) << "EMPTY";
+  EXPECT_GT(qtest::Pixels_Near(*list, 310, 200, 70, 16, 60, 200, 255), 20) << "the name";
+  EXPECT_GT(qtest::Pixels_Near(*list, 560, 200, 61, 16, 60, 200, 255), 20) << "the date";
+  EXPECT_EQ(qtest::Pixels_Near(*list, 622, 200, 18, 16, 60, 200, 255), 0) << "nothing past x 620";
+  EXPECT_GT(qtest::Pixels_Near(*list, 310, 218, 50, 16, 255, 255, 255), 20) << "EMPTY";
 
   // "c": the rest runs under the hourglass, one minute a frame, until Esc.
   const std::string resting = state("resting"), rested = state("rested");

@@ -16,26 +16,6 @@ namespace {
 constexpr int START_CELL = 30 + 100 * 176;
 constexpr int MADDOCK_CELL = 29 + 100 * 175;
 
-std::string Click(int frame, int x, int y) {
-  std::ostringstream s;
-  s << frame << " move " << x << " " << y << "\n"
-    << frame + 2 << " down 1\n"
-    << frame + 3 << " up 1\n";
-  return s.str();
-}
-
-// Pixels of `shot` inside the rectangle whose colour is near (r, g, b).
-int Near(const plat::PixmapPtr& shot, int x0, int y0, int w, int h, int r, int g, int b) {
-  int n = 0;
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) {
-      const uint32_t p = shot->ReadPixel(x, y);
-      n += std::abs(int(p >> 16 & 255) - r) < 40 && std::abs(int(p >> 8 & 255) - g) < 40 &&
-           std::abs(int(p & 255) - b) < 40;
-    }
-  return n;
-}
-
 int Differences(const plat::PixmapPtr& a, const plat::PixmapPtr& b, int x0, int y0, int w, int h) {
   int n = 0;
   for (int y = y0; y < y0 + h; ++y)
@@ -48,11 +28,11 @@ TEST(WorldStoryRun, TheNoteToSelfThenMaddock) {
   Global_Map_HandleY = START_CELL / 100 - VIEW_PLAYER_ROW;
   const int mx = Tile_View_X(MADDOCK_CELL) + 26, my = Tile_View_Y(MADDOCK_CELL) + 13;
   std::ostringstream s;
-  s << Click(1, 165, 400);  // past the launcher
+  s << qtest::Click_Lines(1, 165, 400, 2);  // past the launcher
   // From the developer console: the salamanders away, the opening passage, the note to
   // self as the kit chest's journal entry shows it, and Maddock beside the start.
-  const std::string line = "remove_npc 1 ; narrative 2 ; book 1 ; drop_ent 51 " +
-                           std::to_string(MADDOCK_CELL);
+  const std::string line =
+      "remove_npc 1 ; narrative 2 ; book 1 ; drop_ent 51 " + std::to_string(MADDOCK_CELL);
   s << "10 key 0xA1\n10 key 0x4B\n10 key 0x78\n11 keyup 0xA1\n11 keyup 0x4B\n11 keyup 0x78\n"
     << "13 key 192\n14 keyup 192\n";
   int f = 16;
@@ -64,9 +44,9 @@ TEST(WorldStoryRun, TheNoteToSelfThenMaddock) {
     << "125 state after_note\n"
     << "130 key 0xA1\n130 key 0x4B\n130 key 0x78\n131 keyup 0xA1\n131 keyup 0x4B\n"
     << "131 keyup 0x78\n"
-    << Click(140, mx, my)  // talk to Maddock: branch 0
+    << qtest::Click_Lines(140, mx, my, 2)  // talk to Maddock: branch 0
     << "175 shot maddock_first\n"
-    << Click(180, 400, 310)  // the only response: the note
+    << qtest::Click_Lines(180, 400, 310, 2)  // the only response: the note
     << "200 shot maddock_reply\n"
     << "205 state after_talk\n";
   qtest::TempDir work, home, out;
@@ -84,7 +64,7 @@ TEST(WorldStoryRun, TheNoteToSelfThenMaddock) {
   // The note in the reading window: dark text rows on the sheet.
   const plat::PixmapPtr note = plat::LoadPixmap(out / "note.png");
   ASSERT_TRUE(note);
-  EXPECT_GT(Near(note, 235, 80, 330, 300, 5, 5, 5), 300) << "the note's rows";
+  EXPECT_GT(qtest::Pixels_Near(*note, 235, 80, 330, 300, 5, 5, 5), 300) << "the note's rows";
   const std::string afterNote = qtest::ReadTextFile(out / "after_note.txt");
   EXPECT_EQ(qtest::ReportValue(afterNote, "quest.1"), "1") << afterNote;
   EXPECT_EQ(qtest::ReportValue(afterNote, "quest.21"), "1") << afterNote;
@@ -95,8 +75,8 @@ TEST(WorldStoryRun, TheNoteToSelfThenMaddock) {
   const plat::PixmapPtr first = plat::LoadPixmap(out / "maddock_first.png");
   const plat::PixmapPtr reply = plat::LoadPixmap(out / "maddock_reply.png");
   ASSERT_TRUE(first && reply);
-  EXPECT_GT(Near(first, 230, 75, 340, 60, 25, 15, 0), 100) << "Maddock's statement";
-  EXPECT_GT(Near(first, 232, 305, 340, 30, 0, 0, 50), 20) << "the response row";
+  EXPECT_GT(qtest::Pixels_Near(*first, 230, 75, 340, 60, 25, 15, 0), 100) << "Maddock's statement";
+  EXPECT_GT(qtest::Pixels_Near(*first, 232, 305, 340, 30, 0, 0, 50), 20) << "the response row";
   EXPECT_GT(Differences(first, reply, 230, 75, 340, 60), 100) << "his answer";
   const std::string after = qtest::ReadTextFile(out / "after_talk.txt");
   EXPECT_EQ(qtest::ReportValue(after, "quest.1"), "9") << after;

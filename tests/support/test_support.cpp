@@ -137,4 +137,21 @@ std::string ReportValue(const std::string& report, const std::string& key) {
   return report.substr(start, report.find('\n', start) - start);
 }
 
+std::string Click_Lines(int frame, int x, int y, int delay, int hold) {
+  return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(frame + delay) + " down 1\n" + std::to_string(frame + delay + hold) +
+         " up 1\n";
+}
+
+int Pixels_Near(const plat::TPixmap& shot, int x0, int y0, int w, int h, int r, int g, int b) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const uint32_t p = shot.ReadPixel(x, y);
+      n += std::abs(int(p >> 16 & 255) - r) < 40 && std::abs(int(p >> 8 & 255) - g) < 40 &&
+           std::abs(int(p & 255) - b) < 40;
+    }
+  return n;
+}
+
 }  // namespace qtest

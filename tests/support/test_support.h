@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "platform/graphics.h"
+
 namespace qtest {
 
 // A fresh empty folder under the build tree, removed when the object goes.
@@ -56,5 +58,12 @@ std::map<std::string, std::string> File_Tree(const std::string& folder);
 void MakePlayFolder(const std::string& dir);
 // The value of `key` in a state report ("key: value" lines), or "" when it is absent.
 std::string ReportValue(const std::string& report, const std::string& key);
+
+// Input-script lines of a left click at (x, y): the pointer moves on `frame`, the button
+// goes down `delay` frames later and comes up `hold` frames after that.
+std::string Click_Lines(int frame, int x, int y, int delay = 1, int hold = 1);
+// How many pixels of the w x h rectangle at (x0, y0) of a screenshot lie within 40 of
+// (r, g, b) in every channel.
+int Pixels_Near(const plat::TPixmap& shot, int x0, int y0, int w, int h, int r, int g, int b);
 
 }  // namespace qtest
