@@ -1,8 +1,10 @@
 // The real program, headless, on the world's own maps: a new game wakes at the
 // Stormwatch Cairn, steps beside the kit chest and opens it; and a walk west out of
-// Grimmhold's outer passage arrives on Tangletree's eastern edge.
+// Grimmhold's outer passage arrives on Tangletree's eastern edge; and crossing the Upper
+// City's south edge tells its narrative once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -158,6 +160,76 @@ TEST(WorldRun, WalkWestOutOfGrimmholdIntoTangletree) {
   EXPECT_LE(cell % 100, 98) << "arrived on column 98, then walked on";
   EXPECT_GE(cell / 100, 26);
   EXPECT_LE(cell / 100, 28);
+}
+
+// The Upper City's south band tells narrative 51 on the step that leaves it, once only:
+// the second crossing goes down to the Lower City in silence. The world's own texts are
+// read here, since the passage is short enough for the log.
+TEST(WorldRun, CrossingTheUpperCitysSouthEdgeTellsNarrative51Once) {
+  constexpr int ABOVE_BAND = 50 + 100 * 194;
+  qtest::TempDir work, home, out;
+  Make_World_Folder(work.Path());
+  int px, py;
+  View_Centre(ABOVE_BAND, ABOVE_BAND, px, py);
+  std::ostringstream script;
+  script << "1 move 165 400\n2 down 1\n3 up 1\n"
+         << "20 key 0xA1\n20 key 0x4B\n20 key 0x78\n22 keyup 0x78\n22 keyup 0x4B\n22 keyup 0xA1\n";
+  int frame = 26;
+  // The console (opened afresh each time) takes the player to the cell above the band.
+  auto console = [&](const std::string& line) {
+    script << frame << " key 192\n" << frame + 1 << " keyup 192\n";
+    frame += 4;
+    for (char c : line)
+      script << frame++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
+    script << frame++ << " char 13\n";
+  };
+  console("map_port 51 ; move_player " + std::to_string(ABOVE_BAND));
+  script << frame + 20 << " state above_1\n"
+         << frame + 22 << " move " << px << " " << py + 120 << "\n"
+         << frame + 24 << " down 1\n"
+         << frame + 110 << " up 1\n"
+         << frame + 120 << " state below_1\n";
+  frame += 130;
+  console("map_port 51 ; move_player " + std::to_string(ABOVE_BAND));
+  script << frame + 20 << " state above_2\n"
+         << frame + 22 << " move " << px << " " << py + 120 << "\n"
+         << frame + 24 << " down 1\n"
+         << frame + 110 << " up 1\n"
+         << frame + 120 << " state below_2\n";
+  const int frames = frame + 122;
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
+          std::to_string(frames) +
+          " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + qtest::ShellQuote(home.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") +
+          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  for (const char* name : {"above_1", "above_2"}) {
+    const std::string above = qtest::ReadTextFile(out / (std::string(name) + ".txt"));
+    ASSERT_EQ(qtest::ReportValue(above, "map"), "51") << name << "\n" << above;
+    ASSERT_EQ(qtest::ReportValue(above, "player_cell"), std::to_string(ABOVE_BAND)) << name;
+  }
+  const std::string above2 = qtest::ReadTextFile(out / "above_2.txt");
+  EXPECT_NE((" " + qtest::ReportValue(above2, "narrative_seen") + " ").find(" 51 "),
+            std::string::npos)
+      << "the first crossing marked it: " << above2;
+  for (const char* name : {"below_1", "below_2"}) {
+    const std::string below = qtest::ReadTextFile(out / (std::string(name) + ".txt"));
+    EXPECT_EQ(qtest::ReportValue(below, "map"), "52") << name << "\n" << below;
+  }
+  // Counted from the Upper City's music on: the cairn at the start has its own passage.
+  const std::string log = qtest::ReadTextFile(out / "audio.log");
+  const std::string audio = log.substr(std::min(log.find("rerizuva"), log.size()));
+  ASSERT_FALSE(audio.empty()) << log;
+  int told = 0;
+  for (std::size_t at = audio.find("SFX_Narration"); at != std::string::npos;
+       at = audio.find("SFX_Narration", at + 1))
+    ++told;
+  EXPECT_EQ(told, 1) << audio;
 }
 
 }  // namespace
