@@ -65,9 +65,22 @@ void Drift(Tfx& p) {
 
 using Spawn = void (*)(int tile, int param);
 
+// Add_Effect drops the particles outside the effect window on every call, and with a
+// busy list that walk took most of a creatures' turn. It is skipped while its result
+// cannot differ from the last one: the player stands where he stood, no particle has
+// been put outside the window since, and nothing else has added to the list.
+struct TPurgeMark {
+  bool Clean = false;
+  int X = 0, Y = 0;
+  std::size_t Size = 0;  // the list's length after the walk, plus the particles added since
+};
+TPurgeMark Purge_Mark;
+
 void Add(const std::shared_ptr<Tfx>& p, int tile) {
   p->Tile = tile;
   FX_List.push_back(p);
+  ++Purge_Mark.Size;
+  if (!In_Effect_Window(tile)) Purge_Mark.Clean = false;
 }
 
 void Floatie(int t, int param) {
@@ -484,7 +497,11 @@ int Add_Effect(const std::string& kind, int tile, int param) {
   // Guard: scripts pass any number; a cell off the grid near the map's edge would pass
   // the window test and index past the map, so it spawns nothing.
   if (!In_Effect_Window(tile)) return 0;
-  FX_List.remove_if([](const std::shared_ptr<Tfx>& p) { return !In_Effect_Window(p->Tile); });
+  if (!Purge_Mark.Clean || Purge_Mark.X != Player->X || Purge_Mark.Y != Player->Y ||
+      FX_List.size() > Purge_Mark.Size) {
+    FX_List.remove_if([](const std::shared_ptr<Tfx>& p) { return !In_Effect_Window(p->Tile); });
+    Purge_Mark = {true, Player->X, Player->Y, FX_List.size()};
+  }
   Map_Tile[std::size_t(tile)].Flag |= 1 << TFLAG_FX;
   for (const TPreset& p : Presets) {
     if (kind != p.Name) continue;

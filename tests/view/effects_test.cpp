@@ -97,6 +97,18 @@ TEST_F(EffectsTest, AnUnknownNameOrLowDetailSmokeCullsAndFlagsButSpawnsNothing) 
   EXPECT_EQ(FX_List.front()->cB, 255) << "an unknown scheme is white";
 }
 
+// The cull is skipped while the player stands still and nothing left the window, so a
+// particle put on the list some other way must still be culled by the next effect.
+TEST_F(EffectsTest, TheCullStillCatchesAParticleAddedBehindItsBack) {
+  Add_Effect("Blast", Here(0, 0), 0);
+  auto stray = Tfx::NewFX();
+  stray->Tile = Here(12, 0);
+  FX_List.push_back(stray);
+  Add_Effect("Blast", Here(1, 0), 0);
+  for (const auto& p : FX_List) EXPECT_NE(p->Tile, Here(12, 0));
+  EXPECT_EQ(FX_List.size(), 2u);
+}
+
 TEST_F(EffectsTest, AFloatieShowsItsDigitsInWhiteNinetyTwoTimesRisingAndFading) {
   const int t = Here(0, 0);
   Map_Tile[t].Shader = 0;  // a dark cell
