@@ -64,7 +64,7 @@ TEST(SaveRun, QuickSaveRestTravelAndLoadTheQuickSaveBack) {
          << Key(133, 192);
   int f = 136;
   for (char c : std::string("remove_npc")) script << f++ << " char " << c << "\n";
-  script << f++ << " char 32\n" << f++ << " char 1\n" << f++ << " char 13\n";
+  for (const char* c : {"32", "1", "13"}) script << f++ << " char " << c << "\n";
   // Developer mode off again, so that its overlays stay out of the pictures.
   script << "150 key 0xA1\n150 key 0x4B\n150 key 0x78\n"
          << "151 keyup 0xA1\n151 keyup 0x4B\n151 keyup 0x78\n";

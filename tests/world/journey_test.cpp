@@ -164,11 +164,21 @@ TEST(CampEncounter, CellsFitForACreature) {
     for (int n = 0; n < 30; ++n) {
       int id = 0, count = 0;
       Camp_Encounter_Draw(level, id, count);
-      if (level <= 2) EXPECT_TRUE(id == 1 || id == 2);
-      if (level == 4) EXPECT_TRUE((id == 2 || id == 4) && count >= 3 && count <= 4);
-      if (level == 5) EXPECT_TRUE(id == 14 && count >= 1 && count <= 3);
-      if (level >= 9 && level <= 12) EXPECT_TRUE(id == 9 || id == 10);
-      if (level >= 13) EXPECT_TRUE(id == 22 && count >= 2 && count <= 3);
+      if (level <= 2) {
+        EXPECT_TRUE(id == 1 || id == 2);
+      }
+      if (level == 4) {
+        EXPECT_TRUE((id == 2 || id == 4) && count >= 3 && count <= 4);
+      }
+      if (level == 5) {
+        EXPECT_TRUE(id == 14 && count >= 1 && count <= 3);
+      }
+      if (level >= 9 && level <= 12) {
+        EXPECT_TRUE(id == 9 || id == 10);
+      }
+      if (level >= 13) {
+        EXPECT_TRUE(id == 22 && count >= 2 && count <= 3);
+      }
     }
   }
 }

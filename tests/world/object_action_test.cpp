@@ -388,7 +388,9 @@ TEST_P(WindowTest, OpensOnlyWhileReadyOrHurt) {
     const bool allowed = action == ACTION_READY || action == ACTION_HURT;
     EXPECT_EQ(GUI_Container != nullptr, allowed);
     EXPECT_EQ(Sys.RoundCount, 1);
-    if (c.Code == TC_CONTAINER && c.State == STATE_SHUT) EXPECT_EQ(obj->State, STATE_OPEN);
+    if (c.Code == TC_CONTAINER && c.State == STATE_SHUT) {
+      EXPECT_EQ(obj->State, STATE_OPEN);
+    }
   }
 }
 

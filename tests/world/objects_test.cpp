@@ -163,7 +163,9 @@ TEST_P(KegTest, ScriptThenScorchOrRemainsThenTheBlast) {
   EXPECT_EQ(t.Base_Decal, c.Stays ? 62 : 23);
   EXPECT_EQ(Logged("There appears to be something laying in the remains of the powder keg!"),
             c.Stays);
-  if (c.Stays) EXPECT_EQ(keg->Description, "the remains of a blasted powder keg.");
+  if (c.Stays) {
+    EXPECT_EQ(keg->Description, "the remains of a blasted powder keg.");
+  }
   EXPECT_EQ(Effects("Blast", keg_cell), 1);
   EXPECT_EQ(Played("SFX_Bash_Break"), 1);
 }
@@ -252,7 +254,9 @@ TEST_P(TrapTest, SpringsOnTheVictimOrOnlyTheAreaThenIsGone) {
     const std::vector<std::string> s = Sounds();
     ASSERT_FALSE(s.empty());
     EXPECT_EQ(s.front(), "SFX_Disarm_Fail");
-    if (*c.Sound) EXPECT_EQ(Played(c.Sound), 1);
+    if (*c.Sound) {
+      EXPECT_EQ(Played(c.Sound), 1);
+    }
     Ext_Tile_List.clear();
   }
   EXPECT_EQ(low, c.Low);
