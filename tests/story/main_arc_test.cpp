@@ -1,17 +1,33 @@
-// The main arc of the story, played through the world's own books and dialogue trees
-// and the story events, step by step: the note to self, Maddock, the crypt key, the
-// amulet, Lilith, the vault, the four keys, the Citadel's stone, the Crux, and each of
-// the three endings. Every step checks the quests and items it should leave, so that
-// no link of the story can break without a test failing.
-#include <algorithm>
+// The main arc of the story, played on the world's own maps as they are built: each map
+// is entered with the game's loader as the story moves, items are taken out of the
+// chests, caskets and piles that hold them through the container window, objects and
+// doors are used through the player's object action (so their own scripts run), the
+// persons are spoken to where they stand, and creatures die as they would in a fight.
+// After every step the quests, the items carried and the map in play are checked, so
+// that no link of the story, in the texts or on the maps, can break unnoticed.
+#include <cstdlib>
+#include <filesystem>
 
 #include "../script/script_fixture.h"
 #include "creatures/creation.h"
+#include "items/container_window.h"
+#include "items/inventory.h"
 #include "script/special.h"
-#include "script/story_text.h"
 #include "script/tree.h"
+#include "support/world_fixture.h"
+#include "view/render.h"
+#include "world/geometry.h"
+#include "world/level.h"
+#include "world/mapfile.h"
+#include "world/objects.h"
+
+namespace fs = std::filesystem;
 
 namespace {
+
+// Enough frames for any step: the reading windows of books and long passages, and the
+// Dirachnid's drawn-out death. A step that waits for more is stuck.
+constexpr int kStepFrames = 3000;
 
 class MainArc : public ScriptTest {
  protected:
@@ -21,41 +37,168 @@ class MainArc : public ScriptTest {
     ASSERT_TRUE(Load_Creature_Table(&error)) << error;
     Sys.Quest.fill(0);
     Sys.Narrative_Exp.fill(0);
-    plat::StreamPtr s = plat::ReadStream("incbin::incbin/books.txt");
-    ASSERT_TRUE(s) << "the world's books are not in the game";
-    const std::vector<uint8_t> bytes = plat::ReadAll(*s);
-    plat::CloseStream(s);
-    ASSERT_TRUE(Load_Story_Texts(std::string(bytes.begin(), bytes.end()), books_, error)) << error;
+    Wire_Map_Hooks();
+    game_ = std::make_unique<qtest::TScratchGame>();
+    const std::string built = qtest::BinaryDir() + "/game/data/";
+    for (const char* key : {"35", "34", "43", "51", "22", "shadowmirk_l1", "44", "to",
+                            "goblin_cit_l1", "goblin_cit_l2", "bs"})
+      for (const char* ext : {".map", ".ent", ".opq"}) {
+        const std::string from = built + key + ext;
+        ASSERT_TRUE(fs::exists(from)) << from << " is not built";
+        fs::copy_file(from, game_->Data(std::string(key) + ext),
+                      fs::copy_options::overwrite_existing);
+      }
+    Player->Action = ACTION_READY;
+    // A new game: the player wakes on the start cell of the Vale, whose trigger tells
+    // the opening passage.
+    Ready();
+    ASSERT_EQ(Load_Dungeon_Level("35", 0), 1);
+    EXPECT_EQ(Player->Tile, 17233);
+    Player->AreaCheck();
+    EXPECT_EQ(Sys.Narrative_Exp[2], 1);
   }
   void TearDown() override {
+    GUI_Container.reset();
+    Selected_Ext_Tile.reset();
+    Entity_List.clear();
+    game_.reset();
     plat::UseRealClock();
     ScriptTest::TearDown();
   }
 
-  // Reading book n runs its hidden script after the text.
-  void Read(int n) {
-    const TStoryParts parts = Split_Story_Text(Story_Entry_Text(books_, n), Player->Name);
-    ASSERT_FALSE(parts.Script.empty()) << "book " << n << " has no script";
-    Parse_Script(parts.Script, 0, 0, 1);
+  // Before each step: a fresh input that closes every reading window the step opens
+  // ("o" is the window's key for OK and MORE), a frame limit, and the virtual clock.
+  static void Ready() {
+    std::string keys;
+    for (int f = 1; f < 400; f += 3) keys += std::to_string(f) + " char o\n";
+    plat::ResetInput();
+    Input(keys, kStepFrames);
+    plat::UseVirtualClock(16);
   }
 
-  static bool Carries(const std::string& name) {
+  static int Count_ID(int id) {
+    int n = 0;
+    for (const EntityPtr& e : Entity_List) n += e->ID == id && e->Action != ACTION_INACTIVE;
+    return n;
+  }
+  static EntityPtr Find(int id) {
+    for (const EntityPtr& e : Entity_List)
+      if (e->ID == id) return e;
+    return nullptr;
+  }
+  static int Slot_Of(const std::string& name) {
     for (int s = 1; s <= 92; ++s)
-      if (Player_Inventory[s] && Player_Inventory[s]->Description == name) return true;
+      if (Player_Inventory[s] && Player_Inventory[s]->Description == name) return s;
+    return 0;
+  }
+  static bool Carries(const std::string& name) { return Slot_Of(name) != 0; }
+  static bool Holds(const TTInfoPtr& rec, const std::string& name) {
+    for (const ItemPtr& it : rec->Item)
+      if (it && it->Description == name) return true;
     return false;
   }
-  static void Take(const std::string& name) {
-    for (int s = 1; s <= 69; ++s)
-      if (!Player_Inventory[s] || Player_Inventory[s]->Description.empty()) {
-        Put(s, name);
-        return;
-      }
-    FAIL() << "no room for " << name;
+  // The record on the map in play that holds `name` (a pile a death left behind).
+  static TTInfoPtr Holding(const std::string& name) {
+    for (const TTInfoPtr& rec : Ext_Tile_List)
+      if (rec && Holds(rec, name)) return rec;
+    return nullptr;
+  }
+  void Quests(std::initializer_list<std::pair<int, int>> states) {
+    for (const auto& [q, v] : states)
+      EXPECT_EQ(Sys.Quest[q], v) << "quest " << q << " on \"" << Map_Filename << "\"";
   }
 
-  // Picks the response of person `id` that begins with `words`: it must be offered in
-  // the present state, as the conversation screen would offer it, and its script runs.
+  // Travels to map `key` (by road or by quick travel) and stands on `cell` there.
+  void Enter(const std::string& key, int cell) {
+    Ready();
+    Player_Port_To = cell;
+    ASSERT_EQ(Load_Dungeon_Level(key, 1), 1) << key;
+    ASSERT_EQ(Map_Filename, key);
+    EXPECT_EQ(Player->Tile, cell);
+  }
+  // Steps into the portal on `cell` as the walk does: its record names the map and the
+  // arrival; the arrival's trigger runs.
+  void Through(int cell, const std::string& key, int arrival) {
+    Ready();
+    const TTInfoPtr portal = TTInfo::Get(cell);
+    ASSERT_TRUE(portal) << "no portal at " << cell << " on \"" << Map_Filename << "\"";
+    EXPECT_EQ(Map_Tile[cell].Tile_Code, TC_PORTAL);
+    ASSERT_EQ(portal->Description, key);
+    Player_Port_To = std::atoi(portal->Description2.c_str());
+    ASSERT_EQ(Load_Dungeon_Level(portal->Description, 1), 1) << key;
+    ASSERT_EQ(Map_Filename, key);
+    ASSERT_EQ(Player->Tile, arrival);
+    Player->AreaCheck();
+  }
+  // Walks onto `cell`: its step trigger, if any, runs.
+  void Walk_To(int cell) {
+    Ready();
+    Parse_Script("move_player " + std::to_string(cell), 0, 0, 0);
+    ASSERT_EQ(Player->Tile, cell);
+    Player->AreaCheck();
+  }
+  // Stands on a free neighbour of `cell` from which `fits` holds, facing it.
+  template <class F>
+  void Stand_By(int cell, F fits) {
+    for (int d = 1; d <= 8; ++d) {
+      const int n = Neighbour_Tile(cell, d);
+      if (!Tile_In_Map(n) || Map_Tile[n].Barrier != 0 || Map_Tile[n].Tile_Code != 0 ||
+          (Map_Tile[n].Flag & (1 << TFLAG_ENTITY)) != 0)
+        continue;
+      if (Distance(n, cell) > 52 || LineOfSight(n, cell, 0) != 0) continue;
+      Parse_Script("move_player " + std::to_string(n), 0, 0, 0);
+      if (fits()) return;
+    }
+    FAIL() << "no free cell to stand by " << cell << " on \"" << Map_Filename << "\"";
+  }
+  // The player's action on the object at `cell`: its script runs, doors open, levers
+  // turn, containers open their window.
+  void Act_On(int cell) {
+    Ready();
+    ASSERT_TRUE(TTInfo::Get(cell)) << "no object at " << cell << " on \"" << Map_Filename << "\"";
+    Stand_By(cell, [] { return true; });
+    Player->Action = ACTION_READY;
+    HL_Tile = cell;
+    Obj_Action();
+  }
+  // Takes `name` out of the container at `cell` through its window, as a click on its
+  // slot does. `picked`: the player picks its lock first (the picking scene has tests
+  // of its own); a trap on it is disarmed.
+  void Take(int cell, const std::string& name, bool picked = false) {
+    const TTInfoPtr rec = TTInfo::Get(cell);
+    ASSERT_TRUE(rec) << "no container at " << cell << " on \"" << Map_Filename << "\"";
+    ASSERT_TRUE(Holds(rec, name)) << cell << " does not hold " << name;
+    if (picked) rec->Lock = 0;
+    if (rec->Trap > 0) Alter_Map(AM_DISARM, cell, rec);
+    Act_On(cell);
+    ASSERT_TRUE(GUI_Container) << "the window of " << cell << " did not open";
+    ASSERT_EQ(GUI_Container->Record, rec);
+    int slot = 0;
+    while (slot < TTINFO_ITEMS && rec->Item[slot]->Description != name) ++slot;
+    ASSERT_LT(slot, TTINFO_ITEMS);
+    GUI_Container->Xfer_Item(XFER_TO_BACKPACK, slot);
+    TContainer::Close();
+    EXPECT_TRUE(Carries(name)) << name;
+    EXPECT_FALSE(Holds(rec, name)) << name;
+  }
+  // Uses a carried item (a note is read: its book and the book's hidden script).
+  void Use(const std::string& name) {
+    Ready();
+    const int slot = Slot_Of(name);
+    ASSERT_NE(slot, 0) << name << " is not carried";
+    Use_Item(slot);
+  }
+  // Checks that person `id` stands on `cell` of the map in play.
+  static void Person(int id, int cell) {
+    ASSERT_EQ(Count_ID(id), 1) << id << " on \"" << Map_Filename << "\"";
+    EXPECT_EQ(Find(id)->Tile, cell) << id;
+  }
+  // Picks the response of person `id` that begins with `words`: the person must be on
+  // the map in play, the response offered in the present state, as the conversation
+  // screen would offer it; its script runs.
   void Say(int id, const std::string& words) {
+    Ready();
+    ASSERT_EQ(Count_ID(id), 1) << id << " is not on \"" << Map_Filename << "\"";
     std::vector<TBranch> tree;
     std::string why;
     ASSERT_EQ(Read_Tree(id, tree, why), TTreeRead::Ok) << id << ": " << why;
@@ -68,122 +211,241 @@ class MainArc : public ScriptTest {
     ASSERT_NE(it, tree.end()) << id << " offers no \"" << words << "\" now";
     if (!it->Script.empty()) Parse_Script(it->Script, 0, 0, 1);
   }
-  void Quests(std::initializer_list<std::pair<int, int>> states) {
-    for (const auto& [q, v] : states) EXPECT_EQ(Sys.Quest[q], v) << "quest " << q;
+  // A creature of the map in play dies as in a fight; its death script runs.
+  static void Slay(int id) {
+    const EntityPtr e = Find(id);
+    ASSERT_TRUE(e) << id << " is not on \"" << Map_Filename << "\"";
+    e->Current_HP = 0;
+    e->Death();
+    EXPECT_EQ(Count_ID(id), 0) << id;
   }
 
-  // From waking at the cairn to the Crux in hand.
+  // From waking at the cairn to the Crux in hand, in the Brood Warren.
   void Play_To_The_Crux() {
-    Read(1);  // the note to self in the kit chest
-    Quests({{1, 1}, {21, 1}});
+    // "35": the kit chest and the note to self.
+    const TTInfoPtr kit = TTInfo::Get(17332);
+    ASSERT_TRUE(kit);
+    Take(17332, "Journal Entry");
+    EXPECT_TRUE(Holds(kit, "Healing Elixir I"));
+    EXPECT_EQ(Map_Tile[17332].Tile_Code, TC_CONTAINER);
+    Use("Journal Entry");
+    Quests({{1, 1}, {21, 1}, {2, 0}});
 
-    Say(51, "I found a note");  // Maddock
+    // Maddock in his house, Leurik in the chapel yard.
+    Person(51, 3365);
+    Say(51, "I found a note");
     Quests({{1, 9}, {2, 1}});
-
-    Say(67, "I need the key");  // Leurik
+    Person(67, 5978);
+    Say(67, "I need the key");
     Say(67, "I will bring you some whiskey");
     Quests({{14, 1}});
-    Take("Bottle of Whiskey");
+    Take(14644, "Bottle of Whiskey");  // the pile at the old watchtower
+    EXPECT_TRUE(Holds(TTInfo::Get(14644), "Antique Sextant"));
     Say(67, "Here is your whiskey");
     Quests({{14, 9}});
     EXPECT_TRUE(Carries("Crypt Key"));
     EXPECT_FALSE(Carries("Bottle of Whiskey"));
 
-    Take("Strange Amulet");  // from Adler Keldam's casket
-    Player->Update_Stats();
+    // The crypt: the key opens the door; the inner door; the casket.
+    ASSERT_EQ(Map_Tile[11655].Barrier, 1);
+    Act_On(11655);
+    EXPECT_EQ(TTInfo::Get(11655)->Lock, 0);
+    EXPECT_FALSE(Carries("Crypt Key"));
+    EXPECT_EQ(Map_Tile[11655].Barrier, 0) << "the crypt door is still shut";
+    Act_On(10955);
+    EXPECT_EQ(Map_Tile[10955].Barrier, 0) << "the inner door is still shut";
+    Take(10656, "Strange Amulet");
     Quests({{2, 9}, {3, 1}});
+    EXPECT_EQ(Sys.Narrative_Exp[5], 1);
+    EXPECT_TRUE(Holds(TTInfo::Get(10656), "Brass Ring"));
 
-    Say(62, "Why is the gate stuck?");  // the Gatekeeper
+    // Grimmhold East: the Gatekeeper's key, the gatehouse door, the lever.
+    Person(62, 3008);
+    Say(62, "Why is the gate stuck?");
     Say(62, "Give me the key");
     Quests({{6, 1}});
     EXPECT_TRUE(Carries("Gate Key"));
+    for (int c : {2604, 2704, 2804}) EXPECT_EQ(Map_Tile[c].Barrier, 1) << c;
+    Act_On(2410);
+    EXPECT_EQ(Map_Tile[2410].Barrier, 0) << "the gatehouse door is still shut";
+    EXPECT_FALSE(Carries("Gate Key"));
+    Act_On(1909);
+    Quests({{6, 9}});
+    EXPECT_EQ(Sys.Narrative_Exp[7], 1);
+    for (int c : {2604, 2704, 2804}) EXPECT_EQ(Map_Tile[c].Barrier, 0) << c;
+    EXPECT_EQ(TTInfo::Get(1909)->Script, "");
 
-    Say(59, "Maddock said");  // Lilith
+    // "34": Lilith at the heart of Tangletree.
+    Enter("34", 2096);
+    Person(59, 9060);
+    Say(59, "Maddock said");
     Quests({{3, 9}, {7, 1}});
-    Take("Hive Queen Stinger");
+
+    // "43": the Hive Queen's stinger.
+    Enter("43", 2014);
+    Person(13, 9650);
+    Slay(13);
+    const TTInfoPtr stinger = Holding("Hive Queen Stinger");
+    ASSERT_TRUE(stinger) << "the Hive Queen left no stinger";
+    Take(stinger->Tile, "Hive Queen Stinger");
+
+    // Back to Lilith: the amulet is read.
+    Enter("34", 2096);
     Say(59, "I have the stinger");
     Quests({{7, 9}, {8, 1}});
     EXPECT_TRUE(Carries("Amulet Passkey 15"));
     EXPECT_FALSE(Carries("Strange Amulet"));
+    EXPECT_FALSE(Carries("Hive Queen Stinger"));
     EXPECT_EQ(Sys.Narrative_Exp[70], 1);
 
-    Say(68, "This amulet is a key");  // the Vault Master
+    // "51": the Vault Master opens deposit 15; Larrus's note.
+    Enter("51", 19250);
+    Person(68, 13050);
+    Say(68, "This amulet is a key");
     Quests({{8, 9}, {55, 1}});
     EXPECT_TRUE(Carries("Gold Goblin Key"));
-    EXPECT_TRUE(Carries("Bloodstained Note"));
     EXPECT_EQ(Sys.Narrative_Exp[72], 1);
-    Read(5);  // Larrus's note
+    Use("Bloodstained Note");
     Quests({{29, 1}});
 
-    Say(86, "You have a goblin key");  // Omar
+    // "43": Omar's skull from Camp Thorndike's trophy chest; Gruzz's prize.
+    Enter("43", 2014);
+    Person(86, 15060);
+    Say(86, "You have a goblin key");
     Say(86, "I will bring it");
     Quests({{49, 1}});
-    Take("Giant Skull");
+    Take(12884, "Giant Skull", true);
     Say(86, "I have brought");
     Quests({{49, 9}, {29, 9}});
     EXPECT_TRUE(Carries("Green Goblin Key"));
-
-    Say(61, "Tell me about this prize");  // Gruzz
+    EXPECT_FALSE(Carries("Giant Skull"));
+    Person(61, 2470);
+    Say(61, "Tell me about this prize");
     Say(61, "I will find it");
     Quests({{9, 1}});
-    Take("Red Goblin Key");  // the funerary urn, whose script finishes the prize
-    Parse_Script("quest 9 9 ; no_crime", 0, 0, 1);
-    Quests({{9, 9}});
 
-    Say(72, "Larrus! Hold on");  // Larrus in the ferryman's hut
+    // "44" and the Tomb of Lorus: the six sconces, the altar, the urn.
+    Enter("44", 843);
+    Through(15030, "to", 18575);
+    EXPECT_EQ(Sys.Narrative_Exp[29], 1);
+    Player->Torches = 6;  // bought from Porter on the way
+    const std::pair<int, int> sconces[] = {{14373, 18}, {13975, 18}, {14576, 18},
+                                           {14374, 17}, {13976, 17}, {14577, 17}};
+    for (const auto& [cell, lit] : sconces) {
+      Ready();
+      ASSERT_TRUE(TTInfo::Get(cell)) << cell;
+      Stand_By(cell, [&, cell = cell] {
+        HL_Tile = cell;
+        Player->Action = ACTION_READY;
+        Obj_Action();
+        return Map_Tile[cell].Obj_Decal == lit;
+      });
+    }
+    EXPECT_EQ(Player->Torches, 0);
+    ASSERT_EQ(Map_Tile[13678].Barrier, 1);
+    Act_On(14175);
+    EXPECT_EQ(Map_Tile[13678].Barrier, 0) << "the altar opened no wall";
+    EXPECT_NE(Map_Tile[13778].Light & (1 << TLIGHT_WARM), 0);
+    for (const auto& [cell, lit] : sconces) EXPECT_EQ(Map_Tile[cell].Obj_Decal, lit - 2) << cell;
+    EXPECT_EQ(TTInfo::Get(14175)->Script, "");
+    EXPECT_EQ(Sys.Narrative_Exp[31], 1);
+    Take(8080, "Red Goblin Key");
+    Quests({{9, 9}});
+    Through(18775, "44", 15230);
+
+    // "22": Larrus in the ferryman's hut; "shadowmirk_l1": the pact with Erubor.
+    Enter("22", 13484);
+    Person(72, 11222);
+    Say(72, "Larrus! Hold on");
     Quests({{21, 9}, {20, 1}});
     Say(72, "I will stop him");
     EXPECT_EQ(Sys.Narrative_Exp[71], 1);
-
-    Say(83, "I have come for the blue key");  // Erubor
+    EXPECT_EQ(Find(72)->Current_HP, 0);
+    Through(7018, "shadowmirk_l1", 18050);
+    EXPECT_EQ(Sys.Narrative_Exp[66], 1);
+    Person(83, 6050);
+    Say(83, "I have come for the blue key");
     Say(83, "I accept");
     Quests({{20, 9}, {70, 2}});
     EXPECT_TRUE(Carries("Blue Goblin Key"));
+    Through(18250, "22", 7218);
 
-    EXPECT_EQ(Special_Condition(4), 1);  // the Four-Lock Stone
+    // "44": the Four-Lock Stone takes the four keys and the slab goes.
+    Enter("44", 13722);
+    ASSERT_EQ(Map_Tile[5072].Barrier, 1);
+    Act_On(5273);
     Quests({{55, 9}});
     for (const char* key : {"Gold", "Green", "Red", "Blue"})
       EXPECT_FALSE(Carries(std::string(key) + " Goblin Key"));
+    EXPECT_EQ(Map_Tile[5072].Barrier, 0) << "the slab still bars the gate";
+    EXPECT_EQ(Map_Tile[5072].Obj, 0);
+    EXPECT_EQ(TTInfo::Get(5273)->Script, "");
+    EXPECT_EQ(Sys.Narrative_Exp[28], 1);
 
-    Take("Crux of Ages");  // the Crux chest's script
-    Parse_Script("quest 56 1 ; no_crime", 0, 0, 1);
+    // The Citadel: through the gate, down the stair.
+    Through(4872, "goblin_cit_l1", 18050);
+    EXPECT_EQ(Sys.Narrative_Exp[33], 1);
+    Through(2050, "goblin_cit_l2", 2520);
+    EXPECT_EQ(Sys.Narrative_Exp[36], 1);
+
+    // Gramuk, challenged and slain, becomes the Dirachnid; its death leaves the Silver
+    // Key and ends every creature of the warren.
+    Person(87, 3070);
+    Say(87, "I have come for the Crux");
+    EXPECT_EQ(Find(87)->Alignment, 0);
+    EXPECT_EQ(Sys.Narrative_Exp[73], 1);
+    Slay(87);
+    EXPECT_EQ(Sys.Narrative_Exp[76], 1);
+    Person(17, 3070);
+    Ready();
+    Slay(17);
+    EXPECT_EQ(Sys.Narrative_Exp[77], 1);
+    EXPECT_EQ(Count_ID(9) + Count_ID(10) + Count_ID(16) + Count_ID(22), 0);
+    const TTInfoPtr silver = Holding("Silver Key");
+    ASSERT_TRUE(silver) << "the Dirachnid left no Silver Key";
+    Take(silver->Tile, "Silver Key");
+
+    // The Crux vault: the Silver Key opens the door; the Crux chest.
+    ASSERT_EQ(Map_Tile[2782].Barrier, 1);
+    Act_On(2782);
+    EXPECT_EQ(Map_Tile[2782].Barrier, 0) << "the vault door is still shut";
+    EXPECT_FALSE(Carries("Silver Key"));
+    Take(2788, "Crux of Ages");
     Quests({{56, 1}});
+    EXPECT_EQ(Sys.Narrative_Exp[38], 1);
+    EXPECT_TRUE(Holds(TTInfo::Get(2788), "Portal Instructions"));
   }
 
-  // In the Crux Hall: the return pad and the failing Chancellor; the pedestal's script.
+  // Through the goblins' portal into the Crux Hall; the Crux on the Pedestal of Ages.
   void Set_The_Crux() {
-    Record(10154)->Script = "screen_fade_out ; map_port goblin_cit_l2 ; move_player 7248";
-    auto chancellor = TEntity::New();
-    chancellor->ID = 90;
-    chancellor->Tile = 9630;
-    Entity_List.push_back(chancellor);
+    Through(7048, "bs", 10354);
+    EXPECT_EQ(Sys.Narrative_Exp[40], 1);
+    Person(90, 9630);
+    EXPECT_EQ(Count_ID(89), 0);
     Say(90, "I am $");
     EXPECT_EQ(Sys.Narrative_Exp[75], 1);
-    Parse_Script(
-        "cond_item (Crux of Ages) ; cond_not_quest 57 3 ; remove_item (Crux of Ages) ; "
-        "cond_special 7 ; narrative 41",
-        9950, 0, 1);
-    Quests({{56, 9}});
+    ASSERT_EQ(Map_Tile[9950].Obj, 150);
+    Act_On(9950);
+    Quests({{56, 9}, {57, 0}});
     EXPECT_FALSE(Carries("Crux of Ages"));
     EXPECT_EQ(Sys.Narrative_Exp[41], 1);
+    EXPECT_EQ(Map_Tile[9950].Obj, 151);
+    EXPECT_EQ(Count_ID(90), 0);
+    Person(89, 10229);
+    // The goblins' pad home has gone dead.
+    Walk_To(10154);
+    EXPECT_EQ(Map_Filename, "bs");
+    EXPECT_TRUE(Logged("This portal has become inactive."));
   }
 
-  static EntityPtr Find(int id) {
-    for (const EntityPtr& e : Entity_List)
-      if (e->ID == id) return e;
-    return nullptr;
-  }
-
-  std::vector<TStoryEntry> books_;
+  std::unique_ptr<qtest::TScratchGame> game_;
 };
 
 TEST_F(MainArc, GoodEnding) {
   Play_To_The_Crux();
   Set_The_Crux();
-  ASSERT_TRUE(Find(89));
-  EXPECT_EQ(Find(89)->Tile, 10229);
-  EXPECT_FALSE(Find(90));
   // The good ending runs its pictures and music, then ends by itself.
+  Say(89, "What happens now?");
   Input("", 600);
   plat::UseVirtualClock(1000);
   EXPECT_THROW(Say(89, "It is over"), plat::TQuitRequest);
@@ -193,17 +455,19 @@ TEST_F(MainArc, GoodEnding) {
 TEST_F(MainArc, DestroyerEnding) {
   Play_To_The_Crux();
   Set_The_Crux();
-  const EntityPtr chancellor = Find(89);
-  ASSERT_TRUE(chancellor);
-  Input("", 5);
-  chancellor->Death();  // its script: quest 57 2, then the guards come
+  Ready();
+  Slay(89);  // its script: quest 57 2, then the guards come
   Quests({{57, 2}});
+  const int posts[] = {10734, 11035, 11235, 11434, 11431, 11432, 11332, 11533,
+                       11436, 11535, 11635, 11834, 12134, 12035, 11735, 11536};
   std::vector<EntityPtr> guards;
-  for (const EntityPtr& e : Entity_List)
-    if (e->ID == 23) guards.push_back(e);
+  for (int c : posts)
+    for (const EntityPtr& e : Entity_List)
+      if (e->ID == 23 && e->Tile == c) guards.push_back(e);
   ASSERT_EQ(guards.size(), 16u);
   for (int g = 0; g < 15; ++g) guards[g]->Death();
   Quests({{60, 15}});
+  EXPECT_EQ(Count_ID(23), 1);
   Input("2 char 13\n", 40);
   plat::UseVirtualClock(16);
   EXPECT_THROW(guards[15]->Death(), plat::TQuitRequest);
@@ -211,27 +475,58 @@ TEST_F(MainArc, DestroyerEnding) {
   EXPECT_EQ(Played("insanity"), 1);
 }
 
+// The Crux carried back up and out of the Citadel, along the coast to Shadowmirk, and
+// given to the Umbral Mirror.
 TEST_F(MainArc, DarkEnding) {
   Play_To_The_Crux();
-  // At the Umbral Mirror; "d" answers "Do it".
+  Through(2320, "goblin_cit_l1", 2250);
+  Through(18250, "44", 5272);
+  EXPECT_EQ(Map_Tile[5072].Barrier, 0) << "the slab is back on the stored map";
+  EXPECT_EQ(TTInfo::Get(5273)->Script, "");
+  Enter("22", 13484);
+  Through(7018, "shadowmirk_l1", 18050);
+  // "Step back" keeps the Crux; "d" answers "Do it".
+  ASSERT_TRUE(Carries("Crux of Ages"));
+  Stand_By(5250, [] { return true; });
+  HL_Tile = 5250;
+  Input("1 char s\n", 50);
+  plat::UseVirtualClock(16);
+  Obj_Action();
+  EXPECT_TRUE(Carries("Crux of Ages"));
   Input("1 char d\n", 400);
   plat::UseVirtualClock(16);
-  EXPECT_THROW(Parse_Script("cond_item (Crux of Ages) ; condition (Set the Crux of Ages into the "
-                            "Umbral Mirror?) (Do it) (Step back) ; remove_item (Crux of Ages) ; "
-                            "screen_fade_out ; cond_special 6",
-                            5250, 0, 1),
-               plat::TQuitRequest);
+  HL_Tile = 5250;
+  Player->Action = ACTION_READY;
+  EXPECT_THROW(Obj_Action(), plat::TQuitRequest);
   EXPECT_FALSE(Carries("Crux of Ages"));
   EXPECT_GE(Played("insanity"), 1);
 }
 
-// Defying Erubor instead: he turns on the player, and his death drops the blue key once.
+// Defying Erubor instead: he and his acolytes turn on the player, and his death drops
+// the Blue key, which the pact would have given.
 TEST_F(MainArc, DefyingErubor) {
-  Sys.Quest[20] = 1;
+  Take(17332, "Journal Entry");
+  Use("Journal Entry");
+  Enter("22", 13484);
+  Say(72, "Larrus! Hold on");
+  Quests({{20, 1}});
+  Through(7018, "shadowmirk_l1", 18050);
   Say(83, "I have come for the blue key");
   Say(83, "Never.");
   Quests({{20, 9}, {70, 0}});
   EXPECT_FALSE(Carries("Blue Goblin Key"));
+  EXPECT_EQ(Find(83)->Alignment, 0);
+  for (const EntityPtr& e : Entity_List) {
+    if (e->ID == 84) {
+      EXPECT_EQ(e->Alignment, 0);
+    }
+  }
+  Ready();
+  Slay(83);
+  const TTInfoPtr key = Holding("Blue Goblin Key");
+  ASSERT_TRUE(key) << "Erubor left no Blue key";
+  Take(key->Tile, "Blue Goblin Key");
+  Quests({{20, 9}, {70, 0}});
 }
 
 }  // namespace
