@@ -5,7 +5,9 @@
 // persons are spoken to where they stand, and creatures die as they would in a fight.
 // After every step the quests, the items carried and the map in play are checked, so
 // that no link of the story, in the texts or on the maps, can break unnoticed.
+#include <array>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 
 #include "../script/script_fixture.h"
@@ -15,11 +17,15 @@
 #include "script/special.h"
 #include "script/tree.h"
 #include "support/world_fixture.h"
+#include "ui/menus.h"
 #include "view/render.h"
 #include "world/geometry.h"
 #include "world/level.h"
 #include "world/mapfile.h"
+#include "world/new_game.h"
 #include "world/objects.h"
+#include "world/quick_travel.h"
+#include "world/turn.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +46,7 @@ class MainArc : public ScriptTest {
     Wire_Map_Hooks();
     game_ = std::make_unique<qtest::TScratchGame>();
     const std::string built = qtest::BinaryDir() + "/game/data/";
-    for (const char* key : {"35", "34", "43", "51", "22", "shadowmirk_l1", "44", "to",
+    for (const char* key : {"35", "34", "43", "14", "52", "51", "22", "shadowmirk_l1", "44", "to",
                             "goblin_cit_l1", "goblin_cit_l2", "bs"})
       for (const char* ext : {".map", ".ent", ".opq"}) {
         const std::string from = built + key + ext;
@@ -48,13 +54,19 @@ class MainArc : public ScriptTest {
         fs::copy_file(from, game_->Data(std::string(key) + ext),
                       fs::copy_options::overwrite_existing);
       }
-    Player->Action = ACTION_READY;
-    // A new game: the player wakes on the start cell of the Vale, whose trigger tells
-    // the opening passage.
+    // A new game with the pre-made fighter, as the fast launch starts it: the player
+    // wakes on the start cell of the Vale, whose trigger tells the opening passage.
+    Player = std::make_shared<TEntity>();
+    Player->Alignment = 1;
+    Player->Mobility = 1;
+    ASSERT_EQ(Player->Load(qtest::BinaryDir() + "/game/data/fighter", &error), 0) << error;
     Ready();
-    ASSERT_EQ(Load_Dungeon_Level("35", 0), 1);
+    FastLaunch = 1;
+    const int started = INIT_NEW_GAME();
+    FastLaunch = 0;
+    ASSERT_EQ(started, 0);
+    ASSERT_EQ(Map_Filename, "35");
     EXPECT_EQ(Player->Tile, 17233);
-    Player->AreaCheck();
     EXPECT_EQ(Sys.Narrative_Exp[2], 1);
   }
   void TearDown() override {
@@ -108,13 +120,45 @@ class MainArc : public ScriptTest {
       EXPECT_EQ(Sys.Quest[q], v) << "quest " << q << " on \"" << Map_Filename << "\"";
   }
 
-  // Travels to map `key` (by road or by quick travel) and stands on `cell` there.
-  void Enter(const std::string& key, int cell) {
+  // Walks off the map in play over its edge `edge` (-1 north, -2 east, -3 south, -4
+  // west) into the map beyond, as the step onto the exit line does; the arrival's
+  // trigger runs.
+  void Cross(int edge, const std::string& key) {
     Ready();
-    Player_Port_To = cell;
-    ASSERT_EQ(Load_Dungeon_Level(key, 1), 1) << key;
+    static const char* const names[] = {"", "north", "east", "south", "west"};
+    const std::string& beyond = edge == -1   ? Border_Map_North
+                                : edge == -2 ? Border_Map_East
+                                : edge == -3 ? Border_Map_South
+                                             : Border_Map_West;
+    ASSERT_EQ(beyond, key) << "beyond the " << names[-edge] << " edge of \"" << Map_Filename
+                           << "\"";
+    Go(
+        [edge](int c) {
+          const int x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
+          return edge == -1 ? y < 4 : edge == -2 ? x > 98 : edge == -3 ? y > 196 : x < 2;
+        },
+        std::string("the ") + names[-edge] + " edge");
+    const std::string from = Map_Filename;
+    if (edge == -3 && (from == "51" || from == "52")) Parse_Script("narrative " + from, 0, 0, 1);
+    Player_Port_To = edge;
+    ASSERT_EQ(Load_Dungeon_Level(beyond, 1), 1) << key;
     ASSERT_EQ(Map_Filename, key);
-    EXPECT_EQ(Player->Tile, cell);
+    Player->AreaCheck();
+  }
+  // Touches the Wayfarer's Stone at `cell`: quick-travel place `n` is known from then on.
+  void Wake_Stone(int cell, int n) {
+    Act_On(cell);
+    EXPECT_NE(Sys.QuickTravel & (1 << n), 0) << "the stone at " << cell << " did not wake";
+  }
+  // Quick travel to place `n`, on the player's turn.
+  void Travel(int n) {
+    Ready();
+    Sys.STAGE = STAGE_PLAYER;
+    Player->Action = ACTION_READY;
+    QuickTravel(n);
+    ASSERT_EQ(Map_Filename, QT_Places[n].Map)
+        << "quick travel to place " << n << ": " << (Lines().empty() ? "" : Lines().back());
+    ASSERT_EQ(Player->Tile, QT_Places[n].Cell);
   }
   // Steps into the portal on `cell` as the walk does: its record names the map and the
   // arrival; the arrival's trigger runs.
@@ -124,6 +168,13 @@ class MainArc : public ScriptTest {
     ASSERT_TRUE(portal) << "no portal at " << cell << " on \"" << Map_Filename << "\"";
     EXPECT_EQ(Map_Tile[cell].Tile_Code, TC_PORTAL);
     ASSERT_EQ(portal->Description, key);
+    Go(
+        [cell](int c) {
+          for (int d = 1; d <= 8; ++d)
+            if (Neighbour_Tile(c, d) == cell) return true;
+          return false;
+        },
+        "the portal at " + std::to_string(cell));
     Player_Port_To = std::atoi(portal->Description2.c_str());
     ASSERT_EQ(Load_Dungeon_Level(portal->Description, 1), 1) << key;
     ASSERT_EQ(Map_Filename, key);
@@ -133,30 +184,63 @@ class MainArc : public ScriptTest {
   // Walks onto `cell`: its step trigger, if any, runs.
   void Walk_To(int cell) {
     Ready();
-    Parse_Script("move_player " + std::to_string(cell), 0, 0, 0);
+    Go([cell](int c) { return c == cell; }, "cell " + std::to_string(cell));
     ASSERT_EQ(Player->Tile, cell);
     Player->AreaCheck();
   }
-  // Stands on a free neighbour of `cell` from which `fits` holds, facing it.
+  static bool Corner_Piece(int tile) {
+    const int obj = Map_Tile[tile].Obj;
+    return (obj >= 211 && obj <= 214) || obj == 219 || obj == 220;
+  }
+  // Walks from where the player stands to the nearest cell where `fits` holds, over the
+  // cells a walk can step on (shut doors and lowered portcullises bar the way; creatures
+  // do not, they are fought or waited out), and stands there. Fails when the map offers
+  // no way.
   template <class F>
-  void Stand_By(int cell, F fits) {
-    for (int d = 1; d <= 8; ++d) {
-      const int n = Neighbour_Tile(cell, d);
-      if (!Tile_In_Map(n) || Map_Tile[n].Barrier != 0 || Map_Tile[n].Tile_Code != 0 ||
-          (Map_Tile[n].Flag & (1 << TFLAG_ENTITY)) != 0)
-        continue;
-      if (Distance(n, cell) > 52 || LineOfSight(n, cell, 0) != 0) continue;
-      Parse_Script("move_player " + std::to_string(n), 0, 0, 0);
-      if (fits()) return;
+  void Go(F fits, const std::string& what) {
+    const int from = Player->Tile;
+    std::vector<char> seen(MAP_CELLS, 0);
+    std::deque<int> open{from};
+    seen[from] = 1;
+    while (!open.empty()) {
+      const int c = open.front();
+      open.pop_front();
+      // Sight is judged on the screen, so the view follows the cell tried as it would
+      // follow the player standing there.
+      Global_Map_HandleX = c % MAP_COLUMNS - 8;
+      Global_Map_HandleY = c / MAP_COLUMNS - 18;
+      if (fits(c)) {
+        Parse_Script("move_player " + std::to_string(c), 0, 0, 0);
+        return;
+      }
+      for (int d = 1; d <= 8; ++d) {
+        const int n = Neighbour_Tile(c, d);
+        if (!Tile_In_Map(n) || seen[n]) continue;
+        const int b = Map_Tile[n].Barrier;
+        if (b != BARRIER_NONE && b != 6 && b != BARRIER_PLAYER) continue;
+        if (d == 1 && (Corner_Piece(Neighbour_Tile(c, 2)) || Corner_Piece(Neighbour_Tile(c, 8))))
+          continue;
+        if (d == 5 && (Corner_Piece(Neighbour_Tile(c, 4)) || Corner_Piece(Neighbour_Tile(c, 6))))
+          continue;
+        seen[n] = 1;
+        open.push_back(n);
+      }
     }
-    FAIL() << "no free cell to stand by " << cell << " on \"" << Map_Filename << "\"";
+    Parse_Script("move_player " + std::to_string(from), 0, 0, 0);
+    FAIL() << "no way from " << from << " to " << what << " on \"" << Map_Filename << "\"";
+  }
+  // Walks to a cell next to `cell` from which the object on it can be used.
+  void Go_By(int cell) {
+    Go([cell](
+           int c) { return c != cell && Distance(c, cell) <= 52 && LineOfSight(c, cell, 0) == 0; },
+       "the object at " + std::to_string(cell));
   }
   // The player's action on the object at `cell`: its script runs, doors open, levers
   // turn, containers open their window.
   void Act_On(int cell) {
     Ready();
     ASSERT_TRUE(TTInfo::Get(cell)) << "no object at " << cell << " on \"" << Map_Filename << "\"";
-    Stand_By(cell, [] { return true; });
+    Go_By(cell);
     Player->Action = ACTION_READY;
     HL_Tile = cell;
     Obj_Action();
@@ -199,6 +283,9 @@ class MainArc : public ScriptTest {
   void Say(int id, const std::string& words) {
     Ready();
     ASSERT_EQ(Count_ID(id), 1) << id << " is not on \"" << Map_Filename << "\"";
+    const int at = Find(id)->Tile;
+    Go([at](int c) { return Distance(c, at) <= 200 && LineOfSight(c, at, 0) == 0; },
+       "speaking distance of " + std::to_string(id));
     std::vector<TBranch> tree;
     std::string why;
     ASSERT_EQ(Read_Tree(id, tree, why), TTreeRead::Ok) << id << ": " << why;
@@ -231,7 +318,8 @@ class MainArc : public ScriptTest {
     Use("Journal Entry");
     Quests({{1, 1}, {21, 1}, {2, 0}});
 
-    // Maddock in his house, Leurik in the chapel yard.
+    // Aridell: its Wayfarer's Stone; Maddock in his house, Leurik in the chapel yard.
+    Wake_Stone(4072, 1);
     Person(51, 3365);
     Say(51, "I found a note");
     Quests({{1, 9}, {2, 1}});
@@ -274,15 +362,18 @@ class MainArc : public ScriptTest {
     EXPECT_EQ(Sys.Narrative_Exp[7], 1);
     for (int c : {2604, 2704, 2804}) EXPECT_EQ(Map_Tile[c].Barrier, 0) << c;
     EXPECT_EQ(TTInfo::Get(1909)->Script, "");
+    Wake_Stone(2506, 3);
 
-    // "34": Lilith at the heart of Tangletree.
-    Enter("34", 2096);
+    // "34", through the raised portcullis: Lilith at the heart of Tangletree.
+    Cross(-4, "34");
+    Wake_Stone(1896, 4);
     Person(59, 9060);
     Say(59, "Maddock said");
     Quests({{3, 9}, {7, 1}});
 
     // "43": the Hive Queen's stinger.
-    Enter("43", 2014);
+    Cross(-1, "43");
+    Wake_Stone(1814, 7);
     Person(13, 9650);
     Slay(13);
     const TTInfoPtr stinger = Holding("Hive Queen Stinger");
@@ -290,7 +381,7 @@ class MainArc : public ScriptTest {
     Take(stinger->Tile, "Hive Queen Stinger");
 
     // Back to Lilith: the amulet is read.
-    Enter("34", 2096);
+    Cross(-3, "34");
     Say(59, "I have the stinger");
     Quests({{7, 9}, {8, 1}});
     EXPECT_TRUE(Carries("Amulet Passkey 15"));
@@ -298,8 +389,13 @@ class MainArc : public ScriptTest {
     EXPECT_FALSE(Carries("Hive Queen Stinger"));
     EXPECT_EQ(Sys.Narrative_Exp[70], 1);
 
-    // "51": the Vault Master opens deposit 15; Larrus's note.
-    Enter("51", 19250);
+    // North by road through Bordertown and the Lower City to the Upper City: the Vault
+    // Master opens deposit 15; Larrus's note.
+    Cross(-2, "35");
+    Cross(-1, "14");
+    Wake_Stone(12042, 2);
+    Cross(-1, "52");
+    Cross(-1, "51");
     Person(68, 13050);
     Say(68, "This amulet is a key");
     Quests({{8, 9}, {55, 1}});
@@ -307,9 +403,13 @@ class MainArc : public ScriptTest {
     EXPECT_EQ(Sys.Narrative_Exp[72], 1);
     Use("Bloodstained Note");
     Quests({{29, 1}});
+    Cross(-3, "52");
+    EXPECT_EQ(Sys.Narrative_Exp[51], 1);
+    Cross(-3, "14");
+    EXPECT_EQ(Sys.Narrative_Exp[52], 1);
 
     // "43": Omar's skull from Camp Thorndike's trophy chest; Gruzz's prize.
-    Enter("43", 2014);
+    Travel(7);
     Person(86, 15060);
     Say(86, "You have a goblin key");
     Say(86, "I will bring it");
@@ -325,7 +425,9 @@ class MainArc : public ScriptTest {
     Quests({{9, 1}});
 
     // "44" and the Tomb of Lorus: the six sconces, the altar, the urn.
-    Enter("44", 843);
+    Cross(-3, "34");
+    Cross(-3, "44");
+    Wake_Stone(13522, 8);
     Through(15030, "to", 18575);
     EXPECT_EQ(Sys.Narrative_Exp[29], 1);
     Player->Torches = 6;  // bought from Porter on the way
@@ -334,12 +436,20 @@ class MainArc : public ScriptTest {
     for (const auto& [cell, lit] : sconces) {
       Ready();
       ASSERT_TRUE(TTInfo::Get(cell)) << cell;
-      Stand_By(cell, [&, cell = cell] {
-        HL_Tile = cell;
-        Player->Action = ACTION_READY;
-        Obj_Action();
-        return Map_Tile[cell].Obj_Decal == lit;
-      });
+      // A sconce is lit only from the sides its bracket faces.
+      const std::array<int, 3> refused =
+          lit == 17 ? std::array<int, 3>{3, 4, 5} : std::array<int, 3>{5, 6, 7};
+      Go(
+          [cell = cell, refused](int c) {
+            for (int d : refused)
+              if (Neighbour_Tile(c, d) == cell) return false;
+            return c != cell && Distance(c, cell) <= 52 && LineOfSight(c, cell, 0) == 0;
+          },
+          "a side of the sconce at " + std::to_string(cell));
+      HL_Tile = cell;
+      Player->Action = ACTION_READY;
+      Obj_Action();
+      EXPECT_EQ(Map_Tile[cell].Obj_Decal, lit) << cell;
     }
     EXPECT_EQ(Player->Torches, 0);
     ASSERT_EQ(Map_Tile[13678].Barrier, 1);
@@ -354,7 +464,8 @@ class MainArc : public ScriptTest {
     Through(18775, "44", 15230);
 
     // "22": Larrus in the ferryman's hut; "shadowmirk_l1": the pact with Erubor.
-    Enter("22", 13484);
+    Travel(1);
+    Cross(-2, "22");
     Person(72, 11222);
     Say(72, "Larrus! Hold on");
     Quests({{21, 9}, {20, 1}});
@@ -371,7 +482,8 @@ class MainArc : public ScriptTest {
     Through(18250, "22", 7218);
 
     // "44": the Four-Lock Stone takes the four keys and the slab goes.
-    Enter("44", 13722);
+    Cross(-4, "35");
+    Travel(8);
     ASSERT_EQ(Map_Tile[5072].Barrier, 1);
     Act_On(5273);
     Quests({{55, 9}});
@@ -483,11 +595,13 @@ TEST_F(MainArc, DarkEnding) {
   Through(18250, "44", 5272);
   EXPECT_EQ(Map_Tile[5072].Barrier, 0) << "the slab is back on the stored map";
   EXPECT_EQ(TTInfo::Get(5273)->Script, "");
-  Enter("22", 13484);
+  Cross(-1, "34");
+  Cross(-2, "35");
+  Cross(-2, "22");
   Through(7018, "shadowmirk_l1", 18050);
   // "Step back" keeps the Crux; "d" answers "Do it".
   ASSERT_TRUE(Carries("Crux of Ages"));
-  Stand_By(5250, [] { return true; });
+  Go_By(5250);
   HL_Tile = 5250;
   Input("1 char s\n", 50);
   plat::UseVirtualClock(16);
@@ -507,7 +621,7 @@ TEST_F(MainArc, DarkEnding) {
 TEST_F(MainArc, DefyingErubor) {
   Take(17332, "Journal Entry");
   Use("Journal Entry");
-  Enter("22", 13484);
+  Cross(-2, "22");
   Say(72, "Larrus! Hold on");
   Quests({{20, 1}});
   Through(7018, "shadowmirk_l1", 18050);
