@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <set>
 
 #include "../script/script_fixture.h"
 #include "creatures/creation.h"
@@ -60,6 +61,7 @@ class MainArc : public ScriptTest {
     Player->Alignment = 1;
     Player->Mobility = 1;
     ASSERT_EQ(Player->Load(qtest::BinaryDir() + "/game/data/fighter", &error), 0) << error;
+    items_ = Carried();
     Ready();
     FastLaunch = 1;
     const int started = INIT_NEW_GAME();
@@ -68,6 +70,8 @@ class MainArc : public ScriptTest {
     ASSERT_EQ(Map_Filename, "35");
     EXPECT_EQ(Player->Tile, 17233);
     EXPECT_EQ(Sys.Narrative_Exp[2], 1);
+    quests_ = Sys.Quest;
+    items_ = Carried();
   }
   void TearDown() override {
     GUI_Container.reset();
@@ -78,9 +82,12 @@ class MainArc : public ScriptTest {
     ScriptTest::TearDown();
   }
 
-  // Before each step: a fresh input that closes every reading window the step opens
-  // ("o" is the window's key for OK and MORE), a frame limit, and the virtual clock.
-  static void Ready() {
+  // Before each step: every quest and every item carried are as the steps so far
+  // declared (nothing changed unnoticed); then a fresh input that closes every reading
+  // window the step opens ("o" is the window's key for OK and MORE), a frame limit,
+  // and the virtual clock.
+  void Ready() {
+    Same_State();
     std::string keys;
     for (int f = 1; f < 400; f += 3) keys += std::to_string(f) + " char o\n";
     plat::ResetInput();
@@ -99,11 +106,18 @@ class MainArc : public ScriptTest {
     return nullptr;
   }
   static int Slot_Of(const std::string& name) {
-    for (int s = 1; s <= 92; ++s)
+    for (int s = 1; s < INVENTORY_SLOTS; ++s)
       if (Player_Inventory[s] && Player_Inventory[s]->Description == name) return s;
     return 0;
   }
   static bool Carries(const std::string& name) { return Slot_Of(name) != 0; }
+  static std::multiset<std::string> Carried() {
+    std::multiset<std::string> out;
+    for (int s = 1; s < INVENTORY_SLOTS; ++s)
+      if (Player_Inventory[s] && !Player_Inventory[s]->Description.empty())
+        out.insert(Player_Inventory[s]->Description);
+    return out;
+  }
   static bool Holds(const TTInfoPtr& rec, const std::string& name) {
     for (const ItemPtr& it : rec->Item)
       if (it && it->Description == name) return true;
@@ -115,9 +129,41 @@ class MainArc : public ScriptTest {
       if (rec && Holds(rec, name)) return rec;
     return nullptr;
   }
+  // The quests the last step changed, and their new states.
   void Quests(std::initializer_list<std::pair<int, int>> states) {
-    for (const auto& [q, v] : states)
-      EXPECT_EQ(Sys.Quest[q], v) << "quest " << q << " on \"" << Map_Filename << "\"";
+    for (const auto& [q, v] : states) quests_[q] = v;
+    Same_Quests();
+  }
+  // The items the last step gave and took.
+  void Items(std::initializer_list<const char*> gained,
+             std::initializer_list<const char*> lost = {}) {
+    for (const char* name : gained) items_.insert(name);
+    for (const char* name : lost) {
+      const auto it = items_.find(name);
+      ASSERT_NE(it, items_.end()) << name << " was never carried";
+      items_.erase(it);
+    }
+    Same_Items();
+  }
+  void Same_State() {
+    Same_Quests();
+    Same_Items();
+  }
+  void Same_Quests() {
+    for (int q = 1; q < int(quests_.size()); ++q)
+      EXPECT_EQ(Sys.Quest[q], quests_[q]) << "quest " << q << " on \"" << Map_Filename << "\"";
+  }
+  void Same_Items() {
+    // Said once: a wrong item stays wrong for every later step.
+    const std::multiset<std::string> carried = Carried();
+    if (carried != items_) {
+      std::string have, want;
+      for (const std::string& n : carried) have += n + "; ";
+      for (const std::string& n : items_) want += n + "; ";
+      ADD_FAILURE() << "on \"" << Map_Filename << "\" the player carries " << have << "\nexpected "
+                    << want;
+      items_ = carried;
+    }
   }
 
   // Walks off the map in play over its edge `edge` (-1 north, -2 east, -3 south, -4
@@ -262,8 +308,8 @@ class MainArc : public ScriptTest {
     ASSERT_LT(slot, TTINFO_ITEMS);
     GUI_Container->Xfer_Item(XFER_TO_BACKPACK, slot);
     TContainer::Close();
-    EXPECT_TRUE(Carries(name)) << name;
     EXPECT_FALSE(Holds(rec, name)) << name;
+    Items({name.c_str()});
   }
   // Uses a carried item (a note is read: its book and the book's hidden script).
   void Use(const std::string& name) {
@@ -331,14 +377,13 @@ class MainArc : public ScriptTest {
     EXPECT_TRUE(Holds(TTInfo::Get(14644), "Antique Sextant"));
     Say(67, "Here is your whiskey");
     Quests({{14, 9}});
-    EXPECT_TRUE(Carries("Crypt Key"));
-    EXPECT_FALSE(Carries("Bottle of Whiskey"));
+    Items({"Crypt Key"}, {"Bottle of Whiskey"});
 
     // The crypt: the key opens the door; the inner door; the casket.
     ASSERT_EQ(Map_Tile[11655].Barrier, 1);
     Act_On(11655);
     EXPECT_EQ(TTInfo::Get(11655)->Lock, 0);
-    EXPECT_FALSE(Carries("Crypt Key"));
+    Items({}, {"Crypt Key"});
     EXPECT_EQ(Map_Tile[11655].Barrier, 0) << "the crypt door is still shut";
     Act_On(10955);
     EXPECT_EQ(Map_Tile[10955].Barrier, 0) << "the inner door is still shut";
@@ -352,11 +397,11 @@ class MainArc : public ScriptTest {
     Say(62, "Why is the gate stuck?");
     Say(62, "Give me the key");
     Quests({{6, 1}});
-    EXPECT_TRUE(Carries("Gate Key"));
+    Items({"Gate Key"});
     for (int c : {2604, 2704, 2804}) EXPECT_EQ(Map_Tile[c].Barrier, 1) << c;
     Act_On(2410);
     EXPECT_EQ(Map_Tile[2410].Barrier, 0) << "the gatehouse door is still shut";
-    EXPECT_FALSE(Carries("Gate Key"));
+    Items({}, {"Gate Key"});
     Act_On(1909);
     Quests({{6, 9}});
     EXPECT_EQ(Sys.Narrative_Exp[7], 1);
@@ -384,9 +429,7 @@ class MainArc : public ScriptTest {
     Cross(-3, "34");
     Say(59, "I have the stinger");
     Quests({{7, 9}, {8, 1}});
-    EXPECT_TRUE(Carries("Amulet Passkey 15"));
-    EXPECT_FALSE(Carries("Strange Amulet"));
-    EXPECT_FALSE(Carries("Hive Queen Stinger"));
+    Items({"Amulet Passkey 15"}, {"Strange Amulet", "Hive Queen Stinger"});
     EXPECT_EQ(Sys.Narrative_Exp[70], 1);
 
     // North by road through Bordertown and the Lower City to the Upper City: the Vault
@@ -399,7 +442,7 @@ class MainArc : public ScriptTest {
     Person(68, 13050);
     Say(68, "This amulet is a key");
     Quests({{8, 9}, {55, 1}});
-    EXPECT_TRUE(Carries("Gold Goblin Key"));
+    Items({"Gold Goblin Key", "Bloodstained Note"});
     EXPECT_EQ(Sys.Narrative_Exp[72], 1);
     Use("Bloodstained Note");
     Quests({{29, 1}});
@@ -417,8 +460,7 @@ class MainArc : public ScriptTest {
     Take(12884, "Giant Skull", true);
     Say(86, "I have brought");
     Quests({{49, 9}, {29, 9}});
-    EXPECT_TRUE(Carries("Green Goblin Key"));
-    EXPECT_FALSE(Carries("Giant Skull"));
+    Items({"Green Goblin Key"}, {"Giant Skull"});
     Person(61, 2470);
     Say(61, "Tell me about this prize");
     Say(61, "I will find it");
@@ -478,7 +520,7 @@ class MainArc : public ScriptTest {
     Say(83, "I have come for the blue key");
     Say(83, "I accept");
     Quests({{20, 9}, {70, 2}});
-    EXPECT_TRUE(Carries("Blue Goblin Key"));
+    Items({"Blue Goblin Key"});
     Through(18250, "22", 7218);
 
     // "44": the Four-Lock Stone takes the four keys and the slab goes.
@@ -487,8 +529,7 @@ class MainArc : public ScriptTest {
     ASSERT_EQ(Map_Tile[5072].Barrier, 1);
     Act_On(5273);
     Quests({{55, 9}});
-    for (const char* key : {"Gold", "Green", "Red", "Blue"})
-      EXPECT_FALSE(Carries(std::string(key) + " Goblin Key"));
+    Items({}, {"Gold Goblin Key", "Green Goblin Key", "Red Goblin Key", "Blue Goblin Key"});
     EXPECT_EQ(Map_Tile[5072].Barrier, 0) << "the slab still bars the gate";
     EXPECT_EQ(Map_Tile[5072].Obj, 0);
     EXPECT_EQ(TTInfo::Get(5273)->Script, "");
@@ -521,7 +562,7 @@ class MainArc : public ScriptTest {
     ASSERT_EQ(Map_Tile[2782].Barrier, 1);
     Act_On(2782);
     EXPECT_EQ(Map_Tile[2782].Barrier, 0) << "the vault door is still shut";
-    EXPECT_FALSE(Carries("Silver Key"));
+    Items({}, {"Silver Key"});
     Take(2788, "Crux of Ages");
     Quests({{56, 1}});
     EXPECT_EQ(Sys.Narrative_Exp[38], 1);
@@ -539,7 +580,7 @@ class MainArc : public ScriptTest {
     ASSERT_EQ(Map_Tile[9950].Obj, 150);
     Act_On(9950);
     Quests({{56, 9}, {57, 0}});
-    EXPECT_FALSE(Carries("Crux of Ages"));
+    Items({}, {"Crux of Ages"});
     EXPECT_EQ(Sys.Narrative_Exp[41], 1);
     EXPECT_EQ(Map_Tile[9950].Obj, 151);
     EXPECT_EQ(Count_ID(90), 0);
@@ -551,6 +592,8 @@ class MainArc : public ScriptTest {
   }
 
   std::unique_ptr<qtest::TScratchGame> game_;
+  decltype(TSystem::Quest) quests_{};
+  std::multiset<std::string> items_;
 };
 
 TEST_F(MainArc, GoodEnding) {
@@ -621,14 +664,15 @@ TEST_F(MainArc, DarkEnding) {
 TEST_F(MainArc, DefyingErubor) {
   Take(17332, "Journal Entry");
   Use("Journal Entry");
+  Quests({{1, 1}, {21, 1}});
   Cross(-2, "22");
   Say(72, "Larrus! Hold on");
-  Quests({{20, 1}});
+  Quests({{21, 9}, {20, 1}});
   Through(7018, "shadowmirk_l1", 18050);
   Say(83, "I have come for the blue key");
   Say(83, "Never.");
   Quests({{20, 9}, {70, 0}});
-  EXPECT_FALSE(Carries("Blue Goblin Key"));
+  Items({});  // no key without the pact
   EXPECT_EQ(Find(83)->Alignment, 0);
   for (const EntityPtr& e : Entity_List) {
     if (e->ID == 84) {
@@ -640,7 +684,7 @@ TEST_F(MainArc, DefyingErubor) {
   const TTInfoPtr key = Holding("Blue Goblin Key");
   ASSERT_TRUE(key) << "Erubor left no Blue key";
   Take(key->Tile, "Blue Goblin Key");
-  Quests({{20, 9}, {70, 0}});
+  Quests({});
 }
 
 }  // namespace
