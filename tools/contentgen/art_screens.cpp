@@ -1,5 +1,6 @@
 // Title, menu, death and ending pictures, portraits, texts on pictures, and the
 // effect sprites and projectiles.
+#include <algorithm>
 #include <cmath>
 
 #include "iso.h"
@@ -13,15 +14,6 @@ Canvas TextPicture(int w, int h, const std::string& text, int px, Col col,
                    Face face = Face::Label) {
   Canvas c(w, h);
   DrawWrapped(c, face, px, 10, 10, float(w - 20), text, col, 1.35f, true);
-  return c;
-}
-
-Canvas Backdrop(int w, int h, uint32_t seed, Col top, Col bottom, bool wrap, int stars, Col hill1,
-                Col hill2) {
-  Canvas c(w, h);
-  Sky(c, top, bottom, seed, stars);
-  Hills(c, h * 0.72f, h * 0.22f, hill1, seed + 1, wrap, 2);
-  Hills(c, h * 0.9f, h * 0.18f, hill2, seed + 2, wrap, 1);
   return c;
 }
 
@@ -128,6 +120,238 @@ const char* kDeath[5] = {
     "You have died. The shadows you courted gather close, and they are in no hurry to let you go.",
     "You have died. Whatever lies beyond, you will learn it now, and the answer is yours alone."};
 
+// A text picture as tall as its lines, so code that centres it centres the words. With
+// `plate`, a soft dusky ground lies under the words, so they stay legible over a bright
+// sky or foliage; it fades with the text when the ending fades the picture.
+Canvas FittedText(int w, const std::string& text, int px, Col col, bool plate = false) {
+  Canvas tall(w, 2000);
+  const float margin = plate ? 36.0f : 10.0f;
+  const float bottom = DrawWrapped(tall, Face::Label, px, margin, margin, float(w) - 2 * margin,
+                                   text, col, 1.35f, true);
+  const Canvas words = tall.Crop(0, 0, w, int(std::ceil(bottom + margin)));
+  if (!plate) return words;
+  Canvas c(w, words.H);
+  const float edge = margin;
+  for (int y = 0; y < c.H; ++y)
+    for (int x = 0; x < c.W; ++x) {
+      const float d = std::min({float(x), float(c.W - 1 - x), float(y), float(c.H - 1 - y)});
+      const float t = std::min(1.0f, d / edge);
+      c.Set(x, y, C(24, 20, 36, 110 * t * t * (3 - 2 * t)));
+    }
+  c.Blit(words, 0, 0);
+  return c;
+}
+
+// Fades the picture's alpha to nothing over its last `band` rows.
+void FadeBottom(Canvas& c, int band) {
+  for (int y = c.H - band; y < c.H; ++y) {
+    const float keep = float(c.H - y) / float(band);
+    for (int x = 0; x < c.W; ++x) {
+      Col p = c.Get(x, y);
+      p.a *= keep * keep;
+      c.Set(x, y, p);
+    }
+  }
+}
+
+// Low mist: noise that thickens toward the bottom, between rows top and bottom.
+void Mist(Canvas& c, float top, float bottom, Col col, float density, uint32_t seed) {
+  for (int y = int(top); y < c.H; ++y) {
+    const float depth = std::min(1.0f, (y - top) / std::max(1.0f, bottom - top));
+    for (int x = 0; x < c.W; ++x) {
+      const float n = float(Fbm(x * 0.006, y * 0.02, seed, 4));
+      const float a = std::clamp((n - 0.62f + depth * 0.7f) * density, 0.0f, 0.92f);
+      if (a > 0) c.Blend(x, y, col, a);
+    }
+  }
+}
+
+// Bastion Spire as a silhouette on its hill: a central needle, two lesser towers and
+// the roofs of Rerizuva below; `lit` windows and a lantern glow of that colour.
+void SpireSilhouette(Canvas& c, float cx, float top, float base, float scale, Col body, Col win,
+                     float lit, uint32_t seed) {
+  Rng rng{uint64_t(seed)};
+  const float h = base - top;
+  auto needle = [&](float x, float t, float half) {
+    c.FillPoly({{x - half, base},
+                {x + half, base},
+                {x + half * 0.55f, t + h * 0.12f},
+                {x, t},
+                {x - half * 0.55f, t + h * 0.12f}},
+               body);
+  };
+  needle(cx - 46 * scale, top + h * 0.42f, 12 * scale);
+  needle(cx + 50 * scale, top + h * 0.36f, 13 * scale);
+  needle(cx, top, 22 * scale);
+  // Rerizuva's roofs on the hill below the Spire.
+  for (int k = 0; k < 22; ++k) {
+    const float x = cx + float(rng.Range(-190, 190)) * scale;
+    const float w = float(rng.Range(12, 26)) * scale, hh = float(rng.Range(14, 40)) * scale;
+    const float y = base - hh - std::fabs(x - cx) * 0.12f;
+    c.FillRect(x - w / 2, y, w, base - y + 2, body);
+    c.FillPoly({{x - w / 2 - 2, y}, {x + w / 2 + 2, y}, {x, y - w * 0.6f}}, body);
+    if (lit > 0 && rng.Chance(0.5))
+      c.FillRect(x - 1.5f * scale, y + hh * 0.3f, 3 * scale, 4 * scale, Alpha(win, 255 * lit));
+  }
+  if (lit > 0)
+    for (int k = 0; k < 7; ++k)
+      c.FillRect(cx - 2 * scale, top + h * (0.22f + k * 0.09f), 4 * scale, 6 * scale,
+                 Alpha(win, 255 * lit));
+}
+
+// The dark ending, first picture: dusk over Rerizuva while the Spire's light fails and
+// the Shadowmirk's mist climbs out of the fens.
+Canvas EndSpireFailing() {
+  Canvas c(800, 600);
+  Sky(c, C(18, 10, 30), C(110, 36, 40), 301, 30);
+  Hills(c, 430, 110, C(40, 22, 40), 302, false, 2.5f);
+  SpireSilhouette(c, 560, 70, 470, 1.3f, C(22, 14, 26), C(240, 170, 90), 0.55f, 303);
+  c.Glow(560, 78, 46, C(90, 140, 220, 110));  // the ward's last light
+  c.Glow(560, 78, 12, C(160, 200, 255, 160));
+  Hills(c, 520, 60, C(18, 12, 20), 304, false, 1.5f);
+  Mist(c, 360, 600, C(96, 84, 120), 1.6f, 305);
+  c.FillRectV(0, 540, 800, 60, C(10, 6, 12, 0), C(10, 6, 12, 220));
+  return c;
+}
+
+// The dark ending, second picture: the Umbral Mirror standing in the fen, the Crux's
+// light sinking into its black glass, and Bastion Spire dark on the skyline.
+Canvas EndUmbralMirror() {
+  Canvas c(800, 600);
+  Sky(c, C(6, 4, 12), C(34, 20, 50), 311, 0);
+  Hills(c, 420, 70, C(24, 18, 34), 312, false, 3);
+  SpireSilhouette(c, 150, 150, 420, 0.8f, C(14, 10, 20), C(0, 0, 0), 0, 313);
+  // The fen: flat black water and reeds.
+  c.FillRectV(0, 420, 800, 180, C(16, 12, 24), C(6, 4, 10));
+  Rng rng{uint64_t(314)};
+  for (int k = 0; k < 120; ++k) {
+    const float x = float(rng.Range(0, 800)), y = float(rng.Range(440, 600));
+    const float len = float(rng.Range(14, 46)) * (y / 600.0f);
+    c.Line(x, y, x + float(rng.Range(-6, 6)), y - len, 1.2f, C(20, 16, 26));
+  }
+  // The mirror: an oval of black glass in a thorned frame, glowing faintly violet.
+  const float mx = 460, my = 300, rx = 92, ry = 168;
+  c.Glow(mx, my + 40, 260, C(90, 40, 140, 70), 2.2f);
+  c.FillEllipse(mx, my, rx + 14, ry + 14, C(30, 26, 40));
+  c.Ring(mx, my, rx + 8, ry + 8, 9, C(92, 86, 110));
+  c.Ring(mx, my, rx + 13, ry + 13, 2, C(150, 140, 170));
+  for (int k = 0; k < 14; ++k) {
+    const float a = float(k) * 6.28318f / 14;
+    const float bx = mx + std::cos(a) * (rx + 12), by = my + std::sin(a) * (ry + 12);
+    c.FillPoly(
+        {{bx - 4, by}, {bx + 4, by}, {mx + std::cos(a) * (rx + 34), my + std::sin(a) * (ry + 30)}},
+        C(70, 64, 86));
+  }
+  for (int y = int(my - ry); y <= int(my + ry); ++y)
+    for (int x = int(mx - rx); x <= int(mx + rx); ++x) {
+      const float dx = (x - mx) / rx, dy = (y - my) / ry, d = dx * dx + dy * dy;
+      if (d > 1) continue;
+      const float swirl = float(Fbm(x * 0.02 + d * 3, y * 0.01, 315, 4));
+      c.Blend(x, y, Mix(C(4, 2, 8), C(70, 40, 110), swirl * swirl * (1 - d)), 1);
+    }
+  c.Glow(mx, my + 30, 26, C(120, 170, 255, 170));  // the Crux, drowning in the glass
+  c.Glow(mx, my + 30, 6, C(220, 236, 255, 220));
+  // The mirror's stand and its reflection on the water.
+  c.FillPoly({{mx - 30, my + ry + 10}, {mx + 30, my + ry + 10}, {mx + 60, 500}, {mx - 60, 500}},
+             C(26, 22, 34));
+  c.FillEllipse(mx, 520, 120, 10, C(80, 50, 120, 60));
+  Mist(c, 430, 600, C(70, 60, 96), 1.2f, 316);
+  return c;
+}
+
+// The good ending's sky: wide enough to scroll for the whole ending, a dawn haze low
+// down where the Spire's foot fades into it.
+Canvas EndSky() {
+  Canvas c(1700, 600);
+  Sky(c, C(56, 104, 186), C(250, 206, 156), 321, 0);
+  for (int y = 420; y < 600; ++y) {
+    const float t = (y - 420) / 180.0f;
+    for (int x = 0; x < c.W; ++x) c.Blend(x, y, C(255, 226, 190), t * t * 0.6f);
+  }
+  return c;
+}
+
+// Bastion Spire in the morning light with the Crux blazing at its crown (the drawing
+// handle). Its foot fades out, so however far it rises and shrinks no edge shows.
+Canvas EndSpire() {
+  Canvas c(438, 760);
+  const float cx = 219, base = 760;
+  const Col light = C(226, 220, 232), shade = C(150, 144, 172);
+  auto tower = [&](float x, float tip, float half) {
+    c.FillPoly({{x - half, base}, {x, base}, {x, tip}, {x - half * 0.5f, tip + 90}}, light);
+    c.FillPoly({{x, base}, {x + half, base}, {x + half * 0.5f, tip + 90}, {x, tip}}, shade);
+  };
+  tower(cx - 84, 300, 22);
+  tower(cx + 88, 270, 24);
+  tower(cx, 20, 42);
+  // The crag and walls at its foot.
+  c.FillPoly({{0, 760},
+              {40, 600},
+              {120, 560},
+              {cx - 40, 520},
+              {cx + 40, 520},
+              {330, 556},
+              {400, 600},
+              {438, 760}},
+             C(170, 160, 176));
+  c.FillPoly({{cx, 520}, {cx + 40, 520}, {330, 556}, {400, 600}, {438, 760}, {cx, 760}},
+             C(128, 120, 146));
+  for (int k = 0; k < 9; ++k) c.FillRect(cx - 7, 140.0f + k * 44, 14, 18, C(255, 222, 150));
+  for (int k = 0; k < 4; ++k) {
+    c.FillRect(cx - 88, 380.0f + k * 40, 8, 12, C(255, 222, 150));
+    c.FillRect(cx + 84, 350.0f + k * 40, 8, 12, C(255, 222, 150));
+  }
+  c.Ball(cx, 65, 9, 11, C(170, 220, 255), 0.8f);
+  c.Glow(cx, 65, 120, C(120, 200, 255, 120), 2.4f);
+  c.Glow(cx, 65, 40, C(200, 240, 255, 230));
+  FadeBottom(c, 200);
+  return c;
+}
+
+// The Tangletree's boughs as a frame: two trunks at the sides, the crown across the top
+// and vines hanging into the gap where the Spire shows. Tall enough that its smallest
+// drawing still reaches the bottom of the screen.
+Canvas EndTangletree() {
+  Canvas c(1024, 800);
+  Rng rng{uint64_t(331)};
+  const Col bark = C(96, 70, 46);
+  for (int side = -1; side <= 1; side += 2) {
+    const float foot = 512 + side * 400.0f, top = 512 + side * 330.0f;
+    for (int k = 0; k < 5; ++k)  // roots
+      c.Rod(foot, 760, foot + side * float(rng.Range(-160, 120)), 800, 26, 8, Lit(bark, 0.8f));
+    c.Rod(foot, 820, top, 230, 96, 52, bark);
+    c.Rod(top, 260, 512 - side * 40.0f, 70, 40, 12, bark);
+    c.Rod(top, 330, 512 + side * 150.0f, 150, 24, 8, bark);
+    c.Rod(top, 420, foot + side * 200.0f, 300, 26, 8, bark);
+  }
+  // Vines hanging from the crown into the gap.
+  for (int k = 0; k < 26; ++k) {
+    float x = float(rng.Range(230, 794)), y = 120;
+    const float len = float(rng.Range(60, 200));
+    for (float d = 0; d < len; d += 10) {
+      const float nx = x + float(rng.Range(-3, 3));
+      c.Line(x, y, nx, y + 10, 2, C(60, 110, 50));
+      if (rng.Chance(0.5)) c.Ball(nx + 3, y + 5, 4, 3, C(80, 150, 60), 0.1f);
+      x = nx;
+      y += 10;
+    }
+  }
+  // The crown: low at the sides, high over the middle.
+  for (int i = 0; i < 320; ++i) {
+    const float x = float(rng.Range(-40, 1064));
+    const float off = std::fabs(x - 512) / 512;
+    const float y = float(rng.Range(-30, 130 + 260 * off * off));
+    c.Ball(x, y, 46, 36, Lit(C(62, 128, 52), float(rng.Range(0.75, 1.25))), 0.05f);
+  }
+  // Blossom of the renewed year.
+  for (int i = 0; i < 140; ++i) {
+    const float x = float(rng.Range(0, 1024));
+    const float off = std::fabs(x - 512) / 512;
+    c.Ball(x, float(rng.Range(0, 120 + 250 * off * off)), 3, 3, C(255, 236, 242), 0.3f);
+  }
+  return c;
+}
+
 }  // namespace
 
 void AddScreenArt(ImageRegistry& r) {
@@ -142,23 +366,21 @@ void AddScreenArt(ImageRegistry& r) {
   for (int i = 0; i < 5; ++i)
     r.Add("DeathText" + std::to_string(i + 1) + ".png",
           [i](const Asset&) { return TextPicture(560, 130, kDeath[i], 22, C(230, 200, 190)); });
-  r.Add("end1.png", [](const Asset&) {
-    return Backdrop(800, 600, 301, C(20, 10, 30), C(70, 20, 30), false, 40, C(30, 20, 30),
-                    C(14, 10, 16));
-  });
-  r.Add("end2.png", [](const Asset&) {
-    Canvas c =
-        Backdrop(800, 600, 302, C(10, 6, 20), C(40, 10, 50), false, 20, C(24, 14, 30), C(8, 6, 10));
-    c.Glow(400, 300, 200, C(140, 40, 200, 120));
-    return c;
-  });
+  r.Add("end1.png", [](const Asset&) { return EndSpireFailing(); });
+  r.Add("end2.png", [](const Asset&) { return EndUmbralMirror(); });
+  // One text serves both endings that use it: the Crux sunk into the Mirror, or the
+  // Spire's keeper struck down; either way the ward starves and the dark wins.
   r.Add("endtext1.png", [](const Asset&) {
-    return TextPicture(
-        700, 260,
-        "The Crux of Ages sinks into the Umbral Mirror. The ward of Bastion Spire fails, and the "
-        "cold of the Shadowmirk rolls over Orvandel. Erubor rules a land without morning, and you "
-        "stand at his side in the long dark you chose.",
-        24, C(220, 190, 220));
+    return FittedText(600,
+                      "So ends the long watch of Bastion Spire. | | With no keeper left to feed "
+                      "it, the ward of the Crux of Ages gutters and goes out. Chancellor Malcolm "
+                      "is gone, and the couriers of the Spire are scattered on the roads. | | Out "
+                      "of the fens the Shadowmirk rises, cold and patient. It creeps over heath "
+                      "and forest, over Aridell and Tangletree, until Orvandel forgets the colour "
+                      "of morning. | | In the black glass of the Umbral Mirror, Erubor smiles. The "
+                      "light of the Crux is his now, and so is the realm. | | You stand in the "
+                      "long dark you chose.",
+                      22, C(226, 200, 232));
   });
   r.Add("credits.png", [](const Asset&) {
     Canvas c(400, 700);
@@ -181,43 +403,23 @@ void AddScreenArt(ImageRegistry& r) {
   r.Add("thankyou_text.png", [](const Asset&) {
     return TextPicture(520, 110, "Thank you for playing Quendral Book 1.", 30, C(255, 230, 170));
   });
-  r.Add("endsky.png", [](const Asset&) {
-    Canvas c(1700, 600);
-    Sky(c, C(60, 110, 190), C(250, 200, 150), 311, 0);
-    return c;
-  });
-  r.Add("spire.png", [](const Asset&) {
-    Canvas c(438, 500);
-    c.FillPoly({{180, 500}, {258, 500}, {240, 110}, {219, 20}, {198, 110}}, C(200, 196, 210));
-    c.FillPoly({{219, 500}, {258, 500}, {240, 110}, {219, 20}}, C(150, 146, 168));
-    c.Glow(219, 65, 60, C(140, 220, 255, 200));
-    for (int k = 0; k < 6; ++k) c.FillRect(212, 150.0f + k * 50, 14, 18, C(255, 220, 140));
-    return c;
-  });
-  r.Add("tangletree.png", [](const Asset&) {
-    Canvas c(1024, 700);
-    Rng rng{uint64_t(321)};
-    c.Rod(512, 700, 512, 330, 60, 36, C(90, 64, 40));
-    for (int b = 0; b < 9; ++b) {
-      float a = -1.3f + b * 0.33f;
-      c.Rod(512, 400, 512 + 330 * std::sin(a), 400 - 260 * std::cos(a), 18, 5, C(90, 64, 40));
-    }
-    for (int i = 0; i < 160; ++i)
-      c.Ball(512 + float(rng.Range(-460, 460)), float(rng.Range(20, 330)), 44, 34,
-             Lit(C(60, 120, 50), float(rng.Range(0.75, 1.2))), 0.05f);
-    return c;
-  });
+  r.Add("endsky.png", [](const Asset&) { return EndSky(); });
+  r.Add("spire.png", [](const Asset&) { return EndSpire(); });
+  r.Add("tangletree.png", [](const Asset&) { return EndTangletree(); });
   r.Add("endtext_good1.png", [](const Asset&) {
-    return TextPicture(600, 220,
-                       "The Crux of Ages rests again upon its pedestal. Light climbs Bastion "
-                       "Spire, and the ward rises over Orvandel like a second dawn.",
-                       24, C(250, 236, 200));
+    return FittedText(600,
+                      "The Crux of Ages rests again upon the Pedestal of Ages. Light climbs "
+                      "Bastion Spire, and the ward rises over Orvandel like a second dawn.",
+                      22, C(255, 244, 214), true);
   });
   r.Add("endtext_good2.png", [](const Asset&) {
-    return TextPicture(600, 220,
-                       "Chancellor Malcolm takes up the burden, and the couriers of the Spire "
-                       "remember your name. In Aridell they tell it still.",
-                       24, C(250, 236, 200));
+    return FittedText(600,
+                      "Chancellor Malcolm takes up the burden of the ward, and the couriers of "
+                      "the Spire carry your name to every corner of Orvandel. | | The Shadowmirk "
+                      "draws back into its fens. Under the boughs of Tangletree and by the "
+                      "hearths of Aridell they tell it still: how a courier struck down by "
+                      "lightning brought the heart of Bastion Spire home.",
+                      22, C(255, 244, 214), true);
   });
   r.Add("HarrowelLogo.png", [](const Asset&) {
     Canvas c(256, 256);

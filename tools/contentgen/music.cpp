@@ -196,7 +196,119 @@ Style PickStyle(const std::string& n, Rng& rng) {
   return s;
 }
 
+// The two endings' pieces are played once over a whole ending, so they are laid out in
+// sections around two recurring phrases instead of one four-bar loop: an opening on the
+// pads alone, the phrases, a quiet passage under the credits, the first phrase again and
+// a close on the home chord. The good ending runs 150 seconds, the dark one scrolls for
+// about 130 before it waits on a key.
+struct TPhraseNote {
+  int Step, Degree;
+  double Beats;
+};
+
+std::vector<TPhraseNote> Phrase(Rng& rng, int bars, int steps, const int* prog, bool sparse) {
+  std::vector<TPhraseNote> out;
+  int melody = rng.Int(2, 5);
+  for (int b = 0; b < bars; ++b)
+    for (int k = 0; k < steps; ++k) {
+      if (rng.Chance(sparse ? 0.4 : 0.2) && k != 0) continue;
+      melody += rng.Int(-2, 2);
+      if (k % 2 == 0) {
+        int rel = ((melody - prog[b % 4]) % 7 + 7) % 7;
+        if (rel != 0 && rel != 2 && rel != 4) melody += (rel == 1 || rel == 3 || rel == 5) ? -1 : 1;
+      }
+      melody = std::max(0, std::min(8, melody));
+      out.push_back({b * steps + k, melody, rng.Chance(0.35) ? 2.0 : 1.0});
+    }
+  return out;
+}
+
+Stereo ComposeEnding(bool good, Rng& rng) {
+  const double bpm = good ? 72 : 60, beat = 60.0 / bpm, bar = beat * 4;
+  const int root = good ? 55 : 50;
+  const int* mode = good ? kMajor : kPhryg;
+  static const int goodProg[4] = {0, 5, 3, 4}, darkProg[4] = {0, 1, 5, 0};
+  const int* prog = good ? goodProg : darkProg;
+  const int steps = good ? 8 : 4;
+  auto note = [&](int degree, int octave) {
+    int d = ((degree % 7) + 7) % 7, o = (degree - d) / 7;
+    return root + 12 * (octave + o) + mode[d];
+  };
+  // Sections as (bars, kind): 0 pads only, 1 phrase A, 2 phrase B, 3 phrase A thinned,
+  // 4 the close.
+  struct TSection {
+    int Bars, Kind;
+  };
+  static const TSection goodForm[] = {{4, 0}, {8, 1}, {8, 2}, {8, 1}, {8, 3}, {6, 1}, {2, 4}};
+  static const TSection darkForm[] = {{4, 0}, {8, 1}, {4, 3}, {8, 2}, {4, 0}, {2, 1}, {2, 4}};
+  const std::vector<TSection> form(good ? std::begin(goodForm) : std::begin(darkForm),
+                                   good ? std::end(goodForm) : std::end(darkForm));
+  const std::vector<TPhraseNote> a = Phrase(rng, 4, steps, prog, !good);
+  const std::vector<TPhraseNote> b = Phrase(rng, 4, steps, prog, !good);
+  Stereo out;
+  int at = 0;
+  for (const TSection& sec : form) {
+    for (int i = 0; i < sec.Bars; ++i, ++at) {
+      const int chord = sec.Kind == 4 ? 0 : prog[i % 4];
+      const double t0 = at * bar;
+      out.Add(Pad({Midi(note(chord, 0)), Midi(note(chord + 2, 0)), Midi(note(chord + 4, 0))},
+                  bar * 1.05, !good),
+              t0, 0.35, 0);
+      // A low drone under the dark piece, a walking bass under the good one.
+      if (!good) {
+        Wave drone = Tone(MR, bar * 1.05, Midi(root - 12), Midi(root - 12), Osc::Saw);
+        LowPass(drone, MR, 180);
+        Adsr(drone, MR, bar * 0.3, 0.1, 0.9, bar * 0.3);
+        out.Add(drone, t0, 0.25, 0);
+      }
+      for (int k = 0; k < 4; k += 2) {
+        Wave bass =
+            Tone(MR, beat * 1.6, Midi(note(chord, -1)), Midi(note(chord, -1)), Osc::Triangle);
+        Decay(bass, MR, 0.005, beat * 0.6);
+        out.Add(bass, t0 + k * beat, good ? 0.35 : 0.25, -0.1);
+      }
+      if (sec.Kind == 0) continue;
+      if (sec.Kind == 4) {
+        const double len = bar * 2;
+        const double f = Midi(note(i == 0 ? 4 : 7, 1));
+        out.Add(good ? Flute(f, len, rng, false) : Bell(f, len), t0, 0.25, 0.25);
+        continue;
+      }
+      const std::vector<TPhraseNote>& ph = sec.Kind == 2 ? b : a;
+      for (const TPhraseNote& n : ph) {
+        if (n.Step / steps != i % 4) continue;
+        if (sec.Kind == 3 && rng.Chance(0.5)) continue;
+        // The second time round a phrase rises an octave on its last bar.
+        const int lift = (sec.Kind == 1 && i >= 4 && i % 4 == 3) ? 1 : 0;
+        const double len = bar / steps * n.Beats;
+        const double f = Midi(note(n.Degree, 1 + lift));
+        const double when = t0 + (n.Step % steps) * bar / steps;
+        if (good) {
+          out.Add(Flute(f, len, rng, false), when, 0.22, 0.25);
+          if (sec.Kind == 2) out.Add(Bell(f * 2, len * 3), when, 0.08, -0.3);
+        } else {
+          out.Add(Bell(f, len * 3), when, 0.3, 0.25);
+          // The mirror's answer: the same bell a half step off, quieter, a beat behind.
+          if (rng.Chance(0.3)) out.Add(Bell(f * 1.0595, len * 2), when + beat, 0.12, -0.4);
+        }
+      }
+    }
+  }
+  const double total = at * bar;
+  Reverb(out.l, MR, good ? 0.6 : 0.8, good ? 0.25 : 0.35);
+  Reverb(out.r, MR, good ? 0.7 : 0.85, good ? 0.25 : 0.35);
+  const std::size_t n = std::size_t((total + 2.0) * MR);
+  out.Ensure(n);
+  out.l.resize(n);
+  out.r.resize(n);
+  FadeInOut(out.l, MR, 0.02, 3.0);
+  FadeInOut(out.r, MR, 0.02, 3.0);
+  return out;
+}
+
 Stereo Compose(const std::string& n, bool loops, Rng& rng) {
+  if (!loops && (Has(n, "quendral_theme") || Has(n, "insanity")))
+    return ComposeEnding(Has(n, "quendral_theme"), rng);
   Style st = PickStyle(n, rng);
   double beat = 60.0 / st.bpm, bar = beat * 4;
   // Chords as scale degrees; a seeded choice among cadences that return home.
