@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "support/test_support.h"
 #include "world/geometry.h"
@@ -265,6 +266,52 @@ TEST(EndingRun, SixteenthGuardPlaysTheDestroyerEndingUntilAButton) {
   const std::string audio = qtest::ReadTextFile(out / "audio.log");
   EXPECT_LT(audio.find("SFX_Positive"), audio.find("music/insanity.ogg")) << audio;
   Check_Dark_Sequence(o, press, true);
+}
+
+// The endings' pictures and music against how the endings draw and play them: the text
+// pictures centred on the screen as the credits are, the Tangletree's boughs reaching
+// the bottom edge at their smallest and leaving the Spire in view between them, the
+// Spire's foot fading out as it rises, and each piece of music lasting as long as its
+// ending moves.
+TEST(EndingPictures, FitHowTheEndingsDrawThem) {
+  for (const char* name : {"endtext1.png", "endtext_good1.png", "endtext_good2.png"}) {
+    SCOPED_TRACE(name);
+    const plat::PixmapPtr p = Picture(name);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(100 + p->Width / 2, 400) << "drawn at x 100";
+    EXPECT_LE(p->Height, 560);
+  }
+  const plat::PixmapPtr good1 = Picture("endtext_good1.png");
+  EXPECT_LE(85 + good1->Height, 300) << "clear of the Crux at the Spire's crown";
+
+  const plat::PixmapPtr tree = Picture("tangletree.png");
+  ASSERT_TRUE(tree);
+  EXPECT_GE(tree->Height * 0.7833, 600.0) << "its foot below the screen at the first scale";
+  int covered = 0;
+  for (int y = 320; y < tree->Height; ++y) covered += (tree->ReadPixel(512, y) >> 24) > 0;
+  EXPECT_EQ(covered, 0) << "the middle, where the Spire stands, stays open";
+
+  const plat::PixmapPtr spire = Picture("spire.png");
+  ASSERT_TRUE(spire);
+  int foot = 0;
+  for (int x = 0; x < spire->Width; ++x) foot += (spire->ReadPixel(x, spire->Height - 1) >> 24) > 8;
+  EXPECT_EQ(foot, 0) << "the foot fades out";
+  const uint32_t crux = spire->ReadPixel(219, 65);
+  EXPECT_GT(Channel(crux, 0), 200) << "the Crux shines at the drawing handle";
+
+  // The good ending plays 150 seconds; the dark one scrolls its text and the credits
+  // at 15 pixels a second, 3 seconds in, until the thank-you shows.
+  const plat::PixmapPtr text = Picture("endtext1.png"), credits = Picture("credits.png");
+  ASSERT_TRUE(text && credits);
+  const double scroll = 3 + (600 - (40 - text->Height - credits->Height)) / 15.0;
+  const double theme =
+      plat::SoundLengthSeconds(plat::LoadSound(qtest::WorkDir() + "/music/quendral_theme.ogg"));
+  const double dark =
+      plat::SoundLengthSeconds(plat::LoadSound(qtest::WorkDir() + "/music/insanity.ogg"));
+  EXPECT_GT(theme, 140);
+  EXPECT_LE(theme, 152);
+  EXPECT_GT(dark, scroll - 5) << scroll;
+  EXPECT_LT(dark, scroll + 30) << scroll;
 }
 
 }  // namespace
