@@ -191,10 +191,11 @@ void Check_Dark_Sequence(const TOutcome& o, int key_frame, bool clock) {
   EXPECT_GT(d.Share, 0.05);
   EXPECT_LT(d.Share, 0.8);
   EXPECT_LT(d.Error, 4.0) << "share " << d.Share;
-  if (clock)
+  if (clock) {
     EXPECT_GT(Clock_Pixels(*shot), 20) << "the destroyer's clock";
-  else
+  } else {
     EXPECT_LT(Clock_Pixels(*shot), 3);
+  }
 }
 
 // The player stands before the Umbral Mirror with the Crux, uses the mirror and answers
