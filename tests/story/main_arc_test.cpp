@@ -328,6 +328,10 @@ class MainArc : public ScriptTest {
   // screen would offer it; its script runs.
   void Say(int id, const std::string& words) {
     Ready();
+    Answer(id, words);
+  }
+  // The same under the input in force.
+  void Answer(int id, const std::string& words) {
     ASSERT_EQ(Count_ID(id), 1) << id << " is not on \"" << Map_Filename << "\"";
     const int at = Find(id)->Tile;
     Go([at](int c) { return Distance(c, at) <= 200 && LineOfSight(c, at, 0) == 0; },
@@ -351,6 +355,16 @@ class MainArc : public ScriptTest {
     e->Current_HP = 0;
     e->Death();
     EXPECT_EQ(Count_ID(id), 0) << id;
+  }
+
+  // Runs `act` under `input` with a clock of `ms` per frame: it must end the game by
+  // its own means, before the input's frame limit would.
+  template <class F>
+  static void Ends_The_Game(F act, const std::string& input, int cap, int ms) {
+    Input(input, cap);
+    plat::UseVirtualClock(ms);
+    EXPECT_THROW(act(), plat::TQuitRequest);
+    EXPECT_LT(plat::Harness_FrameCount(), cap) << "only the frame limit ended the game";
   }
 
   // From waking at the cairn to the Crux in hand, in the Brood Warren.
@@ -435,6 +449,10 @@ class MainArc : public ScriptTest {
     // North by road through Bordertown and the Lower City to the Upper City: the Vault
     // Master opens deposit 15; Larrus's note.
     Cross(-2, "35");
+    // The Vale as it was left: the portcullis up, the crypt open, the note taken.
+    for (int c : {2604, 2704, 2804}) EXPECT_EQ(Map_Tile[c].Barrier, 0) << c;
+    EXPECT_EQ(Map_Tile[11655].Barrier, 0);
+    EXPECT_FALSE(Holds(TTInfo::Get(17332), "Journal Entry"));
     Cross(-1, "14");
     Wake_Stone(12042, 2);
     Cross(-1, "52");
@@ -453,6 +471,7 @@ class MainArc : public ScriptTest {
 
     // "43": Omar's skull from Camp Thorndike's trophy chest; Gruzz's prize.
     Travel(7);
+    EXPECT_EQ(Count_ID(13), 0) << "the Hive Queen is back";
     Person(86, 15060);
     Say(86, "You have a goblin key");
     Say(86, "I will bring it");
@@ -502,6 +521,7 @@ class MainArc : public ScriptTest {
     EXPECT_EQ(TTInfo::Get(14175)->Script, "");
     EXPECT_EQ(Sys.Narrative_Exp[31], 1);
     Take(8080, "Red Goblin Key");
+    EXPECT_TRUE(Holds(TTInfo::Get(8080), "Femur"));
     Quests({{9, 9}});
     Through(18775, "44", 15230);
 
@@ -601,9 +621,7 @@ TEST_F(MainArc, GoodEnding) {
   Set_The_Crux();
   // The good ending runs its pictures and music, then ends by itself.
   Say(89, "What happens now?");
-  Input("", 600);
-  plat::UseVirtualClock(1000);
-  EXPECT_THROW(Say(89, "It is over"), plat::TQuitRequest);
+  Ends_The_Game([&] { Answer(89, "It is over"); }, "", 600, 1000);
   EXPECT_GE(Played("quendral_theme"), 1);
 }
 
@@ -623,9 +641,8 @@ TEST_F(MainArc, DestroyerEnding) {
   for (int g = 0; g < 15; ++g) guards[g]->Death();
   Quests({{60, 15}});
   EXPECT_EQ(Count_ID(23), 1);
-  Input("2 char 13\n", 40);
-  plat::UseVirtualClock(16);
-  EXPECT_THROW(guards[15]->Death(), plat::TQuitRequest);
+  // Enter answers the message of the rampage, and a key ends the pictures.
+  Ends_The_Game([&] { guards[15]->Death(); }, "2 char 13\n60 char 13\n", 200, 16);
   Quests({{60, 16}});
   EXPECT_EQ(Played("insanity"), 1);
 }
@@ -650,11 +667,9 @@ TEST_F(MainArc, DarkEnding) {
   plat::UseVirtualClock(16);
   Obj_Action();
   EXPECT_TRUE(Carries("Crux of Ages"));
-  Input("1 char d\n", 400);
-  plat::UseVirtualClock(16);
   HL_Tile = 5250;
   Player->Action = ACTION_READY;
-  EXPECT_THROW(Obj_Action(), plat::TQuitRequest);
+  Ends_The_Game(Obj_Action, "1 char d\n150 char 13\n", 400, 16);
   EXPECT_FALSE(Carries("Crux of Ages"));
   EXPECT_GE(Played("insanity"), 1);
 }
