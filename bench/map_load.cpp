@@ -1,12 +1,19 @@
 // Entering each of the world's maps through the game's own level loader, from the
-// built working folder: one benchmark per map, named by its key. Entering a map makes
-// its creatures, whose sprite sheets are decoded afresh for each map.
+// built working folder, named by its key. Entering a map makes its creatures; the cost
+// is mostly decoding the sprite sheets the map needs that the map left did not use.
+//   BM_LoadMap/KEY        entering KEY again from KEY (every sheet already decoded)
+//   BM_EnterMap/FROM>KEY  entering KEY from FROM over an edge or through a portal
+//   BM_EnterCold/KEY      entering KEY with no sheet decoded (the first map of a game,
+//                         or quick travel from a map sharing no creature with KEY)
+//   BM_ReadMap/KEY        only the map's three files read and checked
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/system.h"
@@ -20,6 +27,7 @@
 #include "ui/messages.h"
 #include "world/level.h"
 #include "world/mapfile.h"
+#include "world/tile.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +74,64 @@ void BM_LoadMap(benchmark::State& state, const std::string& key) {
   }
 }
 
+// Entering `key` after entering `from` untimed: the sheets both maps use stay decoded.
+void BM_EnterMap(benchmark::State& state, const std::string& from, const std::string& key) {
+  if (!Set_Up()) {
+    state.SkipWithError("the game's tables or working folder are missing");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool left = Load_Dungeon_Level(from, 0) == 1;
+    state.ResumeTiming();
+    if (!left || Load_Dungeon_Level(key, 0) != 1) {
+      state.SkipWithError(("map " + from + " or " + key + " does not load").c_str());
+      break;
+    }
+  }
+  Entity_List.clear();
+  Message_List.clear();
+}
+
+// Entering `key` with every sheet released untimed first: the worst case.
+void BM_EnterCold(benchmark::State& state, const std::string& key) {
+  if (!Set_Up()) {
+    state.SkipWithError("the game's tables or working folder are missing");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Entity_List.clear();
+    Release_Entity_Sprites();
+    state.ResumeTiming();
+    if (Load_Dungeon_Level(key, 0) != 1) {
+      state.SkipWithError(("map " + key + " does not load").c_str());
+      break;
+    }
+  }
+  Entity_List.clear();
+  Message_List.clear();
+}
+
+// The maps reachable from `key` over its edges and through its portals, read through
+// the game's own loader.
+std::set<std::string> Ways_Out(const std::string& key, const std::set<std::string>& world) {
+  std::set<std::string> out;
+  if (!Set_Up() || Load_Dungeon_Level(key, 0) != 1) return out;
+  for (const std::string* edge :
+       {&Border_Map_North, &Border_Map_East, &Border_Map_South, &Border_Map_West})
+    out.insert(*edge);
+  for (const TTInfoPtr& rec : Ext_Tile_List)
+    if (rec && Tile_In_Map(rec->Tile) && Map_Tile[rec->Tile].Tile_Code == TC_PORTAL)
+      out.insert(rec->Description);
+  std::set<std::string> known;
+  for (const std::string& k : out)
+    if (k != key && world.count(k)) known.insert(k);
+  Entity_List.clear();
+  Message_List.clear();
+  return known;
+}
+
 // Only the map's three files read and checked (no creatures made, no sheets decoded):
 // how much of entering a map is the map itself.
 void BM_ReadMap(benchmark::State& state, const std::string& key) {
@@ -80,24 +146,35 @@ void BM_ReadMap(benchmark::State& state, const std::string& key) {
   }
 }
 
-// One benchmark per map of the working folder's data/.
-const int kRegistered = [] {
+}  // namespace
+
+// Registered in main, not during static start-up: finding the links between maps
+// enters each map through the game, whose globals must be built by then.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
   std::vector<std::string> keys;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(kWork + "/data", ec))
     if (e.path().extension() == ".map") keys.push_back(e.path().stem().string());
   std::sort(keys.begin(), keys.end());
+  const auto each = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+  };
   for (const std::string& key : keys)
-    benchmark::RegisterBenchmark(("BM_LoadMap/" + key).c_str(), BM_LoadMap, key)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    each(benchmark::RegisterBenchmark(("BM_LoadMap/" + key).c_str(), BM_LoadMap, key));
+  const std::set<std::string> world(keys.begin(), keys.end());
+  std::vector<std::pair<std::string, std::string>> links;  // (to, from)
+  for (const std::string& from : keys)
+    for (const std::string& to : Ways_Out(from, world)) links.emplace_back(to, from);
+  std::sort(links.begin(), links.end());
+  for (const auto& [to, from] : links)
+    each(benchmark::RegisterBenchmark(("BM_EnterMap/" + from + ">" + to).c_str(), BM_EnterMap, from,
+                                      to));
   for (const std::string& key : keys)
-    benchmark::RegisterBenchmark(("BM_ReadMap/" + key).c_str(), BM_ReadMap, key)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-  return int(keys.size());
-}();
-
-}  // namespace
+    each(benchmark::RegisterBenchmark(("BM_EnterCold/" + key).c_str(), BM_EnterCold, key));
+  for (const std::string& key : keys)
+    each(benchmark::RegisterBenchmark(("BM_ReadMap/" + key).c_str(), BM_ReadMap, key));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
