@@ -248,12 +248,30 @@ bool Load_Creature_Table(std::string* error) {
 void Set_Creature_Table(const std::string& text) {
   Table_Override = text;
   Table = TTable{};
+  // The cached sheets were cut as the old table asked.
+  Release_Entity_Sprites();
 }
 
 void Release_Entity_Sprites() {
   for (int i = 1; i < int(Entity_Sprite.size()); ++i) {
     Entity_Sprite[i].reset();
   }
+}
+
+void Release_Entity_Sprites_Except(const std::vector<int>& ids) {
+  // Decoding a sheet is most of entering a map; without the table nothing is known to
+  // be shared and every sheet goes.
+  std::array<bool, 100> keep{};
+  if (Load_Creature_Table()) {
+    for (int id : ids) {
+      const auto row = Table.Rows.find(id);
+      if (row == Table.Rows.end()) continue;
+      const int gfx = Number(row->second, 9);
+      if (gfx > 0 && gfx < int(keep.size())) keep[std::size_t(gfx)] = true;
+    }
+  }
+  for (int i = 1; i < int(Entity_Sprite.size()); ++i)
+    if (!keep[std::size_t(i)]) Entity_Sprite[std::size_t(i)].reset();
 }
 
 EntityPtr Generate_Entity(int id, int tile) {

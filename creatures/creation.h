@@ -1,6 +1,7 @@
 // Making creatures and persons from the creature table compiled into the program
 // ("incbin::incbin/entities.csv"). The sprite sheets they draw with are cached in
-// Entity_Sprite (view/assets.h), filled here on first use.
+// Entity_Sprite (view/assets.h), filled here on first use and kept across a map change
+// while the next map's creatures still draw with them.
 #pragma once
 #include <string>
 #include <vector>
@@ -24,5 +25,9 @@ bool Check_Creature_Table(const std::string& text, std::string& error);
 bool Load_Creature_Table(std::string* error = nullptr);
 // Uses `text` as the table instead of the compiled-in one (tests); empty: back to it.
 void Set_Creature_Table(const std::string& text);
-// Releases the cached sheets 1..99 (map change).
+// Releases the cached sheets 1..99.
 void Release_Entity_Sprites();
+// Map change: releases the cached sheets that none of the creature table rows `ids`
+// (the next map's creatures) draws with. The sheets they share with the map left stay
+// decoded; a creature made later loads its sheet again if it was released.
+void Release_Entity_Sprites_Except(const std::vector<int>& ids);

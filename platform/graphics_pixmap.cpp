@@ -1,6 +1,7 @@
 // Pixmaps and the PNG format.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,16 @@ std::shared_ptr<TPixmap> TPixmap::Copy() const {
 
 std::shared_ptr<TPixmap> TPixmap::Window(int x, int y, int w, int h) const {
   auto out = std::make_shared<TPixmap>(w, h);
+  // Cutting a creature's sheet into its cells is a large part of entering a map: a
+  // window inside the pixmap is copied row by row.
+  if (x >= 0 && y >= 0 && out->Width == w && out->Height == h && int64_t(x) + w <= Width &&
+      int64_t(y) + h <= Height) {
+    for (int j = 0; j < h; ++j) {
+      const uint32_t* from = Pixels.data() + std::size_t(y + j) * std::size_t(Width) + x;
+      std::copy(from, from + w, out->Pixels.data() + std::size_t(j) * std::size_t(w));
+    }
+    return out;
+  }
   for (int j = 0; j < out->Height; ++j)
     for (int i = 0; i < out->Width; ++i)
       out->Pixels[std::size_t(j) * out->Width + i] = ReadPixel(x + i, y + j);

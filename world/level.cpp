@@ -131,8 +131,9 @@ void Show_Loading_Plaque() {
 }
 
 // Empties everything that belongs to the map in play, cutting the links between its
-// creatures first so that none outlives it.
-void Clear_Map_In_Play() {
+// creatures first so that none outlives it. The sprite sheets the next map's creatures
+// (`next`) draw with stay decoded.
+void Clear_Map_In_Play(const std::vector<TEntityRecord>& next) {
   Release_Entity_Links();
   Selected_Ext_Tile.reset();
   Reset_Highlights();
@@ -143,7 +144,10 @@ void Clear_Map_In_Play() {
   FX_List.clear();
   Projectile_List.clear();
   Fire_List.clear();
-  Release_Entity_Sprites();
+  std::vector<int> ids;
+  ids.reserve(next.size());
+  for (const TEntityRecord& r : next) ids.push_back(r.ID);
+  Release_Entity_Sprites_Except(ids);
   Clear_Local_Sounds();
   Sys.ConstWalk = 0;
 }
@@ -196,7 +200,7 @@ int Load_Dungeon_Level(const std::string& map, int transition) {
     Show_Loading_Plaque();
     Save_World();
   }
-  Clear_Map_In_Play();
+  Clear_Map_In_Play(data.Creatures);
 
   if (Sys.Combat_Channel) {
     plat::StopChannel(Sys.Combat_Channel);

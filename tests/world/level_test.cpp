@@ -13,6 +13,7 @@
 #include "items/item.h"
 #include "platform/audio.h"
 #include "resources/archives.h"
+#include "script/script.h"
 #include "support/test_support.h"
 #include "support/world_fixture.h"
 #include "ui/messages.h"
@@ -425,6 +426,46 @@ TEST_F(Level, CreatureSoundsAreReadyBeforePlay) {
   const std::vector<std::string> expected = {"MO9_IDLE",    "MO9_MOVE", "MO9_ATTACK",
                                              "SFX_NPC_bow", "1",        "MO9_DIE"};
   EXPECT_EQ(names, expected);
+}
+
+// Decoding sheets is most of entering a map: a sheet both maps draw with stays decoded
+// across the change, one the next map does not use is let go, and a creature brought in
+// later (a script, a summons) loads its sheet again.
+TEST_F(Level, SpriteSheetsSharedByTheNextMapStayDecoded) {
+  TMapData meadow = Field("meadow", TMapVariant::Data);
+  meadow.Creatures = {Creature(1, 45, 60), Creature(10, 46, 62)};
+  Write_Data(meadow);
+  TMapData wood = Field("wood", TMapVariant::Data);
+  wood.Creatures = {Creature(1, 30, 60), Creature(9, 31, 62)};
+  Write_Data(wood);
+
+  ASSERT_EQ(Load_Dungeon_Level("meadow", 0), 1);
+  Parse_Script("drop_ent 3 5050", 0, 0, 0);  // a raptor summoned on the meadow
+  const plat::ImagePtr salamander = Entity_Sprite[1];
+  ASSERT_TRUE(salamander);
+  ASSERT_TRUE(Entity_Sprite[10]);
+  ASSERT_TRUE(Entity_Sprite[3]);
+
+  ASSERT_EQ(Load_Dungeon_Level("nowhere", 1), 0);
+  EXPECT_TRUE(Entity_Sprite[10] && Entity_Sprite[3]) << "a failed load keeps the map's sheets";
+
+  ASSERT_EQ(Load_Dungeon_Level("wood", 1), 1);
+  EXPECT_EQ(Entity_Sprite[1], salamander) << "shared: not decoded again";
+  EXPECT_FALSE(Entity_Sprite[10]) << "no archer in the wood";
+  EXPECT_FALSE(Entity_Sprite[3]) << "the summoned raptor stayed behind";
+  ASSERT_TRUE(Entity_Sprite[9]);
+
+  Parse_Script("drop_ent 10 6050", 0, 0, 0);
+  ASSERT_TRUE(Creature_On(6050));
+  ASSERT_TRUE(Entity_Sprite[10]) << "an archer brought into the wood draws";
+  EXPECT_EQ(Entity_Sprite[10]->FrameCount(), 120);
+
+  // Back on the meadow from its stored copy: the archer's sheet is kept, the hackers' goes.
+  ASSERT_EQ(Load_Dungeon_Level("meadow", 1), 1);
+  EXPECT_EQ(Entity_Sprite[1], salamander);
+  EXPECT_TRUE(Entity_Sprite[10]);
+  EXPECT_TRUE(Entity_Sprite[3]) << "the raptor summoned on the meadow was stored with it";
+  EXPECT_FALSE(Entity_Sprite[9]);
 }
 
 }  // namespace
