@@ -15,7 +15,6 @@
 #include "creatures/creation.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
-#include "script/special.h"
 #include "script/tree.h"
 #include "support/world_fixture.h"
 #include "ui/menus.h"
@@ -375,8 +374,9 @@ class MainArc : public ScriptTest {
     Take(17332, "Journal Entry");
     EXPECT_TRUE(Holds(kit, "Healing Elixir I"));
     EXPECT_EQ(Map_Tile[17332].Tile_Code, TC_CONTAINER);
+    EXPECT_EQ(Player_Inventory[Slot_Of("Journal Entry")]->Script, "book 1");
     Use("Journal Entry");
-    Quests({{1, 1}, {21, 1}, {2, 0}});
+    Quests({{1, 1}, {21, 1}});
 
     // Aridell: its Wayfarer's Stone; Maddock in his house, Leurik in the chapel yard.
     Wake_Stone(4072, 1);
