@@ -233,6 +233,15 @@ TEST_F(StoryTexts, FixedEntriesWrapAndSkillBooks) {
   }
   std::string longText;
   for (int i = 0; i < 4000; ++i) longText += "word ";
+  // Paragraph marks: drawn as they stand in the log, a page break in the reading window.
+  for (const auto& [n, text] : {std::pair{9, std::string("Rain, $. *A coffer.")},
+                                std::pair{10, longText.substr(0, 600) + " *After."}}) {
+    TStoryEntry e;
+    e.NumberLine = std::to_string(n);
+    e.Number = n;
+    e.Text = text;
+    story.narratives.push_back(e);
+  }
   TStoryEntry book;
   book.NumberLine = "9";
   book.Number = 9;
@@ -259,6 +268,10 @@ TEST_F(StoryTexts, FixedEntriesWrapAndSkillBooks) {
       << All(r);
   EXPECT_TRUE(Has(r, "sheet.csv: skill book mark 36: no item teaches it")) << All(r);
   EXPECT_FALSE(Has(r, "entry 2:")) << All(r);
+  EXPECT_TRUE(
+      Has(r, "narrative.txt: entry 9: a passage for the message log holds a paragraph mark"))
+      << All(r);
+  EXPECT_FALSE(Has(r, "entry 10:")) << All(r);
 }
 
 // ---- the story ------------------------------------------------------------------------

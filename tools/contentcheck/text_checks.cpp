@@ -2,6 +2,7 @@
 #include <map>
 
 #include "items/item_sheet.h"
+#include "script/narrative.h"
 #include "script/script.h"
 #include "tools/contentcheck/story.h"
 
@@ -60,6 +61,16 @@ void Check_Story_Texts(const std::string& sheetFile, const TStoryFiles& story, T
   };
   if (story.haveNarratives) {
     rows(story.narrativeName, story.narratives);
+    // A passage short enough for the message log goes there with its paragraph marks
+    // drawn as they stand; with a short name the shortest texts reach the log.
+    for (const TStoryEntry& e : story.narratives) {
+      const TStoryParts parts = Split_Story_Text(e.Text, "");
+      if (int(parts.Shown.size()) <= NARRATIVE_LOG_MAX &&
+          parts.Shown.find('*') != std::string::npos)
+        report.Fail(story.narrativeName, 0,
+                    "entry " + std::to_string(e.Number) +
+                        ": a passage for the message log holds a paragraph mark '*'");
+    }
     for (int n : {2, 51, 52, 76, 77}) {
       bool found = false;
       for (const TStoryEntry& e : story.narratives) found |= e.Number == n && !e.Text.empty();
