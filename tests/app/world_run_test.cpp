@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -14,23 +13,6 @@
 #include "world/geometry.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A play folder whose data/ holds the world's maps in place of the test maps.
-void Make_World_Folder(const std::string& dir) {
-  qtest::MakePlayFolder(dir);
-  for (const auto& f : fs::directory_iterator(dir + "/data")) {
-    const std::string ext = f.path().extension().string();
-    if (ext == ".map" || ext == ".ent" || ext == ".opq") fs::remove(f.path());
-  }
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data")) {
-    const std::string ext = f.path().extension().string();
-    if (ext == ".map" || ext == ".ent" || ext == ".opq") {
-      fs::copy_file(f.path(), dir + "/data/" + f.path().filename().string());
-    }
-  }
-}
 
 // The environment of a run: fixture story texts, so the world's changing texts cannot
 // open windows the script does not expect.
@@ -67,7 +49,7 @@ TEST(WorldRun, WakeAtTheCairnAndOpenTheKitChest) {
   constexpr int START = 33 + 100 * 172, CHEST = 32 + 100 * 173, BESIDE = 33 + 100 * 174;
   ASSERT_LE(Distance(BESIDE, CHEST), 52);
   qtest::TempDir work, home, out;
-  Make_World_Folder(work.Path());
+  qtest::Make_World_Folder(work.Path());
   int px, py, hx, hy;
   View_Centre(START, START, px, py);
   View_Centre(CHEST, BESIDE, hx, hy);
@@ -131,7 +113,7 @@ TEST(WorldRun, WakeAtTheCairnAndOpenTheKitChest) {
 TEST(WorldRun, WalkWestOutOfGrimmholdIntoTangletree) {
   constexpr int PASSAGE = 3 + 100 * 27;
   qtest::TempDir work, home, out;
-  Make_World_Folder(work.Path());
+  qtest::Make_World_Folder(work.Path());
   int px, py;
   View_Centre(PASSAGE, PASSAGE, px, py);
   // The developer's console puts the figure in the outer passage, beyond the lowered
@@ -168,7 +150,7 @@ TEST(WorldRun, WalkWestOutOfGrimmholdIntoTangletree) {
 TEST(WorldRun, CrossingTheUpperCitysSouthEdgeTellsNarrative51Once) {
   constexpr int ABOVE_BAND = 50 + 100 * 194;
   qtest::TempDir work, home, out;
-  Make_World_Folder(work.Path());
+  qtest::Make_World_Folder(work.Path());
   int px, py;
   View_Centre(ABOVE_BAND, ABOVE_BAND, px, py);
   std::ostringstream script;

@@ -1,11 +1,14 @@
-// The real program, headless through the fast launch with the world's own story files:
-// the opening passage, the note to self in the reading window (its hidden script puts
-// quests 1 and 21 in the journal), then Maddock's first meeting, whose first response
+// The real program, headless through the fast launch on the world's own "35" with the
+// world's own story texts: the opening passage at the cairn, the journal entry taken
+// from the kit chest and read (its hidden script puts quests 1 and 21 in the journal),
+// the journal itself, then Maddock's first meeting, whose response about the note
 // finishes quest 1 and gives quest 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "support/test_support.h"
@@ -13,74 +16,206 @@
 
 namespace {
 
-constexpr int START_CELL = 30 + 100 * 176;
-constexpr int MADDOCK_CELL = 29 + 100 * 175;
+constexpr int START = 33 + 100 * 172;   // the cairn, where a new game wakes
+constexpr int CHEST = 32 + 100 * 173;   // the kit chest
+constexpr int BESIDE = 33 + 100 * 174;  // one step down the screen from the start
+constexpr int OUTSIDE = 69 + 100 * 33;  // east of Maddock's doorway
+constexpr int DOOR = 68 + 100 * 33;     // the doorway, three cells east of him
+constexpr int MADDOCK = 65 + 100 * 33;
 
-int Differences(const plat::PixmapPtr& a, const plat::PixmapPtr& b, int x0, int y0, int w, int h) {
+struct TPoint {
+  int X, Y;
+};
+
+// Where a cell's diamond centre lies in the view while the player stands on `player`.
+TPoint Centre(int cell, int player) {
+  const int saved_x = Global_Map_HandleX, saved_y = Global_Map_HandleY;
+  Global_Map_HandleX = player % 100 - VIEW_PLAYER_COLUMN;
+  Global_Map_HandleY = player / 100 - VIEW_PLAYER_ROW;
+  const TPoint p{Tile_View_X(cell) + 26, Tile_View_Y(cell) + 13};
+  Global_Map_HandleX = saved_x;
+  Global_Map_HandleY = saved_y;
+  return p;
+}
+
+int Differences(const plat::TPixmap& a, const plat::TPixmap& b, int x0, int y0, int w, int h) {
   int n = 0;
   for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) n += a->ReadPixel(x, y) != b->ReadPixel(x, y);
+    for (int x = x0; x < x0 + w; ++x) n += a.ReadPixel(x, y) != b.ReadPixel(x, y);
   return n;
 }
 
-TEST(WorldStoryRun, TheNoteToSelfThenMaddock) {
-  Global_Map_HandleX = START_CELL % 100 - VIEW_PLAYER_COLUMN;
-  Global_Map_HandleY = START_CELL / 100 - VIEW_PLAYER_ROW;
-  const int mx = Tile_View_X(MADDOCK_CELL) + 26, my = Tile_View_Y(MADDOCK_CELL) + 13;
+// For each of `bands` rows of `high` pixels, `step` apart from `top` on: whether ink near
+// (r, g, b) is drawn between x0 and x1, as a string of '#' (inked) and '.' (empty).
+std::string Inked_Bands(const plat::TPixmap& shot, int top, int step, int high, int bands, int x0,
+                        int x1, int r, int g, int b) {
+  std::string out;
+  for (int i = 0; i < bands; ++i)
+    out += qtest::Pixels_Near(shot, x0, top + step * i, x1 - x0, high, r, g, b) > 20 ? '#' : '.';
+  return out;
+}
+
+// How many runs of inked rows the bands hold.
+int Blocks(const std::string& bands) {
+  int n = 0;
+  for (std::size_t i = 0; i < bands.size(); ++i)
+    n += bands[i] == '#' && (i == 0 || bands[i - 1] == '.');
+  return n;
+}
+
+// Input-script lines that open the developer console on `frame`, type `line` and enter it.
+std::string Console_Lines(int frame, const std::string& line) {
   std::ostringstream s;
-  s << qtest::Click_Lines(1, 165, 400, 2);  // past the launcher
-  // From the developer console: the salamanders away, the opening passage, the note to
-  // self as the kit chest's journal entry shows it, and Maddock beside the start.
-  const std::string line =
-      "remove_npc 1 ; narrative 2 ; book 1 ; drop_ent 51 " + std::to_string(MADDOCK_CELL);
-  s << "10 key 0xA1\n10 key 0x4B\n10 key 0x78\n11 keyup 0xA1\n11 keyup 0x4B\n11 keyup 0x78\n"
-    << "13 key 192\n14 keyup 192\n";
-  int f = 16;
+  s << frame << " key 192\n" << frame + 1 << " keyup 192\n";
+  frame += 4;
   for (char c : line)
-    s << f++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
-  s << f++ << " char 13\n";
-  s << "110 shot note\n"
-    << "115 char o\n"  // OK closes the note; its script runs
-    << "125 state after_note\n"
-    << "130 key 0xA1\n130 key 0x4B\n130 key 0x78\n131 keyup 0xA1\n131 keyup 0x4B\n"
-    << "131 keyup 0x78\n"
-    << qtest::Click_Lines(140, mx, my, 2)  // talk to Maddock: branch 0
-    << "175 shot maddock_first\n"
-    << qtest::Click_Lines(180, 400, 310, 2)  // the only response: the note
-    << "200 shot maddock_reply\n"
-    << "205 state after_talk\n";
+    s << frame++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
+  s << frame << " char 13\n";
+  return s.str();
+}
+
+// Right Shift + K + F9 together: developer mode on or off.
+std::string Developer_Keys(int frame) {
+  std::ostringstream s;
+  s << frame << " key 0xA1\n" << frame << " key 0x4B\n" << frame << " key 0x78\n";
+  s << frame + 1 << " keyup 0xA1\n" << frame + 1 << " keyup 0x4B\n" << frame + 1 << " keyup 0x78\n";
+  return s.str();
+}
+
+bool Has_Line(const std::string& report, const std::string& line) {
+  return ("\n" + report).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(WorldStoryRun, OpeningPassageJournalEntryAndMaddock) {
+  const TPoint step = Centre(BESIDE, START);
+  const TPoint chest = Centre(CHEST, BESIDE);
+  const TPoint door = Centre(DOOR, OUTSIDE);
+  const TPoint maddock = Centre(MADDOCK, DOOR);
+  // Backpack slot 1, the first one a taken item goes to, in the inventory window.
+  const TPoint backpack{15 + 21, 30 + 21};
+  std::ostringstream s;
+  s << qtest::Click_Lines(1, 165, 400, 1)  // past the launcher
+    << "4 move 700 520\n"
+    << "60 state opening\n"
+    << qtest::Click_Lines(62, step.X, step.Y, 1, 2)  // one step down the screen
+    << "100 shot opening\n"
+    << qtest::Click_Lines(102, chest.X, chest.Y - 8, 2)  // open the kit chest
+    << "106 move 700 520\n"
+    << "118 shot chest\n118 state chest\n"
+    << qtest::Click_Lines(120, 386, 96, 2)  // its first slot: the journal entry
+    << "126 move 700 520\n"
+    << "134 shot took\n134 state took\n"
+    << qtest::Click_Lines(136, 550, 70, 2)  // the window's close button
+    << "145 char i\n"
+    // Right-click uses the item: its script is "book 1".
+    << "150 move " << backpack.X << " " << backpack.Y << "\n152 down 2\n153 up 2\n"
+    << "170 shot book\n"
+    << qtest::Click_Lines(172, 400, 435, 2)  // OK
+    << "180 state after_book\n"
+    << "182 char i\n"
+    << "186 move 700 520\n"
+    << "190 char j\n"
+    << "200 shot journal\n"
+    << "202 char a\n"
+    << "210 state after_journal\n"
+    // Maddock's house lies far north of the cairn: the developer console puts the
+    // player east of his doorway, and the last step is walked.
+    << Developer_Keys(212) << Console_Lines(216, "move_player " + std::to_string(OUTSIDE))
+    << Developer_Keys(240) << "250 state outside\n"
+    << qtest::Click_Lines(252, door.X, door.Y, 2, 2) << "305 state door\n"
+    << qtest::Click_Lines(306, maddock.X, maddock.Y, 2)  // talk to him
+    << "312 move 700 520\n"
+    << "330 shot maddock_first\n"
+    << qtest::Click_Lines(332, 400, 315, 2)  // the response about the note
+    << "338 move 700 520\n"
+    << "350 shot maddock_reply\n350 state after_talk\n";
   qtest::TempDir work, home, out;
-  qtest::MakePlayFolder(work.Path());
+  qtest::Make_World_Folder(work.Path());
   qtest::WriteTextFile(work / "run.txt", s.str());
+  // No QUENDRAL_INCBIN_DIR: the world's own narratives, books and trees.
   const qtest::TRun run = qtest::RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=210 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=352 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
           qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
           " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
           qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
       work.Path());
   ASSERT_EQ(run.Status, 0) << run.Err;
+  auto shot = [&](const std::string& name) {
+    const plat::PixmapPtr p = plat::LoadPixmap(out / (name + ".png"));
+    EXPECT_TRUE(p) << name;
+    return p;
+  };
+  auto report = [&](const std::string& name) { return qtest::ReadTextFile(out / (name + ".txt")); };
 
-  // The note in the reading window: dark text rows on the sheet.
-  const plat::PixmapPtr note = plat::LoadPixmap(out / "note.png");
-  ASSERT_TRUE(note);
-  EXPECT_GT(qtest::Pixels_Near(*note, 235, 80, 330, 300, 5, 5, 5), 300) << "the note's rows";
-  const std::string afterNote = qtest::ReadTextFile(out / "after_note.txt");
-  EXPECT_EQ(qtest::ReportValue(afterNote, "quest.1"), "1") << afterNote;
-  EXPECT_EQ(qtest::ReportValue(afterNote, "quest.21"), "1") << afterNote;
-  EXPECT_NE(qtest::ReportValue(afterNote, "narrative_seen").find("2"), std::string::npos)
-      << afterNote;
+  // The opening passage on the first turn: short enough for the message log, where it
+  // stands in white rows under the green welcome, its paragraph marks nowhere.
+  const std::string opening = report("opening");
+  ASSERT_EQ(qtest::ReportValue(opening, "map"), "35") << opening;
+  EXPECT_EQ(qtest::ReportValue(opening, "player_cell"), std::to_string(START));
+  EXPECT_EQ(qtest::ReportValue(opening, "narrative_seen"), "2");
+  EXPECT_NE(opening.find("\nlog: 5 Rain. Cold rain on your face"), std::string::npos) << opening;
+  std::istringstream lines(opening);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("log: ", 0) == 0) EXPECT_EQ(line.find('*'), std::string::npos) << line;
+  const plat::PixmapPtr openingShot = shot("opening");
+  ASSERT_TRUE(openingShot);
+  // The log's last eight rows: the green tip line, an empty row, "You awaken...", then
+  // the passage's five rows.
+  EXPECT_EQ(Inked_Bands(*openingShot, 471, 14, 14, 8, 25, 560, 250, 250, 250), "..######")
+      << "the passage's rows in the log";
 
-  // Maddock's first meeting, then his answer to the note: another statement.
-  const plat::PixmapPtr first = plat::LoadPixmap(out / "maddock_first.png");
-  const plat::PixmapPtr reply = plat::LoadPixmap(out / "maddock_reply.png");
+  // The chest's first slot: the journal entry goes into the backpack, its icon leaves
+  // the window and the other seven slots stay as they were.
+  const std::string chestReport = report("chest");
+  EXPECT_NE(chestReport.find("object_item: 17332 0 Journal Entry"), std::string::npos)
+      << chestReport;
+  const std::string took = report("took");
+  EXPECT_EQ(qtest::ReportValue(took, "player_cell"), std::to_string(BESIDE));
+  EXPECT_EQ(qtest::ReportValue(took, "slot.1"), "Journal Entry x0") << took;
+  EXPECT_TRUE(Has_Line(took, "log: 3 Journal Entry added to inventory.")) << took;
+  EXPECT_EQ(took.find("object_item: 17332 0 Journal Entry"), std::string::npos) << took;
+  const plat::PixmapPtr chestShot = shot("chest"), tookShot = shot("took");
+  ASSERT_TRUE(chestShot && tookShot);
+  EXPECT_GT(Differences(*chestShot, *tookShot, 365, 75, 42, 42), 300) << "slot 0 emptied";
+  EXPECT_EQ(Differences(*chestShot, *tookShot, 407, 75, 126, 42), 0) << "slots 1 to 3";
+  EXPECT_EQ(Differences(*chestShot, *tookShot, 365, 117, 168, 42), 0) << "slots 4 to 7";
+
+  // Book 1 on the note sheet: its paragraphs as dark rows with empty rows between.
+  const plat::PixmapPtr book = shot("book");
+  ASSERT_TRUE(book);
+  const std::string rows = Inked_Bands(*book, 80, 15, 15, 21, 235, 560, 5, 5, 5);
+  EXPECT_EQ(Blocks(rows), 5) << rows;
+  EXPECT_GE(std::count(rows.begin(), rows.end(), '#'), 9) << rows;
+  const std::string afterBook = report("after_book");
+  EXPECT_EQ(qtest::ReportValue(afterBook, "quest.1"), "1") << afterBook;
+  EXPECT_EQ(qtest::ReportValue(afterBook, "quest.21"), "1") << afterBook;
+  EXPECT_EQ(qtest::ReportValue(afterBook, "slot.1"), "Journal Entry x0") << "the note is kept";
+
+  // The journal: two entries, each its own block of dark rows.
+  const plat::PixmapPtr journal = shot("journal");
+  ASSERT_TRUE(journal);
+  const std::string entries = Inked_Bands(*journal, 111, 15, 15, 20, 243, 560, 5, 5, 5);
+  EXPECT_EQ(Blocks(entries), 2) << entries;
+  EXPECT_EQ(entries.find("#."), entries.find(".#") - 1) << "one empty row between: " << entries;
+  EXPECT_GE(std::count(entries.begin(), entries.end(), '#'), 4) << entries;
+
+  // Maddock: branch 0 of his tree, whose one response is the note; choosing it runs
+  // its script and he answers with the next branch's statement and five responses.
+  const std::string door_report = report("door");
+  ASSERT_EQ(qtest::ReportValue(door_report, "player_cell"), std::to_string(DOOR)) << door_report;
+  EXPECT_NE(door_report.find("creature: 51 " + std::to_string(MADDOCK) + " "), std::string::npos)
+      << door_report;
+  const plat::PixmapPtr first = shot("maddock_first"), reply = shot("maddock_reply");
   ASSERT_TRUE(first && reply);
-  EXPECT_GT(qtest::Pixels_Near(*first, 230, 75, 340, 60, 25, 15, 0), 100) << "Maddock's statement";
-  EXPECT_GT(qtest::Pixels_Near(*first, 232, 305, 340, 30, 0, 0, 50), 20) << "the response row";
-  EXPECT_GT(Differences(first, reply, 230, 75, 340, 60), 100) << "his answer";
-  const std::string after = qtest::ReadTextFile(out / "after_talk.txt");
+  EXPECT_GT(qtest::Pixels_Near(*first, 230, 75, 340, 60, 25, 15, 0), 300) << "his statement";
+  EXPECT_EQ(Inked_Bands(*first, 313, 30, 16, 5, 232, 570, 0, 0, 50), "#....") << "one response";
+  EXPECT_GT(Differences(*first, *reply, 230, 75, 340, 90), 1000) << "his answer";
+  EXPECT_EQ(Inked_Bands(*reply, 313, 30, 16, 5, 232, 570, 0, 0, 50), "#####") << "five responses";
+  const std::string after = report("after_talk");
   EXPECT_EQ(qtest::ReportValue(after, "quest.1"), "9") << after;
   EXPECT_EQ(qtest::ReportValue(after, "quest.2"), "1") << after;
+  EXPECT_EQ(qtest::ReportValue(after, "quest.21"), "1") << after;
 }
 
 }  // namespace

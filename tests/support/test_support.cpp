@@ -124,6 +124,21 @@ void MakePlayFolder(const std::string& dir) {
     fs::copy_file(f.path(), dir + "/data/" + f.path().filename().string());
 }
 
+void Make_World_Folder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  MakePlayFolder(dir);
+  for (const auto& f : fs::directory_iterator(dir + "/data")) {
+    const std::string ext = f.path().extension().string();
+    if (ext == ".map" || ext == ".ent" || ext == ".opq") fs::remove(f.path());
+  }
+  for (const auto& f : fs::directory_iterator(WorkDir() + "/data")) {
+    const std::string ext = f.path().extension().string();
+    if (ext == ".map" || ext == ".ent" || ext == ".opq") {
+      fs::copy_file(f.path(), dir + "/data/" + f.path().filename().string());
+    }
+  }
+}
+
 std::string ReportValue(const std::string& report, const std::string& key) {
   const std::string head = key + ": ";
   std::size_t start;

@@ -56,6 +56,9 @@ std::map<std::string, std::string> File_Tree(const std::string& folder);
 // Makes `dir` a working folder for a headless run of the game: the generated pictures,
 // sounds and music linked in, the pre-made fighter and every test map under "data/".
 void MakePlayFolder(const std::string& dir);
+// A play folder as MakePlayFolder makes it, whose data/ holds the world's maps (those of
+// the generated working folder) in place of the test maps.
+void Make_World_Folder(const std::string& dir);
 // The value of `key` in a state report ("key: value" lines), or "" when it is absent.
 std::string ReportValue(const std::string& report, const std::string& key);
 
