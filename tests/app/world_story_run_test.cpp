@@ -156,8 +156,11 @@ TEST(WorldStoryRun, OpeningPassageJournalEntryAndMaddock) {
   EXPECT_EQ(qtest::ReportValue(opening, "narrative_seen"), "2");
   EXPECT_NE(opening.find("\nlog: 5 Rain. Cold rain on your face"), std::string::npos) << opening;
   std::istringstream lines(opening);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("log: ", 0) == 0) EXPECT_EQ(line.find('*'), std::string::npos) << line;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("log: ", 0) == 0) {
+      EXPECT_EQ(line.find('*'), std::string::npos) << line;
+    }
+  }
   const plat::PixmapPtr openingShot = shot("opening");
   ASSERT_TRUE(openingShot);
   // The log's last eight rows: the green tip line, an empty row, "You awaken...", then
