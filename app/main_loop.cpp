@@ -7,7 +7,9 @@
 #include "core/sound.h"
 #include "core/system.h"
 #include "creatures/combat.h"
+#include "creatures/creation.h"
 #include "creatures/entity.h"
+#include "creatures/spells.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
 #include "items/inventory_window.h"
@@ -27,7 +29,6 @@
 #include "ui/msgbox.h"
 #include "ui/options.h"
 #include "ui/pointer.h"
-#include "creatures/spells.h"
 #include "ui/spell_selector.h"
 #include "ui/windows.h"
 #include "view/assets.h"
@@ -161,8 +162,7 @@ int Sprite_Y(const TEntity& e) {
 }
 
 void Draw_Creature_Again(const TEntity& e) {
-  if (e.GFX < 0 || e.GFX >= int(Entity_Sprite.size())) return;
-  const plat::ImagePtr& sheet = Entity_Sprite[e.GFX];
+  const plat::ImagePtr sheet = Entity_Sheet(e.GFX);
   if (!sheet) return;
   plat::DrawImage(sheet, float(Sprite_X(e)), float(Sprite_Y(e)),
                   e.Frame + (e.Facing - 1) * e.FrameCount);

@@ -1,10 +1,13 @@
 // Entering each of the world's maps through the game's own level loader, from the
 // built working folder, named by its key. Entering a map makes its creatures; the cost
 // is mostly decoding the sprite sheets the map needs that the map left did not use.
-//   BM_LoadMap/KEY        entering KEY again from KEY (every sheet already decoded)
-//   BM_EnterMap/FROM>KEY  entering KEY from FROM over an edge or through a portal
+// A creature's sheet is decoded when it is first drawn, so the benchmarks marked "view"
+// also decode the sheets of the creatures the first frame shows.
+//   BM_LoadMap/KEY        entering KEY again from KEY
+//   BM_EnterMap/FROM>KEY  entering KEY from FROM over an edge or through a portal (view)
 //   BM_EnterCold/KEY      entering KEY with no sheet decoded (the first map of a game,
 //                         or quick travel from a map sharing no creature with KEY)
+//   BM_EnterColdView/KEY  the same, with the view's sheets
 //   BM_ReadMap/KEY        only the map's three files read and checked
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 #include "platform/audio.h"
 #include "resources/archives.h"
 #include "ui/messages.h"
+#include "world/geometry.h"
 #include "world/level.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -55,6 +59,11 @@ bool Set_Up() {
   Wire_Map_Hooks();
   Player = TEntity::New();
   Init_Player_Inventory();
+  // The view window the game opens with.
+  Sys.RendXmin = 1;
+  Sys.RendXmax = 14;
+  Sys.RendYmin = -2;
+  Sys.RendYmax = 43;
   ready = 1;
   return true;
 }
@@ -74,6 +83,17 @@ void BM_LoadMap(benchmark::State& state, const std::string& key) {
   }
 }
 
+// What the first frame after entering adds: the sheets of the creatures on the cells
+// the renderer walks.
+void Decode_View_Sheets() {
+  for (const EntityPtr& e : Entity_List) {
+    const int c = e->X - Global_Map_HandleX, r = e->Y - Global_Map_HandleY;
+    if (c >= Sys.RendXmin - 3 && c <= Sys.RendXmax + 3 && r >= Sys.RendYmin - 2 &&
+        r <= Sys.RendYmax + 2)
+      benchmark::DoNotOptimize(Entity_Sheet(e->GFX));
+  }
+}
+
 // Entering `key` after entering `from` untimed: the sheets both maps use stay decoded.
 void BM_EnterMap(benchmark::State& state, const std::string& from, const std::string& key) {
   if (!Set_Up()) {
@@ -88,13 +108,14 @@ void BM_EnterMap(benchmark::State& state, const std::string& from, const std::st
       state.SkipWithError(("map " + from + " or " + key + " does not load").c_str());
       break;
     }
+    Decode_View_Sheets();
   }
   Entity_List.clear();
   Message_List.clear();
 }
 
 // Entering `key` with every sheet released untimed first: the worst case.
-void BM_EnterCold(benchmark::State& state, const std::string& key) {
+void BM_EnterCold(benchmark::State& state, const std::string& key, bool view) {
   if (!Set_Up()) {
     state.SkipWithError("the game's tables or working folder are missing");
     return;
@@ -108,6 +129,7 @@ void BM_EnterCold(benchmark::State& state, const std::string& key) {
       state.SkipWithError(("map " + key + " does not load").c_str());
       break;
     }
+    if (view) Decode_View_Sheets();
   }
   Entity_List.clear();
   Message_List.clear();
@@ -171,7 +193,10 @@ int main(int argc, char** argv) {
     each(benchmark::RegisterBenchmark(("BM_EnterMap/" + from + ">" + to).c_str(), BM_EnterMap, from,
                                       to));
   for (const std::string& key : keys)
-    each(benchmark::RegisterBenchmark(("BM_EnterCold/" + key).c_str(), BM_EnterCold, key));
+    each(benchmark::RegisterBenchmark(("BM_EnterCold/" + key).c_str(), BM_EnterCold, key, false));
+  for (const std::string& key : keys)
+    each(
+        benchmark::RegisterBenchmark(("BM_EnterColdView/" + key).c_str(), BM_EnterCold, key, true));
   for (const std::string& key : keys)
     each(benchmark::RegisterBenchmark(("BM_ReadMap/" + key).c_str(), BM_ReadMap, key));
   benchmark::RunSpecifiedBenchmarks();

@@ -45,6 +45,17 @@ struct TTable {
 
 TTable Table;
 std::string Table_Override;  // tests: used instead of the compiled-in table when set
+// Sheets a made creature draws with; decoded by Entity_Sheet on first need.
+std::array<bool, 100> Sheet_Wanted{};
+
+std::string Sheet_Path(int gfx) {
+  return GFXpath + "MO" + std::to_string(gfx) + ".png";
+}
+
+[[noreturn]] void Sheet_Failed(int gfx) {
+  plat::Notify("Tried to load " + std::to_string(gfx) + " but failed.", true);
+  plat::End(1);
+}
 
 bool Parse_Whole(const std::string& text, int& out) {
   if (text.empty()) {
@@ -252,10 +263,21 @@ void Set_Creature_Table(const std::string& text) {
   Release_Entity_Sprites();
 }
 
+plat::ImagePtr Entity_Sheet(int gfx) {
+  if (gfx < 1 || gfx >= int(Entity_Sprite.size())) return nullptr;
+  plat::ImagePtr& sheet = Entity_Sprite[std::size_t(gfx)];
+  if (sheet || !Sheet_Wanted[std::size_t(gfx)] || !Load_Creature_Table()) return sheet;
+  const TSheetCut& cut = Table.Cuts[std::size_t(gfx)];
+  sheet = plat::LoadAnimImage(Sheet_Path(gfx), cut.W, cut.H, 0, cut.Count);
+  if (!sheet) Sheet_Failed(gfx);
+  return sheet;
+}
+
 void Release_Entity_Sprites() {
   for (int i = 1; i < int(Entity_Sprite.size()); ++i) {
     Entity_Sprite[i].reset();
   }
+  Sheet_Wanted.fill(false);
 }
 
 void Release_Entity_Sprites_Except(const std::vector<int>& ids) {
@@ -270,8 +292,11 @@ void Release_Entity_Sprites_Except(const std::vector<int>& ids) {
       if (gfx > 0 && gfx < int(keep.size())) keep[std::size_t(gfx)] = true;
     }
   }
-  for (int i = 1; i < int(Entity_Sprite.size()); ++i)
-    if (!keep[std::size_t(i)]) Entity_Sprite[std::size_t(i)].reset();
+  for (int i = 1; i < int(Entity_Sprite.size()); ++i) {
+    if (keep[std::size_t(i)]) continue;
+    Entity_Sprite[std::size_t(i)].reset();
+    Sheet_Wanted[std::size_t(i)] = false;
+  }
 }
 
 EntityPtr Generate_Entity(int id, int tile) {
@@ -345,15 +370,14 @@ EntityPtr Generate_Entity(int id, int tile) {
   e->UpdateZones();
   Map_Tile[tile].Flag |= 1 << TFLAG_ENTITY;
 
-  const int gfx = e->GFX;
-  if (gfx > 0 && !Entity_Sprite[gfx]) {
-    const TSheetCut& cut = Table.Cuts[gfx];
-    Entity_Sprite[gfx] = plat::LoadAnimImage(GFXpath + "MO" + std::to_string(gfx) + ".png", cut.W,
-                                             cut.H, 0, cut.Count);
-    if (!Entity_Sprite[gfx]) {
-      plat::Notify("Tried to load " + std::to_string(gfx) + " but failed.", true);
-      plat::End(1);
-    }
+  // Decoding a sheet is most of entering a map, so it waits until the creature is
+  // first drawn; a missing sheet still ends the game here, where it is made.
+  const std::size_t gfx = std::size_t(e->GFX);
+  if (gfx > 0 && !Entity_Sprite[gfx] && !Sheet_Wanted[gfx]) {
+    plat::StreamPtr file = plat::ReadStream(Sheet_Path(int(gfx)));
+    if (!file) Sheet_Failed(int(gfx));
+    plat::CloseStream(file);
+    Sheet_Wanted[gfx] = true;
   }
   return e;
 }

@@ -1,7 +1,8 @@
 // Making creatures and persons from the creature table compiled into the program
 // ("incbin::incbin/entities.csv"). The sprite sheets they draw with are cached in
-// Entity_Sprite (view/assets.h), filled here on first use and kept across a map change
-// while the next map's creatures still draw with them.
+// Entity_Sprite (view/assets.h): a made creature's sheet is decoded when it is first
+// drawn (Entity_Sheet) and kept across a map change while the next map's creatures
+// still draw with it.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ bool Check_Creature_Table(const std::string& text, std::string& error);
 bool Load_Creature_Table(std::string* error = nullptr);
 // Uses `text` as the table instead of the compiled-in one (tests); empty: back to it.
 void Set_Creature_Table(const std::string& text);
+// The sheet creatures of sprite `gfx` draw with. A sheet a made creature asked for is
+// decoded here on first need, so entering a map decodes none and a sheet is decoded
+// only once one of its creatures comes into view. None for a sheet no made creature
+// asked for (what Entity_Sprite holds is used as it is). A sheet that cannot be
+// decoded ends the program with a notice.
+plat::ImagePtr Entity_Sheet(int gfx);
 // Releases the cached sheets 1..99.
 void Release_Entity_Sprites();
 // Map change: releases the cached sheets that none of the creature table rows `ids`

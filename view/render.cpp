@@ -11,6 +11,7 @@
 
 #include "core/sound.h"
 #include "core/system.h"
+#include "creatures/creation.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "ui/pointer.h"
@@ -394,10 +395,9 @@ void Draw_Creatures(int i, int x, int y) {
     const float ex = x + e->Ent_Slide_X, ey = y + e->Ent_Slide_Y;
     if (e->ID != 20) plat::DrawImage(Iso_Tileset_Base_Decal, ex, ey, 2);
     // Guard: a GFX number past the sprite table would index past it; such a creature
-    // counts as one whose sheet is not loaded.
-    const plat::ImagePtr sprite = e->GFX >= 0 && e->GFX < int(Entity_Sprite.size())
-                                      ? Entity_Sprite[std::size_t(e->GFX)]
-                                      : nullptr;
+    // counts as one whose sheet is not loaded. A made creature's sheet is decoded the
+    // first time it is drawn.
+    const plat::ImagePtr sprite = Entity_Sheet(e->GFX);
     const int frame = e->Frame + (e->Facing - 1) * e->FrameCount;
     const float sx = ex - float(e->XoFF / 2), sy = ey - 26.0f - float(e->YoFF);
     if (sprite && Pixel_Hit(sprite, int(std::trunc(sx)), int(std::trunc(sy)), frame))

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "creatures/entity.h"
+#include "platform/system.h"
+#include "resources/archives.h"
+#include "support/test_support.h"
 #include "support/world_fixture.h"
 #include "ui/messages.h"
 #include "world/tile.h"
@@ -107,6 +110,8 @@ TEST_F(Creation, AGoblinArcherStandsReadyOnItsCellFacingThePlayer) {
   EXPECT_EQ(e->AreaTile[3], 5051);
   EXPECT_TRUE(Map_Tile[5050].Flag & (1 << TFLAG_ENTITY));
   EXPECT_TRUE(Entity_List.empty()) << "the caller lists it";
+  EXPECT_FALSE(Entity_Sprite[10]) << "decoded when first drawn";
+  ASSERT_TRUE(Entity_Sheet(10));
   EXPECT_EQ(Entity_Sprite[10]->FrameCount(), 120);
 }
 
@@ -117,7 +122,7 @@ TEST_F(Creation, AStandingFigureKeepsFacingNorthOnItsSmallSheet) {
   EXPECT_EQ(e->Range, 0);
   EXPECT_EQ(e->FrameCount, 2);
   EXPECT_EQ(e->Facing, 1);
-  ASSERT_TRUE(Entity_Sprite[71]);
+  ASSERT_TRUE(Entity_Sheet(71));
   EXPECT_EQ(Entity_Sprite[71]->FrameCount(), 2);
   EXPECT_EQ(plat::ImageWidth(Entity_Sprite[71]), 52);
   EXPECT_EQ(plat::ImageHeight(Entity_Sprite[71]), 52);
@@ -125,12 +130,13 @@ TEST_F(Creation, AStandingFigureKeepsFacingNorthOnItsSmallSheet) {
 
 TEST_F(Creation, SheetsAreCutByTheirRowsAndLoadedOnce) {
   ASSERT_TRUE(Generate_Entity(3, 4040));
-  EXPECT_EQ(plat::ImageWidth(Entity_Sprite[3]), 104);
-  EXPECT_EQ(plat::ImageHeight(Entity_Sprite[3]), 78);
+  EXPECT_EQ(plat::ImageWidth(Entity_Sheet(3)), 104);
+  EXPECT_EQ(plat::ImageHeight(Entity_Sheet(3)), 78);
   ASSERT_TRUE(Generate_Entity(23, 4042));
-  const plat::ImagePtr guards = Entity_Sprite[60];
+  const plat::ImagePtr guards = Entity_Sheet(60);
+  ASSERT_TRUE(guards);
   ASSERT_TRUE(Generate_Entity(60, 4044));
-  EXPECT_EQ(Entity_Sprite[60], guards);
+  EXPECT_EQ(Entity_Sheet(60), guards);
   EXPECT_EQ(plat::ImageWidth(guards), 52);
   EXPECT_EQ(plat::ImageHeight(guards), 78);
   EXPECT_EQ(guards->FrameCount(), 120);
@@ -147,10 +153,24 @@ TEST_F(Creation, ASheetCutTwoWaysServesBoth) {
       "1,*\r\n";
   Set_Creature_Table(std::string(HEADER) + walking + standing);
   ASSERT_TRUE(Generate_Entity(77, 4040));
-  ASSERT_TRUE(Entity_Sprite[54]);
+  ASSERT_TRUE(Entity_Sheet(54));
   EXPECT_EQ(Entity_Sprite[54]->FrameCount(), 120);
   ASSERT_TRUE(Generate_Entity(59, 4044));
-  EXPECT_EQ(Entity_Sprite[54]->FrameCount(), 120);
+  EXPECT_EQ(Entity_Sheet(54)->FrameCount(), 120);
+}
+
+// A missing sheet ends the game where the creature is made; a damaged one, where it is
+// first drawn.
+TEST_F(Creation, ASheetThatCannotBeReadEndsTheGame) {
+  qtest::TempDir gfx;
+  GFXpath = gfx.Path() + "/";
+  EXPECT_THROW(Generate_Entity(1, 5050), plat::TQuitRequest);
+  qtest::WriteTextFile(gfx / "MO2.png", "not a picture");
+  EntityPtr e = Generate_Entity(2, 5052);
+  ASSERT_TRUE(e) << "made without decoding";
+  EXPECT_THROW(Entity_Sheet(2), plat::TQuitRequest);
+  EXPECT_EQ(Entity_Sheet(0), nullptr);
+  EXPECT_EQ(Entity_Sheet(100), nullptr);
 }
 
 TEST_F(Creation, AnAbsentIdOrACellOffTheMapMakesNoCreature) {

@@ -5,11 +5,15 @@
 
 #include "core/sound.h"
 #include "core/sound_fixture.h"
+#include "creatures/creation.h"
 #include "render_fixture.h"
+#include "resources/archives.h"
 #include "support/test_support.h"
 #include "world/mapfile.h"
 
 using namespace rendertest;
+
+void Register_Embedded_Files();
 using gtest_gfx::Blue;
 using gtest_gfx::Green;
 using gtest_gfx::Near;
@@ -506,6 +510,33 @@ TEST_F(RenderTest, RightEdgeFadesToBlackOver40Pixels) {
   EXPECT_TRUE(Near(At(edge + 20, y), 121, 121, 121, 2));
   EXPECT_TRUE(Near(At(edge + 39, y), 0, 0, 0, 0)) << "black 40 pixels on";
   EXPECT_TRUE(Near(At(edge - 1, y), 255, 255, 255, 0));
+}
+
+// A creature made from the table is made without its sheet; the frame that first
+// shows it decodes the sheet and draws it.
+TEST_F(RenderTest, AMadeCreatureDrawsWithItsSheetDecodedOnFirstSight) {
+  Lit_Ground(0x808080);
+  Iso_Tileset_Base = Flat(52, 26, 3, Argb(40, 40, 40));
+  Register_Embedded_Files();
+  const std::string gfx_path = GFXpath;
+  GFXpath = qtest::BinaryDir() + "/content-gfx/";
+  const int c = 8, r = 10, t = Tile_Of(c, r);
+  const int x0 = Cell_X(c, r), y0 = Cell_Y(r) - 26;
+  Draw_Game_Screen();
+  const plat::PixmapPtr before = plat::GrabPixmap(x0, y0, 52, 52);
+  EntityPtr e = Generate_Entity(1, t);
+  ASSERT_TRUE(e);
+  Entity_List.push_back(e);
+  EXPECT_FALSE(Entity_Sprite[1]);
+  Draw_Game_Screen();
+  EXPECT_TRUE(Entity_Sprite[1]);
+  const plat::PixmapPtr after = plat::GrabPixmap(x0, y0, 52, 52);
+  int changed = 0;
+  for (std::size_t i = 0; i < after->Pixels.size(); ++i)
+    changed += after->Pixels[i] != before->Pixels[i] ? 1 : 0;
+  EXPECT_GT(changed, 100) << "the salamander shows on its cell";
+  Release_Entity_Sprites();
+  GFXpath = gfx_path;
 }
 
 // ---- Map changes ----

@@ -428,9 +428,10 @@ TEST_F(Level, CreatureSoundsAreReadyBeforePlay) {
   EXPECT_EQ(names, expected);
 }
 
-// Decoding sheets is most of entering a map: a sheet both maps draw with stays decoded
-// across the change, one the next map does not use is let go, and a creature brought in
-// later (a script, a summons) loads its sheet again.
+// Decoding sheets is most of entering a map: entering decodes none, a creature's sheet
+// is decoded when first drawn, a sheet both maps draw with stays decoded across the
+// change, one the next map does not use is let go, and a creature brought in later (a
+// script, a summons) still draws.
 TEST_F(Level, SpriteSheetsSharedByTheNextMapStayDecoded) {
   TMapData meadow = Field("meadow", TMapVariant::Data);
   meadow.Creatures = {Creature(1, 45, 60), Creature(10, 46, 62)};
@@ -440,32 +441,36 @@ TEST_F(Level, SpriteSheetsSharedByTheNextMapStayDecoded) {
   Write_Data(wood);
 
   ASSERT_EQ(Load_Dungeon_Level("meadow", 0), 1);
+  EXPECT_FALSE(Entity_Sprite[1]) << "nothing decoded before it is drawn";
   Parse_Script("drop_ent 3 5050", 0, 0, 0);  // a raptor summoned on the meadow
-  const plat::ImagePtr salamander = Entity_Sprite[1];
+  const plat::ImagePtr salamander = Entity_Sheet(1);
   ASSERT_TRUE(salamander);
-  ASSERT_TRUE(Entity_Sprite[10]);
-  ASSERT_TRUE(Entity_Sprite[3]);
+  ASSERT_TRUE(Entity_Sheet(10));
+  ASSERT_TRUE(Entity_Sheet(3));
 
   ASSERT_EQ(Load_Dungeon_Level("nowhere", 1), 0);
   EXPECT_TRUE(Entity_Sprite[10] && Entity_Sprite[3]) << "a failed load keeps the map's sheets";
 
   ASSERT_EQ(Load_Dungeon_Level("wood", 1), 1);
-  EXPECT_EQ(Entity_Sprite[1], salamander) << "shared: not decoded again";
-  EXPECT_FALSE(Entity_Sprite[10]) << "no archer in the wood";
-  EXPECT_FALSE(Entity_Sprite[3]) << "the summoned raptor stayed behind";
-  ASSERT_TRUE(Entity_Sprite[9]);
+  EXPECT_EQ(Entity_Sheet(1), salamander) << "shared: not decoded again";
+  EXPECT_FALSE(Entity_Sheet(10)) << "no archer in the wood";
+  EXPECT_FALSE(Entity_Sheet(3)) << "the summoned raptor stayed behind";
+  EXPECT_FALSE(Entity_Sprite[9]);
+  ASSERT_TRUE(Entity_Sheet(9));
 
   Parse_Script("drop_ent 10 6050", 0, 0, 0);
   ASSERT_TRUE(Creature_On(6050));
-  ASSERT_TRUE(Entity_Sprite[10]) << "an archer brought into the wood draws";
+  ASSERT_TRUE(Entity_Sheet(10)) << "an archer brought into the wood draws";
   EXPECT_EQ(Entity_Sprite[10]->FrameCount(), 120);
 
-  // Back on the meadow from its stored copy: the archer's sheet is kept, the hackers' goes.
+  // Back on the meadow from its stored copy: the archer's sheet is kept, the hackers'
+  // goes, and the raptor stored with the meadow draws again.
   ASSERT_EQ(Load_Dungeon_Level("meadow", 1), 1);
-  EXPECT_EQ(Entity_Sprite[1], salamander);
+  EXPECT_EQ(Entity_Sheet(1), salamander);
   EXPECT_TRUE(Entity_Sprite[10]);
-  EXPECT_TRUE(Entity_Sprite[3]) << "the raptor summoned on the meadow was stored with it";
   EXPECT_FALSE(Entity_Sprite[9]);
+  EXPECT_FALSE(Entity_Sprite[3]);
+  EXPECT_TRUE(Entity_Sheet(3));
 }
 
 }  // namespace
