@@ -647,10 +647,28 @@ TEST_F(MainArc, DestroyerEnding) {
   EXPECT_EQ(Played("insanity"), 1);
 }
 
-// The Crux carried back up and out of the Citadel, along the coast to Shadowmirk, and
-// given to the Umbral Mirror.
+// The Chancellor struck down before the Crux is set: the pedestal refuses it from then
+// on, and the goblins' pad still leads back. The Crux is carried up and out of the
+// Citadel, along the coast to Shadowmirk, and given to the Umbral Mirror.
 TEST_F(MainArc, DarkEnding) {
   Play_To_The_Crux();
+  Through(7048, "bs", 10354);
+  Ready();
+  Slay(90);  // its script: quest 57 3
+  Quests({{57, 3}});
+  Act_On(9950);
+  Items({});  // the Crux is kept
+  EXPECT_EQ(Map_Tile[9950].Obj, 150);
+  EXPECT_EQ(Count_ID(89), 0);
+  // Beside the crystal shard the player learns what was done.
+  Ready();
+  Go_By(10048);
+  Player->AreaCheck();
+  EXPECT_EQ(Sys.Narrative_Exp[42], 1);
+  EXPECT_EQ(TTInfo::Get(10048)->Script, "");
+  Walk_To(10154);
+  ASSERT_EQ(Map_Filename, "goblin_cit_l2");
+  EXPECT_EQ(Player->Tile, 7248);
   Through(2320, "goblin_cit_l1", 2250);
   Through(18250, "44", 5272);
   EXPECT_EQ(Map_Tile[5072].Barrier, 0) << "the slab is back on the stored map";
