@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/gfx_internal.h"
 #include "platform/graphics.h"
 #include "resources/pakfile.h"
 
@@ -118,5 +119,72 @@ void BM_PlainUncompress(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * fx.FileBytes);
 }
 BENCHMARK(BM_PlainUncompress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The game's own working folder (<build>/game), as start-up opens it: its archive
+// alone, its loose files alone, and both through the manager.
+std::string GameFolder() {
+  return std::string(QUENDRAL_BINARY_DIR) + "/game/";
+}
+
+void BM_GameArchive(benchmark::State& state) {
+  for (auto _ : state) {
+    TPakFileManager man;
+    man.LoadPaks(GameFolder(), ".pak");
+    if (man.Map.empty()) state.SkipWithError("no gfx.pak in the game folder");
+    benchmark::DoNotOptimize(man.Map);
+  }
+}
+BENCHMARK(BM_GameArchive)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_GameLooseFiles(benchmark::State& state) {
+  for (auto _ : state) {
+    TPakFileManager man;
+    man.Ext = ".pak";
+    man.LoadFiles(GameFolder());
+    if (man.Map.empty()) state.SkipWithError("no loose files in the game folder");
+    benchmark::DoNotOptimize(man.Map);
+  }
+}
+BENCHMARK(BM_GameLooseFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_GameFolderManager(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(TPakFileManager::Create(GameFolder(), ".pak"));
+}
+BENCHMARK(BM_GameFolderManager)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Decoding every picture of the game's archive, as the loaders do, against libpng
+// alone on the same bytes.
+const std::vector<std::vector<uint8_t>>& GamePictures() {
+  static const std::vector<std::vector<uint8_t>> pictures = [] {
+    std::vector<std::vector<uint8_t>> out;
+    if (auto pak = TPakFile::Create(GameFolder() + "gfx.pak"))
+      for (const TPakItemPtr& item : pak->Items) out.push_back(item->GetBinary());
+    return out;
+  }();
+  return pictures;
+}
+
+template <plat::PixmapPtr (*Decode)(const uint8_t*, std::size_t)>
+void DecodePictures(benchmark::State& state) {
+  const auto& pictures = GamePictures();
+  if (pictures.empty()) state.SkipWithError("no gfx.pak in the game folder");
+  int64_t pixels = 0;
+  for (auto _ : state) {
+    for (const auto& png : pictures) {
+      plat::PixmapPtr p = Decode(png.data(), png.size());
+      if (!p) state.SkipWithError("a picture did not decode");
+      pixels += p ? int64_t(p->Pixels.size()) : 0;
+    }
+  }
+  state.SetItemsProcessed(pixels);
+}
+void BM_DecodeGamePictures(benchmark::State& state) {
+  DecodePictures<plat::LoadPixmapPNG>(state);
+}
+void BM_DecodeGamePicturesLibpng(benchmark::State& state) {
+  DecodePictures<plat::png_detail::DecodeLibpng>(state);
+}
+BENCHMARK(BM_DecodeGamePictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DecodeGamePicturesLibpng)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -115,7 +115,11 @@ ImagePtr LoadImage(const PixmapPtr& pixmap, int flags) {
 ImagePtr LoadImage(const std::string& url, int flags) {
   PixmapPtr p = LoadPixmap(url);
   if (!p) return nullptr;
-  return LoadImage(p, flags);
+  if (p->Width < 1 || p->Height < 1) return LoadImage(p, flags);
+  // The pixmap was made here and nothing else holds it: the image takes it as it is.
+  ImagePtr img = MakeImage(p->Width, p->Height, flags);
+  img->Frames.push_back(std::move(p));
+  return img;
 }
 
 ImagePtr LoadAnimImage(const PixmapPtr& pixmap, int cellW, int cellH, int first, int count,

@@ -1,11 +1,17 @@
 // Pixmaps and the PNG format.
+#include <libdeflate.h>
 #include <png.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/gfx_internal.h"
 
@@ -145,11 +151,249 @@ bool WalkPngChunks(const uint8_t* data, std::size_t size, TPngLayout& out, std::
 
 }  // namespace
 
-PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size) {
-  if (!data || size == 0) return Fail("empty image data");
-  TPngLayout layout;
-  std::string why;
-  if (!WalkPngChunks(data, size, layout, why)) return Fail(why);
+namespace png_detail {
+
+namespace {
+
+// The libdeflate decompressor of this thread, made on first use.
+libdeflate_decompressor* Decompressor() {
+  struct Holder {
+    libdeflate_decompressor* D = libdeflate_alloc_decompressor();
+    ~Holder() {
+      if (D) libdeflate_free_decompressor(D);
+    }
+  };
+  thread_local Holder holder;
+  return holder.D;
+}
+
+// The predictor of filter 4: the one of left, up and up-left nearest to
+// left + up - up-left, ties in that order.
+inline uint8_t Paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  const int ab = pa <= pb ? a : b;
+  const int pab = pa <= pb ? pa : pb;
+  return uint8_t(pab <= pc ? ab : c);
+}
+
+// Undoes one row's filter in place against the row above (zeros above the first);
+// false on a filter type above 4. BPP is bytes per pixel, so the loops over a
+// pixel's samples unroll.
+template <int BPP>
+bool UnfilterRow(int filter, uint8_t* x, const uint8_t* up, std::size_t n) {
+  switch (filter) {
+    case 0:
+      return true;
+    case 1:
+      for (std::size_t i = BPP; i < n; ++i) x[i] = uint8_t(x[i] + x[i - BPP]);
+      return true;
+    case 2:
+      for (std::size_t i = 0; i < n; ++i) x[i] = uint8_t(x[i] + up[i]);
+      return true;
+    case 3:
+      for (std::size_t i = 0; i < BPP; ++i) x[i] = uint8_t(x[i] + (up[i] >> 1));
+      for (std::size_t i = BPP; i < n; ++i) x[i] = uint8_t(x[i] + ((x[i - BPP] + up[i]) >> 1));
+      return true;
+    case 4:
+      for (std::size_t i = 0; i < BPP; ++i) x[i] = uint8_t(x[i] + up[i]);
+      for (std::size_t i = BPP; i < n; ++i)
+        x[i] = uint8_t(x[i] + Paeth(x[i - BPP], up[i], up[i - BPP]));
+      return true;
+    default:
+      return false;
+  }
+}
+
+#if defined(__SSE2__)
+// Four-byte pixels, the game's own pictures: the samples of a pixel side by side in
+// 16-bit lanes, one pixel after another (each depends on the one to its left).
+inline __m128i Load4(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+}
+inline void Store4(uint8_t* p, __m128i v) {
+  const int32_t w = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+  std::memcpy(p, &w, 4);
+}
+inline __m128i Abs16(__m128i v) {
+  return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+template <>
+bool UnfilterRow<4>(int filter, uint8_t* x, const uint8_t* up, std::size_t n) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  switch (filter) {
+    case 0:
+      return true;
+    case 1: {
+      __m128i left = _mm_setzero_si128();
+      for (std::size_t i = 0; i < n; i += 4) {
+        left = _mm_and_si128(_mm_add_epi16(Load4(x + i), left), low);
+        Store4(x + i, left);
+      }
+      return true;
+    }
+    case 2: {
+      std::size_t i = 0;
+      for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(x + i), _mm_add_epi8(v, u));
+      }
+      for (; i < n; ++i) x[i] = uint8_t(x[i] + up[i]);
+      return true;
+    }
+    case 3: {
+      __m128i left = _mm_setzero_si128();
+      for (std::size_t i = 0; i < n; i += 4) {
+        const __m128i avg = _mm_srli_epi16(_mm_add_epi16(left, Load4(up + i)), 1);
+        left = _mm_and_si128(_mm_add_epi16(Load4(x + i), avg), low);
+        Store4(x + i, left);
+      }
+      return true;
+    }
+    case 4: {
+      __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+      for (std::size_t i = 0; i < n; i += 4) {
+        const __m128i b = Load4(up + i);
+        const __m128i pa0 = _mm_sub_epi16(b, c), pb0 = _mm_sub_epi16(a, c);
+        const __m128i pa = Abs16(pa0), pb = Abs16(pb0), pc = Abs16(_mm_add_epi16(pa0, pb0));
+        const __m128i least = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        const __m128i pred =
+            Select(_mm_cmpeq_epi16(pa, least), a, Select(_mm_cmpeq_epi16(pb, least), b, c));
+        a = _mm_and_si128(_mm_add_epi16(Load4(x + i), pred), low);
+        Store4(x + i, a);
+        c = b;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+#endif
+
+template <int BPP>
+bool Unfilter(uint8_t* raw, std::size_t rowBytes, uint32_t height) {
+  const std::vector<uint8_t> zeros(rowBytes, 0);
+  const uint8_t* up = zeros.data();
+  for (uint32_t y = 0; y < height; ++y) {
+    uint8_t* row = raw + std::size_t(y) * (rowBytes + 1);
+    if (!UnfilterRow<BPP>(row[0], row + 1, up, rowBytes)) return false;
+    up = row + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+PixmapPtr DecodeCommon(const uint8_t* data, std::size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!data || size < 8 || std::memcmp(data, kSignature, 8) != 0) return nullptr;
+  uint32_t width = 0, height = 0;
+  int channels = 0;
+  std::vector<std::pair<const uint8_t*, std::size_t>> idat;
+  bool idatClosed = false;
+  std::size_t pos = 8;
+  for (bool first = true;; first = false) {
+    if (size - pos < 12) return nullptr;
+    const uint32_t len = Be32(data + pos);
+    if (len > 0x7FFFFFFFu || len > size - pos - 12) return nullptr;
+    const uint8_t* type = data + pos + 4;
+    const uint8_t* body = type + 4;
+    if (libdeflate_crc32(0, type, std::size_t(len) + 4) != Be32(body + len)) return nullptr;
+    pos += std::size_t(len) + 12;
+    if (first) {
+      if (std::memcmp(type, "IHDR", 4) != 0 || len != 13) return nullptr;
+      width = Be32(body);
+      height = Be32(body + 4);
+      // 8 bits per sample, RGB or RGBA, standard compression and filtering, not interlaced.
+      if (body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[10] != 0 || body[11] != 0 ||
+          body[12] != 0)
+        return nullptr;
+      channels = body[9] == 6 ? 4 : 3;
+      if (width < 1 || height < 1 || width > uint32_t(MAX_PIXMAP_SIDE) ||
+          height > uint32_t(MAX_PIXMAP_SIDE))
+        return nullptr;
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      if (idatClosed) return nullptr;
+      idat.emplace_back(body, len);
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      if (len != 0) return nullptr;
+      break;
+    } else {
+      // Any other chunk might change what libpng makes of the pixels (gamma, colour
+      // profiles, transparency): those files take libpng's path.
+      return nullptr;
+    }
+    if (!idat.empty() && std::memcmp(type, "IDAT", 4) != 0) idatClosed = true;
+  }
+  if (idat.empty()) return nullptr;
+
+  std::vector<uint8_t> joined;
+  const uint8_t* packed = idat[0].first;
+  std::size_t packedSize = idat[0].second;
+  if (idat.size() > 1) {
+    std::size_t total = 0;
+    for (const auto& [p, n] : idat) total += n;
+    joined.reserve(total);
+    for (const auto& [p, n] : idat) joined.insert(joined.end(), p, p + n);
+    packed = joined.data();
+    packedSize = joined.size();
+  }
+  // Only the full 32 KiB window: zlib refuses a stream that reaches back further than
+  // a smaller window its header declares, and libdeflate would not.
+  if (packedSize < 2 || (packed[0] >> 4) != 7) return nullptr;
+
+  const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
+  const std::size_t rawSize = std::size_t(height) * (rowBytes + 1);
+  // The same bound as the chunk walk: deflate never expands more than 1032 to 1.
+  if (rawSize > uint64_t(packedSize) * 1032 + 1024) return nullptr;
+  // Left uninitialised: every byte is written by the inflate that must fill it exactly.
+  const std::unique_ptr<uint8_t[]> raw(new uint8_t[rawSize]);
+  libdeflate_decompressor* d = Decompressor();
+  if (!d) return nullptr;
+  std::size_t usedIn = 0, madeOut = 0;
+  if (libdeflate_zlib_decompress_ex(d, packed, packedSize, raw.get(), rawSize, &usedIn, &madeOut) !=
+          LIBDEFLATE_SUCCESS ||
+      usedIn != packedSize || madeOut != rawSize)
+    return nullptr;
+  if (!(channels == 4 ? Unfilter<4>(raw.get(), rowBytes, height)
+                      : Unfilter<3>(raw.get(), rowBytes, height)))
+    return nullptr;
+
+  auto pix = std::make_shared<TPixmap>(int(width), int(height));
+  uint32_t* out = pix->Pixels.data();
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* s = raw.get() + std::size_t(y) * (rowBytes + 1) + 1;
+    if (channels == 4) {
+      uint32_t x = 0;
+#if defined(__SSE2__)
+      // R, G, B, A in the file; B, G, R, A in memory (0xAARRGGBB words).
+      const __m128i keep = _mm_set1_epi32(int32_t(0xFF00FF00u)), one = _mm_set1_epi32(0xFF);
+      for (; x + 4 <= width; x += 4, s += 16, out += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i swapped = _mm_or_si128(
+            _mm_and_si128(v, keep), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), one),
+                                                 _mm_slli_epi32(_mm_and_si128(v, one), 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), swapped);
+      }
+#endif
+      for (; x < width; ++x, s += 4)
+        *out++ = uint32_t(s[3]) << 24 | uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
+    } else {
+      for (uint32_t x = 0; x < width; ++x, s += 3)
+        *out++ = 0xFF000000u | uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
+    }
+  }
+  return pix;
+}
+
+PixmapPtr DecodeLibpng(const uint8_t* data, std::size_t size) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -171,6 +415,24 @@ PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size) {
   }
   gfx::LastError.clear();
   return pix;
+}
+
+}  // namespace png_detail
+
+PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size) {
+  if (!data || size == 0) return Fail("empty image data");
+  TPngLayout layout;
+  std::string why;
+  if (!WalkPngChunks(data, size, layout, why)) return Fail(why);
+  // Pictures as the game's tools write them take a path several times faster than
+  // libpng's. It accepts a file only once every check libpng makes has passed, and
+  // gives the same pixels; anything else, damage included, goes to libpng, which
+  // decodes or refuses it as it always has.
+  if (PixmapPtr pix = png_detail::DecodeCommon(data, size)) {
+    gfx::LastError.clear();
+    return pix;
+  }
+  return png_detail::DecodeLibpng(data, size);
 }
 
 PixmapPtr LoadPixmap(TStream& s) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -53,11 +54,11 @@ void ReadStored(plat::TStream& s, int32_t stored, std::vector<uint8_t>& buf) {
 // Guard: zlib's result decides. A block that is damaged, or that inflates to
 // fewer or more bytes than its entry says, would otherwise turn into silently
 // zero-filled or cut data.
-void InflateExact(const std::vector<uint8_t>& src, uint8_t* dst, std::size_t n) {
+bool InflateExact(const std::vector<uint8_t>& src, uint8_t* dst, std::size_t n) {
   // An empty block for an empty item holds nothing that could be lost.
-  if (src.empty() && n == 0) return;
+  if (src.empty() && n == 0) return true;
   z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) Invalid();
+  if (inflateInit(&zs) != Z_OK) return false;
   uint8_t dummy = 0;
   zs.next_in = const_cast<Bytef*>(src.data());
   zs.avail_in = uInt(src.size());
@@ -66,17 +67,15 @@ void InflateExact(const std::vector<uint8_t>& src, uint8_t* dst, std::size_t n) 
   const int rc = inflate(&zs, Z_FINISH);
   const bool exact = rc == Z_STREAM_END && zs.avail_out == 0;
   inflateEnd(&zs);
-  if (!exact) Invalid();
+  return exact;
 }
 
-TPakItemPtr MakeItem(std::string name, int32_t kind, const std::vector<uint8_t>& stored,
+TPakItemPtr MakeItem(std::string name, int32_t kind, std::vector<uint8_t> stored,
                      int32_t realSize) {
   auto item = std::make_shared<TPakItem>();
   item->Name = std::move(name);
   item->VarType = kind;
-  item->StoredSize = int32_t(stored.size());
-  item->Data->Data.resize(std::size_t(realSize));
-  InflateExact(stored, item->Data->Buf(), std::size_t(realSize));
+  item->SetPacked(std::move(stored), realSize);
   return item;
 }
 
@@ -202,7 +201,7 @@ std::vector<TTableItem> ReadPakTable(const std::vector<uint8_t>& compressed, int
   CheckSizes(int64_t(compressed.size()), tableRealSize);
   auto bank = std::make_shared<plat::TBank>();
   bank->Data.resize(std::size_t(tableRealSize));
-  InflateExact(compressed, bank->Buf(), bank->Size());
+  if (!InflateExact(compressed, bank->Buf(), bank->Size())) Invalid();
   // A table shorter than count entries runs out and raises the read error.
   TPakMemoryStream table(bank);
   std::vector<TTableItem> entries;
@@ -230,7 +229,7 @@ void TPakFile::ReadFromStream(plat::TStream& s) {
     throw TPakFileException(PAK_UNSUPPORTED_TEXT + PakVersionText(version));
 
   std::vector<TPakItemPtr> items;
-  // One scratch buffer: each block's compressed bytes are dropped once inflated.
+  // Each item keeps its own compressed block until it is first read.
   std::vector<uint8_t> stored;
   const int32_t count = plat::ReadInt(s);
   // Guard: a negative count is a damaged file.
@@ -246,7 +245,7 @@ void TPakFile::ReadFromStream(plat::TStream& s) {
       const int32_t realSize = plat::ReadInt(s);
       CheckSizes(storedSize, realSize);
       ReadStored(s, storedSize, stored);
-      items.push_back(MakeItem(std::move(name), kind, stored, realSize));
+      items.push_back(MakeItem(std::move(name), kind, std::move(stored), realSize));
     }
   } else {
     const int32_t tableStored = plat::ReadInt(s);
@@ -254,14 +253,48 @@ void TPakFile::ReadFromStream(plat::TStream& s) {
     CheckSizes(tableStored, tableReal);
     ReadStored(s, tableStored, stored);
     std::vector<TTableItem> table = ReadPakTable(stored, count, tableReal);
+    stored = {};
     items.reserve(table.size());
     // Entries are taken in order and their data read sequentially; Offset is
     // never consulted.
     for (TTableItem& entry : table) {
       CheckSizes(entry.Size, entry.RealSize);
       ReadStored(s, entry.Size, stored);
-      items.push_back(MakeItem(std::move(entry.Name), entry.VarType, stored, entry.RealSize));
+      items.push_back(
+          MakeItem(std::move(entry.Name), entry.VarType, std::move(stored), entry.RealSize));
     }
   }
   Items = std::move(items);
+}
+
+void TPakItem::SetPacked(std::vector<uint8_t> packed, int32_t realSize) {
+  StoredSize = int32_t(packed.size());
+  Packed = std::move(packed);
+  PackedRealSize = realSize;
+  Pending = true;
+  Bad = false;
+  Bank = std::make_shared<plat::TBank>();
+}
+
+const plat::BankPtr& TPakItem::Data() const {
+  if (!Pending) return Bank;
+  Pending = false;
+  // The item's bank is replaced only by one that inflated whole: a damaged item never
+  // shows part of its contents, and every loader refuses it as it would a missing one.
+  auto bank = std::make_shared<plat::TBank>();
+  bank->Data.resize(std::size_t(PackedRealSize));
+  if (InflateExact(Packed, bank->Buf(), bank->Size())) {
+    Bank = std::move(bank);
+  } else {
+    Bad = true;
+    std::fprintf(stderr, "%s: the item \"%s\" is damaged and cannot be read\n", PAK_INVALID_TEXT,
+                 Name.c_str());
+  }
+  Packed = {};
+  return Bank;
+}
+
+bool TPakItem::Damaged() const {
+  Data();
+  return Bad;
 }

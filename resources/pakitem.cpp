@@ -87,16 +87,19 @@ bool Utf8ToLatin1(const std::string& text, std::string& out) {
 }
 
 std::string TPakItem::GetString() const {
-  return Latin1ToUtf8(Data->Buf(), Data->Size());
+  const plat::BankPtr& data = Data();
+  return Latin1ToUtf8(data->Buf(), data->Size());
 }
 
 plat::StreamPtr TPakItem::GetStream() const {
-  return std::make_shared<TPakMemoryStream>(Data);
+  if (Damaged()) return nullptr;
+  return std::make_shared<TPakMemoryStream>(Data());
 }
 
 std::string TPakItem::GetText() const {
-  const uint8_t* p = Data->Buf();
-  const std::size_t n = Data->Size();
+  const plat::BankPtr& data = Data();
+  const uint8_t* p = data->Buf();
+  const std::size_t n = data->Size();
   if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
     return std::string(reinterpret_cast<const char*>(p) + 3, n - 3);
   if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) return Utf16ToUtf8(p + 2, n - 2, true);

@@ -33,13 +33,23 @@ class TPakItem {
   std::string Name;        // UTF-8; archive names are stored one byte per character
   int32_t VarType = 0;     // kind, as stored or as ExtensionVarType gives it
   int32_t StoredSize = 0;  // compressed size in its archive (0 for a loose file)
-  // The inflated contents. Held in a bank so that banks and streams share it.
-  plat::BankPtr Data = std::make_shared<plat::TBank>();
 
-  std::vector<uint8_t>& GetBinary() { return Data->Data; }
-  plat::BankPtr GetBank() { return Data; }
+  // The contents, in a bank that banks and streams share. An archive item keeps its
+  // compressed block until the first call here inflates it: most pictures are not
+  // needed at start-up, and inflating every item as its archive was read was most
+  // of start-up's time. A block that does not inflate to exactly its real size
+  // gives an empty bank, and the item is named once on the standard error stream.
+  const plat::BankPtr& Data() const;
+  // The item as its archive holds it: `packed` inflates to `realSize` bytes.
+  void SetPacked(std::vector<uint8_t> packed, int32_t realSize);
+  // True when the item's block is damaged (inflating it first when needed).
+  bool Damaged() const;
+
+  std::vector<uint8_t>& GetBinary() { return Data()->Data; }
+  plat::BankPtr GetBank() { return Data(); }
   // One character per byte (bytes above 127 become their UTF-8 form).
   std::string GetString() const;
+  // Null for a damaged item, so that its "pak::" name fails to open.
   plat::StreamPtr GetStream() const;
   // Byte-order-mark aware: EF BB BF UTF-8, FE FF UTF-16 big-endian, FF FE UTF-16
   // little-endian, anything else one character per byte. Gives UTF-8.
@@ -56,6 +66,14 @@ class TPakItem {
   // The pixel height FreeType accepts for this font, stepping down from `size`;
   // 0 when none from `size` down to 1 is accepted or the bytes are no font.
   int FitFontSize(int size) const;
+
+ private:
+  mutable plat::BankPtr Bank = std::make_shared<plat::TBank>();
+  // Until the first read: the compressed block and what it must inflate to.
+  mutable std::vector<uint8_t> Packed;
+  mutable int32_t PackedRealSize = 0;
+  mutable bool Pending = false;
+  mutable bool Bad = false;
 };
 using TPakItemPtr = std::shared_ptr<TPakItem>;
 

@@ -16,8 +16,9 @@ FT_Library FreeTypeLibrary() {
 }  // namespace
 
 plat::PixmapPtr TPakItem::GetPixmap() const {
-  if (Data->Size() == 0) return nullptr;
-  return plat::LoadPixmapPNG(Data->Buf(), Data->Size());
+  const plat::BankPtr& data = Data();
+  if (data->Size() == 0) return nullptr;
+  return plat::LoadPixmapPNG(data->Buf(), data->Size());
 }
 
 plat::ImagePtr TPakItem::GetImage(int flags) const {
@@ -32,9 +33,9 @@ plat::ImagePtr TPakItem::GetAnimImage(int cellW, int cellH, int first, int count
 
 int TPakItem::FitFontSize(int size) const {
   FT_Library lib = FreeTypeLibrary();
-  if (!lib || Data->Size() == 0 || size < 1) return 0;
+  if (!lib || Data()->Size() == 0 || size < 1) return 0;
   // FreeType reads the face from this memory while the face is open.
-  std::vector<uint8_t> buffer(Data->Data);
+  std::vector<uint8_t> buffer(Data()->Data);
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(lib, buffer.data(), FT_Long(buffer.size()), 0, &face) != 0) return 0;
   int fitted = 0;
@@ -52,13 +53,14 @@ plat::FontPtr TPakItem::GetImageFont(int size, int style) const {
   const int fitted = FitFontSize(size);
   if (fitted == 0) return nullptr;
   // The platform's image font keeps its own copy of the bytes and its own face.
-  if (style & PAK_FONT_SMOOTH) return plat::LoadImageFont(Data->Data, fitted, true);
-  return plat::LoadImageFont(Data->Data, fitted);
+  if (style & PAK_FONT_SMOOTH) return plat::LoadImageFont(Data()->Data, fitted, true);
+  return plat::LoadImageFont(Data()->Data, fitted);
 }
 
 plat::SoundPtr TPakItem::GetSound(int flags) const {
-  if (Data->Size() == 0) return nullptr;
-  return plat::LoadSound(Data->Data, flags);
+  const plat::BankPtr& data = Data();
+  if (data->Size() == 0) return nullptr;
+  return plat::LoadSound(data->Data, flags);
 }
 
 plat::SoundPtr TPakItem::GetAudioSample() const {

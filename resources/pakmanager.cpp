@@ -89,7 +89,7 @@ void TPakFileManager::LoadFiles(const std::string& path) {
     }
     auto item = std::make_shared<TPakItem>();
     try {
-      item->Data->Data = plat::ReadAll(*s);
+      item->Data()->Data = plat::ReadAll(*s);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "Skipping unreadable file %s: %s\n", full.c_str(), e.what());
       continue;

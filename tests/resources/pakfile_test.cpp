@@ -42,7 +42,7 @@ TPakFile Read(const Bytes& b) {
 }
 
 std::string Text(const TPakItemPtr& item) {
-  return std::string(item->Data->Data.begin(), item->Data->Data.end());
+  return std::string(item->Data()->Data.begin(), item->Data()->Data.end());
 }
 
 // The exception text reading `b` gives, or "" when it reads.
@@ -84,7 +84,7 @@ TEST_P(PakBothVersions, ReadsItemsInFileOrderWithNamesKindsAndContents) {
   EXPECT_EQ(pak.Items[1]->Name, "spaced.txt");
   EXPECT_EQ(pak.Items[2]->Name, full);
   EXPECT_EQ(Text(pak.Items[2]), "full width");
-  EXPECT_TRUE(pak.Items[3]->Data->Data.empty());
+  EXPECT_TRUE(pak.Items[3]->Data()->Data.empty());
   EXPECT_EQ(pak.Items[4]->Name, "dup.png");
   EXPECT_EQ(pak.Items[4]->VarType, 4);
   EXPECT_EQ(Text(pak.Items[4]), "second");
@@ -104,7 +104,7 @@ TEST_P(PakBothVersions, StreamOfUnknownLengthReadsTheSame) {
   TPakFile pak;
   pak.ReadFromStream(s);
   ASSERT_EQ(pak.Items.size(), 1u);
-  EXPECT_EQ(pak.Items[0]->Data->Data, Bytes(5000, 7));
+  EXPECT_EQ(pak.Items[0]->Data()->Data, Bytes(5000, 7));
 }
 
 TEST_P(PakBothVersions, ItemsStayUnchangedWhenTheArchiveFails) {
@@ -149,18 +149,12 @@ std::vector<Damaged> DamagedFiles() {
   const std::string invalid = "TPakFile::Invalid pak file";
   const std::string readError = "Error reading from stream";
   const Item ok = {.Name = "a", .Content = Of("hello hello hello")};
-  Item shortItem = ok, longItem = ok, broken = ok, tooBig = ok, negative = ok, beyond = ok;
-  shortItem.Real = ok.RealSize() + 1;  // inflates to fewer bytes than it claims
-  longItem.Real = ok.RealSize() - 1;   // inflates to more
-  broken.Block = ok.Data();
-  broken.Block[4] ^= 0xFF;
+  Item tooBig = ok, negative = ok, beyond = ok;
   tooBig.Real = int64_t(256) * 1024 * 1024 + 1;
   tooBig.Block = Bytes(1 << 20, 0);
   tooBig.Raw = true;
   negative.Stored = -1LL & 0xFFFFFFFF;
   beyond.Stored = 1 << 30;
-  Item noStream = ok;
-  noStream.Raw = true;  // stored size 0 for a non-empty item
 
   Bytes table10 = Version10({ok});
   Bytes truncated10 = table10;
@@ -182,13 +176,6 @@ std::vector<Damaged> DamagedFiles() {
       {"count beyond the records", Version10({ok}, 2), readError},
       {"count beyond the table", Version11({ok}, 2), readError},
       {"item cut short", truncated10, invalid},
-      {"short inflation 1.0", Version10({shortItem}), invalid},
-      {"short inflation 1.1", Version11({shortItem}), invalid},
-      {"long inflation 1.0", Version10({longItem}), invalid},
-      {"long inflation 1.1", Version11({longItem}), invalid},
-      {"damaged item 1.0", Version10({broken}), invalid},
-      {"damaged item 1.1", Version11({broken}), invalid},
-      {"no stream for content", Version10({noStream}), invalid},
       {"real size over 256 MiB", Version10({tooBig}), invalid},
       {"negative stored size 1.0", Version10({negative}), invalid},
       {"negative stored size 1.1", Version11({negative}), invalid},
@@ -212,6 +199,81 @@ INSTANTIATE_TEST_SUITE_P(Files, PakDamaged, ::testing::ValuesIn(DamagedFiles()),
 
 TEST_P(PakDamaged, IsRefusedWithItsText) {
   EXPECT_EQ(ErrorOf(GetParam().File), GetParam().Error);
+}
+
+// An item whose block does not inflate to exactly its real size. The archive still
+// opens (items are inflated when first read); the item is refused when read, named
+// once on the standard error stream, and its neighbours are whole.
+struct DamagedItem {
+  const char* Case;
+  int Version;
+  Item Bad;
+};
+
+std::vector<DamagedItem> DamagedItems() {
+  const Item ok = {.Name = "b.png", .Content = Of("hello hello hello")};
+  Item shortItem = ok, longItem = ok, broken = ok, noStream = ok, badCheck = ok;
+  shortItem.Real = ok.RealSize() + 1;  // inflates to fewer bytes than it claims
+  longItem.Real = ok.RealSize() - 1;   // inflates to more
+  broken.Block = ok.Data();
+  broken.Block[4] ^= 0xFF;
+  noStream.Raw = true;  // stored size 0 for a non-empty item
+  badCheck.Block = ok.Data();
+  badCheck.Block.back() ^= 0x01;  // the Adler-32 trailer no longer matches
+  std::vector<DamagedItem> cases;
+  for (int v : {10, 11}) {
+    cases.push_back({"short inflation", v, shortItem});
+    cases.push_back({"long inflation", v, longItem});
+    cases.push_back({"damaged block", v, broken});
+    cases.push_back({"no stream for content", v, noStream});
+    cases.push_back({"wrong checksum", v, badCheck});
+  }
+  return cases;
+}
+
+class PakItemDamaged : public ::testing::TestWithParam<DamagedItem> {};
+INSTANTIATE_TEST_SUITE_P(Items, PakItemDamaged, ::testing::ValuesIn(DamagedItems()),
+                         [](const auto& info) {
+                           std::string n = info.param.Case + std::string("_") +
+                                           std::to_string(info.param.Version);
+                           for (char& c : n)
+                             if (!isalnum(uint8_t(c))) c = '_';
+                           return n;
+                         });
+
+TEST_P(PakItemDamaged, IsRefusedWhenFirstReadAndNamedOnce) {
+  const std::vector<Item> items = {{.Name = "a.txt", .Content = Of("before")},
+                                   GetParam().Bad,
+                                   {.Name = "c.txt", .Content = Of("after")}};
+  const TPakFile pak = Read(Build(GetParam().Version, items));
+  ASSERT_EQ(pak.Items.size(), 3u);
+  const TPakItemPtr& bad = pak.Items[1];
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(bad->Damaged());
+  EXPECT_TRUE(bad->GetBinary().empty());
+  EXPECT_EQ(bad->GetStream(), nullptr);
+  EXPECT_EQ(bad->GetPixmap(), nullptr);
+  EXPECT_EQ(bad->GetText(), "");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "TPakFile::Invalid pak file: the item \"b.png\" is damaged and cannot be read\n");
+
+  EXPECT_EQ(bad->Name, "b.png");
+  EXPECT_FALSE(pak.Items[0]->Damaged());
+  EXPECT_EQ(Text(pak.Items[0]), "before");
+  EXPECT_EQ(Text(pak.Items[2]), "after");
+}
+
+TEST(PakItemDamaged, ABankTakenBeforeTheDamageIsFoundIsEmptyNotPartial) {
+  Item broken = {.Name = "b", .Content = Bytes(100000, 'x')};
+  broken.Block = Zlib(broken.Content);
+  broken.Block[broken.Block.size() / 2] ^= 0x55;
+  const TPakFile pak = Read(Version11({broken}));
+  testing::internal::CaptureStderr();
+  const plat::BankPtr bank = pak.Items[0]->GetBank();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(bank->Size(), 0u);
+  EXPECT_TRUE(pak.Items[0]->Damaged());
 }
 
 TEST(PakDamaged, HugeStoredSizeOnUnknownLengthStreamFailsWithoutAllocatingIt) {

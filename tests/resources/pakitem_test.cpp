@@ -14,7 +14,7 @@ namespace {
 TPakItemPtr ItemOf(const Bytes& b, const std::string& name = "item") {
   auto item = std::make_shared<TPakItem>();
   item->Name = name;
-  item->Data->Data = b;
+  item->Data()->Data = b;
   return item;
 }
 
@@ -87,8 +87,8 @@ TEST(PakItemText, ByteOrderMarksDecideTheDecoding) {
 
 TEST(PakItemBytes, BanksAndStreamsShareTheItemsBytes) {
   TPakItemPtr item = ItemOf(Of("shared"));
-  EXPECT_EQ(item->GetBinary().data(), item->Data->Buf());
-  EXPECT_EQ(item->GetBank()->Buf(), item->Data->Buf());
+  EXPECT_EQ(item->GetBinary().data(), item->Data()->Buf());
+  EXPECT_EQ(item->GetBank()->Buf(), item->Data()->Buf());
   plat::StreamPtr s = item->GetStream();
   EXPECT_EQ(s->Size(), 6);
   EXPECT_EQ(s->Write("x", 1), 0u);  // read-only

@@ -187,6 +187,25 @@ TEST_F(PakFolder, ReloadFollowsTheDiskAndKeepsTheIndexWhenAnArchiveIsDamaged) {
   EXPECT_EQ(man->Map, before);
 }
 
+TEST_F(PakFolder, ADamagedItemOpensWithItsArchiveAndIsRefusedByEveryLoader) {
+  Item broken = {.Name = "Broken.png", .Content = Of("picture bytes picture bytes")};
+  broken.Block = Zlib(broken.Content);
+  broken.Block.back() ^= 0x01;  // Adler-32 trailer
+  WriteBytes(dir / "c.pak", Version11({broken, {.Name = "fine.txt", .Content = Of("fine")}}));
+  Open();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(plat::ReadStream("pak::broken.png"), nullptr);
+  EXPECT_EQ(plat::LoadImage("pak::Broken.png"), nullptr);
+  EXPECT_EQ(man->GetImage("broken.png", -1), nullptr);
+  EXPECT_TRUE(man->GetBinary("broken.png").empty());
+  EXPECT_EQ(man->GetStream("broken.png"), nullptr);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\"Broken.png\" is damaged"), std::string::npos) << err;
+  plat::StreamPtr fine = plat::ReadStream("pak::FINE.txt");
+  ASSERT_NE(fine, nullptr);
+  EXPECT_EQ(ReadStreamText(fine), "fine");
+}
+
 TEST_F(PakFolder, LoadPakFileAddsAnyArchiveWhateverItsName) {
   Open();
   WriteBytes(dir / "extra.bin", Version10({{.Name = "Shared.PNG", .Content = Of("extra")}}));

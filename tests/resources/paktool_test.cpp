@@ -25,7 +25,7 @@ ToolRun Tool(const qtest::TempDir& dir, const std::string& args) {
 }
 
 std::string Text(const TPakItemPtr& item) {
-  return std::string(item->Data->Data.begin(), item->Data->Data.end());
+  return std::string(item->Data()->Data.begin(), item->Data()->Data.end());
 }
 
 class PakTool : public ::testing::TestWithParam<const char*> {
@@ -62,7 +62,7 @@ TEST_P(PakTool, PacksWhatTheReaderReadsBack) {
   EXPECT_EQ(pak->Items[1]->VarType, 2);
   EXPECT_EQ(Text(pak->Items[1]), big);
   EXPECT_EQ(pak->Items[2]->Name, "empty.dat");
-  EXPECT_TRUE(pak->Items[2]->Data->Data.empty());
+  EXPECT_TRUE(pak->Items[2]->Data()->Data.empty());
   EXPECT_EQ(pak->Items[3]->Name, "tiles.png");
 
   // The version asked for, straight from the header's bytes.
@@ -95,6 +95,11 @@ TEST(PakToolRefuses, DamagedArchivesAndBadInput) {
   cut.resize(cut.size() - 4);
   qtest::WriteTextFile(dir / "cut.pak", std::string(cut.begin(), cut.end()));
   qtest::WriteTextFile(dir / "v2.pak", std::string("!PAK\2\0\0\0", 8));
+  Item broken = {.Name = "x", .Content = Of("some bytes here")};
+  broken.Block = Zlib(broken.Content);
+  broken.Block.back() ^= 0x01;
+  const Bytes damaged = Version11({broken});
+  qtest::WriteTextFile(dir / "item.pak", std::string(damaged.begin(), damaged.end()));
 
   const struct {
     std::string Args;
@@ -103,6 +108,8 @@ TEST(PakToolRefuses, DamagedArchivesAndBadInput) {
       {"list cut.pak", "TPakFile::Invalid pak file\n"},
       {"list v2.pak", "TPakFile::Unsupported pakfile version 2.0\n"},
       {"extract cut.pak out", "TPakFile::Invalid pak file\n"},
+      {"list item.pak", "TPakFile::Invalid pak file\n"},
+      {"extract item.pak out2", "TPakFile::Invalid pak file\n"},
       {"list missing.pak", "cannot open"},
       {"pack bad.pak missing.txt", "not a file"},
       {"pack bad.pak --v10 " + std::string(53, 'n') + "=a.txt", "longer than 52"},

@@ -62,6 +62,9 @@ int Pack(const std::vector<std::string>& args) {
 std::unique_ptr<TPakFile> Open(const std::string& path) {
   auto pak = TPakFile::Create(path);
   if (!pak) throw std::runtime_error("cannot open " + path);
+  // Items inflate when first read; the tool takes an archive whole or not at all.
+  for (const TPakItemPtr& item : pak->Items)
+    if (item->Damaged()) throw TPakFileException(PAK_INVALID_TEXT);
   return pak;
 }
 
@@ -70,7 +73,7 @@ int List(const std::vector<std::string>& args) {
   auto pak = Open(args[0]);
   for (const TPakItemPtr& item : pak->Items)
     std::printf("%s\t%d\t%d\t%zu\n", item->Name.c_str(), item->VarType, item->StoredSize,
-                item->Data->Size());
+                item->Data()->Size());
   return 0;
 }
 
@@ -109,7 +112,7 @@ int Extract(const std::vector<std::string>& args) {
       status = Fail("cannot write " + path);
       continue;
     }
-    plat::WriteBytes(*s, item->Data->Buf(), item->Data->Size());
+    plat::WriteBytes(*s, item->Data()->Buf(), item->Data()->Size());
     plat::CloseFile(s);
   }
   return status;
