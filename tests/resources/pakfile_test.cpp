@@ -265,9 +265,10 @@ TEST_P(PakItemDamaged, IsRefusedWhenFirstReadAndNamedOnce) {
 }
 
 TEST(PakItemDamaged, ABankTakenBeforeTheDamageIsFoundIsEmptyNotPartial) {
+  // Every byte inflates; only the checksum at the very end shows the damage.
   Item broken = {.Name = "b", .Content = Bytes(100000, 'x')};
   broken.Block = Zlib(broken.Content);
-  broken.Block[broken.Block.size() / 2] ^= 0x55;
+  broken.Block.back() ^= 0x55;
   const TPakFile pak = Read(Version11({broken}));
   testing::internal::CaptureStderr();
   const plat::BankPtr bank = pak.Items[0]->GetBank();
