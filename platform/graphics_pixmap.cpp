@@ -353,23 +353,39 @@ PixmapPtr DecodeCommon(const uint8_t* data, std::size_t size) {
   const std::size_t rawSize = std::size_t(height) * (rowBytes + 1);
   // The same bound as the chunk walk: deflate never expands more than 1032 to 1.
   if (rawSize > uint64_t(packedSize) * 1032 + 1024) return nullptr;
-  // Left uninitialised: every byte is written by the inflate that must fill it exactly.
-  const std::unique_ptr<uint8_t[]> raw(new uint8_t[rawSize]);
+  // One buffer kept for the thread and reused: pictures come in runs (start-up loads
+  // dozens), and fresh memory for each would be faulted in and cleared every time.
+  // Its old contents never show: the inflate below must fill it exactly. A picture
+  // larger than any of the game's gets a buffer of its own that goes with it.
+  constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
+  thread_local std::unique_ptr<uint8_t[]> scratch;
+  thread_local std::size_t scratchSize = 0;
+  std::unique_ptr<uint8_t[]> own;
+  uint8_t* raw = nullptr;
+  if (rawSize > kKeptBytes) {
+    own.reset(new uint8_t[rawSize]);
+    raw = own.get();
+  } else {
+    if (scratchSize < rawSize) {
+      scratch.reset(new uint8_t[rawSize]);
+      scratchSize = rawSize;
+    }
+    raw = scratch.get();
+  }
   libdeflate_decompressor* d = Decompressor();
   if (!d) return nullptr;
   std::size_t usedIn = 0, madeOut = 0;
-  if (libdeflate_zlib_decompress_ex(d, packed, packedSize, raw.get(), rawSize, &usedIn, &madeOut) !=
+  if (libdeflate_zlib_decompress_ex(d, packed, packedSize, raw, rawSize, &usedIn, &madeOut) !=
           LIBDEFLATE_SUCCESS ||
       usedIn != packedSize || madeOut != rawSize)
     return nullptr;
-  if (!(channels == 4 ? Unfilter<4>(raw.get(), rowBytes, height)
-                      : Unfilter<3>(raw.get(), rowBytes, height)))
+  if (!(channels == 4 ? Unfilter<4>(raw, rowBytes, height) : Unfilter<3>(raw, rowBytes, height)))
     return nullptr;
 
   auto pix = std::make_shared<TPixmap>(int(width), int(height));
   uint32_t* out = pix->Pixels.data();
   for (uint32_t y = 0; y < height; ++y) {
-    const uint8_t* s = raw.get() + std::size_t(y) * (rowBytes + 1) + 1;
+    const uint8_t* s = raw + std::size_t(y) * (rowBytes + 1) + 1;
     if (channels == 4) {
       uint32_t x = 0;
 #if defined(__SSE2__)
