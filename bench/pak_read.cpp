@@ -1,5 +1,7 @@
-// Reading a 20 MB archive of 500 pictures into the archive manager, against
-// inflating the same blocks with nothing but zlib's uncompress.
+// Reading a 20 MB archive of 500 pictures into the archive manager (opening it, and
+// opening it with every item then read), against inflating the same blocks with
+// nothing but zlib's uncompress; the game's own working folder; and decoding the
+// game's pictures, against libpng alone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -101,6 +103,20 @@ void BM_ManagerReadsArchive(benchmark::State& state) {
   state.counters["archive_MB"] = double(fx.FileBytes) / 1e6;
 }
 BENCHMARK(BM_ManagerReadsArchive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Items inflate when first read: the same archive with every item then read once,
+// which is what the floor below measures.
+void BM_ManagerReadsArchiveAndEveryItem(benchmark::State& state) {
+  Fixture& fx = Archive();
+  for (auto _ : state) {
+    TPakFileManagerPtr man = TPakFileManager::Create(fx.Dir.string(), ".pak");
+    for (const auto& [key, item] : man->Map)
+      if (item->Damaged()) state.SkipWithError("an item did not inflate");
+    benchmark::DoNotOptimize(man);
+  }
+  state.SetBytesProcessed(state.iterations() * fx.FileBytes);
+}
+BENCHMARK(BM_ManagerReadsArchiveAndEveryItem)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor: the same blocks, already in memory, inflated by uncompress into
 // buffers that are all kept until the pass ends, as the manager keeps its items.
