@@ -81,8 +81,9 @@ TEST_P(FightTeardownRun, EndsCleanlyMidFight) {
   EXPECT_NE(fight.find("creature: 66 "), std::string::npos) << fight;
   EXPECT_NE(fight.find("creature: 72 "), std::string::npos) << fight;
   EXPECT_TRUE(Striking(fight)) << fight;
-  if (ending.MapChange)
+  if (ending.MapChange) {
     EXPECT_EQ(qtest::ReportValue(qtest::ReadTextFile(out / "state.txt"), "map"), "14");
+  }
 }
 
 const TEnding kEndings[] = {

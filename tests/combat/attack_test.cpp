@@ -161,7 +161,9 @@ TEST_F(AttackTest, FlaskBashesTheGroundUnderThePointerOnlyOnTheMap) {
     Player->Bash_INIT();
     const bool on_map = Tile_In_Map(cell);
     EXPECT_EQ(Player->Action == ACTION_RANGED, on_map) << cell;
-    if (on_map) EXPECT_EQ(Player->Attk_Tile, cell);
+    if (on_map) {
+      EXPECT_EQ(Player->Attk_Tile, cell);
+    }
   }
 }
 
@@ -212,7 +214,9 @@ TEST_F(AttackTest, RangeAndDarknessEdges) {
     EXPECT_TRUE(
         Logged("Hero attacks Rat, ToHit probability [" + std::to_string(c.want) + "%]", MSG_WHITE))
         << c.range << " " << c.lum;
-    if (*c.mods) EXPECT_TRUE(Logged(c.mods, MSG_WHITE)) << c.mods;
+    if (*c.mods) {
+      EXPECT_TRUE(Logged(c.mods, MSG_WHITE)) << c.mods;
+    }
     rat->Attk_Entity.reset();
   }
 }

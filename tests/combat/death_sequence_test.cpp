@@ -64,7 +64,9 @@ TEST_P(DeathAnswer, OnlyAKeyOrTheLeftOrRightButtonAfterTwoSecondsEndsIt) {
     EXPECT_TRUE(TPointStar::StarField.empty()) << c.Name;
   else
     EXPECT_GE(TPointStar::StarField.size(), 250u) << c.Name;
-  if (!c.Ends) EXPECT_EQ(Player->Frame, 19) << c.Name;
+  if (!c.Ends) {
+    EXPECT_EQ(Player->Frame, 19) << c.Name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,8 +38,9 @@ TEST_P(Replay, EveryKeptInputRunsCleanly) {
 
 TEST(Replay, KeptInputsBelongToATarget) {
   for (const auto& e : fs::directory_iterator(kRegressions)) {
-    if (e.is_directory())
+    if (e.is_directory()) {
       EXPECT_NE(Find_Fuzz_Target(e.path().filename().string()), nullptr) << e.path();
+    }
   }
 }
 

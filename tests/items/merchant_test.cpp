@@ -72,7 +72,9 @@ TEST_F(MerchantTest, EveryTableFitsAndEveryWareIsKnownToAll) {
     EXPECT_FALSE(m.item[0]);
     EXPECT_FALSE(m.item[70]);
     for (const ItemPtr& it : m.item)
-      if (it) EXPECT_EQ(it->Rarity, 1) << it->Description;
+      if (it) {
+        EXPECT_EQ(it->Rarity, 1) << it->Description;
+      }
     largest = std::max(largest, Count(m));
   }
   EXPECT_LE(largest, MERCHANT_LAST);

@@ -159,7 +159,9 @@ TEST_P(MixOutcomes, AsTheTableSays) {
   } else {
     EXPECT_TRUE(Message_List.empty()) << Log_Text();
   }
-  if (*c.Sound) EXPECT_EQ(Heard(c.Sound), 1);
+  if (*c.Sound) {
+    EXPECT_EQ(Heard(c.Sound), 1);
+  }
   if (c.Outcome == MIX_NONE) {
     EXPECT_GE(hp - Player->Current_HP, 1);
     EXPECT_LE(hp - Player->Current_HP, 20);
@@ -167,7 +169,9 @@ TEST_P(MixOutcomes, AsTheTableSays) {
   } else {
     EXPECT_EQ(Player->Current_HP, hp);
   }
-  if (c.Outcome == MIX_POTION) EXPECT_EQ(m.Mixer_Slot[MIXER_VESSEL]->Rarity, 1);
+  if (c.Outcome == MIX_POTION) {
+    EXPECT_EQ(m.Mixer_Slot[MIXER_VESSEL]->Rarity, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -61,7 +61,9 @@ TEST_P(Finish, PaysByState) {
   EXPECT_EQ(Asked("Quest_fin"), c.Complete ? 1 : 0);
   EXPECT_EQ(LowAlphaFlare[5], c.Complete ? 1.0f : 0.0f);
   EXPECT_EQ(Logged("Your actions have gained you experience!"), c.State == 0);
-  if (c.State == 9) EXPECT_TRUE(Lines().empty());
+  if (c.State == 9) {
+    EXPECT_TRUE(Lines().empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

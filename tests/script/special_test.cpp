@@ -104,13 +104,17 @@ TEST_F(Special, GoblinKeysAllFourAtOnce) {
     Sys.Quest[55] = 1;
     for (int k = 0; k < c.Keys; ++k) Put(k * 10, names[k]);  // slot 0 counts too
     EXPECT_EQ(Special_Condition(4), c.Result);
-    if (c.Says) EXPECT_TRUE(Logged(c.Says));
+    if (c.Says) {
+      EXPECT_TRUE(Logged(c.Says));
+    }
     if (c.Keys == 4) {
       for (int k = 0; k < 4; ++k) EXPECT_EQ(Player_Inventory[k * 10]->Description, "");
       EXPECT_EQ(Sys.Quest[55], 9);
     } else {
       EXPECT_EQ(Sys.Quest[55], 1);
-      if (!c.Says) EXPECT_TRUE(Lines().empty());
+      if (!c.Says) {
+        EXPECT_TRUE(Lines().empty());
+      }
     }
   }
 }
@@ -302,7 +306,9 @@ TEST_F(Special, DestroyerEndingNeedsAGuardAtSixteen) {
       ended = true;
     }
     EXPECT_EQ(ended, c.Ends);
-    if (!c.Ends) EXPECT_TRUE(Entity_List.empty());
+    if (!c.Ends) {
+      EXPECT_TRUE(Entity_List.empty());
+    }
   }
 }
 

@@ -108,10 +108,14 @@ TEST_P(Verdict, ReportsOnceAndStartsOnlyWithoutOne) {
     EXPECT_TRUE(Logged(text, MSG_YELLOW)) << NewestMessageText();
   const std::string sound = c.Sound;
   EXPECT_EQ(Played("SFX_"), sound.empty() ? 0 : 1);
-  if (!sound.empty()) EXPECT_EQ(Heard(sound), 1) << sound;
+  if (!sound.empty()) {
+    EXPECT_EQ(Heard(sound), 1) << sound;
+  }
   EXPECT_EQ(Started(), c.Starts);
   EXPECT_EQ(bool(Casting_Spell), c.Kept);
-  if (c.Starts) EXPECT_EQ(Player->Event_Point, 77);
+  if (c.Starts) {
+    EXPECT_EQ(Player->Event_Point, 77);
+  }
 }
 
 void Wall_Between() {

@@ -65,7 +65,9 @@ TEST_F(EffectsTest, OnlyCellsWithinEightColumnsAndSeventeenRowsSpawn) {
     FX_List.clear();
     Add_Effect("Blast", c.tile, 0);
     EXPECT_EQ(FX_List.size(), c.spawns ? 1u : 0u) << c.tile;
-    if (c.tile >= 0 && c.tile < MAP_CELLS) EXPECT_EQ(Flagged(c.tile), c.spawns) << c.tile;
+    if (c.tile >= 0 && c.tile < MAP_CELLS) {
+      EXPECT_EQ(Flagged(c.tile), c.spawns) << c.tile;
+    }
   }
   // Guard: the map's first row with the player beside it: a tile below 0 lies in the
   // window by its column and row arithmetic but is off the grid.
@@ -298,7 +300,9 @@ TEST_F(ProjectileTest, GlowingMissilesLightTheCellsTheyCrossOneByOne) {
       EXPECT_LE(lit, c.glow ? 1 : 0) << c.name;
     }
     for (int t = 0; t < MAP_CELLS; ++t) ASSERT_EQ(Map_Tile[t].Light, 0) << c.name;
-    if (c.glow) EXPECT_GT(lit_cells.size(), 3u) << c.name;
+    if (c.glow) {
+      EXPECT_GT(lit_cells.size(), 3u) << c.name;
+    }
   }
 }
 

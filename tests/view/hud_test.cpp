@@ -217,7 +217,9 @@ TEST_F(HudTest, BarsOfEmptyMaximaAndTheTopLevelStayInRange) {
     EXPECT_EQ(bars[2]->Frame, c.load_cell) << c.weight;
     EXPECT_GE(bars[3]->ScaleX, 0);
     EXPECT_LE(bars[3]->ScaleX, 1);
-    if (c.xp == 190000) EXPECT_EQ(bars[3]->ScaleX, 1);
+    if (c.xp == 190000) {
+      EXPECT_EQ(bars[3]->ScaleX, 1);
+    }
     std::set<std::string> texts;
     for (const auto* t : Texts(calls)) texts.insert(t->Text);
     EXPECT_TRUE(texts.count(c.xp_text)) << c.xp_text;
@@ -479,7 +481,9 @@ TEST_F(AutomapTest, ThePanelMarksThePlayerAndCreaturesOnlyAtHighCartography) {
   Map_Tile[std::size_t(Player->Y * 100 + 100 + 2)].Flag |= 1 << TFLAG_ENTITY;
   const auto marks = Of(Record(Draw_HUD_Automap), Player_Marker);
   for (const auto* m : marks)
-    if (m->G == 0) EXPECT_GE(m->X, 586 + 2 * 95) << "no mark from a wrapped column";
+    if (m->G == 0) {
+      EXPECT_GE(m->X, 586 + 2 * 95) << "no mark from a wrapped column";
+    }
 }
 
 }  // namespace

@@ -137,9 +137,15 @@ TEST_F(AnimationTest, MeleeFrameByFrameStrikesOnceAndSpendsOneRound) {
   for (int t = 1; t <= 42; ++t) {
     Frame();
     frame_at[t] = Player->Frame;
-    if (t == 20) EXPECT_EQ(Count("AI_Attack"), 0);
-    if (t == 21) EXPECT_EQ(Count("AI_Attack"), 1);
-    if (t == 40) EXPECT_EQ(Player->Action, ACTION_MELEE);
+    if (t == 20) {
+      EXPECT_EQ(Count("AI_Attack"), 0);
+    }
+    if (t == 21) {
+      EXPECT_EQ(Count("AI_Attack"), 1);
+    }
+    if (t == 40) {
+      EXPECT_EQ(Player->Action, ACTION_MELEE);
+    }
   }
   EXPECT_EQ(frame_at[1], 13);
   EXPECT_EQ(frame_at[7], 13);
@@ -357,7 +363,9 @@ TEST_F(AnimationTest, ASpellWithoutProjectileTakesEffectAtOnceAndEndsTwelveFrame
   int ended_at = -1;
   for (int t = 0; t <= 60 && ended_at < 0; ++t) {
     Frame();
-    if (t == 20) EXPECT_EQ(Player->Frame, 21);
+    if (t == 20) {
+      EXPECT_EQ(Player->Frame, 21);
+    }
     if (Player->Action == ACTION_READY) ended_at = t;
   }
   EXPECT_TRUE(Sound("CAST_DIV"));
@@ -378,7 +386,9 @@ TEST_F(AnimationTest, AFlinchSpendsNoRoundAndResumesAStep) {
       if (dir != 0) MapSlideX = 0;  // hold the step back: this is about the flinch
       Frame();
       frame_at[t] = Player->Frame;
-      if (t == 20) EXPECT_EQ(Player->Action, ACTION_HURT);
+      if (t == 20) {
+        EXPECT_EQ(Player->Action, ACTION_HURT);
+      }
       if (t == 21) action_at_21 = Player->Action;
     }
     EXPECT_EQ(frame_at[1], 18);

@@ -223,7 +223,9 @@ TEST_F(Level, HalfTheMissingPointsComeBack) {
     const EntityPtr e = Entity_List.front();
     EXPECT_EQ(e->Current_HP, c.Now) << c.Stored << "/30, transition " << c.Transition;
     EXPECT_EQ(e->Action, c.Action) << c.Stored;
-    if (c.Action == ACTION_DEAD) EXPECT_EQ(e->Event_Point, 500) << "dies from the arrival on";
+    if (c.Action == ACTION_DEAD) {
+      EXPECT_EQ(e->Event_Point, 500) << "dies from the arrival on";
+    }
   }
   // A creature that came back dying and has died is gone from the map's next copy.
   TMapData visited = Field("meadow", TMapVariant::Tmp);

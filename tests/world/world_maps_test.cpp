@@ -181,10 +181,18 @@ TEST_F(WorldMaps, EdgeBandsLandOnOpenGroundAndNothingElseLeaves) {
       Player_Port_To = e.Dir;
       ASSERT_EQ(Load_Dungeon_Level(e.To, 1), 1) << "from " << leave;
       const int col = Player->Tile % MAP_COLUMNS, row = Player->Tile / MAP_COLUMNS;
-      if (e.Dir == -4) EXPECT_EQ(col, 98);
-      if (e.Dir == -2) EXPECT_EQ(col, 2);
-      if (e.Dir == -1) EXPECT_TRUE(row == 194 || row == 195) << row;
-      if (e.Dir == -3) EXPECT_TRUE(row == 5 || row == 6) << row;
+      if (e.Dir == -4) {
+        EXPECT_EQ(col, 98);
+      }
+      if (e.Dir == -2) {
+        EXPECT_EQ(col, 2);
+      }
+      if (e.Dir == -1) {
+        EXPECT_TRUE(row == 194 || row == 195) << row;
+      }
+      if (e.Dir == -3) {
+        EXPECT_TRUE(row == 5 || row == 6) << row;
+      }
       EXPECT_EQ(across ? col : row, i) << "the other coordinate is kept";
       EXPECT_EQ(Map_Tile[Player->Tile].Obj, 0) << "arrived on " << Player->Tile;
     }
@@ -237,7 +245,9 @@ TEST_F(WorldMaps, PortalsLeadWhereTheyShould) {
     EXPECT_TRUE(approach);
     Player_Port_To = p.Arrival;
     ASSERT_EQ(Load_Dungeon_Level(p.To, 1), 1);
-    if (p.Arrival) EXPECT_EQ(Player->Tile, p.Arrival);
+    if (p.Arrival) {
+      EXPECT_EQ(Player->Tile, p.Arrival);
+    }
     EXPECT_EQ(Map_Tile[Player->Tile].Barrier, BARRIER_PLAYER);
     EXPECT_EQ(Map_Tile[Player->Tile].Obj, 0);
   }

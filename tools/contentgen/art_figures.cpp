@@ -290,7 +290,7 @@ Joints Solve(const Pose& p, float s) {
   return j;
 }
 
-void Humanoid(Scene& sc, const Pose& p, const Look& k, const Joints& j) {
+void Humanoid(Scene& sc, const Pose&, const Look& k, const Joints& j) {
   float s = k.s;
   float limb = k.thin ? 0.7f : 1.0f;
   Col skin = k.bones ? C(224, 216, 190) : k.skin;

@@ -139,7 +139,6 @@ void Gold(Canvas& c, int amount, Rng& rng) {
 Canvas Icon(int i) {
   Canvas c(42, 42);
   Rng rng(uint64_t(31337 + i));
-  Col hue = Hue(i);
   // The fixed pictures the game names stay as they are; every other cell shows the
   // first sheet row that uses it.
   const bool named = i == 20 || i == 49 || i == 100 || i == 110 || i == 114 || i == 126 ||

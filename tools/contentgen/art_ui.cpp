@@ -9,10 +9,6 @@ namespace cg {
 
 namespace {
 
-Canvas Sized(const Asset& a, int w, int h) {
-  return Canvas(a.FrameW ? a.FrameW * a.Frames : w, a.FrameH ? a.FrameH : h);
-}
-
 // Pointers: light, outlined, hot spot where the game puts it.
 Canvas Arrow(int w, int h, float hx, float hy, float dx, float dy) {
   Canvas c(w, h);
