@@ -168,8 +168,7 @@ void BM_GameFolderManager(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFolderManager)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Decoding every picture of the game's archive, as the loaders do, against libpng
-// alone on the same bytes.
+// Decoding every picture of the game's archive, as the loaders do.
 const std::vector<std::vector<uint8_t>>& GamePictures() {
   static const std::vector<std::vector<uint8_t>> pictures = [] {
     std::vector<std::vector<uint8_t>> out;
@@ -180,27 +179,19 @@ const std::vector<std::vector<uint8_t>>& GamePictures() {
   return pictures;
 }
 
-template <plat::PixmapPtr (*Decode)(const uint8_t*, std::size_t)>
-void DecodePictures(benchmark::State& state) {
+void BM_DecodeGamePictures(benchmark::State& state) {
   const auto& pictures = GamePictures();
   if (pictures.empty()) state.SkipWithError("no gfx.pak in the game folder");
   int64_t pixels = 0;
   for (auto _ : state) {
     for (const auto& png : pictures) {
-      plat::PixmapPtr p = Decode(png.data(), png.size());
+      plat::PixmapPtr p = plat::LoadPixmapPNG(png.data(), png.size());
       if (!p) state.SkipWithError("a picture did not decode");
       pixels += p ? int64_t(p->Pixels.size()) : 0;
     }
   }
   state.SetItemsProcessed(pixels);
 }
-void BM_DecodeGamePictures(benchmark::State& state) {
-  DecodePictures<plat::LoadPixmapPNG>(state);
-}
-void BM_DecodeGamePicturesLibpng(benchmark::State& state) {
-  DecodePictures<plat::png_detail::DecodeLibpng>(state);
-}
 BENCHMARK(BM_DecodeGamePictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_DecodeGamePicturesLibpng)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

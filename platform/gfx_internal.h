@@ -21,15 +21,6 @@ struct TImage::Cache {
   void Clear();
 };
 
-// The two PNG decoders behind LoadPixmapPNG, for tests that hold them to each other.
-namespace png_detail {
-// 8-bit RGB or RGBA, not interlaced, only IHDR, IDAT and IEND chunks, a full zlib
-// window, every check passed: the pixels; anything else: null (and no message).
-PixmapPtr DecodeCommon(const uint8_t* data, std::size_t size);
-// libpng, for every file; null with LastGraphicsError set when it refuses one.
-PixmapPtr DecodeLibpng(const uint8_t* data, std::size_t size);
-}  // namespace png_detail
-
 namespace gfx {
 
 struct TSurface {

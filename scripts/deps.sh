@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev libpng-dev libdeflate-dev libfreetype-dev
+pkgs=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev libpng-dev libfreetype-dev
       libogg-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core fonts-freefont-ttf fonts-klaudia-berenika)
 missing=()
