@@ -170,7 +170,8 @@ Canvas Sol1() {
   DrawString(c, Face::Label, 13, 125, 424, "Experience", pal::Text);
   for (Pt p : {Pt{18, 387}, Pt{125, 387}, Pt{18, 440}, Pt{125, 440}})
     Slot(c, p.x - 1, p.y - 1, 90, 13);
-  Title(c, 115, 462, "Quick Slots", 14);
+  // No title over the quick slots: the load and experience figures are drawn at y 459-472,
+  // right where it would stand.
   for (int row = 0; row < 2; ++row)
     for (int k = 0; k < 4; ++k)
       Slot(c, float(std::vector<int>{587, 639, 692, 744}[std::size_t(k)] - 570),
