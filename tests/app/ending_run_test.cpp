@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -17,26 +16,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int MIRROR = 50 + 100 * 52, BEFORE_MIRROR = 50 + 100 * 53;
 constexpr int SPIRE_ARRIVAL = 54 + 100 * 103;
 // Milliseconds per frame: the ending's text starts to rise 3 seconds in, 30 frames.
 constexpr int CLOCK = 100;
-
-// A play folder whose data/ holds the world's maps in place of the test maps.
-void Make_World_Folder(const std::string& dir) {
-  qtest::MakePlayFolder(dir);
-  for (const auto& f : fs::directory_iterator(dir + "/data")) {
-    const std::string ext = f.path().extension().string();
-    if (ext == ".map" || ext == ".ent" || ext == ".opq") fs::remove(f.path());
-  }
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data")) {
-    const std::string ext = f.path().extension().string();
-    if (ext == ".map" || ext == ".ent" || ext == ".opq")
-      fs::copy_file(f.path(), dir + "/data/" + f.path().filename().string());
-  }
-}
 
 // An input script: the start, developer mode, then console lines typed from frame 26.
 class TScript {
@@ -70,7 +54,7 @@ struct TOutcome {
 
 TOutcome Run_World(const qtest::TempDir& out, const TScript& script, int frames) {
   qtest::TempDir work, home;
-  Make_World_Folder(work.Path());
+  qtest::Make_World_Folder(work.Path());
   qtest::WriteTextFile(work / "run.txt", script.Text());
   TOutcome o;
   o.Out = out.Path();
