@@ -156,6 +156,9 @@ TEST_P(Premades, LoadAsPlanned) {
     if (slot == SLOT_WEAPON) want = e.weapon;
     EXPECT_EQ(name(slot), want) << "slot " << slot;
   }
+  // Everyday clothes need no armour skill: a new character in them starts without the
+  // unskilled armour penalty on the status list.
+  EXPECT_EQ(p.FLAG_ARMOR_PEN, 0);
 
   // The class has a kit, and its items are rows of the sheet.
   const TClassKit* kit = Find_Class_Kit(p.Class);
