@@ -29,6 +29,18 @@ std::string State_Report() {
   out << "xp: " << p.Current_XP << "\n";
   out << "level: " << p.Current_Level << "\n";
   out << "gold: " << p.Gold << "\n";
+  out << "name: " << p.Name << "\n";
+  out << "origin: " << p.Origin << "\n";
+  out << "axiom: " << p.Axiom << "\n";
+  out << "class: " << p.Class << "\n";
+  out << "attributes:";
+  for (int i = 1; i <= 8; ++i) out << " " << p.ATTRIBUTE[i];
+  out << "\n";
+  out << "points: " << p.Available_Attribute_Points << " " << p.Available_Skill_Points << "\n";
+  out << "skills:";
+  for (int s = 1; s <= SKILL_TOTAL; ++s)
+    if (p.SKILL[s] != 0) out << " " << s << ":" << p.SKILL[s];
+  out << "\n";
   out << "stage: " << Sys.STAGE << "\n";
   out << "action: " << p.Action << "\n";
   out << "ticks: " << Sys.TGTicks << "\n";

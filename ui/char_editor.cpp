@@ -459,10 +459,9 @@ void Editor_Choose_Hint() {
     e.Hint = text;
     e.HintR = r, e.HintG = g, e.HintB = b;
   };
-  if (e.Mode == 2)
-    set("Press F12 to toggle the Help screen", 0, 0, 0);
-  else
-    set("Press F12 to toggle the Help screen", 255, 255, 255);
+  // Guard: the level-up editor drew this hint in the black left by its shading, black on
+  // a black shade, where no player could read it; it is white in both modes.
+  set("Press F12 to toggle the Help screen", 255, 255, 255);
   if (e.Hotspot == 31 && e.Mode == 2)
     set("You cannot reroll an established character.", 255, 80, 80);
   static const char* const quick[5] = {"Fighter", "Rogue", "Magick-User", "Healer", "Ranger"};

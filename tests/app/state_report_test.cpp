@@ -57,6 +57,15 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
   Player->Effect[EFFECT_CATS_EYES] = -1;
   Map_Filename = "35";
   Map_Name = "Test Field";
+  Player->Name = "Ardan";
+  Player->Origin = "Rifter";
+  Player->Axiom = "Druidic";
+  Player->Class = "Ranger";
+  Player->ATTRIBUTE = {0, 11, 9, 14, 7, 12, 10, 13, 8};
+  Player->Available_Attribute_Points = 2;
+  Player->Available_Skill_Points = 5;
+  Player->SKILL[SKILL_WEAPON_BOW] = 2;
+  Player->SKILL[SKILL_ALCHEMY] = 1;
   Sys.STAGE = 1;
   Sys.TGTurns = 61;
   Sys.Quest[24] = 3;
@@ -91,6 +100,13 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
                                          "xp: 0",
                                          "level: 0",
                                          "gold: 0",
+                                         "name: Ardan",
+                                         "origin: Rifter",
+                                         "axiom: Druidic",
+                                         "class: Ranger",
+                                         "attributes: 11 9 14 7 12 10 13 8",
+                                         "points: 2 5",
+                                         "skills: 1:1 20:2",
                                          "stage: 1",
                                          "action: 2",
                                          "ticks: 0",

@@ -134,6 +134,17 @@ TEST_F(EditorTest, SkillsCostThreeThenOneFiveLevelsARunAndComeBack) {
   EXPECT_EQ(Editor.Hint, "You have no remaining Skill Points to use");
 }
 
+// The default hint lies on the black shade of the level-up editor as well: it must be
+// light in both modes, not drawn in the black that the shading leaves behind.
+TEST_F(EditorTest, TheDefaultHintIsLightInBothModes) {
+  for (int mode : {1, 2}) {
+    Editor.Mode = mode;
+    Editor_Choose_Hint();
+    EXPECT_EQ(Editor.Hint, "Press F12 to toggle the Help screen") << mode;
+    EXPECT_GT(Editor.HintR + Editor.HintG + Editor.HintB, 600) << mode;
+  }
+}
+
 TEST_F(EditorTest, NameEntryTakesSpaceToZUpToThirteen) {
   Editor_Name_Char(8);  // nothing to remove
   for (int c : {'A', ' ', '{', '~', 'z'}) Editor_Name_Char(c);
@@ -349,3 +360,53 @@ TEST_F(EditorRunTest, TheLevelUpEditorAddsTheClassGainsAndIgnoresTheChoices) {
 }
 
 }  // namespace
+
+// What the player sees of the hint line and the help in both modes: the level-up
+// editor's default hint stands out from its black shade, and the help page of a new
+// character keeps its words in the margins around the panel.
+TEST_F(EditorRunTest, TheHintAndTheHelpCanBeReadInBothModes) {
+  qtest::TempDir shots;
+  auto run = [&](int mode, const std::string& script) {
+    plat::Harness_Reset();
+    plat::THarnessConfig cfg;
+    cfg.Offscreen = true;
+    cfg.MaxFrames = 200;
+    cfg.ShotsDir = shots.Path();
+    plat::Harness_Apply(cfg);
+    ASSERT_TRUE(plat::Harness_LoadScript(script));
+    plat::UseVirtualClock(16);
+    Character_Creator(mode);
+  };
+  auto count = [&](const std::string& name, int x0, int y0, int x1, int y1) {
+    const plat::PixmapPtr shot = plat::LoadPixmap(shots / (name + ".png"));
+    EXPECT_TRUE(shot) << name;
+    int n = 0;
+    for (int y = y0; y < y1 && shot; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t p = shot->ReadPixel(x, y);
+        n += uitest::Red(p) + uitest::Green(p) + uitest::Blue(p) > 450;
+      }
+    return n;
+  };
+
+  Player->Name = "Aldo";
+  Player->Class = "Healer";
+  Player->Axiom = "Virtuous";
+  Player->Origin = "Rifter";
+  run(2,
+      "3 move 760 580\n40 shot levelup\n42 key 0x7B\n43 keyup 0x7B\n60 shot levelup_help\n"
+      "62 char 27\n66 char y\n");
+  EXPECT_GT(count("levelup", 200, 568, 600, 592), 150) << "the default hint";
+  EXPECT_GT(count("levelup_help", 0, 0, 800, 50), count("levelup", 0, 0, 800, 50) + 300)
+      << "the two lines of instructions";
+
+  Player = TEntity::New();
+  run(1,
+      "3 move 760 580\n30 shot new\n32 key 0x7B\n33 keyup 0x7B\n60 shot new_help\n62 char 27\n"
+      "66 char y\n");
+  EXPECT_GT(count("new", 200, 568, 600, 592), 150) << "the default hint";
+  for (const auto& [x0, x1] : {std::pair{0, 80}, std::pair{720, 800}}) {
+    EXPECT_LT(count("new", x0, 60, x1, 540), 5) << "margins are empty without help";
+    EXPECT_GT(count("new_help", x0, 60, x1, 540), 150) << "the help's steps at x " << x0;
+  }
+}

@@ -480,42 +480,132 @@ void AddScreenArt(ImageRegistry& r) {
     Hills(c, 230, 90, C(16, 18, 24), 371, true, 2);
     return c;
   });
+  // The editor's panel, drawn at (80, 60). Every label sits inside the area that answers
+  // to it and clear of what the editor writes over the panel: the name from (90, 18), the
+  // class title centred on 445 at y 23, the attribute values centred on 486, the points
+  // left centred on 590 (attribute) and 457 (skill), the two skill lists from y 206 and
+  // the hover help from (30, 361).
   r.Add("ChEd.png", [](const Asset&) {
     Canvas c(640, 480);
     Panel(c, 0, 0, 640, 480, pal::Panel, 381);
-    DrawCentred(c, Face::Stat, 22, 320, 10, "Create Your Character", C(250, 226, 150));
+    const Col head = C(230, 200, 140), label = pal::Text, caption = C(214, 190, 140);
+    // Top row: the name, the title and the sex.
+    Slot(c, 86, 14, 226, 28);
+    DrawString(c, Face::Label, 14, 30, 20, "Name", caption);
+    Slot(c, 359, 20, 166, 26);
+    DrawCentred(c, Face::Label, 13, 442, 3, "Title", caption);
+    Slot(c, 530, 20, 106, 26);
+    DrawCentred(c, Face::Label, 13, 583, 3, "Sex", caption);
+    DrawCentred(c, Face::Text, 16, 583, 23, "Male", label);
+    // The three columns of choices, one name to a row.
     static const char* heads[3] = {"Origin", "Axiom", "Class"};
-    for (int k = 0; k < 3; ++k)
-      DrawString(c, Face::Label, 16, 21.0f + k * 100, 54, heads[k], C(230, 200, 140));
-    Slot(c, 333, 67, 62, 62);  // portrait 60 x 60 at screen (414, 128)
-    Slot(c, 575, 87, 52, 38);  // dice at screen (657-705, 149-183)
+    static const char* rows[3][5] = {
+        {"Nor'lander", "Barrean", "Rifter", "Therish", "Kessian"},
+        {"Atheistic", "Druidic", "Virtuous", "Nefarious", "Agnostic"},
+        {"Fighter", "Rogue", "Magick User", "Healer", "Ranger"}};
+    static const int columnX[3][2] = {{23, 105}, {122, 205}, {223, 305}};
+    static const int rowY[5] = {77, 94, 110, 127, 144};
+    for (int k = 0; k < 3; ++k) {
+      DrawString(c, Face::Label, 16, 21.0f + k * 100, 54, heads[k], head);
+      const float x0 = float(columnX[k][0]), x1 = float(columnX[k][1]);
+      Slot(c, x0 - 2, 76, x1 - x0 + 5, 86);
+      for (int row = 0; row < 5; ++row) {
+        if (row > 0) c.FillRect(x0, float(rowY[row]) - 0.5f, x1 - x0 + 1, 1, C(70, 58, 44, 200));
+        DrawCentred(c, Face::Text, 12, (x0 + x1) / 2, float(rowY[row]) + 1, rows[k][row], label);
+      }
+    }
+    // Portrait 60 x 60 at screen (414, 128), and its NEXT button under it.
+    Slot(c, 333, 67, 62, 62);
+    Button(c, 331, 136, 64, 22, "NEXT", false, Face::Label, 13);
+    // The dice at screen (657-705, 149-183).
+    Slot(c, 575, 87, 52, 38);
     for (int k = 0; k < 2; ++k) {
       c.Ball(590.0f + k * 22, 106, 9, 9, C(230, 226, 210), 0.5f);
       c.FillEllipse(590.0f + k * 22, 106, 1.5f, 1.5f, C(30, 30, 30));
     }
-    Slot(c, 24, 200, 280, 146);
+    // Attributes: the points left, then per row minus, plus, the value and the name.
+    DrawString(c, Face::Label, 14, 414, 55, "Attribute Points", caption);
+    Slot(c, 572, 53, 36, 22);
+    static const char* names[8] = {"Strength",     "Dexterity", "Endurance",  "Speed",
+                                   "Intelligence", "Wisdom",    "Perception", "Concentration"};
+    for (int i = 0; i < 8; ++i) {
+      const float y = 78.0f + 24 * i;
+      Button(c, 431, y + 2, 15, 20, "", false);
+      Button(c, 448, y + 2, 15, 20, "", false);
+      c.FillRect(434, y + 11, 9, 2, label);  // minus
+      c.FillRect(451, y + 11, 9, 2, label);  // plus
+      c.FillRect(454.5f, y + 7.5f, 2, 9, label);
+      Slot(c, 470, y + 1, 31, 22);
+      DrawString(c, Face::Text, 11, 503, y + 5, names[i], label);
+    }
+    // The two skill lists: known skills on the left, all skills on the right, each with
+    // its scroll arrows between them.
+    DrawCentred(c, Face::Label, 14, 112, 183, "Known Skills", head);
+    DrawCentred(c, Face::Label, 14, 309, 183, "All Skills", head);
+    Slot(c, 24, 203, 168, 146);
+    Slot(c, 233, 203, 154, 146);
+    auto arrow = [&](float x, float y, float w, float h, bool up) {
+      Button(c, x, y, w, h, "", false);
+      const float cx = x + w / 2, cy = y + h / 2;
+      if (up)
+        c.FillPoly({{cx, cy - 3.5f}, {cx - 4.5f, cy + 3}, {cx + 4.5f, cy + 3}}, label);
+      else
+        c.FillPoly({{cx, cy + 3.5f}, {cx - 4.5f, cy - 3}, {cx + 4.5f, cy - 3}}, label);
+    };
+    arrow(193, 206, 15, 15, true);
+    arrow(193, 329, 15, 15, false);
+    arrow(217, 206, 15, 15, true);
+    arrow(217, 329, 15, 15, false);
+    // The skill points left, and Done with its green arrow.
+    DrawCentred(c, Face::Label, 14, 452, 295, "Skill Points", caption);
+    Slot(c, 432, 318, 50, 22);
+    Button(c, 550, 301, 60, 38, "", false);
+    DrawCentred(c, Face::Label, 16, 580, 303, "Done", C(255, 236, 160));
+    c.FillRect(566, 328, 18, 5, C(90, 220, 90));
+    c.FillPoly({{582, 323}, {592, 330.5f}, {582, 338}}, C(90, 220, 90));
+    // The box of the hover help, and the heading under it, where nothing is written.
+    Slot(c, 24, 356, 592, 70);
+    DrawCentred(c, Face::Stat, 22, 320, 440, "Create Your Character", C(250, 226, 150));
     return c;
   });
+  // Drawn over the panel at (106, 136), after the skill lists: only the gilt top edges of
+  // the two list slots, above their first rows, so that no row is struck through.
   r.Add("ChEd_Top.png", [](const Asset&) {
     Canvas c(500, 250);
-    c.Line(0, 1, 500, 1, 2, C(200, 170, 90, 200));
-    c.Line(0, 248, 500, 248, 2, C(200, 170, 90, 200));
+    const Col gilt = C(200, 170, 90, 200);
+    c.FillRect(0, 126, 166, 2, gilt);    // known skills, panel x 26..191
+    c.FillRect(207, 126, 154, 2, gilt);  // all skills, panel x 233..386
     return c;
   });
+  // Behind each known skill from panel x 27, ending before the scroll arrows at 192.
   r.Add("ChEd_Skill_Plq.png", [](const Asset&) {
-    Canvas c(200, 14);
-    c.FillRectV(0, 1, 200, 12, C(90, 70, 30, 180), C(60, 46, 20, 180));
+    Canvas c(164, 14);
+    c.FillRectV(0, 1, 164, 12, C(90, 70, 30, 180), C(60, 46, 20, 180));
     return c;
   });
+  // The editor's help page, drawn over the whole screen before the editor writes its
+  // lists, numbers and name: its words keep to the margins around the panel (80..720 x
+  // 60..540) and above the hint line at y 570.
   r.Add("ChEd_Help.png", [](const Asset&) {
     Canvas c(800, 600);
     c.Clear(C(0, 0, 0, 170));
-    DrawCentred(c, Face::Label, 28, 400, 60, "Making a character", C(250, 226, 150));
-    DrawWrapped(c, Face::Text, 15, 120, 120, 560,
-                "Choose an origin, an axiom and a class. | Roll the dice for your attributes, then "
-                "spend your points. | Learn skills with your skill points: each class begins with "
-                "its own. | Pick a portrait and a name, and set out.",
-                C(240, 230, 210), 1.6f);
+    const Col text = C(240, 230, 210);
+    DrawCentred(c, Face::Label, 24, 400, 2, "Making a character", C(250, 226, 150));
+    DrawCentred(c, Face::Text, 13, 400, 36,
+                "Point at any part of the panel to read about it in the box under the skill lists.",
+                text);
+    static const char* steps[2][3] = {
+        {"1. Click an Origin, an Axiom and a Class.", "2. Click the dice to roll the attributes again.",
+         "3. Spend the Attribute Points with the - and + buttons."},
+        {"4. Click a skill to learn or raise it; right-click takes it back.",
+         "5. Type a name; NEXT shows the next portrait.", "6. Click Done to set out."}};
+    for (int side = 0; side < 2; ++side) {
+      float y = 90;
+      for (const char* step : steps[side])
+        y = DrawWrapped(c, Face::Text, 11, side ? 725.0f : 5.0f, y, 71, step, text, 1.45f) + 10;
+    }
+    DrawCentred(c, Face::Text, 13, 400, 546,
+                "F1 to F5 start at once with a pre-made character. F12 hides this page.", text);
     return c;
   });
   r.Add("GLW_Dice.png", [](const Asset&) {

@@ -484,11 +484,19 @@ void AddUiArt(ImageRegistry& r) {
   r.Add("saveload.png", [](const Asset&) { return SaveLoad(); });
   r.Add("mainmenu.png", [](const Asset&) { return MainMenu(); });
   r.Add("gembar.png", [](const Asset&) {
+    // Frame 0 marks the chosen row, frame 1 the row under the pointer; both let the
+    // row's name on the panel show through, the gem standing right of it.
     Canvas c(180, 21);
     for (int i = 0; i < 2; ++i) {
-      c.FillRectV(i * 90.0f + 2, 3, 86, 15, i ? C(120, 100, 40, 160) : C(60, 120, 200, 200),
-                  i ? C(80, 60, 20, 160) : C(30, 60, 120, 200));
-      c.Ball(i * 90.0f + 8, 10, 4, 4, i ? C(240, 220, 120) : C(140, 220, 255), 0.6f);
+      const float x = i * 90.0f;
+      const Col fill = i ? C(230, 200, 90, 60) : C(40, 110, 255, 120);
+      const Col edge = i ? C(240, 220, 120, 200) : C(140, 200, 255, 230);
+      c.FillRect(x + 2, 1, 84, 17, fill);
+      c.FillRect(x + 2, 1, 84, 1, edge);
+      c.FillRect(x + 2, 17, 84, 1, edge);
+      c.FillRect(x + 2, 1, 1, 17, edge);
+      c.FillRect(x + 85, 1, 1, 17, edge);
+      c.Ball(x + 87, 9.5f, 3, 3, i ? C(240, 220, 120) : C(140, 220, 255), 0.6f);
     }
     return c;
   });
