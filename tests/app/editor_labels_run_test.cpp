@@ -30,7 +30,7 @@ constexpr int kAllSkillsX = 400, kKnownX = 180;
 
 struct TClicks {
   std::ostringstream s;
-  int f = 305;
+  int f = 465;
   void Click(int x, int y) {
     s << qtest::Click_Lines(f, x, y);
     f += 4;
@@ -47,7 +47,7 @@ struct TClicks {
 std::string Script() {
   TClicks c;
   c.s << qtest::Click_Lines(1, 165, 400) << "150 key 27\n151 keyup 27\n152 move 400 385\n"
-      << qtest::Click_Lines(165, 10, 380) << "300 move 760 560\n303 shot panel\n";
+      << qtest::Click_Lines(165, 10, 380) << "455 move 760 560\n462 shot panel\n";
   c.Click(kOriginX, Row_Y(3));
   c.Click(kAxiomX, Row_Y(2));
   c.s << c.f + 1 << " shot hover\n";
@@ -77,7 +77,7 @@ std::string Script() {
   return c.s.str();
 }
 
-constexpr int kFrames = 760;
+constexpr int kFrames = 900;
 
 bool Warm_Light(uint32_t p) {  // the panel's painted labels, not the editor's white or green
   const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
