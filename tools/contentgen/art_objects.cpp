@@ -3,10 +3,13 @@
 // portcullis, plants, needle brush...); the rest fill out a village, a forest and
 // a dungeon. Ground point of a cell: (26, h - 13) for a cell of height h.
 #include <cmath>
+#include <deque>
+#include <string>
 #include <map>
 
 #include "iso.h"
 #include "objects.h"
+#include "tools/mapc/wall_pieces.h"
 
 namespace cg {
 
@@ -178,6 +181,114 @@ void Portcullis(Canvas& c, float gx, float gy, int dir, bool raised) {
   }
   IsoBox(c, gx, gy - len / 4 * 0 - h - 6, dir < 0 ? 14 : 3, dir < 0 ? 3 : 14, 5, C(110, 106, 100),
          0.15f);
+}
+
+// ---------- joined wall pieces (tools/mapc/wall_pieces.h) ----------
+struct WallLook {
+  Col body, top;
+  float h;
+};
+
+WallLook Look(int material) {
+  switch (material) {
+    case walls::MAT_WOOD:
+      return {C(214, 198, 164), C(92, 62, 36), 44};
+    case walls::MAT_STONE:
+      return {C(150, 144, 132), C(170, 164, 152), 48};
+    case walls::MAT_CITADEL:
+      return {C(98, 94, 90), C(112, 108, 102), 54};
+    default:
+      return {C(208, 206, 216), C(196, 160, 80), 54};
+  }
+}
+
+// The colour of a wall face at height `up` above the ground and `along` pixels
+// across the screen. Courses, beams and joints repeat every 13 px across, half a
+// cell, so the pattern runs on unbroken from one cell into the next.
+Col WallFace(int material, Col face, float along, float up, float h) {
+  const float u = along + 1000.0f;  // keep the remainders positive
+  switch (material) {
+    case walls::MAT_WOOD: {
+      const Col beam = Lit(C(84, 56, 32), face.r / 214.0f);
+      if (up < 3 || up > h - 3 || std::fabs(up - h * 0.5f) < 1.5f) return beam;
+      if (std::fmod(u, 13.0f) < 2.0f) return beam;
+      // Braces in the lower half between the posts.
+      const float k = std::fmod(u, 13.0f) - 2, t = (up - 3) / (h * 0.5f - 4.5f);
+      if (up < h * 0.5f && std::fabs(k - t * 11) < 1.2f) return beam;
+      return Lit(face, 0.96f + 0.08f * float(Lattice(int(u), int(up), 3)));
+    }
+    case walls::MAT_STONE: {
+      const int course = int(up / 8);
+      const float off = (course % 2) ? 6.5f : 0.0f;
+      if (std::fmod(up, 8.0f) < 1.0f || std::fmod(u + off, 13.0f) < 1.0f)
+        return Lit(face, 0.68f);
+      return Lit(face, 0.9f + 0.2f * float(Lattice(int(u / 13 + course * 7), course, 11)) +
+                           0.05f * float(Lattice(int(u), int(up), 5)));
+    }
+    case walls::MAT_CITADEL: {
+      const int course = int(up / 12);
+      const float off = (course % 2) ? 6.5f : 0.0f;
+      if (std::fmod(up, 12.0f) < 1.2f || std::fmod(u + off, 13.0f) < 1.2f)
+        return Lit(face, 0.55f);
+      return Lit(face, 0.82f + 0.22f * float(Fbm(u * 0.25, up * 0.25, 17, 3)) +
+                           0.1f * float(Lattice(int(u), int(up), 9)));
+    }
+    default: {
+      if (up > h - 5) return Lit(C(196, 160, 80), face.r / 208.0f);  // gilt band
+      if (up < 3) return Lit(face, 0.8f);
+      if (std::fmod(u, 6.5f) < 0.8f) return Lit(face, 0.86f);  // fluting
+      return Lit(face, 0.97f + 0.06f * float(Fbm(u * 0.4, up * 0.1, 23, 2)));
+    }
+  }
+}
+
+// One box of a wall: half-extent a along "\\", b along "/", height h, its faces
+// painted by WallFace and lit as every box is (left face lit, right face in shade).
+void WallBox(Canvas& c, int material, float cx, float cy, float a, float b, float h) {
+  const WallLook look = Look(material);
+  Pt S{cx + a - b, cy + a / 2 + b / 2}, N{cx - a + b, cy - a / 2 - b / 2};
+  Pt E{cx + a + b, cy + a / 2 - b / 2}, W{cx - a - b, cy - a / 2 + b / 2};
+  auto up = [h](Pt p) { return Pt{p.x, p.y - h}; };
+  auto face = [&](Pt p0, Pt p1, float light) {
+    const Col col = Lit(look.body, light);
+    c.FillPolyFn({p0, p1, up(p1), up(p0)}, [&](float x, float y) {
+      const float t = p1.x != p0.x ? (x - p0.x) / (p1.x - p0.x) : 0;
+      const float ground = p0.y + (p1.y - p0.y) * t;
+      return WallFace(material, col, x, ground - y, h);
+    });
+  };
+  face(W, S, 0.9f);
+  face(S, E, 0.62f);
+  c.FillPoly({up(W), up(S), up(E), up(N)}, Lit(look.top, 1.05f));
+  c.Line(up(W).x, up(W).y, up(S).x, up(S).y, 1, Alpha(Lit(look.top, 1.3f), 170));
+  c.Line(up(S).x, up(S).y, up(E).x, up(E).y, 1, Alpha(Lit(look.top, 1.15f), 150));
+}
+
+void WallPiece(Canvas& c, float x, float y, int material, int shape) {
+  const WallLook look = Look(material);
+  const float t = 3.0f, half = 6.5f, over = 1.5f;
+  const int arms = walls::kShapeArms[std::size_t(shape)];
+  // An arm from the centre to the middle of one edge, a little past both ends so
+  // the arms of two cells overlap where they meet.
+  auto arm = [&](int bit) {
+    if (!(arms & bit)) return;
+    const float sx = (bit == walls::ARM_UR || bit == walls::ARM_DR) ? 1.0f : -1.0f;
+    const float sy = (bit == walls::ARM_DR || bit == walls::ARM_DL) ? 1.0f : -1.0f;
+    const float mx = x + sx * half, my = y + sy * half / 2;
+    const bool slash = bit == walls::ARM_UR || bit == walls::ARM_DL;
+    WallBox(c, material, mx, my, slash ? t : half + over, slash ? half + over : t, look.h);
+  };
+  // Back to front: the arms going up the screen, the centre, the arms coming down.
+  arm(walls::ARM_UL);
+  arm(walls::ARM_UR);
+  if (shape == walls::SHAPE_POST)
+    WallBox(c, material, x, y, 6, 6, look.h + 6);
+  else if (shape == walls::SHAPE_CROSS)
+    WallBox(c, material, x, y, t + 2, t + 2, look.h + 4);  // a pier at the corner
+  else
+    WallBox(c, material, x, y, t, t, look.h);
+  arm(walls::ARM_DL);
+  arm(walls::ARM_DR);
 }
 
 Col Tint(Rng& rng, Col c, float amt = 0.1f) {
@@ -1164,6 +1275,18 @@ std::map<int, Obj> Catalogue() {
       [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, 1, true); });
   add(218, "portcullis raised \\",
       [](Canvas& c, float x, float y, Rng&) { Portcullis(c, x, y, -1, true); });
+  // The joined wall pieces take over their frames (the old single-cell walls among them).
+  static const char* shapes[] = {"pier", "/", "\\", ">", "<", "v", "^", "corner"};
+  for (std::size_t mat = 0; mat < walls::kMaterials.size(); ++mat)
+    for (std::size_t s = 0; s < walls::SHAPE_COUNT; ++s) {
+      static std::deque<std::string> names;  // keeps each name in place
+      names.push_back(std::string(walls::kMaterials[mat].Name) + " wall " + shapes[s]);
+      const char* name = names.back().c_str();
+      m.erase(walls::kMaterials[mat].Piece[s]);
+      add(walls::kMaterials[mat].Piece[s], name, [mat, s](Canvas& c, float x, float y, Rng&) {
+        WallPiece(c, x, y, int(mat), int(s));
+      });
+    }
   return m;
 }
 
@@ -1177,7 +1300,9 @@ Canvas DrawObject(int n, int w, int h) {
   auto it = Objects().find(n);
   Rng rng(uint64_t(n) * 1315423911ull);
   if (it != Objects().end()) it->second.draw(c, 26, float(h - 13), rng);
-  c.InnerOutline(C(20, 16, 12), 0.35f);
+  // Wall pieces meet their neighbours edge to edge: an outline would draw a seam.
+  int material = 0, shape = 0;
+  if (!walls::Piece_Of(n, material, shape)) c.InnerOutline(C(20, 16, 12), 0.35f);
   return c;
 }
 

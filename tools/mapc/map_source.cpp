@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "items/item.h"
+#include "tools/mapc/wall_pieces.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ class TParser {
       Statement(at, word, rest);
     }
     if (!seen_.count("key")) throw TSourceError(int(lines_.size()), "the header has no 'key' line");
+    Join_Walls();
   }
 
  private:
@@ -619,6 +621,49 @@ class TParser {
     const int nc = c + (odd ? dc_odd[dir] : dc_even[dir]), nr = r + dr[dir];
     if (nc < 0 || nc >= MAP_COLUMNS || nr < 0 || nr >= MAP_ROWS) return -1;
     return nc + nr * MAP_COLUMNS;
+  }
+
+  // Every cell painted with a plain wall number becomes the piece of its material that
+  // joins it to the wall cells it shares an edge with (tools/mapc/wall_pieces.h).
+  // Only the picture changes: barrier, tile code and records stay as painted.
+  void Join_Walls() {
+    const std::vector<TMapCell> before = out_.Cells;
+    static const std::array<std::pair<int, int>, 4> kArms = {{{2, walls::ARM_UR},
+                                                              {4, walls::ARM_DR},
+                                                              {6, walls::ARM_DL},
+                                                              {8, walls::ARM_UL}}};
+    // Two wall cells side by side in a row touch only at their points. Where the
+    // closed cell between them (above or below) shows nothing, it takes the wall
+    // too, so a wall drawn one row thick (a fringe round a hall) still runs on.
+    std::vector<int> material_of(MAP_CELLS, -1);
+    for (int tile = 0; tile < MAP_CELLS; ++tile)
+      material_of[std::size_t(tile)] = walls::Material_Of_Plain(before[std::size_t(tile)].Obj);
+    const std::vector<int> painted = material_of;  // fillers do not breed fillers
+    auto plain = [&](int tile) { return tile < 0 ? -1 : painted[std::size_t(tile)]; };
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      const TMapCell& c = before[std::size_t(tile)];
+      if (c.Barrier == 0 || c.Obj != 0 || c.Tile_Code != 0) continue;
+      for (const auto& [a, b] : {std::pair{8, 2}, std::pair{6, 4}}) {
+        const int m = plain(Step(tile, a));
+        if (m >= 0 && m == plain(Step(tile, b))) {
+          material_of[std::size_t(tile)] = m;
+          break;
+        }
+      }
+    }
+    auto wall_at = [&](int tile) {
+      if (tile < 0) return false;
+      return material_of[std::size_t(tile)] >= 0 || walls::Joins_Walls(before[std::size_t(tile)].Obj);
+    };
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      const int material = material_of[std::size_t(tile)];
+      if (material < 0) continue;
+      int arms = 0;
+      for (const auto& [dir, bit] : kArms)
+        if (wall_at(Step(tile, dir))) arms |= bit;
+      out_.Cells[std::size_t(tile)].Obj =
+          walls::kMaterials[std::size_t(material)].Piece[walls::Shape_For(arms)];
+    }
   }
 
   // wall BRUSH C R C R...: a line that nothing walks or sees through. Two cells of a
