@@ -1,6 +1,8 @@
 // Ground tiles, ground and wall decals, water and fire animations, the picking
 // mask and the cell outlines.
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "art.h"
 #include "iso.h"
@@ -73,16 +75,66 @@ Ground GroundFor(int base) {
   return {C(40, 86, 128), 11, 0.1f};
 }
 
+Canvas GroundTile(int base);
+
+// Mean brightness of the diamond of a ground tile.
+float MeanLight(const Canvas& c) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 52; ++x) {
+      if (!InDiamond(x, y)) continue;
+      const Col p = c.Get(x, y);
+      sum += 0.3 * p.r + 0.59 * p.g + 0.11 * p.b;
+      ++n;
+    }
+  return n ? float(sum / n) : 0.0f;
+}
+
+// The variants of one ground differ in detail, not in brightness: each is brought to
+// the mean brightness of the first frame of its run, so a field of them shows no
+// checkerboard of lighter and darker cells.
+void Level(Canvas& c, int base) {
+  int first = base;
+  const Ground g = GroundFor(base);
+  while (first > 1 && GroundFor(first - 1).kind == g.kind &&
+         Pack(GroundFor(first - 1).base) == Pack(g.base))
+    --first;
+  static std::map<int, float> target;
+  static std::mutex lock;
+  float want = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = target.find(first);
+    if (it != target.end()) want = it->second;
+  }
+  if (want == 0) {
+    want = first == base ? MeanLight(c) : MeanLight(GroundTile(first));
+    std::lock_guard<std::mutex> hold(lock);
+    target[first] = want;
+  }
+  const float have = MeanLight(c);
+  if (have <= 0) return;
+  const float f = want / have;
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 52; ++x) {
+      if (!InDiamond(x, y)) continue;
+      Col p = c.Get(x, y);
+      p.r = std::min(255.0f, p.r * f);
+      p.g = std::min(255.0f, p.g * f);
+      p.b = std::min(255.0f, p.b * f);
+      c.Set(x, y, p);
+    }
+}
+
 Canvas GroundTile(int base) {
   Ground g = GroundFor(base);
   uint32_t seed = uint32_t(base) * 7919u;
-  int variant = base;
+  const uint32_t detail = seed;
   if (g.kind == 11) {
     // Deeper water is darker: 125 shallow at the shore, 148 deepest.
     float depth = (base - 125) / 23.0f;
     g.base = Mix(C(70, 120, 140), C(18, 44, 82), depth);
-  } else {
-    g.base = Lit(g.base, 0.92f + 0.16f * float(Lattice(variant, 3, 77)));
   }
   Canvas c(52, 26);
   auto height = [&](float u, float v, Col& col) -> float {
@@ -92,17 +144,17 @@ Canvas GroundTile(int base) {
       case 10: {
         float n = float(TileFbm(u * 4, v * 4, 4, seed, 4));
         col = Lit(g.base, 0.8f + 0.4f * n);
-        if (g.kind == 0 && Lattice(int(u * 40), int(v * 40), seed) > 0.97)
+        if (g.kind == 0 && Lattice(int(u * 40), int(v * 40), detail) > 0.97)
           col = C(140, 130, 110);  // pebbles
         return n * 2;
       }
       case 1:
       case 13: {
         float n = float(TileFbm(u * 4, v * 4, 4, seed, 4));
-        float blade = float(Lattice(int(u * 52 * 2), int(v * 26 * 2), seed + 5));
+        float blade = float(Lattice(int(u * 52 * 2), int(v * 26 * 2), detail + 5));
         col = Lit(g.base, 0.75f + 0.35f * n + 0.25f * (blade - 0.5f));
         if (g.kind == 1 && blade > 0.985f)
-          col = Lattice(int(u * 9), int(v * 9), seed) > 0.5 ? C(230, 220, 120) : C(220, 220, 230);
+          col = Lattice(int(u * 9), int(v * 9), detail) > 0.5 ? C(230, 220, 120) : C(220, 220, 230);
         if (g.kind == 13)
           col = Mix(col, C(110, 104, 96),
                     float(TileFbm(u * 3, v * 3, 3, seed + 3, 3)) > 0.55f ? 0.6f : 0.0f);
@@ -212,6 +264,7 @@ Canvas GroundTile(int base) {
       float nl = std::sqrt(hx * hx * k * k + hy * hy * k * k + 1);
       c.Set(x, y, Lit(col, Lambert(-hx * k / nl, -hy * k / nl, 1 / nl) / Lambert(0, 0, 1)));
     }
+  if (g.kind != 11) Level(c, base);
   return c;
 }
 
@@ -361,6 +414,28 @@ Canvas BaseDecal(int frame) {
     bones(d % 2 == 1, 2 + d % 3);
   } else if (d == 63) {
     bones(true, 4);
+  } else if (d >= 160 && d <= 171) {
+    // Verges: ragged patches of the neighbouring ground, laid on the cells where two
+    // grounds meet so that their edge wanders instead of stepping along the diamonds.
+    // 160-163 grass, 164-167 trodden earth, 168-171 sand and shingle.
+    const int kind = (d - 160) / 4;
+    const Col tone = kind == 0 ? C(70, 118, 48) : kind == 1 ? C(124, 98, 66) : C(178, 160, 118);
+    const uint32_t seed = uint32_t(d) * 131u;
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 52; ++x) {
+        if (!InDiamond(x, y)) continue;
+        // Patches gather toward the rim, where the other ground lies.
+        const float rim = std::fabs(x + 0.5f - 26) / 26 + std::fabs(y + 0.5f - 13) / 13;
+        const float n = float(Fbm(x * 0.16, y * 0.32, seed, 4));
+        const float cover = n + rim * 0.45f - 0.62f;
+        if (cover <= 0) continue;
+        const float a = std::min(1.0f, cover * 5.0f);
+        const float fine = float(Lattice(x, y, seed + 1));
+        Col p = Lit(tone, 0.82f + 0.3f * fine);
+        if (kind == 0 && fine > 0.9f) p = Lit(tone, 1.25f);       // blades catching light
+        if (kind == 2 && fine > 0.93f) p = C(150, 146, 138);      // shingle
+        c.Set(x, y, Alpha(p, 235 * a));
+      }
   } else {
     // Everything else: small ground details in turn (cracks, leaves, pebbles, puddles, moss, straw,
     // flowers, rubble).
