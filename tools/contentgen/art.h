@@ -51,6 +51,7 @@ bool DrawItemContactSheet(const std::string& stripPath, const std::string& outPa
 // Shared palette of the world.
 namespace pal {
 const Col Ink = C(24, 18, 14);       // outlines
+const float Outline = 0.45f;         // strength of the inner outline of every sprite and icon
 const Col Parch = C(222, 200, 156);  // parchment
 const Col ParchDark = C(170, 140, 96);
 const Col Wood = C(122, 82, 46);

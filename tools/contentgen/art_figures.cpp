@@ -137,7 +137,7 @@ Canvas Render(const Scene& s, const Cam& cam, int w, int h, int want, bool shado
   Canvas res(w, h);
   for (std::size_t i = 0; i < out.Px.size(); ++i)
     if (owner[i] == want) res.Px[i] = out.Px[i];
-  res.InnerOutline(C(18, 12, 10), want == BODY ? 0.55f : 0.45f);
+  res.InnerOutline(pal::Ink, pal::Outline);
   return res;
 }
 
@@ -1086,7 +1086,7 @@ Canvas TreeFigure(int cellW, int cellH, int frame) {
   c.FillEllipse(cx - 3 + sway, ground - 15, 1.6f, 2, dark);  // eyes
   c.FillEllipse(cx + 3 + sway, ground - 15, 1.6f, 2, dark);
   c.FillEllipse(cx + sway, ground - 9, 3, 1.5f, dark);  // mouth
-  c.InnerOutline(C(24, 18, 14), 0.5f);
+  c.InnerOutline(pal::Ink, pal::Outline);
   return c;
 }
 

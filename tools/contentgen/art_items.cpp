@@ -145,7 +145,7 @@ Canvas Icon(int i) {
                      i == 131 || i == 178 || i == 189 || (i >= 197 && i <= 199);
   if (const ItemRow* row = named ? nullptr : ItemRowForIcon(i)) {
     DrawItemRow(c, *row, i);
-    c.InnerOutline(C(16, 12, 10), 0.5f);
+    c.InnerOutline(pal::Ink, pal::Outline);
     return c;
   }
   switch (i) {
@@ -419,7 +419,7 @@ Canvas Icon(int i) {
       }
       break;
   }
-  c.InnerOutline(C(16, 12, 10), 0.5f);
+  c.InnerOutline(pal::Ink, pal::Outline);
   return c;
 }
 

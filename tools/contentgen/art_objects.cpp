@@ -192,13 +192,13 @@ struct WallLook {
 WallLook Look(int material) {
   switch (material) {
     case walls::MAT_WOOD:
-      return {C(214, 198, 164), C(92, 62, 36), 44};
+      return {C(214, 198, 164), pal::WoodDark, 44};
     case walls::MAT_STONE:
-      return {C(150, 144, 132), C(170, 164, 152), 48};
+      return {Lit(pal::Stone, 1.12f), Lit(pal::Stone, 1.25f), 48};
     case walls::MAT_CITADEL:
       return {C(98, 94, 90), C(112, 108, 102), 54};
     default:
-      return {C(208, 206, 216), C(196, 160, 80), 54};
+      return {C(208, 206, 216), pal::Brass, 54};
   }
 }
 
@@ -209,7 +209,7 @@ Col WallFace(int material, Col face, float along, float up, float h) {
   const float u = along + 1000.0f;  // keep the remainders positive
   switch (material) {
     case walls::MAT_WOOD: {
-      const Col beam = Lit(C(84, 56, 32), face.r / 214.0f);
+      const Col beam = Lit(pal::WoodDark, face.r / 214.0f);
       if (up < 3 || up > h - 3 || std::fabs(up - h * 0.5f) < 1.5f) return beam;
       if (std::fmod(u, 13.0f) < 2.0f) return beam;
       // Braces in the lower half between the posts.
@@ -234,7 +234,7 @@ Col WallFace(int material, Col face, float along, float up, float h) {
                            0.1f * float(Lattice(int(u), int(up), 9)));
     }
     default: {
-      if (up > h - 5) return Lit(C(196, 160, 80), face.r / 208.0f);  // gilt band
+      if (up > h - 5) return Lit(pal::Brass, face.r / 208.0f);  // gilt band
       if (up < 3) return Lit(face, 0.8f);
       if (std::fmod(u, 6.5f) < 0.8f) return Lit(face, 0.86f);  // fluting
       return Lit(face, 0.97f + 0.06f * float(Fbm(u * 0.4, up * 0.1, 23, 2)));
@@ -1302,7 +1302,7 @@ Canvas DrawObject(int n, int w, int h) {
   if (it != Objects().end()) it->second.draw(c, 26, float(h - 13), rng);
   // Wall pieces meet their neighbours edge to edge: an outline would draw a seam.
   int material = 0, shape = 0;
-  if (!walls::Piece_Of(n, material, shape)) c.InnerOutline(C(20, 16, 12), 0.35f);
+  if (!walls::Piece_Of(n, material, shape)) c.InnerOutline(pal::Ink, pal::Outline);
   return c;
 }
 
@@ -1459,7 +1459,7 @@ Canvas Tree(int frame) {
       }
       break;
   }
-  c.InnerOutline(C(16, 20, 10), 0.35f);
+  c.InnerOutline(pal::Ink, pal::Outline);
   return c;
 }
 

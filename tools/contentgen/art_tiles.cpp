@@ -424,10 +424,11 @@ Canvas BaseDecal(int frame) {
     for (int y = 0; y < 26; ++y)
       for (int x = 0; x < 52; ++x) {
         if (!InDiamond(x, y)) continue;
-        // Patches gather toward the rim, where the other ground lies.
+        // Loose blobs, thinning toward the points of the diamond so that no cell
+        // outline shows through.
         const float rim = std::fabs(x + 0.5f - 26) / 26 + std::fabs(y + 0.5f - 13) / 13;
-        const float n = float(Fbm(x * 0.16, y * 0.32, seed, 4));
-        const float cover = n + rim * 0.45f - 0.62f;
+        const float n = float(Fbm(x * 0.11, y * 0.22, seed, 4));
+        const float cover = n - 0.5f - std::max(0.0f, rim - 0.8f) * 0.8f;
         if (cover <= 0) continue;
         const float a = std::min(1.0f, cover * 5.0f);
         const float fine = float(Lattice(x, y, seed + 1));

@@ -149,7 +149,7 @@ Canvas MenuBar() {
     Button(c, 0, 0, 40, 33, "", pressed);
     Canvas icon(40, 33);
     MenuIcon(icon, i % 10, pressed ? 1 : 0, pressed ? 1 : 0);
-    icon.InnerOutline(C(20, 16, 12), 0.5f);
+    icon.InnerOutline(pal::Ink, pal::Outline);
     c.Blit(icon, 0, 0);
     f.push_back(c);
   }

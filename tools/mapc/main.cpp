@@ -10,6 +10,8 @@
 //   mapc atlas MAPDIR GFX.pak OUT.png [PICTURE_DIR]
 //                                 every map of MAPDIR side by side with its key and name;
 //                                 with PICTURE_DIR also each overview as KEY.png there
+//   mapc pair BEFORE.png AFTER.png X Y W H OUT.png
+//                                 the same W x H part of two screenshots side by side
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -30,7 +32,8 @@ int Usage() {
                "usage: mapc build SOURCE OUTDIR\n"
                "       mapc dump FILE.map [--tmp|--data]\n"
                "       mapc render MAPDIR KEY GFX.pak OUT.png [SHRINK]\n"
-               "       mapc atlas MAPDIR GFX.pak OUT.png [PICTURE_DIR]\n");
+               "       mapc atlas MAPDIR GFX.pak OUT.png [PICTURE_DIR]\n"
+               "       mapc pair BEFORE.png AFTER.png X Y W H OUT.png\n");
   return 2;
 }
 
@@ -186,6 +189,29 @@ int Atlas(const std::string& dir, const std::string& pak, const std::string& out
   return 0;
 }
 
+// Two pictures of the same place, before and after a change to the art, cut to the
+// same rectangle and set side by side with a dark bar between them.
+int Pair(const std::string& before, const std::string& after, int x, int y, int w, int h,
+         const std::string& out) {
+  plat::PixmapPtr a = plat::LoadPixmap(before), b = plat::LoadPixmap(after);
+  if (!a) return Fail("cannot read " + before);
+  if (!b) return Fail("cannot read " + after);
+  for (const plat::PixmapPtr& p : {a, b})
+    if (x < 0 || y < 0 || w < 1 || h < 1 || x + w > p->Width || y + h > p->Height)
+      return Fail("the rectangle does not lie inside both pictures");
+  constexpr int kBar = 6;
+  plat::PixmapPtr pair = plat::CreatePixmap(2 * w + kBar, h);
+  if (!pair) return Fail("cannot make the picture");
+  std::fill(pair->Pixels.begin(), pair->Pixels.end(), 0xFF202428u);
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px) {
+      pair->WritePixel(px, py, a->ReadPixel(x + px, y + py) | 0xFF000000u);
+      pair->WritePixel(w + kBar + px, py, b->ReadPixel(x + px, y + py) | 0xFF000000u);
+    }
+  if (!plat::SavePixmapPNG(pair, out)) return Fail("cannot write " + out);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +225,10 @@ int main(int argc, char** argv) {
       const int shrink = args.size() == 6 ? std::atoi(args[5].c_str()) : 8;
       if (shrink < 1 || shrink > 64) return Usage();
       return Render(args[1], args[2], args[3], args[4], shrink);
+    }
+    if (args.size() == 8 && args[0] == "pair") {
+      return Pair(args[1], args[2], std::atoi(args[3].c_str()), std::atoi(args[4].c_str()),
+                  std::atoi(args[5].c_str()), std::atoi(args[6].c_str()), args[7]);
     }
     if ((args.size() == 4 || args.size() == 5) && args[0] == "atlas") {
       return Atlas(args[1], args[2], args[3], args.size() == 5 ? args[4] : "");

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Screenshots of the same places from two builds of the game, cut to the same part of
+# the view and set side by side (before on the left, after on the right):
+#
+#   scripts/before_after.sh BEFORE_BUILD AFTER_BUILD OUT_DIR
+#
+# Each build folder needs its program (quendral), its working folder (game/, with the
+# pre-made characters) and mapc. The game runs headless from the fast launch; the
+# developer console puts the player at each place, and developer mode is turned off
+# again before the picture is taken, so the shots show what a player sees.
+set -euo pipefail
+before=$(cd "$1" && pwd)
+after=$(cd "$2" && pwd)
+mkdir -p "$3"
+out=$(cd "$3" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# name | console command | crop x y w h of the 570 x 448 world view
+places=(
+  "aridell|move_player 4071|40 30 400 280"
+  "tavern|move_player 5866|40 10 400 280"
+  "citadel_gate|map goblin_cit_l1|40 100 400 280"
+  "meadow|move_player 17233|40 60 400 280"
+)
+
+# Input script: past the launcher, developer mode on (Right Shift + K + F9), the
+# console (~) with one command, developer mode off, then the picture.
+script() {
+  local name=$1 command=$2 f=80
+  echo "1 move 165 400"
+  echo "2 down 1"
+  echo "3 up 1"
+  chord() {
+    echo "$f key 0xA1"; echo "$f key 0x4B"; echo "$f key 0x78"
+    echo "$((f + 1)) keyup 0xA1"; echo "$((f + 1)) keyup 0x4B"; echo "$((f + 1)) keyup 0x78"
+    f=$((f + 5))
+  }
+  chord
+  echo "$f key 192"; echo "$((f + 1)) keyup 192"; f=$((f + 4))
+  local i ch
+  for ((i = 0; i < ${#command}; i++)); do
+    ch=${command:i:1}
+    [[ $ch == " " ]] && ch=32
+    echo "$f char $ch"; f=$((f + 1))
+  done
+  echo "$f char 13"; f=$((f + 4))
+  chord
+  f=$((f + 30))
+  echo "$f move 700 520"
+  echo "$((f + 10)) shot $name"
+  echo "# frames $((f + 12))"
+}
+
+shoot() {
+  local build=$1 tag=$2 name=$3 command=$4
+  script "$name" "$command" > "$work/$name.txt"
+  local frames
+  frames=$(sed -n 's/^# frames //p' "$work/$name.txt")
+  mkdir -p "$work/home-$tag-$name" "$work/$tag"
+  (cd "$build/game" &&
+    QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_FASTLAUNCH=1 QUENDRAL_CLOCK=16 \
+    QUENDRAL_SEED=1 QUENDRAL_FRAMES="$frames" QUENDRAL_INPUT="$work/$name.txt" \
+    QUENDRAL_HOME="$work/home-$tag-$name" QUENDRAL_SHOTS="$work/$tag" \
+    ASAN_OPTIONS=detect_leaks=0 "$build/quendral" > /dev/null 2>&1)
+}
+
+for place in "${places[@]}"; do
+  IFS='|' read -r name command crop <<< "$place"
+  shoot "$before" before "$name" "$command"
+  shoot "$after" after "$name" "$command"
+  # shellcheck disable=SC2086
+  "$after/tools/mapc/mapc" pair "$work/before/$name.png" "$work/after/$name.png" $crop \
+    "$out/$name.png"
+  echo "$out/$name.png"
+done
