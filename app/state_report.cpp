@@ -6,6 +6,7 @@
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "platform/harness.h"
+#include "platform/input.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "world/mapfile.h"
@@ -15,6 +16,7 @@ std::string State_Report() {
   std::ostringstream out;
   out << "frame: " << plat::Harness_FrameCount() << "\n";
   out << "menu_depth: " << Menu_Depth << " " << Menu_Depth_Max << "\n";
+  out << "pointer: " << plat::MouseX() << " " << plat::MouseY() << "\n";
   if (!Player || Map_Filename.empty()) {
     out << "map: \n";
     return out.str();

@@ -41,8 +41,20 @@ bool OpenWindow(int w, int h, int depth, int hz) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   Uint32 wflags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   wflags |= depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
-  g_Surface.Window = SDL_CreateWindow(g_Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, w, h, wflags);
+  int wx = SDL_WINDOWPOS_CENTERED, wy = SDL_WINDOWPOS_CENTERED, ww = w, wh = h;
+  SDL_Rect desk{};
+  if (depth != 0 && SDL_GetDisplayBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0) {
+    // Guard: full screen is only a request to the window manager; with none (a bare
+    // X server, a kiosk) nobody grants it and the window stayed 800 x 600 in the
+    // middle of the screen while SDL reported the desktop's size, so the letterboxed
+    // frame was cropped. Made at the display's own place and size, the window fills
+    // the screen whether or not the request is granted.
+    wx = desk.x;
+    wy = desk.y;
+    ww = desk.w;
+    wh = desk.h;
+  }
+  g_Surface.Window = SDL_CreateWindow(g_Title.c_str(), wx, wy, ww, wh, wflags);
   if (!g_Surface.Window) return false;
   g_Surface.VSync = depth != 0 && hz != 0;
   Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |

@@ -18,7 +18,7 @@ namespace plat {
 
 namespace {
 
-enum class TVerb { Move, Down, Up, Wheel, Key, KeyUp, Char, Shot, State, Quit };
+enum class TVerb { Move, Down, Up, Wheel, Key, KeyUp, Char, Shot, State, Quit, Devices };
 
 struct TScriptEvent {
   int Frame = 0;
@@ -181,6 +181,10 @@ bool ParseLine(const std::string& raw, TScriptEvent& ev, bool& empty, std::strin
     ev.Verb = TVerb::Quit;
     return want(0);
   }
+  if (verb == "devices") {
+    ev.Verb = TVerb::Devices;
+    return want(0);
+  }
   why = "unknown event '" + verb + "'";
   return false;
 }
@@ -210,6 +214,9 @@ void ApplyEvent(const TScriptEvent& ev) {
       break;
     case TVerb::Quit:
       InjectQuit();
+      break;
+    case TVerb::Devices:
+      UseDeviceInput(true);
       break;
     case TVerb::Shot:
     case TVerb::State:

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev libpng-dev libfreetype-dev
       libogg-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-dejavu-core fonts-freefont-ttf fonts-klaudia-berenika)
+      fonts-dejavu-core fonts-freefont-ttf fonts-klaudia-berenika
+      xvfb xdotool x11-apps)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,6 +10,7 @@
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "platform/harness.h"
+#include "platform/input.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "world/mapfile.h"
@@ -36,14 +37,15 @@ class StateReportTest : public ::testing::Test {
     Reset_Messages();
     Map_Filename.clear();
     Menu_Depth = Menu_Depth_Max = 0;
+    plat::ResetInput();
   }
   void TearDown() override { SetUp(); }
 };
 
 TEST_F(StateReportTest, WithoutAGameOnlyTheFrameAndAnEmptyMap) {
-  EXPECT_EQ(State_Report(), "frame: 0\nmenu_depth: 0 0\nmap: \n");
+  EXPECT_EQ(State_Report(), "frame: 0\nmenu_depth: 0 0\npointer: 0 0\nmap: \n");
   Player = TEntity::New();  // a player but no map yet
-  EXPECT_EQ(State_Report(), "frame: 0\nmenu_depth: 0 0\nmap: \n");
+  EXPECT_EQ(State_Report(), "frame: 0\nmenu_depth: 0 0\npointer: 0 0\nmap: \n");
 }
 
 TEST_F(StateReportTest, EveryKeyInItsOrder) {
@@ -91,6 +93,7 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
 
   const std::vector<std::string> want = {"frame: 0",
                                          "menu_depth: 0 0",
+                                         "pointer: 0 0",
                                          "map: 35",
                                          "map_name: Test Field",
                                          "player_cell: 3512",
