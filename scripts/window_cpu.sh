@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# What a still game window costs the machine without a GPU: the release build on Xvfb
+# (Mesa's software OpenGL), fast launch, the player standing still, windowed and full
+# screen. Each mode runs twice, for 120 and for 720 frames; the difference of the two
+# runs' CPU time (user + system, the whole process) over the 600 frames between them
+# leaves start-up out. Prints CPU seconds per frame and the cores that costs at 60 frames
+# a second.
+#   scripts/window_cpu.sh [BUILD_DIR]     (default build-release, built when missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-release}
+if [ ! -x "$build/quendral" ] || [ ! -f "$build/game/gfx.pak" ]; then
+  bash scripts/deps.sh
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUENDRAL_TESTS=OFF -DQUENDRAL_BENCH=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc)"
+fi
+build=$(cd "$build" && pwd)
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A server of our own on a display number it picks itself.
+exec 3> "$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
+
+# Past the launcher by its launch area, then nothing: the player stands still.
+printf '1 move 165 400\n2 down 1\n3 up 1\n' > "$scratch/run.txt"
+
+# CPU seconds of one run of N frames in the given screen mode (1 full, 2 windowed).
+cpu_of_run() {
+  local screen=$1 frames=$2 home="$scratch/home$1"
+  mkdir -p "$home/Quendral Book 1 Saved Games"
+  printf 'Renderer\r\n2\r\nBitDepth\r\n32\r\nScreen\r\n%s\r\nRefreshHz\r\n60\r\n' "$screen" \
+    > "$home/Quendral Book 1 Saved Games/quendral.cfg"
+  local TIMEFORMAT='%U %S'
+  local t
+  t=$( { time (cd "$build/game" && env -u QUENDRAL_VIDEO SDL_VIDEODRIVER=x11 \
+        QUENDRAL_FASTLAUNCH=1 QUENDRAL_AUDIO=null QUENDRAL_SEED=1 QUENDRAL_HOME="$home" \
+        QUENDRAL_INPUT="$scratch/run.txt" QUENDRAL_FRAMES="$frames" \
+        "$build/quendral" >/dev/null 2>&1) ; } 2>&1 )
+  echo "$t" | awk '{print $1 + $2}'
+}
+
+printf '%-12s %14s %14s\n' mode "CPU s/frame" "cores at 60 Hz"
+for mode in windowed full; do
+  screen=2
+  [ $mode = full ] && screen=1
+  short=$(cpu_of_run $screen 120)
+  long=$(cpu_of_run $screen 720)
+  awk -v m=$mode -v a="$short" -v b="$long" \
+    'BEGIN { f = (b - a) / 600; printf "%-12s %14.5f %14.3f\n", m, f, f * 60 }'
+done
