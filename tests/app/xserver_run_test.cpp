@@ -141,6 +141,12 @@ int MaskShift(uint32_t m) {
   return s;
 }
 
+uint16_t Be16(const unsigned char* p) {
+  return uint16_t(p[0] << 8 | p[1]);
+}
+
+// xwd takes the visual of the window it finds under the root's pixels: TrueColor, or
+// DirectColor with its colour ramps in the file; pixels of 24 or 32 bits, rows padded.
 bool ReadXwd(const std::string& path, TGrab& g, std::string& why) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -148,27 +154,35 @@ bool ReadXwd(const std::string& path, TGrab& g, std::string& why) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const uint32_t headerSize = Be32(b), version = Be32(b + 4), format = Be32(b + 8);
   const uint32_t w = Be32(b + 16), h = Be32(b + 20), byteOrder = Be32(b + 28);
-  const uint32_t bpp = Be32(b + 44), stride = Be32(b + 48);
+  const uint32_t bpp = Be32(b + 44), stride = Be32(b + 48), visualClass = Be32(b + 52);
   const uint32_t rm = Be32(b + 56), gm = Be32(b + 60), bm = Be32(b + 64), ncolors = Be32(b + 76);
-  if (version != 7 || format != 2 || bpp != 32 || w == 0 || h == 0 || w > 8192 || h > 8192) {
-    why = "not a 32-bit ZPixmap XWD, header:";
+  const uint32_t step = bpp / 8;
+  if (version != 7 || format != 2 || (bpp != 24 && bpp != 32) || w == 0 || h == 0 || w > 8192 ||
+      h > 8192 || stride < w * step || headerSize < 100 || ncolors > 65536) {
+    why = "not a 24- or 32-bit ZPixmap XWD, header:";
     for (int i = 0; i < 25; ++i) why += " " + std::to_string(Be32(b + 4 * i));
     return false;
   }
-  const std::size_t start = std::size_t(headerSize) + std::size_t(ncolors) * 12;
-  if (stride < w * 4 || bytes.size() < start + std::size_t(stride) * h)
-    return why = "truncated", false;
+  const std::size_t map = headerSize, start = map + std::size_t(ncolors) * 12;
+  if (bytes.size() < start + std::size_t(stride) * h) return why = "truncated", false;
+  // DirectColor: each channel's value indexes that channel's ramp in the colour map.
+  const bool ramps = visualClass == 5 && ncolors >= 256;
+  auto ramp = [&](uint32_t v, int channel) -> uint32_t {
+    if (!ramps || v >= ncolors) return v;
+    return Be16(b + map + std::size_t(v) * 12 + 4 + 2 * channel) >> 8;
+  };
   g.W = int(w);
   g.H = int(h);
   g.Px.resize(std::size_t(w) * h);
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) {
-      const unsigned char* p = b + start + std::size_t(y) * stride + x * 4;
-      const uint32_t v = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 |
-                                              uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
-                                        : Be32(p);
-      const uint32_t r = (v & rm) >> MaskShift(rm), gg = (v & gm) >> MaskShift(gm),
-                     bb = (v & bm) >> MaskShift(bm);
+      const unsigned char* p = b + start + std::size_t(y) * stride + x * step;
+      uint32_t v = 0;
+      for (uint32_t k = 0; k < step; ++k)
+        v |= uint32_t(p[byteOrder == 0 ? k : step - 1 - k]) << (8 * k);
+      const uint32_t r = ramp((v & rm) >> MaskShift(rm), 0),
+                     gg = ramp((v & gm) >> MaskShift(gm), 1),
+                     bb = ramp((v & bm) >> MaskShift(bm), 2);
       g.Px[std::size_t(y) * w + x] = r << 16 | gg << 8 | bb;
     }
   return true;
