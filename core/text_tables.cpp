@@ -87,7 +87,8 @@ const TQuestEntry Quest_Entries[] = {
     {29, 5000, "Retrieve a Goblin Key from a giant named Omar in the Timberland Plains area.",
      "Larrus's note says the giant took it from a goblin war-party and keeps it as a trophy."},
     {45, 500, "You have offered to kill all of the Fungal Sludges in the Marshes of Boradan area",
-     "for Captain Morgan of Darkford; eight of them creep between the ford and the old ferry."},
+     "for Captain Morgan of Darkford; eight of them creep through the marshes, from the ford "
+     "down past the old ferry."},
     {47, 1500,
      "A shadey character in Lonely Spirits Tavern in Blackwater has offered to pay you 500 gold "
      "to kill Lilith",

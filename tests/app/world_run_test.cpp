@@ -76,7 +76,7 @@ TEST(WorldRun, WakeAtTheCairnAndOpenTheKitChest) {
 
   // The chest holds the map's five things and the fighter's kit in items 5 and 6.
   const std::string chest = qtest::ReadTextFile(out / "chest.txt");
-  EXPECT_NE(chest.find("log: 3 You see a weathered chest.\n"), std::string::npos) << chest;
+  EXPECT_NE(chest.find("log: 3 You see a warden's coffer.\n"), std::string::npos) << chest;
   for (const char* item : {"0 Journal Entry", "1 Healing Elixir I", "2 Torch", "3 Torch", "4 Bread",
                            "5 Iron Short Sword"}) {
     EXPECT_NE(chest.find(std::string("object_item: 17332 ") + item), std::string::npos)

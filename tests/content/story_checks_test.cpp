@@ -305,6 +305,10 @@ struct TSmallWorld {
     a.data.Records.push_back(Record(100, "", {"Gold Goblin Key"}));
     a.data.Records.push_back(Record(101, "", {"Green Goblin Key", "Blue Goblin Key"}));
     a.data.Records.push_back(Record(2788, "quest 56 1", {"Crux of Ages"}));
+    // The rest of what the main arc needs, in one store.
+    a.data.Records.push_back(Record(102, "",
+                                    {"Strange Amulet", "Amulet Passkey 15", "Crypt Key",
+                                     "Gate Key", "Giant Skull", "Hive Queen Stinger"}));
     a.data.Records.push_back(Record(7048, ""));
     a.data.Records.back()->Description = "bs";
     a.data.Cells[7048].Tile_Code = 6;
@@ -372,12 +376,65 @@ TEST_F(StoryTexts, EachGoblinKeyHasOneSource) {
   EXPECT_FALSE(Has(r, "\"Blue Goblin Key\"")) << All(r);
 }
 
+// A person who hands over what the main arc needs may be killed before being asked: a
+// death script of theirs, or another source, must still leave it.
+TEST_F(StoryTexts, ArcItemsOutliveTheirGivers) {
+  TSmallWorld w;
+  // The green key only from Omar's tree.
+  w.maps[0].data.Records[3]->Item[0]->Description = "";
+  TBranch skull = Rec(3, 2, 2, "Skull.", "Key.");
+  skull.QuestNum_Deny = 29;
+  skull.QuestLev_Deny = 9;
+  skull.Script = "remove_item (Giant Skull) ; give_item (Green Goblin Key) ; quest 29 9";
+  w.story.trees[86] = {Rec(0, 0, 2, "", "Hi."), Rec(1, 1, 2, "", "Hi."), skull};
+  // The crypt key only from Leurik's tree; a note that opens quest 29 only from the
+  // Vault Master's.
+  w.maps[0].data.Records[5]->Item[2]->Description = "";
+  TBranch whiskey = Rec(3, 2, 2, "Whiskey.", "Key.");
+  whiskey.Script = "give_item (Crypt Key) ; quest 14 9";
+  w.story.trees[67] = {Rec(0, 0, 2, "", "Hi."), Rec(1, 1, 2, "", "Hi."), whiskey};
+  TBranch deposit = Rec(3, 2, 2, "Deposit.", "Here.");
+  deposit.Script = "give_item (Bloodstained Note)";
+  w.story.trees[68] = {Rec(0, 0, 2, "", "Hi."), Rec(1, 1, 2, "", "Hi."), deposit};
+  TStoryEntry note;
+  note.NumberLine = "5";
+  note.Number = 5;
+  note.Text = "Four keys.|quest 29 1|";
+  w.story.books.push_back(note);
+  w.journal[29] = "Find Omar.";
+  const cc::TReport broken = w.Run();
+  for (const char* line : {"story: \"Green Goblin Key\": only person 86 hands it over",
+                           "story: \"Crypt Key\": only person 67 hands it over",
+                           "story: \"Bloodstained Note\": only person 68 hands it over"})
+    EXPECT_TRUE(Has(broken, line)) << line << "\n" << All(broken);
+  EXPECT_FALSE(Has(broken, "\"Journal Entry\"")) << All(broken);
+
+  // Death scripts that leave them, and a second source for the note.
+  for (const auto& [id, script] :
+       std::vector<std::pair<int, std::string>>{
+           {86, "cond_not_quest 29 9 ; drop_item (Green Goblin Key) ; quest 29 9"},
+           {67, "cond_not_quest 14 9 ; drop_item (Crypt Key)"}}) {
+    TEntityRecord c;
+    c.ID = id;
+    c.Script = script;
+    w.maps[0].data.Creatures.push_back(c);
+  }
+  w.maps[0].data.Records.push_back(Record(103, "", {"Bloodstained Note"}));
+  const cc::TReport mended = w.Run();
+  EXPECT_EQ(mended.Failures(), 0) << All(mended);
+
+  // Gone altogether.
+  w.maps[0].data.Records[4]->Item[0]->Description = "";
+  EXPECT_TRUE(Has(w.Run(), "story: \"Crux of Ages\": the main arc needs it, but nothing hands"))
+      << All(w.Run());
+}
+
 TEST_F(StoryTexts, EndingsNeedTheirPreconditions) {
   TSmallWorld w;
   w.maps[1].data.Records[0]->Script = "remove_item (Crux of Ages) ; cond_special 7";
   w.maps[0].data.Records[4]->Item[0]->Description = "";
   w.story.trees[89][2].Script = "cond_special 8";
-  w.maps[0].data.Records[6]->Script = "cond_special 6 ; cond_item (Crux of Ages)";
+  w.maps[0].data.Records[7]->Script = "cond_special 6 ; cond_item (Crux of Ages)";
   const cc::TReport r = w.Run();
   EXPECT_TRUE(Has(r, "story: event 7: no map script sets the Crux on the pedestal")) << All(r);
   EXPECT_TRUE(Has(r, "story: the Crux of Ages lies in no store of any map")) << All(r);
@@ -385,7 +442,7 @@ TEST_F(StoryTexts, EndingsNeedTheirPreconditions) {
   EXPECT_TRUE(Has(r, "story: event 6:")) << All(r);
   // The pedestal stands where nothing leads.
   TSmallWorld far;
-  far.maps[0].data.Records[5]->Description = "14";
+  far.maps[0].data.Records[6]->Description = "14";
   EXPECT_TRUE(Has(far.Run(), "story: event 7: nothing leads to map \"bs\"")) << All(far.Run());
 }
 

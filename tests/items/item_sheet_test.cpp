@@ -173,7 +173,12 @@ TEST_F(ItemSheet, EveryRandomDrawHasRowsToFind) {
       EXPECT_EQ(it.Script, "") << it.Description;
     }
     if (it.Group() == IG_SPECIAL) {
-      EXPECT_EQ(it.Rarity, RARITY_UNIQUE) << it.Description;
+      // Quest items other than the crucible stay out of draws with the placeholder grade,
+      // so that they cannot be thrown away from the hand.
+      if (it.Item_Category == IC_QUEST && it.Description != "Ceramic Crucible")
+        EXPECT_EQ(it.Rarity, RARITY_PLACEHOLDER) << it.Description;
+      else
+        EXPECT_EQ(it.Rarity, RARITY_UNIQUE) << it.Description;
     }
   }
   for (int group = IG_WEAPONS; group <= IG_GOODS; ++group)

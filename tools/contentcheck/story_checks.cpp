@@ -22,6 +22,8 @@ struct TSource {
   bool once = false;            // a creature's death or a line that removes itself
   std::set<TState> guards;      // states that stop it (tree deny filters, cond_not_quest)
   std::set<std::string> holds;  // a container's items
+  int speaker = 0;              // the tree's person, for a tree line
+  int creature = 0;             // the creature, for a death script
 };
 
 std::set<TState> Writes(const std::vector<std::string>& tok) {
@@ -43,6 +45,15 @@ bool Hands_Over(const std::vector<std::string>& tok, const std::string& item,
       if (guards) guards->insert(before.begin(), before.end());
       return true;
     }
+  }
+  return false;
+}
+
+// Whether the script gives, drops or renames something into `item`.
+bool Makes(const std::vector<std::string>& tok, const std::string& item) {
+  for (std::size_t i = 0; i + 1 < tok.size(); ++i) {
+    if ((tok[i] == "give_item" || tok[i] == "drop_item") && tok[i + 1] == item) return true;
+    if (tok[i] == "rename_item" && i + 2 < tok.size() && tok[i + 2] == item) return true;
   }
   return false;
 }
@@ -102,6 +113,7 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
     for (const TEntityRecord& c : m.data.Creatures) {
       TSource s(m.path + " creature " + std::to_string(c.ID), c.Script);
       s.once = true;
+      s.creature = c.ID;
       sources.push_back(s);
     }
   }
@@ -111,6 +123,7 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
       TSource s(story.treeDir + std::to_string(id) + ".tre branch " + std::to_string(b.BRANCH_ID),
                 b.Script);
       if (b.QuestNum_Deny > 0) s.guards.insert({b.QuestNum_Deny, b.QuestLev_Deny});
+      s.speaker = id;
       sources.push_back(s);
     }
   for (const auto* texts : {&story.narratives, &story.books})
@@ -177,6 +190,67 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
                       "\"" + key + "\": both " + from[a].where + " and " + from[b].where +
                           " can hand it over in one game");
       }
+  }
+
+  // Every item the main arc cannot go on without. A person who hands one over can be
+  // angered and killed before the player asks: then a death script of theirs has to
+  // leave it, or the world has to hold it somewhere else.
+  {
+    std::vector<std::string> needed = {
+        "Strange Amulet",  "Amulet Passkey 15", "Crypt Key",          "Gate Key",
+        "Gold Goblin Key", "Green Goblin Key",  "Red Goblin Key",     "Blue Goblin Key",
+        "Silver Key",      "Giant Skull",       "Hive Queen Stinger", "Crux of Ages"};
+    // The notes that open quests: an item read as a book whose hidden line gives one.
+    std::map<int, std::string> bookScripts;
+    for (const TStoryEntry& e : story.books)
+      bookScripts[e.Number] = Split_Story_Text(e.Text, "Name").Script;
+    for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
+      if (!Master_Item[r]) continue;
+      const std::vector<std::string> tok = Tokenize_Script(Master_Item[r]->Script);
+      if (tok.size() < 2 || tok[0] != "book") continue;
+      const auto at = bookScripts.find(Script_Number(tok[1]));
+      if (at == bookScripts.end()) continue;
+      for (const auto& [q, v] : Writes(Tokenize_Script(at->second)))
+        if (v == 1 && !journal[q].empty()) {
+          needed.push_back(Master_Item[r]->Description);
+          break;
+        }
+    }
+    // The Dirachnid's husk leaves the Silver Key by the program's own hand.
+    const std::set<std::string> byProgram = {"Silver Key"};
+    for (const std::string& item : needed) {
+      if (byProgram.count(item)) continue;
+      std::set<int> givers;         // persons whose tree hands it over
+      std::set<int> dying;          // creatures whose death leaves it
+      bool elsewhere = false;       // a store or an object's script
+      for (const TSource& s : sources) {
+        if (s.container) {
+          elsewhere |= s.holds.count(item) > 0;
+          continue;
+        }
+        if (!Makes(Tokenize_Script(s.script), item)) continue;
+        if (s.speaker > 0)
+          givers.insert(s.speaker);
+        else if (s.creature > 0)
+          dying.insert(s.creature);
+        else
+          elsewhere = true;
+      }
+      if (givers.empty() && dying.empty() && !elsewhere) {
+        report.Fail(file, 0, "\"" + item + "\": the main arc needs it, but nothing hands it over");
+        continue;
+      }
+      for (int id : givers) {
+        bool other = elsewhere || dying.count(id) > 0;
+        for (int d : dying) other |= d != id;
+        for (int g : givers) other |= g != id;
+        if (!other)
+          report.Fail(file, 0,
+                      "\"" + item + "\": only person " + std::to_string(id) +
+                          " hands it over; killed first, nothing leaves it (a death script "
+                          "or another source is wanted)");
+      }
+    }
   }
 
   // The endings. The stone takes the four keys; the Crux lies in a store; the pedestal and
