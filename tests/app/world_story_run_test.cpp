@@ -221,4 +221,52 @@ TEST(WorldStoryRun, OpeningPassageJournalEntryAndMaddock) {
   EXPECT_EQ(qtest::ReportValue(after, "quest.21"), "1") << after;
 }
 
+// Omar killed before the player has spoken to him: on the world's "43" the developer
+// console takes the player beside him and runs the event that kills every creature of
+// the map. His death leaves the Green Goblin Key where he fell, and quest 29 is done;
+// a click on the pile takes the key.
+TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
+  constexpr int OMAR = 60 + 100 * 150;
+  constexpr int ABOVE = 60 + 100 * 148;  // one step up the screen from him
+  std::ostringstream s;
+  s << qtest::Click_Lines(1, 165, 400, 1)  // past the launcher
+    << "4 move 700 520\n"
+    << Developer_Keys(10) << Console_Lines(14, "map_port 43 ; move_player " + std::to_string(ABOVE))
+    << Developer_Keys(40) << "60 state before\n"
+    << Developer_Keys(62) << Console_Lines(66, "cond_special 20") << Developer_Keys(90)
+    << "110 state killed\n110 shot killed\n";
+  const TPoint pile = Centre(OMAR, ABOVE);
+  s << qtest::Click_Lines(112, pile.X, pile.Y, 2) << "120 move 700 520\n"
+    << "140 state took\n140 shot took\n";
+  qtest::TempDir work, home, out;
+  qtest::Make_World_Folder(work.Path());
+  qtest::WriteTextFile(work / "run.txt", s.str());
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=142 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  auto report = [&](const std::string& name) { return qtest::ReadTextFile(out / (name + ".txt")); };
+
+  const std::string before = report("before");
+  ASSERT_EQ(qtest::ReportValue(before, "map"), "43") << before;
+  EXPECT_EQ(qtest::ReportValue(before, "player_cell"), std::to_string(ABOVE)) << before;
+  EXPECT_NE(before.find("creature: 86 " + std::to_string(OMAR) + " "), std::string::npos)
+      << before;
+  EXPECT_EQ(qtest::ReportValue(before, "quest.29"), "0") << before;
+
+  const std::string killed = report("killed");
+  EXPECT_EQ(killed.find("creature: 86 "), std::string::npos) << "Omar lives on: " << killed;
+  EXPECT_EQ(qtest::ReportValue(killed, "quest.29"), "9") << killed;
+  EXPECT_NE(killed.find(" Green Goblin Key"), std::string::npos) << "no key lies anywhere: " << killed;
+
+  const std::string took = report("took");
+  EXPECT_EQ(qtest::ReportValue(took, "quest.29"), "9") << took;
+  EXPECT_TRUE(Has_Line(took, "log: 3 Green Goblin Key added to inventory.")) << took;
+  EXPECT_EQ(took.find("object_item: " + std::to_string(OMAR)), std::string::npos) << took;
+}
+
 }  // namespace

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <queue>
 #include <set>
 
 #include "../script/script_fixture.h"
+#include "app/main_loop.h"
 #include "creatures/creation.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
@@ -59,7 +61,8 @@ class MainArc : public ScriptTest {
     Player = std::make_shared<TEntity>();
     Player->Alignment = 1;
     Player->Mobility = 1;
-    ASSERT_EQ(Player->Load(qtest::BinaryDir() + "/game/data/fighter", &error), 0) << error;
+    ASSERT_EQ(Player->Load(qtest::BinaryDir() + "/game/data/" + character_, &error), 0) << error;
+    Shape_Character();
     items_ = Carried();
     Ready();
     FastLaunch = 1;
@@ -347,6 +350,20 @@ class MainArc : public ScriptTest {
     ASSERT_NE(it, tree.end()) << id << " offers no \"" << words << "\" now";
     if (!it->Script.empty()) Parse_Script(it->Script, 0, 0, 1);
   }
+  // When `id` is the giver this run kills first: it dies before the player speaks to it,
+  // through the game's own death handling. Whether it was.
+  bool First_Slain(int id) {
+    if (slain_ != id) return false;
+    Ready();
+    Slay(id);
+    return true;
+  }
+  // Takes `name` from the pile a death left on the map in play.
+  void Take_Left(const std::string& name) {
+    const TTInfoPtr pile = Holding(name);
+    ASSERT_TRUE(pile) << "nothing on \"" << Map_Filename << "\" holds " << name;
+    Take(pile->Tile, name);
+  }
   // A creature of the map in play dies as in a fight; its death script runs.
   static void Slay(int id) {
     const EntityPtr e = Find(id);
@@ -381,17 +398,26 @@ class MainArc : public ScriptTest {
     // Aridell: its Wayfarer's Stone; Maddock in his house, Leurik in the chapel yard.
     Wake_Stone(4072, 1);
     Person(51, 3365);
-    Say(51, "I found a note");
-    Quests({{1, 9}, {2, 1}});
+    if (First_Slain(51)) {
+      Quests({{1, 9}, {2, 1}});  // he is found, and his death points to the amulet
+    } else {
+      Say(51, "I found a note");
+      Quests({{1, 9}, {2, 1}});
+    }
     Person(67, 5978);
-    Say(67, "I need the key");
-    Say(67, "I will bring you some whiskey");
-    Quests({{14, 1}});
-    Take(14644, "Bottle of Whiskey");  // the pile at the old watchtower
-    EXPECT_TRUE(Holds(TTInfo::Get(14644), "Antique Sextant"));
-    Say(67, "Here is your whiskey");
-    Quests({{14, 9}});
-    Items({"Crypt Key"}, {"Bottle of Whiskey"});
+    if (First_Slain(67)) {
+      Quests({{14, -1}});
+      Take_Left("Crypt Key");
+    } else {
+      Say(67, "I need the key");
+      Say(67, "I will bring you some whiskey");
+      Quests({{14, 1}});
+      Take(14644, "Bottle of Whiskey");  // the pile at the old watchtower
+      EXPECT_TRUE(Holds(TTInfo::Get(14644), "Antique Sextant"));
+      Say(67, "Here is your whiskey");
+      Quests({{14, 9}});
+      Items({"Crypt Key"}, {"Bottle of Whiskey"});
+    }
 
     // The crypt: the key opens the door; the inner door; the casket.
     ASSERT_EQ(Map_Tile[11655].Barrier, 1);
@@ -408,10 +434,14 @@ class MainArc : public ScriptTest {
 
     // Grimmhold East: the Gatekeeper's key, the gatehouse door, the lever.
     Person(62, 3008);
-    Say(62, "Why is the gate stuck?");
-    Say(62, "Give me the key");
-    Quests({{6, 1}});
-    Items({"Gate Key"});
+    if (First_Slain(62)) {
+      Take_Left("Gate Key");
+    } else {
+      Say(62, "Why is the gate stuck?");
+      Say(62, "Give me the key");
+      Quests({{6, 1}});
+      Items({"Gate Key"});
+    }
     for (int c : {2604, 2704, 2804}) EXPECT_EQ(Map_Tile[c].Barrier, 1) << c;
     Act_On(2410);
     EXPECT_EQ(Map_Tile[2410].Barrier, 0) << "the gatehouse door is still shut";
@@ -427,24 +457,33 @@ class MainArc : public ScriptTest {
     Cross(-4, "34");
     Wake_Stone(1896, 4);
     Person(59, 9060);
-    Say(59, "Maddock said");
-    Quests({{3, 9}, {7, 1}});
+    if (First_Slain(59)) {
+      // Her death settles the Order's contract and closes her own quests.
+      Quests({{47, 2}, {7, -1}, {3, -1}});
+    } else {
+      Say(59, "I was told");
+      Quests({{3, 9}, {7, 1}});
+    }
 
     // "43": the Hive Queen's stinger.
     Cross(-1, "43");
     Wake_Stone(1814, 7);
-    Person(13, 9650);
-    Slay(13);
-    const TTInfoPtr stinger = Holding("Hive Queen Stinger");
-    ASSERT_TRUE(stinger) << "the Hive Queen left no stinger";
-    Take(stinger->Tile, "Hive Queen Stinger");
+    if (slain_ != 59) {
+      Person(13, 9650);
+      Slay(13);
+      const TTInfoPtr stinger = Holding("Hive Queen Stinger");
+      ASSERT_TRUE(stinger) << "the Hive Queen left no stinger";
+      Take(stinger->Tile, "Hive Queen Stinger");
+    }
 
     // Back to Lilith: the amulet is read.
     Cross(-3, "34");
-    Say(59, "I have the stinger");
-    Quests({{7, 9}, {8, 1}});
-    Items({"Amulet Passkey 15"}, {"Strange Amulet", "Hive Queen Stinger"});
-    EXPECT_EQ(Sys.Narrative_Exp[70], 1);
+    if (slain_ != 59) {
+      Say(59, "I have the stinger");
+      Quests({{7, 9}, {8, 1}});
+      Items({"Amulet Passkey 15"}, {"Strange Amulet", "Hive Queen Stinger"});
+      EXPECT_EQ(Sys.Narrative_Exp[70], 1);
+    }
 
     // North by road through Bordertown and the Lower City to the Upper City: the Vault
     // Master opens deposit 15; Larrus's note.
@@ -458,10 +497,23 @@ class MainArc : public ScriptTest {
     Cross(-1, "52");
     Cross(-1, "51");
     Person(68, 13050);
-    Say(68, "This amulet is a key");
-    Quests({{8, 9}, {55, 1}});
-    Items({"Gold Goblin Key", "Bloodstained Note"});
-    EXPECT_EQ(Sys.Narrative_Exp[72], 1);
+    if (First_Slain(68)) {
+      // The deposit's key and note lie where he fell; Lilith's errand is over.
+      Quests({{8, 9}, {55, 1}, {7, -1}});
+      Take_Left("Gold Goblin Key");
+      Take_Left("Bloodstained Note");
+    } else if (slain_ == 59) {
+      // Without Lilith the Vault Master reads the amulet himself.
+      Say(68, "Can this amulet open a deposit?");
+      Quests({{8, 9}, {55, 1}});
+      Items({"Gold Goblin Key", "Bloodstained Note", "Amulet Passkey 15"}, {"Strange Amulet"});
+      EXPECT_EQ(Sys.Narrative_Exp[72], 1);
+    } else {
+      Say(68, "This amulet is a key");
+      Quests({{8, 9}, {55, 1}});
+      Items({"Gold Goblin Key", "Bloodstained Note"});
+      EXPECT_EQ(Sys.Narrative_Exp[72], 1);
+    }
     Use("Bloodstained Note");
     Quests({{29, 1}});
     Cross(-3, "52");
@@ -471,19 +523,26 @@ class MainArc : public ScriptTest {
 
     // "43": Omar's skull from Camp Thorndike's trophy chest; Gruzz's prize.
     Travel(7);
-    EXPECT_EQ(Count_ID(13), 0) << "the Hive Queen is back";
+    if (slain_ != 59) EXPECT_EQ(Count_ID(13), 0) << "the Hive Queen is back";
     Person(86, 15060);
-    Say(86, "You have a goblin key");
-    Say(86, "I will bring it");
-    Quests({{49, 1}});
-    Take(12884, "Giant Skull", true);
-    Say(86, "I have brought");
-    Quests({{49, 9}, {29, 9}});
-    Items({"Green Goblin Key"}, {"Giant Skull"});
+    if (First_Slain(86)) {
+      Quests({{29, 9}, {49, -1}});
+      Take_Left("Green Goblin Key");
+    } else {
+      Say(86, "What is that goblin key");
+      Say(86, "I will bring it");
+      Quests({{49, 1}});
+      Take(12884, "Giant Skull", true);
+      Say(86, "I have brought");
+      Quests({{49, 9}, {29, 9}});
+      Items({"Green Goblin Key"}, {"Giant Skull"});
+    }
     Person(61, 2470);
-    Say(61, "Tell me about this prize");
-    Say(61, "I will find it");
-    Quests({{9, 1}});
+    if (!First_Slain(61)) {
+      Say(61, "Is there anything worth finding");
+      Say(61, "I will find it");
+      Quests({{9, 1}});
+    }
 
     // "44" and the Tomb of Lorus: the six sconces, the altar, the urn.
     Cross(-3, "34");
@@ -528,20 +587,40 @@ class MainArc : public ScriptTest {
     // "22": Larrus in the ferryman's hut; "shadowmirk_l1": the pact with Erubor.
     Travel(1);
     Cross(-2, "22");
+    if (slain_ == 83) {
+      // The abbey before the hut: Erubor dies before anyone sent the player to him.
+      Through(7018, "shadowmirk_l1", 18050);
+      EXPECT_EQ(Sys.Narrative_Exp[66], 1);
+      Person(83, 6050);
+      First_Slain(83);
+      Quests({{20, 9}});
+      Take_Left("Blue Goblin Key");
+      Through(18250, "22", 7218);
+    }
     Person(72, 11222);
-    Say(72, "Larrus! Hold on");
-    Quests({{21, 9}, {20, 1}});
-    Say(72, "I will stop him");
-    EXPECT_EQ(Sys.Narrative_Exp[71], 1);
-    EXPECT_EQ(Find(72)->Current_HP, 0);
-    Through(7018, "shadowmirk_l1", 18050);
-    EXPECT_EQ(Sys.Narrative_Exp[66], 1);
-    Person(83, 6050);
-    Say(83, "I have come for the blue key");
-    Say(83, "I accept");
-    Quests({{20, 9}, {70, 2}});
-    Items({"Blue Goblin Key"});
-    Through(18250, "22", 7218);
+    if (First_Slain(72)) {
+      Quests({{21, 9}});
+    } else {
+      Say(72, "Larrus! Hold on");
+      // Erubor already dead: his brother's errand is not given again.
+      if (slain_ == 83)
+        Quests({{21, 9}});
+      else
+        Quests({{21, 9}, {20, 1}});
+      Say(72, "I will stop him");
+      EXPECT_EQ(Sys.Narrative_Exp[71], 1);
+      EXPECT_EQ(Find(72)->Current_HP, 0);
+    }
+    if (slain_ != 83) {
+      Through(7018, "shadowmirk_l1", 18050);
+      EXPECT_EQ(Sys.Narrative_Exp[66], 1);
+      Person(83, 6050);
+      Say(83, "I have come for the blue key");
+      Say(83, "I accept");
+      Quests({{20, 9}, {70, 2}});
+      Items({"Blue Goblin Key"});
+      Through(18250, "22", 7218);
+    }
 
     // "44": the Four-Lock Stone takes the four keys and the slab goes.
     Cross(-4, "35");
@@ -611,10 +690,218 @@ class MainArc : public ScriptTest {
     EXPECT_TRUE(Logged("This portal has become inactive."));
   }
 
+  // Changes the loaded character before the game starts.
+  virtual void Shape_Character() {}
+
   std::unique_ptr<qtest::TScratchGame> game_;
+  std::string character_ = "fighter";  // the pre-made file the game starts with
+  int slain_ = 0;  // the giver killed before the player speaks to it; 0: none
   decltype(TSystem::Quest) quests_{};
   std::multiset<std::string> items_;
 };
+
+// Any person who hands over what the main arc needs, or sends the player on, may be
+// angered and killed before the player speaks to them: the story still reaches its end.
+class MainArcGiverSlain : public MainArc, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainArcGiverSlain, StillReachesTheGoodEnding) {
+  slain_ = GetParam();
+  Play_To_The_Crux();
+  Set_The_Crux();
+  Say(89, "What happens now?");
+  Ends_The_Game([&] { Answer(89, "It is over"); }, "", 600, 1000);
+}
+
+// Maddock, Leurik, the Gatekeeper, Lilith, the Vault Master, Omar, Gruzz, Larrus, Erubor.
+INSTANTIATE_TEST_SUITE_P(Givers, MainArcGiverSlain,
+                         ::testing::Values(51, 67, 62, 59, 68, 86, 61, 72, 83));
+
+// Every quest item the arc carries, taken into the hand and dropped on the map: it stays
+// in the hand. Quest items that are not unique refuse the drop; the unique keys and the
+// amulet ask first, and keeping them keeps them.
+TEST_F(MainArc, QuestItemsStayInTheHand) {
+  std::vector<std::string> names = {"Strange Amulet",  "Amulet Passkey 15", "Crypt Key",
+                                    "Gate Key",        "Gold Goblin Key",   "Green Goblin Key",
+                                    "Red Goblin Key",  "Blue Goblin Key",   "Silver Key",
+                                    "Bloodstained Note"};
+  std::vector<std::string> questItems;
+  for (int r = 2; r <= Total_Items; ++r)
+    if (Master_Item[r] && Master_Item[r]->Item_Category == IC_QUEST &&
+        Master_Item[r]->Description != "Ceramic Crucible")
+      questItems.push_back(Master_Item[r]->Description);
+  for (const char* arc : {"Crux of Ages", "Giant Skull", "Hive Larvae"})
+    EXPECT_NE(std::find(questItems.begin(), questItems.end(), arc), questItems.end()) << arc;
+  names.insert(names.end(), questItems.begin(), questItems.end());
+  for (const std::string& name : names) {
+    Held_Item = TItem::Forge_Item(name, 0);
+    ASSERT_TRUE(Held_Item && Held_Item->Description == name) << name;
+    const bool unique = Held_Item->Rarity == RARITY_UNIQUE;
+    EXPECT_EQ(unique, Held_Item->Item_Category != IC_QUEST) << name;
+    // "Yes" to the drop of a quest item; "KEEP" for a unique one.
+    plat::ResetInput();
+    Input(unique ? "1 char k\n" : "1 char y\n", 50);
+    HL_Tile = 0;
+    HL_Entity.reset();
+    Map_Click();
+    ASSERT_TRUE(Held_Item) << name << " left the hand";
+    EXPECT_EQ(Held_Item->Description, name);
+    if (!unique) EXPECT_TRUE(Logged("you are suddenly compelled to hang on to it")) << name;
+    Held_Item.reset();
+  }
+}
+
+// ---- the first road ------------------------------------------------------------------
+
+struct TWalker {
+  const char* file;  // the pre-made character
+  bool weakest;      // remade with the lowest roll the editor allows, no points spent
+};
+
+// A new character of each class walks from the cairn up the road to Aridell's square,
+// through the game's own turns: each step is the walk the mouse starts, the creatures
+// take their turns between, and whatever hostile creature stands next to the player is
+// struck. Every one arrives alive.
+class FirstRoad : public MainArc, public ::testing::WithParamInterface<TWalker> {
+ public:
+  FirstRoad() { character_ = GetParam().file; }
+
+ protected:
+  void Shape_Character() override {
+    if (!GetParam().weakest) return;
+    // Seven, the lowest a die of the editor gives, in every attribute (Intelligence too,
+    // too little to read the class's scroll), and a bare hand.
+    for (int a = 1; a < ATTRIBUTE_SLOTS; ++a) Player->ATTRIBUTE[a] = 7;
+    Player->GROSS_HP = 2 * 7 + 7;
+    Player->GROSS_MP = 2 * 7 + 7;
+    Player_Inventory[76].reset();
+    Player->Update_Stats();
+    Player->Current_HP = Player->MAX_HP;
+  }
+
+  static bool In_Square(int c) {
+    const int x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
+    return x >= 71 && x <= 80 && y >= 42 && y <= 56;
+  }
+  // The cheapest way from the player to the square, the road's cells cheaper than the
+  // heath beside them; cells where a creature stands are gone round.
+  static std::vector<int> Road_Path() {
+    std::vector<int> cost(MAP_CELLS, 1 << 30), from(MAP_CELLS, -1);
+    using TNode = std::pair<int, int>;
+    std::priority_queue<TNode, std::vector<TNode>, std::greater<>> open;
+    cost[Player->Tile] = 0;
+    open.push({0, Player->Tile});
+    int end = -1;
+    while (!open.empty()) {
+      const auto [k, c] = open.top();
+      open.pop();
+      if (k != cost[c]) continue;
+      if (In_Square(c) && Map_Tile[c].Barrier == BARRIER_NONE) {
+        end = c;
+        break;
+      }
+      for (int d = 1; d <= 8; ++d) {
+        const int n = Neighbour_Tile(c, d);
+        if (!Tile_In_Map(n)) continue;
+        const TTile& t = Map_Tile[n];
+        if ((t.Barrier != BARRIER_NONE && t.Barrier != 6) || t.Tile_Code == TC_PORTAL) continue;
+        if (Has(t.Flag, TFLAG_ENTITY)) continue;
+        if (d == 1 && (Corner_Piece(Neighbour_Tile(c, 2)) || Corner_Piece(Neighbour_Tile(c, 8))))
+          continue;
+        if (d == 5 && (Corner_Piece(Neighbour_Tile(c, 4)) || Corner_Piece(Neighbour_Tile(c, 6))))
+          continue;
+        const int step = t.Base >= 21 && t.Base <= 28 ? 1 : 4;
+        if (k + step < cost[n]) {
+          cost[n] = k + step;
+          from[n] = c;
+          open.push({k + step, n});
+        }
+      }
+    }
+    std::vector<int> path;
+    for (int c = end; c != -1 && c != Player->Tile; c = from[c]) path.push_back(c);
+    std::reverse(path.begin(), path.end());
+    return path;
+  }
+  // A creature hostile to the player on a cell next to it.
+  static EntityPtr Foe_Beside() {
+    for (const EntityPtr& e : Entity_List) {
+      if (e->Action == ACTION_DEAD || e->Action == ACTION_INACTIVE || e->Current_HP <= 0)
+        continue;
+      if (e->Alignment != ALIGN_HOSTILE && e->Alignment != ALIGN_ANGERED) continue;
+      for (int d = 1; d <= 8; ++d)
+        if (Neighbour_Tile(Player->Tile, d) == e->Tile) return e;
+    }
+    return nullptr;
+  }
+};
+
+TEST_P(FirstRoad, EveryClassReachesAridellAlive) {
+  // The kit chest: a weapon for a hand that holds none.
+  const TTInfoPtr kit = TTInfo::Get(17332);
+  ASSERT_TRUE(kit);
+  for (int slot : {5, 6}) {
+    const ItemPtr it = kit->Item[slot];
+    if (!it || it->Item_Category != IC_WEAPON || Player_Inventory[76]) continue;
+    Player_Inventory[76] = it;
+    kit->Item[slot] = TItem::New();
+  }
+  Player->Update_Stats();
+  const int hp = Player->Current_HP;
+  ASSERT_GT(hp, 0);
+
+  Input("", 400000);
+  plat::UseVirtualClock(16);
+  Sys.STAGE = STAGE_PLAYER;
+  Player->Action = ACTION_READY;
+  std::vector<int> path = Road_Path();
+  ASSERT_FALSE(path.empty()) << "no way from the cairn to the square";
+  std::size_t next = 0;
+  int lowest = hp, struck = 0, passes = 0;
+  while (!In_Square(Player->Tile)) {
+    ASSERT_GT(Player->Current_HP, 0) << GetParam().file << " died at " << Player->Tile;
+    ASSERT_LT(++passes, 300000) << "stuck at " << Player->Tile;
+    lowest = std::min(lowest, Player->Current_HP);
+    if (Sys.STAGE == STAGE_PLAYER && Player->Action == ACTION_READY && !GUI_Container) {
+      if (const EntityPtr foe = Foe_Beside()) {
+        Player->Attack_INIT(foe);
+        ++struck;
+      } else {
+        while (next < path.size() && path[next] != Player->Tile) ++next;
+        if (next == path.size()) {
+          path = Road_Path();
+          next = 0;
+          ASSERT_FALSE(path.empty()) << "no way on from " << Player->Tile;
+        } else if (next + 1 < path.size() || path[next] == Player->Tile) {
+          const int to = path[next] == Player->Tile ? path.at(next + 1) : path[next];
+          int dir = 0;
+          for (int d = 1; d <= 8; ++d)
+            if (Neighbour_Tile(Player->Tile, d) == to) dir = d;
+          if (dir == 0 || Has(Map_Tile[to].Flag, TFLAG_ENTITY) ||
+              Has(Map_Tile[to].Flag, TFLAG_RESERVED)) {
+            path = Road_Path();  // someone stands in the way
+            next = 0;
+          } else {
+            Player->Travel_Dir = dir;
+            Player->Action = ACTION_WALK;
+          }
+        }
+      }
+    }
+    Main_Loop_Pass();
+  }
+  EXPECT_GT(Player->Current_HP, 0);
+  RecordProperty("lowest_hp", lowest);
+  RecordProperty("blows", struck);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, FirstRoad,
+    ::testing::Values(TWalker{"fighter", false}, TWalker{"rogue", false},
+                      TWalker{"magick", false}, TWalker{"healer", false},
+                      TWalker{"ranger", false}, TWalker{"magick", true}),
+    [](const ::testing::TestParamInfo<TWalker>& info) {
+      return std::string(info.param.file) + (info.param.weakest ? "_weakest" : "");
+    });
 
 TEST_F(MainArc, GoodEnding) {
   Play_To_The_Crux();
