@@ -223,4 +223,50 @@ TEST(ContentCheck, BrokenPremadeIsReported) {
   EXPECT_FALSE(Has(run.Out, "data/fighter")) << run.Out;
 }
 
+// A copy of the shipped world in which Omar and the Vault Master die without leaving
+// what only they hand over, and a sheet whose Crux is unique again: a player who kills
+// either before asking could never finish the story, and a unique Crux dropped from the
+// hand is gone.
+TEST(ContentCheck, BrokenStoryCopyIsReported) {
+  qtest::TempDir tmp;
+  fs::create_directories(tmp / "data");
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data"))
+    fs::copy_file(f.path(), tmp / ("data/" + f.path().filename().string()));
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
+    if (!f.is_directory()) fs::copy_file(f.path(), tmp / f.path().filename().string());
+  for (const auto& [key, script] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"43", " cond_not_quest 29 9 ; drop_item (Green Goblin Key) ; quest 29 9 ; kill_quest 49"},
+           {"51", " cond_not_quest 8 9 ; drop_item (Gold Goblin Key) ; drop_item (Bloodstained "
+                  "Note) ; quest 8 9 ; quest 55 1 ; kill_quest 7 ; cond_not_quest 3 9 ; kill_quest 3"}}) {
+    std::string source =
+        qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/" + key + ".qmap");
+    const auto at = source.find(script);
+    ASSERT_NE(at, std::string::npos) << key << ": the death script is not where it was";
+    source.erase(at, script.size());
+    qtest::WriteTextFile(tmp / (key + ".qmap"), source);
+    const qtest::TRun built = qtest::RunCommand(
+        qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " + key + ".qmap data",
+        tmp.Path());
+    ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+  }
+  std::string sheet =
+      qtest::ReadTextFile(qtest::SourceDir() + "/content/items/master_item_sheet.csv");
+  const std::string crux = "IC_QUEST,\"Crux of Ages\",20,0,8,";
+  ASSERT_NE(sheet.find(crux), std::string::npos);
+  sheet.replace(sheet.find(crux), crux.size(), "IC_QUEST,\"Crux of Ages\",20,0,9,");
+  qtest::WriteTextFile(tmp / "sheet.csv", sheet);
+
+  const qtest::TRun run = Check(tmp.Path(), tmp / "sheet.csv");
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  for (const char* line :
+       {"story: \"Green Goblin Key\": only person 86 hands it over; killed first, nothing leaves it",
+        "story: \"Gold Goblin Key\": only person 68 hands it over",
+        "story: \"Bloodstained Note\": only person 68 hands it over",
+        "\"Crux of Ages\": a quest item (category 25) must not be unique"})
+    EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
+  EXPECT_FALSE(Has(run.Out, "\"Blue Goblin Key\": only")) << run.Out;
+  EXPECT_FALSE(Has(run.Out, "\"Giant Skull\": a quest item")) << run.Out;
+}
+
 }  // namespace

@@ -73,7 +73,9 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
                                            {IC_GOLD, 7},     {IC_NOTE, 40},   {IC_QUEST, 5},
                                            {IC_KEY, 20},     {0, 2}};
   EXPECT_EQ(category, wantCategory);
-  const std::map<int, int> wantGrade = {{1, 104}, {2, 117}, {3, 88}, {4, 27}, {8, 2}, {9, 62}};
+  // Grade 8: the two placeholders and the four quest items other than the crucible, which
+  // stay out of random draws without being unique (a unique item can be dropped for good).
+  const std::map<int, int> wantGrade = {{1, 104}, {2, 117}, {3, 88}, {4, 27}, {8, 6}, {9, 58}};
   EXPECT_EQ(grade, wantGrade);
   EXPECT_EQ(combinable, 61);
   EXPECT_EQ(scripted, 123);

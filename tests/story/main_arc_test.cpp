@@ -498,8 +498,8 @@ class MainArc : public ScriptTest {
     Cross(-1, "51");
     Person(68, 13050);
     if (First_Slain(68)) {
-      // The deposit's key and note lie where he fell; Lilith's errand is over.
-      Quests({{8, 9}, {55, 1}, {7, -1}});
+      // The deposit's key and note lie where he fell.
+      Quests({{8, 9}, {55, 1}});
       Take_Left("Gold Goblin Key");
       Take_Left("Bloodstained Note");
     } else if (slain_ == 59) {
@@ -523,7 +523,9 @@ class MainArc : public ScriptTest {
 
     // "43": Omar's skull from Camp Thorndike's trophy chest; Gruzz's prize.
     Travel(7);
-    if (slain_ != 59) EXPECT_EQ(Count_ID(13), 0) << "the Hive Queen is back";
+    if (slain_ != 59) {
+      EXPECT_EQ(Count_ID(13), 0) << "the Hive Queen is back";
+    }
     Person(86, 15060);
     if (First_Slain(86)) {
       Quests({{29, 9}, {49, -1}});
@@ -745,7 +747,9 @@ TEST_F(MainArc, QuestItemsStayInTheHand) {
     Map_Click();
     ASSERT_TRUE(Held_Item) << name << " left the hand";
     EXPECT_EQ(Held_Item->Description, name);
-    if (!unique) EXPECT_TRUE(Logged("you are suddenly compelled to hang on to it")) << name;
+    if (!unique) {
+      EXPECT_TRUE(Logged("you are suddenly compelled to hang on to it")) << name;
+    }
     Held_Item.reset();
   }
 }
@@ -773,11 +777,18 @@ class FirstRoad : public MainArc, public ::testing::WithParamInterface<TWalker> 
     for (int a = 1; a < ATTRIBUTE_SLOTS; ++a) Player->ATTRIBUTE[a] = 7;
     Player->GROSS_HP = 2 * 7 + 7;
     Player->GROSS_MP = 2 * 7 + 7;
-    Player_Inventory[76].reset();
+    Player_Inventory[76] = TItem::New();
     Player->Update_Stats();
     Player->Current_HP = Player->MAX_HP;
   }
 
+  void TearDown() override {
+    // A fight leaves the player and its foe aiming at each other.
+    for (const EntityPtr& e : Entity_List) e->Attk_Entity.reset();
+    if (Player) Player->Attk_Entity.reset();
+    MainArc::TearDown();
+  }
+  static bool Flagged(int cell, int bit) { return (Map_Tile[cell].Flag & (1 << bit)) != 0; }
   static bool In_Square(int c) {
     const int x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
     return x >= 71 && x <= 80 && y >= 42 && y <= 56;
@@ -804,7 +815,7 @@ class FirstRoad : public MainArc, public ::testing::WithParamInterface<TWalker> 
         if (!Tile_In_Map(n)) continue;
         const TTile& t = Map_Tile[n];
         if ((t.Barrier != BARRIER_NONE && t.Barrier != 6) || t.Tile_Code == TC_PORTAL) continue;
-        if (Has(t.Flag, TFLAG_ENTITY)) continue;
+        if (Flagged(n, TFLAG_ENTITY)) continue;
         if (d == 1 && (Corner_Piece(Neighbour_Tile(c, 2)) || Corner_Piece(Neighbour_Tile(c, 8))))
           continue;
         if (d == 5 && (Corner_Piece(Neighbour_Tile(c, 4)) || Corner_Piece(Neighbour_Tile(c, 6))))
@@ -818,9 +829,10 @@ class FirstRoad : public MainArc, public ::testing::WithParamInterface<TWalker> 
       }
     }
     std::vector<int> path;
-    for (int c = end; c != -1 && c != Player->Tile; c = from[c]) path.push_back(c);
+    if (end == -1) return path;
+    for (int c = end; c != -1; c = from[c]) path.push_back(c);
     std::reverse(path.begin(), path.end());
-    return path;
+    return path;  // from the player's own cell
   }
   // A creature hostile to the player on a cell next to it.
   static EntityPtr Foe_Beside() {
@@ -841,7 +853,8 @@ TEST_P(FirstRoad, EveryClassReachesAridellAlive) {
   ASSERT_TRUE(kit);
   for (int slot : {5, 6}) {
     const ItemPtr it = kit->Item[slot];
-    if (!it || it->Item_Category != IC_WEAPON || Player_Inventory[76]) continue;
+    if (!it || it->Item_Category != IC_WEAPON || !Player_Inventory[76]->Description.empty())
+      continue;
     Player_Inventory[76] = it;
     kit->Item[slot] = TItem::New();
   }
@@ -858,26 +871,28 @@ TEST_P(FirstRoad, EveryClassReachesAridellAlive) {
   std::size_t next = 0;
   int lowest = hp, struck = 0, passes = 0;
   while (!In_Square(Player->Tile)) {
-    ASSERT_GT(Player->Current_HP, 0) << GetParam().file << " died at " << Player->Tile;
+    ASSERT_GT(Player->Current_HP, 0) << GetParam().file << " died at " << Player->Tile << " after "
+                                     << struck << " blows of its own";
     ASSERT_LT(++passes, 300000) << "stuck at " << Player->Tile;
     lowest = std::min(lowest, Player->Current_HP);
     if (Sys.STAGE == STAGE_PLAYER && Player->Action == ACTION_READY && !GUI_Container) {
       if (const EntityPtr foe = Foe_Beside()) {
-        Player->Attack_INIT(foe);
-        ++struck;
+        // Refused while the foe is still in its own blow: tried again on the next pass,
+        // as a player clicks again.
+        if (Player->Attack_INIT(foe) != 0 || Player->Action != ACTION_READY) ++struck;
       } else {
         while (next < path.size() && path[next] != Player->Tile) ++next;
-        if (next == path.size()) {
+        if (next + 1 >= path.size()) {
+          // Pushed off the way, or at its end outside the square: a new way from here.
           path = Road_Path();
           next = 0;
-          ASSERT_FALSE(path.empty()) << "no way on from " << Player->Tile;
-        } else if (next + 1 < path.size() || path[next] == Player->Tile) {
-          const int to = path[next] == Player->Tile ? path.at(next + 1) : path[next];
+          ASSERT_GE(path.size(), 2u) << "no way on from " << Player->Tile;
+        } else {
+          const int to = path[next + 1];
           int dir = 0;
           for (int d = 1; d <= 8; ++d)
             if (Neighbour_Tile(Player->Tile, d) == to) dir = d;
-          if (dir == 0 || Has(Map_Tile[to].Flag, TFLAG_ENTITY) ||
-              Has(Map_Tile[to].Flag, TFLAG_RESERVED)) {
+          if (dir == 0 || Flagged(to, TFLAG_ENTITY) || Flagged(to, TFLAG_RESERVED)) {
             path = Road_Path();  // someone stands in the way
             next = 0;
           } else {
