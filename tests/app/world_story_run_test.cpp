@@ -232,12 +232,13 @@ TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
   s << qtest::Click_Lines(1, 165, 400, 1)  // past the launcher
     << "4 move 700 520\n"
     << Developer_Keys(10) << Console_Lines(14, "map_port 43 ; move_player " + std::to_string(ABOVE))
-    << Developer_Keys(40) << "60 state before\n"
-    << Developer_Keys(62) << Console_Lines(66, "cond_special 20") << Developer_Keys(90)
+    << "50 state before\n" << Console_Lines(52, "cond_special 20") << Developer_Keys(90)
     << "110 state killed\n110 shot killed\n";
   const TPoint pile = Centre(OMAR, ABOVE);
-  s << qtest::Click_Lines(112, pile.X, pile.Y, 2) << "120 move 700 520\n"
-    << "140 state took\n140 shot took\n";
+  s << qtest::Click_Lines(112, pile.X, pile.Y, 2)  // the pile's window
+    << "118 move 700 520\n120 shot pile\n"
+    << qtest::Click_Lines(122, 386, 96, 2)  // its first slot: the key
+    << "128 move 700 520\n140 state took\n140 shot took\n";
   qtest::TempDir work, home, out;
   qtest::Make_World_Folder(work.Path());
   qtest::WriteTextFile(work / "run.txt", s.str());
@@ -256,16 +257,19 @@ TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
   EXPECT_EQ(qtest::ReportValue(before, "player_cell"), std::to_string(ABOVE)) << before;
   EXPECT_NE(before.find("creature: 86 " + std::to_string(OMAR) + " "), std::string::npos)
       << before;
-  EXPECT_EQ(qtest::ReportValue(before, "quest.29"), "0") << before;
+  EXPECT_EQ(qtest::ReportValue(before, "quest.29"), "") << "quest 29 given: " << before;
 
   const std::string killed = report("killed");
   EXPECT_EQ(killed.find("creature: 86 "), std::string::npos) << "Omar lives on: " << killed;
   EXPECT_EQ(qtest::ReportValue(killed, "quest.29"), "9") << killed;
-  EXPECT_NE(killed.find(" Green Goblin Key"), std::string::npos) << "no key lies anywhere: " << killed;
+  EXPECT_NE(killed.find("object_item: " + std::to_string(OMAR) + " 0 Green Goblin Key"),
+            std::string::npos)
+      << "no key where he fell: " << killed;
 
   const std::string took = report("took");
   EXPECT_EQ(qtest::ReportValue(took, "quest.29"), "9") << took;
   EXPECT_TRUE(Has_Line(took, "log: 3 Green Goblin Key added to inventory.")) << took;
+  EXPECT_NE(took.find(": Green Goblin Key x"), std::string::npos) << "not carried: " << took;
   EXPECT_EQ(took.find("object_item: " + std::to_string(OMAR)), std::string::npos) << took;
 }
 
