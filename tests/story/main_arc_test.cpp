@@ -994,6 +994,30 @@ TEST_F(MainArc, DarkEnding) {
   EXPECT_GE(Played("insanity"), 1);
 }
 
+// Michael's potion drunk on the way instead of delivered: the errand is struck from the
+// journal, and Oswell hands over his cellar key all the same, once.
+TEST_F(MainArc, MichaelsPotionDrunkOnTheWay) {
+  Person(52, 5580);
+  Say(52, "Is there anything I can do");
+  Say(52, "I will take it to him");
+  Quests({{18, 1}});
+  Items({"Potion of Absolute Restoration"});
+  Player->Current_HP -= 10;  // a full player cannot drink it
+  Use("Potion of Absolute Restoration");
+  EXPECT_EQ(Player->Current_HP, Player->MAX_HP);
+  Quests({{18, -1}});
+  Items({"Empty Flask"}, {"Potion of Absolute Restoration"});
+  Cross(-1, "14");
+  Person(58, 13431);
+  Say(58, "Brother Michael sent you a potion");
+  Quests({{73, 2}});
+  Items({"Storage Key"});
+  ASSERT_EQ(Map_Tile[13535].Barrier, 1);
+  Act_On(13535);
+  EXPECT_EQ(Map_Tile[13535].Barrier, 0) << "the cellar door is still shut";
+  Items({}, {"Storage Key"});
+}
+
 // Defying Erubor instead: he and his acolytes turn on the player, and his death drops
 // the Blue key, which the pact would have given.
 TEST_F(MainArc, DefyingErubor) {
