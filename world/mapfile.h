@@ -16,6 +16,9 @@
 #include "world/tile.h"
 
 constexpr int MAP_NO_PLAYER_CELL = 666;  // header value: no stored player cell
+// A shut door's Resistance when its map's author says it closes nothing on purpose. The
+// game reads no rule from a record's Resistance; the content tools read this mark.
+constexpr double RECORD_DECORATIVE_DOOR = -1.0;
 
 // The current map's header.
 extern std::string Map_Filename;      // the current map's key, saved under it

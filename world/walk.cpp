@@ -23,12 +23,6 @@
 
 namespace {
 
-// Corner pieces that leave no gap to squeeze through between them.
-bool Corner_Piece(int tile) {
-  const int obj = Map_Tile[tile].Obj;
-  return (obj >= 211 && obj <= 214) || obj == 219 || obj == 220;
-}
-
 bool Has(int flag, int bit) {
   return (flag & (1 << bit)) != 0;
 }
@@ -85,6 +79,30 @@ TDivert Divert_Directions(int d) {
   }
 }
 
+bool Corner_Object(int obj) {
+  return (obj >= 211 && obj <= 214) || obj == 219 || obj == 220;
+}
+
+std::array<bool, 9> Step_Blocked(const std::array<TStepCell, 9>& around) {
+  std::array<bool, 9> blocked{};
+  for (int k = 1; k <= 8; ++k) blocked[k] = around[k].Barrier > 0 || around[k].Occupied;
+  if (around[2].Corner || around[8].Corner) blocked[1] = true;
+  if (around[4].Corner || around[6].Corner) blocked[5] = true;
+  return blocked;
+}
+
+int Step_Direction(const std::array<TStepCell, 9>& around, int d) {
+  if (d < 1 || d > 8) return 0;
+  const std::array<bool, 9> blocked = Step_Blocked(around);
+  if (blocked[d]) {
+    const TDivert side = Divert_Directions(d);
+    if (!blocked[side.First]) d = side.First;
+    if (!blocked[side.Second]) d = side.Second;
+  }
+  const int barrier = around[d].Barrier;
+  return barrier == 0 || barrier == 6 ? d : 0;
+}
+
 int Walk_Function() {
   if (!Player || !Pointer) return 0;
   if (Sys.ForceAttack != 0) return 0;
@@ -105,31 +123,25 @@ int Walk_Function() {
   if (GUI_Container) TContainer::Close();
   Sys.QTMenu = 0;
 
-  int d = Pointer->Angle;
+  const int d = Pointer->Angle;
   if (d < 1 || d > 8) return 0;
   const int target = Player->AreaTile[d];
   if (!Tile_In_Map(target)) return 0;
   if (Has(Map_Tile[target].Flag, TFLAG_ENTITY) || Has(Map_Tile[target].Flag, TFLAG_RESERVED))
     return 0;
 
-  std::array<int, 9> blocked{};
+  std::array<TStepCell, 9> around{};
   for (int k = 1; k <= 8; ++k) {
     const TTile& c = Map_Tile[Player->AreaTile[k]];
-    blocked[k] = c.Barrier > 0 || Has(c.Flag, TFLAG_ENTITY) || Has(c.Flag, TFLAG_RESERVED);
+    around[k] = {c.Barrier, Has(c.Flag, TFLAG_ENTITY) || Has(c.Flag, TFLAG_RESERVED),
+                 Corner_Object(c.Obj)};
   }
-  if (Corner_Piece(Player->AreaTile[2]) || Corner_Piece(Player->AreaTile[8])) blocked[1] = 1;
-  if (Corner_Piece(Player->AreaTile[4]) || Corner_Piece(Player->AreaTile[6])) blocked[5] = 1;
+  if (Step_Blocked(around)[d] && Map_Tile[target].Tile_Code == TC_PORTAL && Take_Portal(target))
+    return 0;
 
-  if (blocked[d]) {
-    if (Map_Tile[target].Tile_Code == TC_PORTAL && Take_Portal(target)) return 0;
-    const TDivert side = Divert_Directions(d);
-    if (!blocked[side.First]) d = side.First;
-    if (!blocked[side.Second]) d = side.Second;
-  }
-
-  const TTile& step = Map_Tile[Player->AreaTile[d]];
-  if (step.Barrier == 0 || step.Barrier == 6) {
-    Player->Travel_Dir = d;
+  const int step = Step_Direction(around, d);
+  if (step != 0) {
+    Player->Travel_Dir = step;
     Player->Action = ACTION_WALK;
     if (Tile_In_Map(Player->Tile) && Map_Tile[Player->Tile].Base > 124)
       Add_Effect("Footsplash", Player->Tile, -1);

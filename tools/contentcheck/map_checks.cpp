@@ -332,6 +332,12 @@ class TWorldCheck {
     }
     Fixed();
     Quick_Travel();
+    for (const auto& [key, v] : views_) {
+      const TMapHeader& h = v->File().data.Header;
+      std::vector<int>& in = entries_[key];
+      in.push_back(h.Start_Column + h.Start_Row * MAP_COLUMNS);
+      Check_Walking(v->File(), in, report_);
+    }
     for (const char* key : kWorldKeys)
       if (!View(key))
         report_.Fail(workDir_ + "/data", 0, std::string("the world's maps lack \"") + key + "\"");
@@ -442,9 +448,12 @@ class TWorldCheck {
   void Arrival(const TMapView& from, int cell, const TMapView& target, int arrival,
                const std::string& what) {
     std::string why;
-    if (!Tile_In_Map(arrival) || arrival == 0)
+    if (!Tile_In_Map(arrival) || arrival == 0) {
       Fail(from, cell, what + " " + std::to_string(arrival) + " is not a cell");
-    else if (!target.Landing(arrival, why))
+      return;
+    }
+    entries_[target.File().key].push_back(arrival);
+    if (!target.Landing(arrival, why))
       Fail(from, cell,
            what + " " + CellName(arrival) + " on map \"" + target.File().key + "\" " + why);
   }
@@ -472,6 +481,7 @@ class TWorldCheck {
         if (e == 2 && col < 2) arrival = 98 + row * MAP_COLUMNS;
         if (e == 3 && col > 98) arrival = 2 + row * MAP_COLUMNS;
         if (arrival < 0 || v.Cell(i).Barrier != 0) continue;
+        entries_[target->File().key].push_back(arrival);
         std::string why;
         if (!target->Landing(arrival, why))
           Fail(v, i,
@@ -612,6 +622,7 @@ class TWorldCheck {
       const TMapView* v = View(q.key);
       if (!v) continue;
       const TMapCell& c = v->Cell(q.arrival);
+      entries_[q.key].push_back(q.arrival);
       if (c.Barrier != 0 || c.Obj != 0 || c.Tile_Code != 0 || v->Standing(q.arrival))
         Fail(*v, q.arrival,
              "quick-travel place " + std::to_string(q.n) +
@@ -641,6 +652,8 @@ class TWorldCheck {
   const std::map<int, TKind>& kinds_;
   TReport& report_;
   std::map<std::string, std::unique_ptr<TMapView>> views_;
+  // Where each map is entered: arrivals of portals, pads, edges and quick travel.
+  std::map<std::string, std::vector<int>> entries_;
 };
 
 }  // namespace

@@ -58,6 +58,11 @@ void Check_Script_Lines(const std::string& sheetFile, const std::vector<TMapFile
 void Check_Maps(const std::string& workDir, const std::vector<TMapFile>& maps,
                 const std::string& creatureText, TReport& report);
 
+// Walks a world map with the player's step rule from its entry cells (its start and
+// every arrival onto it): a shut door must part the cells round it unless marked
+// decorative, and every object record must stand on or beside a reached cell.
+void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& report);
+
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);
 

@@ -348,6 +348,13 @@ class TParser {
       if (t.empty() || t[0] == '#') return;
       std::string word, rest;
       Split(t, word, rest);
+      if (word == "decorative") {
+        if (!rest.empty()) throw TSourceError(at, "'decorative' takes nothing after it");
+        if (!fields.insert(word).second) throw TSourceError(at, "'decorative' is given twice");
+        field_line[word] = at;
+        rec->Resistance = RECORD_DECORATIVE_DOOR;
+        return;
+      }
       if (word == "item") {
         if (items == TTINFO_ITEMS) throw TSourceError(at, "an object holds at most 8 items");
         rec->Item[items++]->Description = rest;
@@ -388,6 +395,12 @@ class TParser {
         *it->second = int(Number(at, rest, 0, 255, "the " + word));
       }
     });
+    if (fields.count("decorative")) {
+      if (fields.count("resistance"))
+        throw TSourceError(field_line["decorative"], "a decorative door carries no resistance");
+      if (cell.Tile_Code != TC_DOOR)
+        throw TSourceError(field_line["decorative"], "only a door (tile_code 5) is decorative");
+    }
     // The slider lock's pin selector runs from 0 to 200 and gives 0 when cancelled: a
     // right pin outside 1..200 could never be chosen, or would open on a cancel.
     if (rec->Lock == LOCK_SLIDER && (rec->Value < 1 || rec->Value > 200)) {
