@@ -254,4 +254,116 @@ TEST(MapChecks, EveryBrokenWorldRuleIsReportedWithMapCellAndRule) {
   }
 }
 
+// A world map walked with the player's steps, built through mapc so that the decorative
+// mark travels the way an author writes it. Walls cross the map at rows 60, 100 and 140
+// (each with a door); the border columns are rock so nothing walks round the ends.
+const char* const kWalkSource = R"(key walk
+name Walking Test
+start 50 150
+outdoors 1
+player_cell 666
+brush grass base=79..82 barrier=0 obj=0
+brush wall barrier=1 obj=165
+rect grass 0 0 99 199
+rect wall 0 0 0 199
+rect wall 99 0 99 199
+
+# A door that shuts the north away: the cells under its sides stay wall.
+wall wall 0 60 99 60
+object 30 60
+  tile_code 5
+  obj 101
+  barrier 1
+  state 1
+  condition 30
+end
+# The cell between this door and the wall east of it is open: a step straight up the
+# screen from it squeezes past the door.
+wall wall 0 100 99 100
+cell 50 101 barrier=0 obj=0
+object 50 100
+  tile_code 5
+  obj 101
+  barrier 1
+  state 1
+  condition 30
+end
+# The same leak, but the door is only for show.
+wall wall 0 140 99 140
+cell 20 141 barrier=0 obj=0
+object 20 140
+  tile_code 5
+  obj 101
+  barrier 1
+  state 1
+  condition 30
+  decorative
+end
+
+# Behind the north door: reached once the door opens.
+object 20 30
+  tile_code 3
+  obj 11
+  barrier 1
+  condition 20
+  script no_crime
+end
+# Sealed in rock: nothing reaches it.
+rect wall 77 24 83 36
+object 80 30
+  tile_code 3
+  obj 11
+  barrier 1
+  condition 20
+  script no_crime
+end
+# In a walled pocket (rows of wall two deep, so that no step up or down the screen
+# squeezes in) whose west wall a lever's script takes away.
+rect wall 10 158 20 172
+rect grass 11 161 19 169
+object 15 165
+  tile_code 3
+  obj 11
+  barrier 1
+  condition 20
+  script no_crime
+end
+object 5 150
+  tile_code 16
+  obj 186
+  barrier 1
+  state 5
+  script toggle_switch ; destroy_obj 16510
+end
+)";
+
+TEST(MapChecks, ShutDoorsPartTheirSidesAndEveryObjectIsReached) {
+  qtest::TempDir tmp;
+  const std::string data = tmp / "data";
+  std::filesystem::create_directories(data);
+  qtest::WriteTextFile(tmp / "walk.qmap", kWalkSource);
+  const qtest::TRun built =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+                        qtest::ShellQuote(tmp / "walk.qmap") + " " + qtest::ShellQuote(data));
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+  const qtest::TRun run =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
+                        " " + qtest::ShellQuote(tmp / ""));
+
+  const struct {
+    const char* line;
+    bool reported;
+  } cases[] = {
+      {"map \"walk\" cell 10050 (50,100): the shut door parts nothing", true},
+      {"map \"walk\" cell 6030 (30,60): the shut door", false},
+      {"map \"walk\" cell 14020 (20,140): the shut door", false},  // decorative
+      {"map \"walk\" cell 3080 (80,30): no cell on or beside this object is reached", true},
+      {"map \"walk\" cell 3020 (20,30): no cell", false},    // behind a door
+      {"map \"walk\" cell 16515 (15,165): no cell", false},  // behind a scripted wall
+      {"map \"walk\" cell 15005 (5,150): no cell", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(run.Out.find(c.line) != std::string::npos, c.reported) << c.line << "\n" << run.Out;
+}
+
 }  // namespace
