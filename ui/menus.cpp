@@ -88,16 +88,79 @@ void Draw(const plat::ImagePtr& img, double x, double y, int frame = 0) {
 
 }  // namespace
 
+TIntroArt Load_Intro_Art() {
+  TIntroArt a;
+  a.Logo = Centred("HarrowelLogo.png");
+  a.Glow = Centred("harroweldiamonds.png");
+  a.Maker = Centred("HarrowelGames.png", 2);
+  a.Presents = Centred("Presents.png");
+  a.Sky = plat::LoadImage(GFXpath + "twilightbackdrop2.png");
+  a.Title = Centred("Quendral.png");
+  a.Star = Centred("Star.png");
+  a.Foreground = plat::LoadImage(GFXpath + "Intro_Foreground.png");
+  a.Midground = plat::LoadImage(GFXpath + "Intro_Midground.png");
+  return a;
+}
+
+void Draw_Intro_Frame(const TIntroArt& a, const TIntroValues& v, int t, int grey) {
+  plat::Cls();
+  plat::ResetDrawState();
+  Alpha(v.BackdropAlpha);
+  plat::SetColor(0, 0, 80);
+  plat::SetScale(2, -1);
+  Draw(a.Sky, 0, v.BackdropY);
+  plat::SetScale(2, 2);
+  Draw(a.Sky, 0, v.BackdropY);
+  plat::SetScale(1, 1);
+  TPointStar::DrawStarField();
+
+  Alpha(v.SkyAlpha);
+  plat::SetColor(255, 255, 255);
+  plat::SetScale(2, 2);
+  Draw(a.Sky, 0, v.BackdropY);
+  plat::SetScale(1, 1);
+  Draw(a.Midground, 0, v.MidgroundY);
+  Draw(a.Foreground, 0, v.ForegroundY);
+  if (t > 25000) {
+    Alpha(v.TitleAlpha);
+    Draw(a.Title, 400, 180);
+  }
+
+  plat::SetBlend(plat::LIGHTBLEND);
+  plat::SetAlpha(1);
+  plat::SetRotation(float(v.StarRotation));
+  plat::SetScale(float(v.StarScale), float(v.StarScale));
+  plat::SetColor(grey, grey, grey);
+  Draw(a.Star, 400, v.StarY);
+
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetScale(float(v.EmblemScale), float(v.EmblemScale));
+  plat::SetRotation(float(v.EmblemRotation));
+  Alpha(v.EmblemAlpha);
+  Draw(a.Logo, 400, 300);
+  plat::SetBlend(plat::LIGHTBLEND);
+  Alpha(v.GlowAlpha);
+  Draw(a.Glow, 400, 300);
+
+  plat::SetBlend(plat::ALPHABLEND);
+  Alpha(v.NameAlpha);
+  plat::SetScale(float(v.NameScale), float(v.NameScale));
+  plat::SetRotation(0);
+  Draw(a.Maker, 400, 279);
+  Alpha(v.PresentsAlpha);
+  plat::SetScale(float(v.NameScale - 0.2), float(v.NameScale - 0.2));
+  Draw(a.Presents, 400, 400);
+
+  plat::SetScale(1, 1);
+  if (v.WhiteAlpha > 0) {
+    Alpha(v.WhiteAlpha);
+    plat::SetBlend(plat::LIGHTBLEND);
+    plat::DrawRect(0, 0, 800, 600);
+  }
+}
+
 int Intro() {
-  const plat::ImagePtr logo = Centred("HarrowelLogo.png");
-  const plat::ImagePtr glow = Centred("harroweldiamonds.png");
-  const plat::ImagePtr maker = Centred("HarrowelGames.png", 2);
-  const plat::ImagePtr presents = Centred("Presents.png");
-  const plat::ImagePtr sky = plat::LoadImage(GFXpath + "twilightbackdrop2.png");
-  const plat::ImagePtr title = Centred("Quendral.png");
-  const plat::ImagePtr star = Centred("Star.png");
-  const plat::ImagePtr foreground = plat::LoadImage(GFXpath + "Intro_Foreground.png");
-  const plat::ImagePtr midground = plat::LoadImage(GFXpath + "Intro_Midground.png");
+  const TIntroArt art = Load_Intro_Art();
   TPointStar::Add(200);
 
   plat::Delay(1000);
@@ -114,60 +177,7 @@ int Intro() {
            plat::MouseDown(1) || plat::MouseDown(2);
     const int grey = 255 - plat::Rand(1, 15);
 
-    plat::Cls();
-    plat::ResetDrawState();
-    Alpha(v.BackdropAlpha);
-    plat::SetColor(0, 0, 80);
-    plat::SetScale(2, -1);
-    Draw(sky, 0, v.BackdropY);
-    plat::SetScale(2, 2);
-    Draw(sky, 0, v.BackdropY);
-    plat::SetScale(1, 1);
-    TPointStar::DrawStarField();
-
-    Alpha(v.SkyAlpha);
-    plat::SetColor(255, 255, 255);
-    plat::SetScale(2, 2);
-    Draw(sky, 0, v.BackdropY);
-    plat::SetScale(1, 1);
-    Draw(midground, 0, v.MidgroundY);
-    Draw(foreground, 0, v.ForegroundY);
-    if (t > 25000) {
-      Alpha(v.TitleAlpha);
-      Draw(title, 400, 180);
-    }
-
-    plat::SetBlend(plat::LIGHTBLEND);
-    plat::SetAlpha(1);
-    plat::SetRotation(float(v.StarRotation));
-    plat::SetScale(float(v.StarScale), float(v.StarScale));
-    plat::SetColor(grey, grey, grey);
-    Draw(star, 400, v.StarY);
-
-    plat::SetBlend(plat::ALPHABLEND);
-    plat::SetScale(float(v.EmblemScale), float(v.EmblemScale));
-    plat::SetRotation(float(v.EmblemRotation));
-    Alpha(v.EmblemAlpha);
-    Draw(logo, 400, 300);
-    plat::SetBlend(plat::LIGHTBLEND);
-    Alpha(v.GlowAlpha);
-    Draw(glow, 400, 300);
-
-    plat::SetBlend(plat::ALPHABLEND);
-    Alpha(v.NameAlpha);
-    plat::SetScale(float(v.NameScale), float(v.NameScale));
-    plat::SetRotation(0);
-    Draw(maker, 400, 279);
-    Alpha(v.PresentsAlpha);
-    plat::SetScale(float(v.NameScale - 0.2), float(v.NameScale - 0.2));
-    Draw(presents, 400, 400);
-
-    plat::SetScale(1, 1);
-    if (v.WhiteAlpha > 0) {
-      Alpha(v.WhiteAlpha);
-      plat::SetBlend(plat::LIGHTBLEND);
-      plat::DrawRect(0, 0, 800, 600);
-    }
+    Draw_Intro_Frame(art, v, t, grey);
     Sys.Xflip();
   }
   // The last frame stays and is covered once more in its own colour and alpha: white

@@ -1,6 +1,8 @@
 // The title sequence and the main menu.
 #pragma once
 
+#include "platform/graphics.h"
+
 // Skips the intro and the main menu and starts a game with the pre-made fighter;
 // a developer's build setting, 0 as the game ships.
 extern int FastLaunch;
@@ -20,6 +22,14 @@ struct TIntroValues {
 };
 // One frame's change of the values at t milliseconds after the title music started.
 void Intro_Step(TIntroValues& v, int t);
+// The pictures of the title sequence; one that failed to load is left out of the frame.
+struct TIntroArt {
+  plat::ImagePtr Logo, Glow, Maker, Presents, Sky, Title, Star, Foreground, Midground;
+};
+TIntroArt Load_Intro_Art();
+// Draws one frame of the title sequence at t milliseconds with the values of that
+// frame; `grey` is the star's flicker. The caller ends the frame.
+void Draw_Intro_Frame(const TIntroArt& art, const TIntroValues& v, int t, int grey);
 
 // The main menu's state, kept from its last frame so tests can read where it stands.
 struct TMainMenuState {

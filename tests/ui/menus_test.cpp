@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,49 @@ TEST_F(MenusTest, AnIntroSkippedOnItsFirstFrameStillDrawsItAndClosesAtAlphaZero)
   EXPECT_TRUE(TPointStar::StarField.empty());
   // The title music started after the pause and goes on into the menu.
   EXPECT_TRUE(plat::ChannelPlaying(Sys.Music_Channel));
+}
+
+// The landscape pan at the sequence's own pace of 60 frames a second, every 10th frame
+// from the moment the sky begins to fade in over the twilight (16 s) to the end: the
+// sky, the far hills and the near hills follow one another down the screen, so no row
+// of a frame is left in the clear colour. The star field is left out: its dots would
+// hide a black band from the row test.
+TEST_F(MenusTest, TheIntroPanLeavesNoRowOfTheScreenInTheClearColour) {
+  const TIntroArt art = Load_Intro_Art();
+  ASSERT_TRUE(art.Sky && art.Midground && art.Foreground);
+  plat::SetClsColor(0, 0, 0);
+  TIntroValues v;
+  int checked = 0;
+  for (int f = 0;; ++f) {
+    const int t = f * 1000 / 60;
+    if (t > 37500) break;
+    Intro_Step(v, t);
+    if (t <= 16000 || f % 10 != 0) continue;
+    Draw_Intro_Frame(art, v, t, 255);
+    const plat::PixmapPtr shot = plat::GrabPixmap(0, 0, 800, 600);
+    ASSERT_TRUE(shot);
+    ++checked;
+    for (int y = 0; y < shot->Height; ++y) {
+      bool clear = true;
+      for (int x = 0; x < shot->Width && clear; ++x)
+        clear = (shot->ReadPixel(x, y) & 0xFFFFFFu) == 0;
+      ASSERT_FALSE(clear) << "row " << y << " is the clear colour at t = " << t << " ms";
+    }
+  }
+  EXPECT_GT(checked, 120);
+}
+
+// The menu's near hills are drawn side by side every 1,600 pixels: the outline leaves
+// the picture's right edge where it enters at the left.
+TEST_F(MenusTest, TheMenuHillsMeetThemselvesAtTheSeam) {
+  const plat::PixmapPtr hills = plat::LoadPixmap(GFXpath + "menu_foreground.png");
+  ASSERT_TRUE(hills);
+  const auto ridge = [&](int x) {
+    for (int y = 0; y < hills->Height; ++y)
+      if ((hills->ReadPixel(x, y) >> 24) > 128) return y;
+    return hills->Height;
+  };
+  EXPECT_LE(std::abs(ridge(0) - ridge(hills->Width - 1)), 2);
 }
 
 struct MenuClickCase {

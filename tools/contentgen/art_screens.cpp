@@ -452,9 +452,16 @@ void AddScreenArt(ImageRegistry& r) {
     DrawCentred(c, Face::Label, 28, 110, 4, "presents", C(220, 210, 190));
     return c;
   });
+  // The intro's sky rises more slowly than its hills: below its glowing horizon it goes
+  // on in the horizon's colour, so that it still lies behind the far hills when the pan
+  // ends, drawn twice its size from a y that has climbed by some 750 pixels.
   r.Add("twilightbackdrop2.png", [](const Asset&) {
-    Canvas c(400, 300);
-    Sky(c, C(20, 24, 60), C(200, 120, 90), 331, 80);
+    Canvas sky(400, 300);
+    const Col horizon = C(200, 120, 90);
+    Sky(sky, C(20, 24, 60), horizon, 331, 80);
+    Canvas c(400, 600);
+    c.FillRect(0, 0, 400, 600, horizon);
+    c.Blit(sky, 0, 0);
     return c;
   });
   r.Add("Star.png", [](const Asset&) { return Star(C(255, 255, 255), 32, 4); });
@@ -463,8 +470,11 @@ void AddScreenArt(ImageRegistry& r) {
     Hills(c, 170, 120, C(20, 22, 30), 341, false, 1.5f);
     return c;
   });
+  // The far hills run on down far enough to reach the bottom of the screen from the
+  // highest place the pan lifts them to, so nothing shows under them before the near
+  // hills come up.
   r.Add("Intro_Midground.png", [](const Asset&) {
-    Canvas c(800, 300);
+    Canvas c(800, 500);
     Hills(c, 150, 110, C(50, 50, 74), 351, false, 3);
     return c;
   });

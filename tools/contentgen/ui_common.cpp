@@ -82,9 +82,11 @@ void Sky(Canvas& c, Col top, Col bottom, uint32_t seed, int stars) {
 }
 
 void Hills(Canvas& c, float base, float amp, Col col, uint32_t seed, bool wrap, float scale) {
-  int period = std::max(1, int(c.W / 100.0f * scale));
+  // A wrapping outline spans a whole number of noise periods across the picture, so
+  // its right end meets its left one when the picture is drawn side by side.
+  const int period = std::max(1, int(std::lround(c.W / 100.0 / scale)));
   for (int x = 0; x < c.W; ++x) {
-    double u = x / 100.0 / scale * 1.0;
+    const double u = wrap ? double(x) * period / c.W : x / 100.0 / scale;
     float n =
         wrap ? float(TileFbm(u * 1.0 * 1, 0.5, period, seed, 5)) : float(Fbm(u, 0.5, seed, 5));
     float top = base - amp * n;
