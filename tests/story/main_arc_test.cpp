@@ -5,6 +5,7 @@
 // persons are spoken to where they stand, and creatures die as they would in a fight.
 // After every step the quests, the items carried and the map in play are checked, so
 // that no link of the story, in the texts or on the maps, can break unnoticed.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <deque>
@@ -292,6 +293,35 @@ class MainArc : public ScriptTest {
     Player->Action = ACTION_READY;
     HL_Tile = cell;
     Obj_Action();
+  }
+  // Opens the shut door at `cell` from beside it (an open one stays as it is). A door
+  // whose script starts a talk with `talker` is answered with `words`, as the talk
+  // screen would; its destroy_script leaves the door plain.
+  void Open_Door(int cell, int talker = 0, const std::string& words = "") {
+    const TTInfoPtr door = TTInfo::Get(cell);
+    ASSERT_TRUE(door) << "no door at " << cell << " on \"" << Map_Filename << "\"";
+    ASSERT_EQ(Map_Tile[cell].Tile_Code, TC_DOOR);
+    if (door->State != STATE_SHUT) return;
+    if (talker != 0) {
+      ASSERT_EQ(door->Script, "trigger_talk " + std::to_string(talker) + " ; destroy_script");
+      door->Script.clear();
+      std::vector<TBranch> tree;
+      std::string why;
+      ASSERT_EQ(Read_Tree(talker, tree, why), TTreeRead::Ok) << talker << ": " << why;
+      const auto it = std::find_if(tree.begin(), tree.end(), [&](const TBranch& b) {
+        return b.Response.compare(0, words.size(), words) == 0;
+      });
+      ASSERT_NE(it, tree.end()) << talker << " offers no \"" << words << "\"";
+      if (!it->Script.empty()) Parse_Script(it->Script, 0, 0, 1);
+    }
+    Act_On(cell);
+    ASSERT_EQ(Map_Tile[cell].Barrier, 0) << "the door at " << cell << " did not open";
+  }
+  // The abbey's way to the chapel: the vestibule's south door calls the knife out, who
+  // is told nothing, and its north door.
+  void Through_Vestibule() {
+    Open_Door(9850, 88, "I have nothing to say");
+    Open_Door(8650);
   }
   // Takes `name` out of the container at `cell` through its window, as a click on its
   // slot does. `picked`: the player picks its lock first (the picking scene has tests
@@ -593,6 +623,7 @@ class MainArc : public ScriptTest {
       // The abbey before the hut: Erubor dies before anyone sent the player to him.
       Through(7018, "shadowmirk_l1", 18050);
       EXPECT_EQ(Sys.Narrative_Exp[66], 1);
+      Through_Vestibule();
       Person(83, 6050);
       First_Slain(83);
       Quests({{20, 9}});
@@ -600,6 +631,7 @@ class MainArc : public ScriptTest {
       Through(18250, "22", 7218);
     }
     Person(72, 11222);
+    Open_Door(11422);
     if (First_Slain(72)) {
       Quests({{21, 9}});
     } else {
@@ -616,6 +648,7 @@ class MainArc : public ScriptTest {
     if (slain_ != 83) {
       Through(7018, "shadowmirk_l1", 18050);
       EXPECT_EQ(Sys.Narrative_Exp[66], 1);
+      Through_Vestibule();
       Person(83, 6050);
       Say(83, "I have come for the blue key");
       Say(83, "I accept");
@@ -979,6 +1012,7 @@ TEST_F(MainArc, DarkEnding) {
   Cross(-2, "35");
   Cross(-2, "22");
   Through(7018, "shadowmirk_l1", 18050);
+  Through_Vestibule();
   // "Step back" keeps the Crux; "d" answers "Do it".
   ASSERT_TRUE(Carries("Crux of Ages"));
   Go_By(5250);
@@ -1025,9 +1059,11 @@ TEST_F(MainArc, DefyingErubor) {
   Use("Journal Entry");
   Quests({{1, 1}, {21, 1}});
   Cross(-2, "22");
+  Open_Door(11422);
   Say(72, "Larrus! Hold on");
   Quests({{21, 9}, {20, 1}});
   Through(7018, "shadowmirk_l1", 18050);
+  Through_Vestibule();
   Say(83, "I have come for the blue key");
   Say(83, "Never.");
   Quests({{20, 9}, {70, 0}});
