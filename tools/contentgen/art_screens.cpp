@@ -462,6 +462,12 @@ void AddScreenArt(ImageRegistry& r) {
     Canvas c(400, 600);
     c.FillRect(0, 0, 400, 600, horizon);
     c.Blit(sky, 0, 0);
+    // The same thin clouds go on below, so no seam marks where the gradient ends.
+    for (int y = 300; y < c.H; ++y)
+      for (int x = 0; x < c.W; ++x) {
+        const float n = float(TileFbm(x * 0.01, y * 0.03, 4, 331 + 5, 4));
+        if (n > 0.55f) c.Blend(x, y, C(230, 220, 240), (n - 0.55f) * 0.8f);
+      }
     return c;
   });
   r.Add("Star.png", [](const Asset&) { return Star(C(255, 255, 255), 32, 4); });
