@@ -47,7 +47,9 @@ class TWalker {
       std::array<TStepCell, 9> around{};
       for (int d = 1; d <= 8; ++d) {
         const int n = Around_Tile(c, d);
-        around[std::size_t(d)] = {Barrier(n), false, !open_[std::size_t(n)] && Corner_Object(data_.Cells[std::size_t(n)].Obj)};
+        around[std::size_t(d)] = {
+            Barrier(n), false,
+            !open_[std::size_t(n)] && Corner_Object(data_.Cells[std::size_t(n)].Obj)};
       }
       for (int d = 1; d <= 8; ++d)
         if (const int s = Step_Direction(around, d)) visit(Around_Tile(c, s));
@@ -57,7 +59,9 @@ class TWalker {
   bool Walkable(int c) const { return Barrier(c) == 0 || Barrier(c) == 6; }
 
  private:
-  int Barrier(int c) const { return open_[std::size_t(c)] ? 0 : data_.Cells[std::size_t(c)].Barrier; }
+  int Barrier(int c) const {
+    return open_[std::size_t(c)] ? 0 : data_.Cells[std::size_t(c)].Barrier;
+  }
   const TMapData& data_;
   const std::vector<char>& open_;
 };
@@ -122,7 +126,8 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
   for (const TTInfoPtr& rp : data.Records) {
     if (!rp || !Tile_In_Map(rp->Tile)) continue;
     bool near = reached[std::size_t(rp->Tile)] != 0;
-    for (int d = 1; d <= 8 && !near; ++d) near = reached[std::size_t(Around_Tile(rp->Tile, d))] != 0;
+    for (int d = 1; d <= 8 && !near; ++d)
+      near = reached[std::size_t(Around_Tile(rp->Tile, d))] != 0;
     if (!near)
       fail(rp->Tile,
            "no cell on or beside this object is reached by steps from where the map is entered");
