@@ -270,7 +270,12 @@ int Quendral_Main() {
     Player->Mobility = 1;
     std::string error;
     if (Player->Load("data/fighter", &error) != 0) plat::Notify(error, true);
-    INIT_NEW_GAME();
+    // Guard: play on a start map that did not load would run over an empty grid, and
+    // its quick save would overwrite a good one.
+    if (INIT_NEW_GAME() != 0) {
+      plat::Notify(New_Game_Error(), true);
+      return 1;
+    }
   }
   Main_Loop();
   return 0;

@@ -169,7 +169,12 @@ void Count_Down(const EntityPtr& ep) {
     }
     Add_Message(e.Name + " is no longer charmed.", MSG_YELLOW);
   }
-  if (e.Effect[EFFECT_ENTANGLED] > 0 && --e.Effect[EFFECT_ENTANGLED] == 0) e.Action = ACTION_READY;
+  // Guard: a hold or stun running out used to make ready whatever the creature was
+  // doing; a step in progress was dropped with its destination still reserved, and no
+  // walker could enter that cell again. Only a held or stunned creature is released.
+  if (e.Effect[EFFECT_ENTANGLED] > 0 && --e.Effect[EFFECT_ENTANGLED] == 0 &&
+      e.Action == ACTION_HELD)
+    e.Action = ACTION_READY;
   if (e.Effect[EFFECT_POISONED] > 0 && Sys.TGTurns % 3 == 0) {
     e.Trauma(1, DMG_POISON, 0);
     --e.Effect[EFFECT_POISONED];
@@ -177,7 +182,8 @@ void Count_Down(const EntityPtr& ep) {
   // Guard: a creature its poison has just killed must stay dead; a stun running out
   // would stand it up again with no hit points, and its death would never come.
   if (e.Action == ACTION_DEAD) return;
-  if (e.Effect[EFFECT_STUNNED] > 0 && --e.Effect[EFFECT_STUNNED] == 0) {
+  if (e.Effect[EFFECT_STUNNED] > 0 && --e.Effect[EFFECT_STUNNED] == 0 &&
+      (e.Action == ACTION_STUNNED || e.Action == ACTION_HELD)) {
     e.Action = ACTION_READY;
     e.Frame = 0;
   }
@@ -606,6 +612,8 @@ int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender) {
   // The blows are kept in the call log so tests can follow a fight's timing.
   Log_Stand_In({"AI_Attack", attacker.get(), defender.get(), defender ? defender->Tile : 0, ""});
   if (!attacker || !defender || defender->Action == ACTION_DEAD) return 0;
+  // Guard: a creature already removed from the map (its death ran) takes no more blows.
+  if (defender->ID != 0 && defender->Action == ACTION_INACTIVE) return 0;
   TEntity& a = *attacker;
   TEntity& t = *defender;
   const bool by_player = a.ID == 0;

@@ -65,6 +65,10 @@ void Draw_Frames(int n) {
 
 int TEntity::Trauma(int damage, int type, int byPlayer) {
   if (Action == ACTION_DEAD) return 0;
+  // Guard: a creature whose death already ran (or that a script laid to rest) is off the
+  // map; an arrow still in flight or a late blow would kill it again, pay its
+  // experience twice and stain a cell that may hold something else by now.
+  if (ID != 0 && Action == ACTION_INACTIVE) return 0;
   if (type >= DMG_FIRE && type <= DMG_ELECTRIC && plat::Rand(1, 100) < NET_ELM_RESIST) {
     static const char* const kWhat[] = {"", " incurred no fire damage.",
                                         " incurred no cold damage.",
@@ -192,6 +196,11 @@ int TEntity::Death() {
   Attk_Entity.reset();
   if (ID == 23 && Sys.Quest[60] == 16) Special_Condition(SPECIAL_DESTROYER_ENDING);
   Remove_From_List(this);
+  // Guard: the creatures that had this one as their target would keep the link until
+  // their next turn and could still strike a creature that is no longer on the map.
+  for (const EntityPtr& e : Entity_List)
+    if (e->Attk_Entity.get() == this) e->Attk_Entity.reset();
+  if (Player && Player->Attk_Entity.get() == this) Player->Attk_Entity.reset();
 
   switch (ID) {
     case 19:
@@ -240,6 +249,9 @@ int TEntity::Crushed() {
   Add_Effect("Floatie", Tile, plat::Rand(1, 100) + 350);
   Add_Effect("Gibs", Tile, 0);
   Clear_Flag(Tile, TFLAG_ENTITY);
+  // Guard: a creature crushed in mid-step kept the cell it was stepping into reserved
+  // for good, and no walker could enter it again.
+  if (Travel_Dir >= 1 && Travel_Dir <= 8) Clear_Flag(AreaTile[Travel_Dir], TFLAG_RESERVED);
   // Guard: a crushed creature used to stay ready and mobile, so creatures that had it
   // as their target went on chasing and striking a creature no longer on the map.
   Mobility = MOBILITY_NONE;

@@ -119,13 +119,15 @@ int TEntity::FindPath(int tile) {
   for (int i = 1; i <= 8; ++i) {
     const int c = around[i];
     const TTile& cell = Map_Tile[c];
+    // Every door beside a creature that opens doors is opened during the scan, whichever
+    // way it then goes and even with someone in the doorway.
+    const bool opened = !IsFlying && cell.Barrier != 0 && cell.Tile_Code == TC_DOOR &&
+                        OpenDoors == 1 && Open_Door(c);
     if (cell.Flag >= 8) continue;
     if (IsFlying) {
       if (cell.Barrier == BARRIER_SOLID || cell.Barrier == BARRIER_PLAYER) continue;
-    } else if (cell.Barrier != 0) {
-      // Every door beside a creature that opens doors is opened during the scan,
-      // whichever way it then goes.
-      if (!(cell.Tile_Code == TC_DOOR && OpenDoors == 1 && Open_Door(c))) continue;
+    } else if (cell.Barrier != 0 && !opened) {
+      continue;
     }
     const int score =
         Distance(c, tile) - static_cast<int>(Distance(c, back) * static_cast<double>(1.44f));

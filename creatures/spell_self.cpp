@@ -171,6 +171,35 @@ bool Portal_Set(TSpell& s) {
   return true;
 }
 
+namespace {
+
+bool Taken(int cell) {
+  const int flag = Map_Tile[cell].Flag;
+  return (flag & (1 << TFLAG_ENTITY)) != 0 || (flag & (1 << TFLAG_RESERVED)) != 0;
+}
+
+// The anchor when no creature holds it, else the nearest cell a walker may stand on
+// within 160 pixels; -1 when there is none.
+int Portal_Landing(int anchor, int own) {
+  if (anchor == own || !Taken(anchor)) return anchor;
+  int best = -1, best_distance = 161;
+  const int ax = anchor % MAP_COLUMNS, ay = anchor / MAP_COLUMNS;
+  for (int y = ay - 6; y <= ay + 6; ++y)
+    for (int x = ax - 3; x <= ax + 3; ++x) {
+      if (x < 1 || x > MAP_COLUMNS - 2 || y < 1 || y > MAP_ROWS - 2) continue;
+      const int c = x + MAP_COLUMNS * y;
+      if (Taken(c) || Map_Tile[c].Barrier != BARRIER_NONE) continue;
+      const int d = Distance(anchor, c);
+      if (d < best_distance) {
+        best_distance = d;
+        best = c;
+      }
+    }
+  return best;
+}
+
+}  // namespace
+
 bool Portal_Recall(TSpell& s) {
   // Guard: a slot without an anchor (or outside 1..6) would load a map named "".
   if (s.Level < 1 || s.Level >= PORTAL_SLOTS || Player->Portal_MapFile[s.Level].empty() ||
@@ -178,13 +207,22 @@ bool Portal_Recall(TSpell& s) {
     SFX("SFX_Spellfail");
     return true;
   }
-  const int to = Player->Portal_Tile[s.Level];
+  int to = Player->Portal_Tile[s.Level];
   const std::string map = Player->Portal_MapFile[s.Level];
   if (map != Map_Filename) {
     Player_Port_To = to;
     Load_Dungeon_Level(map, 1);
   } else {
     TEntity& p = *Player;
+    // Guard: a creature standing on the anchor, or stepping into it, would share its
+    // cell with the player; the player lands on the free cell nearest the anchor, and
+    // the cast fails when there is none close by.
+    const int landing = Portal_Landing(to, p.Tile);
+    if (landing < 0) {
+      SFX("SFX_Spellfail");
+      return true;
+    }
+    to = landing;
     if (Tile_In_Map(p.Tile)) Map_Tile[p.Tile].Barrier = BARRIER_NONE;
     p.X = to % 100;
     p.Y = to / 100;

@@ -298,6 +298,10 @@ int Open_Stock(const TMerchantInfo& info) {
         const int stored = plat::ReadInt(*s);
         if (int64_t(Sys.TGDays) > int64_t(stored) + 3) {
           day = stored;  // stale: restock, the day kept for the saving rule
+        } else if (stored > Sys.TGDays) {
+          // Guard: a day still to come can only be a damaged file; trusted, it kept its
+          // gold and wares for good and the merchant never restocked. Restock today.
+          day = Sys.TGDays;
         } else if (Decode_Stock(bank->Buf(), bank->Size(), f)) {
           day = f.Day;
           restock = false;

@@ -219,9 +219,21 @@ int KeyHit(int vk) {
   return n;
 }
 
+// The keys the game reads for as long as they are held and that open nothing.
+static bool Stays_Held(std::size_t vk) {
+  return vk == VK_SPACE || vk == VK_TAB || vk == VK_LSHIFT || vk == VK_RSHIFT ||
+         vk == VK_LCONTROL || vk == VK_RCONTROL;
+}
+
 void FlushKeys() {
   auto& s = In();
-  s.Down.fill(false);
+  // Guard: a flush used to forget every held key until it was let go and pressed again,
+  // so a held Space passed one round and never another, and a held Tab, Shift or Ctrl
+  // dropped whenever some handler flushed. Those keys stay held. Every other key counts
+  // again only once pressed anew: Escape closes the windows it opened on its held state,
+  // and a held F1, F2 or F3 would show a tip, save or open the sheet on every frame.
+  for (std::size_t vk = 0; vk < s.Down.size(); ++vk)
+    if (!Stays_Held(vk)) s.Down[vk] = false;
   s.Hits.fill(0);
   s.Chars.clear();
 }

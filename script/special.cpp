@@ -482,17 +482,20 @@ int Ash_Island_Boat() {
 }
 
 int Kill_All() {
-  // Guard: death scripts remove and add creatures while the list is walked; the walk
-  // goes over a copy, and a creature that has already left the map does not die again.
-  const std::vector<EntityPtr> snapshot(Entity_List.begin(), Entity_List.end());
-  for (const EntityPtr& e : snapshot) {
-    bool listed = false;
-    for (const EntityPtr& l : Entity_List)
-      if (l == e) {
-        listed = true;
+  // Guard: death scripts remove and add creatures while the list is walked, and a dying
+  // Gramuk leaves a Dirachnid behind that must die too. After each death the walk starts
+  // again from the head of the list with the first creature whose death has not run, so
+  // one removed meanwhile is skipped and one born meanwhile is reached, in list order.
+  // A death script that makes a creature on every death stops after one death per cell.
+  for (int deaths = 0; deaths < MAP_CELLS; ++deaths) {
+    EntityPtr next;
+    for (const EntityPtr& e : Entity_List)
+      if (!e->Death_Done) {
+        next = e;
         break;
       }
-    if (listed) e->Death();
+    if (!next) break;
+    next->Death();
   }
   return 0;
 }

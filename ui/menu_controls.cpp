@@ -41,7 +41,7 @@ void Notice() {
 }
 
 void Torch() {
-  if (!Ready() || Player->Effect[EFFECT_PARALYZED] != 0) {
+  if (!Ready()) {
     Notice();
     return;
   }

@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "resources/archives.h"
 #include "ui/char_editor.h"
+#include "ui/msgbox.h"
 #include "ui/pointer.h"
 #include "view/assets.h"
 #include "view/screen_fx.h"
@@ -243,7 +244,7 @@ int Main_Menu() {
   Pointer->ClearMouse();
 
   const int buttonY[5] = {0, 380, 420, 460, 500};
-  while (Sys.Game_Prepared != 1) {
+  for (;;) {
     if (m.State == 0) Pointer->UpdatePointer();
     if (m.State == 1) {
       m.MenuAlpha -= 0.01;
@@ -359,6 +360,19 @@ int Main_Menu() {
       plat::ResetDrawState();
       Character_Creator(1);
       ++m.EditorRuns;
+      if (Sys.Game_Prepared == 1) {
+        plat::StopChannel(nightChannel);
+        plat::ResetDrawState();
+        if (INIT_NEW_GAME() == 0) {
+          Sys.AtMainMenu = 0;
+          return 0;
+        }
+        // Guard: a new game whose first map cannot be loaded used to go on over an
+        // empty grid, and its quick save overwrote a good one; the menu stays instead.
+        MSGBox(New_Game_Error(), "OK", "XXX");
+        Sys.Game_Prepared = 0;
+        nightChannel = plat::PlaySound(night);
+      }
       m.State = 0;
       m.MenuAlpha = 1;
       m.Fade = 255;
@@ -375,9 +389,5 @@ int Main_Menu() {
     }
     Sys.Xflip();
   }
-  plat::StopChannel(nightChannel);
-  plat::ResetDrawState();
-  INIT_NEW_GAME();
-  Sys.AtMainMenu = 0;
-  return 0;
+}
 }

@@ -81,8 +81,10 @@ float Ratio(double value, double max) {
 }
 
 void Bars(TEntity& p) {
-  const float h = Ratio(p.Current_HP, p.MAX_HP);
-  const float m = Ratio(p.Current_MP, p.MAX_MP);
+  // Guard: points above the maximum (a blessing, a potion, a stored game) would draw the
+  // bars past their 88 pixels over the panel beside them.
+  const float h = std::min(1.0f, Ratio(p.Current_HP, p.MAX_HP));
+  const float m = std::min(1.0f, Ratio(p.Current_MP, p.MAX_MP));
   const float w = std::min(1.0f, Ratio(p.Current_Weight, p.Maximum_Weight));
   const int level = p.Level();
   const int lo = p.Experience_Levels(level);

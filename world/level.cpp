@@ -173,32 +173,35 @@ int Load_Dungeon_Level(const std::string& map, int transition) {
 
   // Guard: a portal into the map in play would read the copy stored before (or the
   // shipped map) and lose what happened since; that map is stored first and read back.
+  // Nothing is stored until the new map is known to load: a failed portal into the same
+  // map would otherwise move where a later load of it arrives.
   const bool same_map = travel && !Map_Filename.empty() && map == Map_Filename;
-  bool stored = false;
-  if (same_map) {
-    Show_Loading_Plaque();
-    Save_World();
-    stored = true;
-  }
 
   TMapData data;
   std::string error;
-  if (!Load_Map_Data(map, data, error)) {
-    Add_Message(error, MSG_RED);
-    return 0;
-  }
   int x = 0, y = 0;
-  if (!Arrival_Cell(port, data, x, y)) {
-    Add_Message("Critical error... the arrival cell " + std::to_string(port) + " of '" + map +
-                    "' lies outside the map!",
-                MSG_RED);
-    return 0;
-  }
+  auto read = [&] {
+    if (!Load_Map_Data(map, data, error)) {
+      Add_Message(error, MSG_RED);
+      return false;
+    }
+    if (!Arrival_Cell(port, data, x, y)) {
+      Add_Message("Critical error... the arrival cell " + std::to_string(port) + " of '" + map +
+                      "' lies outside the map!",
+                  MSG_RED);
+      return false;
+    }
+    return true;
+  };
+  if (!read()) return 0;
 
   // With no map in play (the first map of a game) there is nothing to store.
-  if (travel && !stored && !Map_Filename.empty()) {
+  if (travel && !Map_Filename.empty()) {
     Show_Loading_Plaque();
-    Save_World();
+    // Guard: a map that could not be stored loses its changes; the player is told.
+    if (!Save_World())
+      Add_Message("ERROR WHEN ATTEMPTING TO SAVE THE MAP LEFT! Its changes are lost.", MSG_RED);
+    if (same_map && !read()) return 0;
   }
   Clear_Map_In_Play(data.Creatures);
 

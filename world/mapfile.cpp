@@ -341,7 +341,9 @@ int TMapData::Stored_Position() const {
 }
 
 bool Valid_Map_Key(const std::string& key) {
-  return key.find('/') == std::string::npos && key.find('\\') == std::string::npos &&
+  // Guard: an empty key names no map; a game whose start map failed to load would save
+  // one and the quick save would no longer load.
+  return !key.empty() && key.find('/') == std::string::npos && key.find('\\') == std::string::npos &&
          key.find("..") == std::string::npos;
 }
 

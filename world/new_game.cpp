@@ -71,6 +71,12 @@ void Play_Intro() {
 
 }  // namespace
 
+std::string New_Game_Error() {
+  std::string why = Message_List.empty() ? std::string() : Message_List.front()->TextLine;
+  if (why.empty()) why = "the start map could not be loaded";
+  return "The new game could not start: " + why;
+}
+
 int INIT_NEW_GAME() {
   plat::Cls();
   Sys.Xflip();

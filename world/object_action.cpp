@@ -149,18 +149,17 @@ int Obj_Action() {
     Add_Message("You are too far away to make out what it says. Move a little closer.", MSG_YELLOW);
     return 0;
   }
-  if (!record->Description.empty()) {
-    Add_Message("You see " + record->Description, MSG_BLUE);
-    if (!record->Description2.empty()) {
-      Add_Message(record->Description2, MSG_WHITE);
-    } else if (Map_Tile[cell].Tile_Code == TC_READABLE ||
-               Map_Tile[cell].Tile_Code == TC_READABLE_HIDDEN) {
-      if (!record->Script.empty())
-        Parse_Script(record->Script, record->Tile, 0, 1);
-      else
-        Add_Message("Time has erased what was once written here.", MSG_BLUE);
-      return 0;
-    }
+  // A book or sign without a description of its own is still read from afar.
+  if (!record->Description.empty()) Add_Message("You see " + record->Description, MSG_BLUE);
+  if (!record->Description2.empty()) {
+    Add_Message(record->Description2, MSG_WHITE);
+  } else if (Map_Tile[cell].Tile_Code == TC_READABLE ||
+             Map_Tile[cell].Tile_Code == TC_READABLE_HIDDEN) {
+    if (!record->Script.empty())
+      Parse_Script(record->Script, record->Tile, 0, 1);
+    else
+      Add_Message("Time has erased what was once written here.", MSG_BLUE);
+    return 0;
   }
   if (d > 52) return 0;
   if (Map_Tile[cell].Tile_Code == TC_POWDER_KEG) return 0;

@@ -137,8 +137,9 @@ TEST_F(CommandsTest, EscapeStopsTheWalkFirstAndOpensTheOptionsOnTheSecondPress) 
 
 TEST_F(CommandsTest, HeldSpacePassesOneRoundEveryElevenFramesOnlyWhenIdle) {
   int rounds = 0;
+  // Pressed once and held: the flush after each round does not let it go.
+  plat::InjectKey(plat::VK_SPACE, true);
   for (int tick = 100; tick < 133; ++tick) {
-    plat::InjectKey(plat::VK_SPACE, true);
     Sys.TGTicks = tick;
     Sys.STAGE = STAGE_PLAYER;
     const int before = Sys.RoundCount;

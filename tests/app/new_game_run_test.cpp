@@ -2,6 +2,7 @@
 // kit into the start chest and the pre-made fighter stands on the start map.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,6 +59,23 @@ TEST(NewGameRun, TheFightersKitLiesInTheStartChestAndTheFighterOnTheGreen) {
   const std::size_t figure = Figure_Box_Colours(*shot, START_CELL);
   const std::size_t ground = Figure_Box_Colours(*shot, AWAY_CELL);
   EXPECT_GT(figure, ground + 40) << "the fighter stands on the start cell";
+}
+
+// Without its start map the new game stops with the reason instead of playing on an
+// empty grid.
+TEST(NewGameRun, AStartMapThatCannotBeLoadedStopsTheGameWithTheReason) {
+  qtest::TempDir work, home;
+  qtest::MakePlayFolder(work.Path());
+  std::remove((work / "data/35.map").c_str());
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=20 QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find("The new game could not start: Critical error... '35.map' was not found!"),
+            std::string::npos)
+      << run.Err;
 }
 
 }  // namespace

@@ -198,4 +198,44 @@ TEST_F(DeathTest, CrushedCreatureLeavesNoLinkBehind) {
   EXPECT_EQ(Count("Floatie"), 2);
 }
 
+// A death cuts every link to the creature at once: a blow or an arrow landing after it
+// strikes no one, says nothing and pays nothing.
+TEST_F(DeathTest, NoBlowLandsOnACreatureWhoseDeathHasRun) {
+  EntityPtr rat = qtest::Hand_Made_Creature(CELL);
+  rat->ID = 3;
+  rat->Name = "Rat";
+  rat->Award_XP = 8;
+  rat->Current_HP = rat->MAX_HP = 5;
+  EntityPtr hunter = qtest::Hand_Made_Creature(CELL + 4);
+  hunter->Attk_Entity = rat;
+  Player->Attk_Entity = rat;
+  rat->Trauma(9, DMG_PHYSICAL, 1);
+  ASSERT_EQ(rat->Action, ACTION_DEAD);
+  EXPECT_EQ(Player->Current_XP, 8);
+  rat->Death();
+  EXPECT_EQ(hunter->Attk_Entity, nullptr);
+  EXPECT_EQ(Player->Attk_Entity, nullptr);
+
+  Reset_Effect_Log();
+  const std::size_t lines = Message_List.size();
+  AI_Attack(Player, rat);
+  rat->Trauma(4, DMG_PHYSICAL, 1);
+  EXPECT_EQ(Player->Current_XP, 8);
+  EXPECT_EQ(Message_List.size(), lines);
+  EXPECT_EQ(Count("Blood"), 0);
+  EXPECT_EQ(Count("Gibs"), 0);
+}
+
+TEST_F(DeathTest, ACreatureCrushedMidStepFreesTheCellItWasEntering) {
+  EntityPtr rat = qtest::Hand_Made_Creature(CELL);
+  rat->ID = 3;
+  rat->Name = "Rat";
+  rat->Travel_Dir = 3;
+  rat->AreaTile[3] = CELL + 1;
+  rat->Action = ACTION_WALK;
+  Map_Tile[CELL + 1].Flag |= 1 << TFLAG_RESERVED;
+  rat->Crushed();
+  EXPECT_EQ(Map_Tile[CELL + 1].Flag & (1 << TFLAG_RESERVED), 0);
+}
+
 }  // namespace

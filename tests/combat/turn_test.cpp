@@ -315,4 +315,25 @@ TEST_F(TurnTest, LinksToDeadOrRemovedTargetsAreCleared) {
   EXPECT_EQ(a->Attk_Entity, nullptr);
 }
 
+// A hold or stun that runs out while the creature is stepping leaves the step alone:
+// its arrival frees the reserved cell. Only a held or stunned creature is released.
+TEST_F(TurnTest, AHoldOrStunRunningOutMidStepKeepsTheStep) {
+  struct Case {
+    int effect, action, after;
+  } cases[] = {{EFFECT_ENTANGLED, ACTION_WALK, ACTION_WALK},
+               {EFFECT_STUNNED, ACTION_WALK, ACTION_WALK},
+               {EFFECT_ENTANGLED, ACTION_HELD, ACTION_READY},
+               {EFFECT_STUNNED, ACTION_STUNNED, ACTION_READY}};
+  for (const Case& c : cases) {
+    EntityPtr e = Beast(52, 50);
+    e->Effect[c.effect] = 1;
+    e->Action = c.action;
+    Sys.STAGE = STAGE_CREATURES;
+    Entity_Turn();
+    EXPECT_EQ(e->Effect[c.effect], 0);
+    EXPECT_EQ(e->Action, c.after) << c.effect << " " << c.action;
+    Entity_List.clear();
+  }
+}
+
 }  // namespace

@@ -353,6 +353,8 @@ TEST_F(Movement, FindPathOpensEveryDoorBesideItUnlockingALockedOne) {
     rec->Lock = t == HOME - 1 ? 40 : 0;
     Ext_Tile_List.push_back(rec);
   }
+  // Someone standing in the locked doorway does not keep that door shut.
+  Map_Tile[HOME - 1].Flag |= 1 << TFLAG_ENTITY;
   e->FindPath(HOME - 2000);
   for (int t : doors) {
     EXPECT_EQ(Map_Tile[t].Barrier, 0) << t;

@@ -158,11 +158,18 @@ TEST_F(Forging, GroupFilterAndIngredients) {
 }
 
 TEST_F(Forging, QualityLevels) {
-  struct {
-    int rarity, q, level;
-  } table[] = {{1, 1, 1},  {1, 9, 2}, {2, 1, 0}, {2, 10, 3}, {3, 5, 3},
-               {3, 10, 4}, {4, 1, 1}, {4, 6, 4}, {0, 1, -1}, {9, 3, -1}};
-  for (const auto& c : table) EXPECT_EQ(Quality_Level(c.rarity, c.q), c.level);
+  // Every cell of the quality table by Rarity and roll 1..10 (0 is poor quality).
+  const int levels[4][10] = {
+      {1, 1, 1, 1, 1, 1, 1, 1, 2, 2},
+      {0, 1, 1, 2, 2, 2, 2, 2, 2, 3},
+      {1, 2, 2, 2, 3, 3, 3, 3, 3, 4},
+      {1, 2, 3, 3, 3, 3, 4, 4, 4, 4},
+  };
+  for (int rarity = 1; rarity <= 4; ++rarity)
+    for (int q = 1; q <= 10; ++q)
+      EXPECT_EQ(Quality_Level(rarity, q), levels[rarity - 1][q - 1]) << rarity << " " << q;
+  EXPECT_EQ(Quality_Level(0, 1), -1);
+  EXPECT_EQ(Quality_Level(9, 3), -1);
 
   struct {
     int category, skill, value, level;

@@ -47,13 +47,23 @@ TEST_F(InputTest, KeysHeldAndHitByVirtualKeyCode) {
   }
 }
 
-TEST_F(InputTest, FlushKeysForgetsHeldKeysAndTypedCharacters) {
-  plat::InjectKey(plat::VK_SPACE, true);
-  plat::InjectChar('q');
-  plat::FlushKeys();
-  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 0);
-  EXPECT_EQ(plat::KeyHit(plat::VK_SPACE), 0);
-  EXPECT_EQ(plat::GetChar(), 0);
+TEST_F(InputTest, FlushKeysForgetsPressesAndTypedCharactersAndHeldKeysButTheHeldOnes) {
+  struct Case {
+    int vk;
+    bool held_after;
+  } cases[] = {{plat::VK_SPACE, true},   {plat::VK_TAB, true},    {plat::VK_LSHIFT, true},
+               {plat::VK_RSHIFT, true},  {plat::VK_LCONTROL, true}, {plat::VK_ESCAPE, false},
+               {plat::VK_F1, false},     {plat::VK_F2, false},    {plat::VK_F3, false},
+               {'K', false}};
+  for (const Case& c : cases) {
+    plat::InjectKey(c.vk, true);
+    plat::InjectChar('q');
+    plat::FlushKeys();
+    EXPECT_EQ(plat::KeyDown(c.vk), c.held_after ? 1 : 0) << c.vk;
+    EXPECT_EQ(plat::KeyHit(c.vk), 0) << c.vk;
+    EXPECT_EQ(plat::GetChar(), 0) << c.vk;
+    plat::InjectKey(c.vk, false);
+  }
 }
 
 TEST_F(InputTest, MouseButtonsWheelAndFlush) {
@@ -144,9 +154,9 @@ TEST_F(DeviceEvents, TypingAndControlCharacters) {
   EXPECT_EQ(plat::KeyHit(plat::VK_RETURN), 1);
   // After a flush a held key's repeats do not bring it back.
   plat::FlushKeys();
-  Key(SDLK_SPACE, true, true);
+  Key(SDLK_ESCAPE, true, true);
   plat::PollSystem();
-  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 0);
+  EXPECT_EQ(plat::KeyDown(plat::VK_ESCAPE), 0);
 }
 
 TEST_F(DeviceEvents, MouseWheelAndWindowClose) {

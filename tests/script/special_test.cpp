@@ -335,6 +335,18 @@ TEST_F(Special, KillAllSurvivesDeathScriptsThatChangeTheList) {
   }
 }
 
+// A Gramuk dying in the event leaves its Dirachnid, which dies in the same event.
+TEST_F(Special, KillAllReachesACreatureBornDuringIt) {
+  Input("", 400);
+  Creature(4, 3000)->Script = "quest_step 61";
+  Creature(87, 3002);
+  Creature(8, 3004)->Script = "quest_step 61";
+  Sys.Quest[61] = 0;
+  EXPECT_EQ(Special_Condition(20), 0);
+  EXPECT_EQ(Sys.Quest[61], 2);
+  EXPECT_TRUE(Entity_List.empty());
+}
+
 // The great spider's drawn-out death ends with every other creature dying too.
 TEST_F(Special, SpiderDeathKillsEveryCreatureAfterItsBurst) {
   Sys.Quest[61] = 0;

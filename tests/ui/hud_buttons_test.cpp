@@ -98,10 +98,10 @@ TEST_F(HudButtonsTest, TheTorchRefusesBesideALanternOrShieldAndSpendsAnActionOth
 
 TEST_F(HudButtonsTest, TurnBoundButtonsWaitForThePlayersReadyRound) {
   // Mended: torch, camp and journeys act only on the player's round with the player
-  // ready (the torch also not while paralysed); the swap only with the player ready.
+  // ready (paralysed or not); the swap only with the player ready.
   struct Case {
     int stage, action, paralysed;
-    bool others_act;  // camp and journeys
+    bool others_act;  // torch, camp and journeys
   } cases[] = {{STAGE_CREATURES, ACTION_READY, 0, false},
                {STAGE_PLAYER, ACTION_BOW, 0, false},
                {STAGE_PLAYER, ACTION_READY, 1, true}};
@@ -116,10 +116,10 @@ TEST_F(HudButtonsTest, TurnBoundButtonsWaitForThePlayersReadyRound) {
     Click(FOCUS_BTN_TORCH);
     if (!c.others_act) Click(FOCUS_BTN_CAMP);  // the camp's own loop would run otherwise
     Click(FOCUS_QT_DEST + 1);
-    EXPECT_EQ(Player->Light, 0);
-    EXPECT_EQ(Sys.RoundCount, 0);
+    EXPECT_EQ((Player->Light >> LIGHT_TORCH) & 1, c.others_act ? 1 : 0);
+    EXPECT_EQ(Sys.RoundCount, c.others_act ? 1 : 0);
     EXPECT_EQ(Sys.QTMenu, c.others_act ? 0 : 1) << "an unknown destination only closes the menu";
-    EXPECT_EQ(Played("SFX_Notice"), c.others_act ? 1 : 3) << c.stage << c.action << c.paralysed;
+    EXPECT_EQ(Played("SFX_Notice"), c.others_act ? 0 : 3) << c.stage << c.action << c.paralysed;
     Put(SLOT_SPARE_WEAPON, "Dagger");
     Click(FOCUS_BTN_SWAP);
     const bool swapped = Player_Inventory[SLOT_WEAPON]->Description == "Dagger";

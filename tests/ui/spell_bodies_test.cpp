@@ -427,6 +427,35 @@ TEST_F(BodyTest, PortalSetAndRecallOnThisMapPassOneTurn) {
   EXPECT_EQ(Played("SFX_Portal"), 1);
 }
 
+// A creature on the anchor: the player lands beside it, never on it; with every cell
+// round the anchor taken the cast fails and nobody moves.
+TEST_F(BodyTest, RecallOntoACreatureLandsOnTheNearestFreeCell) {
+  Map_Filename = "35";
+  Cast("Portal Set", 2);
+  Player->Tile = 1480;
+  Player->X = 80;
+  Player->Y = 14;
+  Map_Tile[HOME].Barrier = 0;
+  Map_Tile[1480].Barrier = BARRIER_PLAYER;
+  Map_Tile[HOME].Flag |= 1 << TFLAG_ENTITY;
+  Cast("Portal Recall", 2);
+  EXPECT_NE(Player->Tile, HOME);
+  EXPECT_LE(Distance(Player->Tile, HOME), 60);
+  EXPECT_EQ(Map_Tile[Player->Tile].Barrier, BARRIER_PLAYER);
+  EXPECT_EQ(Map_Tile[Player->Tile].Flag & (1 << TFLAG_ENTITY), 0);
+
+  const int at = Player->Tile;
+  for (int y = 0; y < MAP_ROWS; ++y)
+    for (int x = 0; x < MAP_COLUMNS; ++x)
+      if (x + MAP_COLUMNS * y != at) Map_Tile[x + MAP_COLUMNS * y].Flag |= 1 << TFLAG_ENTITY;
+  Map_Tile[at].Barrier = BARRIER_PLAYER;
+  Cast("Portal Set", 3);
+  Player->Portal_Tile[3] = HOME;
+  Cast("Portal Recall", 3);
+  EXPECT_EQ(Player->Tile, at);
+  EXPECT_EQ(Heard("SFX_Spellfail"), 1);
+}
+
 TEST_F(BodyTest, RecallingAnEmptySlotLoadsNothingAndMovesNoOne) {
   Map_Filename = "35";
   const int turns = Sys.TGTurns;

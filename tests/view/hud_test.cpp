@@ -198,14 +198,20 @@ TEST_F(HudTest, BarsOfEmptyMaximaAndTheTopLevelStayInRange) {
     float hp_scale, load_scale;
     int load_cell;
     std::string xp_text, load_text;
+    int max_mp = 0, mp = 0;
+    float mp_scale = 0;
   } cases[] = {
       {0, 0, 0, 3, 0, 0, 0, 3, "0/1000", "3.0/0 lbs"},
       {10, -4, 100, 150, 0, 0, 1, 0, "0/1000", "150.0/100 lbs"},
       {10, 5, 100, 95, 190000, 0.5f, 0.95f, 1, "190000/200000", "95.0/100 lbs"},
+      {10, 15, 100, 89.5f, 0, 1, 0.895f, 1, "0/1000", "89.5/100 lbs", 20, 30, 1},
+      {10, 10, 100, 50, 0, 1, 0.5f, 3, "0/1000", "50.0/100 lbs", 20, 5, 0.25f},
   };
   for (const Case& c : cases) {
     Player->MAX_HP = c.max_hp;
     Player->Current_HP = c.hp;
+    Player->MAX_MP = c.max_mp;
+    Player->Current_MP = c.mp;
     Player->Maximum_Weight = c.max_weight;
     Player->Current_Weight = c.weight;
     Player->Current_XP = c.xp;
@@ -213,6 +219,7 @@ TEST_F(HudTest, BarsOfEmptyMaximaAndTheTopLevelStayInRange) {
     const auto bars = Of(calls, Color_Bar);
     ASSERT_EQ(bars.size(), 4u);
     EXPECT_EQ(bars[0]->ScaleX, c.hp_scale) << c.max_hp;
+    EXPECT_EQ(bars[1]->ScaleX, c.mp_scale) << c.mp;
     EXPECT_NEAR(bars[2]->ScaleX, c.load_scale, 1e-6) << c.max_weight;
     EXPECT_EQ(bars[2]->Frame, c.load_cell) << c.weight;
     EXPECT_GE(bars[3]->ScaleX, 0);

@@ -281,6 +281,26 @@ TEST_F(Level, ADamagedMapOrAnArrivalOffTheGridIsRefusedWithItsReason) {
   Player_Port_To = 19999;
   EXPECT_EQ(Load_Dungeon_Level("other", 1), 1);
   EXPECT_EQ(Player->Tile, 19999);
+
+  // A portal into the map in play that cannot arrive stores nothing.
+  Player_Port_To = 20000;
+  EXPECT_EQ(Load_Dungeon_Level("other", 1), 0);
+  EXPECT_FALSE(fs::exists(game_.Tmp("other.map")));
+}
+
+// A map left that cannot be stored is reported; the journey goes on.
+TEST_F(Level, AMapLeftThatCannotBeStoredIsReported) {
+  Write_Data(Field("meadow", TMapVariant::Data));
+  Write_Data(Field("other", TMapVariant::Data));
+  ASSERT_EQ(Load_Dungeon_Level("meadow", 0), 1);
+  fs::create_directories(game_.Tmp("meadow.map"));
+  EXPECT_EQ(Load_Dungeon_Level("other", 1), 1);
+  EXPECT_EQ(Map_Filename, "other");
+  bool told = false;
+  for (const TextLinePtr& line : Message_List)
+    told |= line->TextLine == "ERROR WHEN ATTEMPTING TO SAVE THE MAP LEFT! Its changes are lost." &&
+            line->style == MSG_RED;
+  EXPECT_TRUE(told);
 }
 
 // Travel stores the map left: its creatures and the player's cell, the player's mark

@@ -473,7 +473,7 @@ TEST_F(MapFiles, MapKeysMayNotLeaveTheirFolder) {
   const struct {
     const char* Key;
     bool Valid;
-  } cases[] = {{"35", true},      {"goblin_cit_l1", true}, {"a.b", true},  {"", true},
+  } cases[] = {{"35", true},      {"goblin_cit_l1", true}, {"a.b", true},  {"", false},
                {"../35", false},  {"..", false},           {"a/b", false}, {"a\\b", false},
                {"/etc/x", false}, {"x..y", false}};
   for (const auto& c : cases) {

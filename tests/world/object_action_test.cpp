@@ -53,6 +53,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ReachCase{"DoorAt147", -402, 147, TC_DOOR, true, false, false, false, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Describing and reading are separate: a book with no description is read from afar,
+// and one with a second description is not read at all.
+TEST_F(ObjectsTest, ABookIsReadFromAfarWithOrWithoutADescription) {
+  struct Case {
+    const char *Description, *Description2;
+    bool Read;
+  } cases[] = {{"", "", true}, {"a book.", "", true}, {"", "Dusty pages.", false}};
+  for (const Case& c : cases) {
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    Sys.Quest[5] = 0;
+    const int cell = kHome - 502;  // 151 pixels: beyond reach, within sight
+    TTInfoPtr obj = Object(cell, TC_READABLE, 7, STATE_SHUT);
+    obj->Description = c.Description;
+    obj->Description2 = c.Description2;
+    obj->Script = "quest 5 1";
+    HL_Tile = cell;
+    Obj_Action();
+    EXPECT_EQ(Sys.Quest[5] != 0, c.Read) << c.Description << "|" << c.Description2;
+    EXPECT_EQ(Logged("Dusty pages."), !c.Read);
+  }
+}
+
 TEST_F(ObjectsTest, AShutDoorOpensForOneRoundAndAnOpenOneRefusesWhenBlocked) {
   TTInfoPtr door = Object(kHome + 1, TC_DOOR, 7, STATE_SHUT);
   HL_Tile = door->Tile;

@@ -115,12 +115,13 @@ class TParser {
     if (auto it = texts.find(word); it != texts.end()) {
       Header_Once(line, word);
       *it->second = rest;
+      if (word == "key" && rest.empty()) throw TSourceError(line, "the map key is empty");
+      // An empty neighbour key means no map on that side.
       if ((word == "key" || word == "north" || word == "east" || word == "south" ||
            word == "west") &&
-          !Valid_Map_Key(rest)) {
+          !rest.empty() && !Valid_Map_Key(rest)) {
         throw TSourceError(line, "'" + rest + "' is not a valid map key");
       }
-      if (word == "key" && rest.empty()) throw TSourceError(line, "the map key is empty");
       return;
     }
     const std::vector<std::string> w = Words(rest);
