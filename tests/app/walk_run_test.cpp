@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "support/test_support.h"
@@ -71,6 +72,38 @@ TEST(WalkRun, ThroughTheGateAndBack) {
         << key << "\n"
         << dump.Out;
   }
+}
+
+// Space held down for 60 frames passes a round on its first frame and then one every
+// 11 frames, as the state reports written along the way show.
+TEST(WalkRun, HeldSpacePassesARoundEveryElevenFrames) {
+  qtest::TempDir work, home, out;
+  qtest::MakePlayFolder(work.Path());
+  std::string script = "1 move 165 400\n2 down 1\n3 up 1\n30 key 32\n90 keyup 32\n";
+  for (int f = 28; f <= 95; ++f) script += std::to_string(f) + " state f" + std::to_string(f) + "\n";
+  qtest::WriteTextFile(work / "run.txt", script);
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=97 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") +
+          " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  const std::string passed = "You decide to stand passively for a moment...";
+  std::vector<int> round_frames;
+  int before = 0;
+  for (int f = 28; f <= 95; ++f) {
+    const std::string report = qtest::ReadTextFile(out / ("f" + std::to_string(f) + ".txt"));
+    ASSERT_FALSE(report.empty()) << f;
+    int n = 0;
+    for (std::size_t at = report.find(passed); at != std::string::npos;
+         at = report.find(passed, at + 1))
+      ++n;
+    if (n > before) round_frames.push_back(f);
+    before = n;
+  }
+  EXPECT_EQ(round_frames, (std::vector<int>{30, 41, 52, 63, 74, 85}));
 }
 
 }  // namespace

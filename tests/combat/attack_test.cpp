@@ -272,6 +272,9 @@ TEST_F(AttackTest, EtherealTargetStillCostsTheArrow) {
 
 TEST_F(AttackTest, HitsRollDamageAndDoublingsOverManySeeds) {
   // Every blow lands (ToHit 98 at most, so draw until a hit); collect what is seen.
+  // A reduction of 50 halves about half the blows; one of 1 never does (a draw of 1 to
+  // 100 below it).
+  for (const int reduction : {50, 1}) {
   bool saw_critical = false, saw_reduction = false;
   for (int seed = 1; seed <= 300; ++seed) {
     plat::SeedRnd(seed);
@@ -279,7 +282,7 @@ TEST_F(AttackTest, HitsRollDamageAndDoublingsOverManySeeds) {
     Entity_List.clear();
     EntityPtr rat = Foe(51, 50);
     rat->Effect[EFFECT_STUNNED] = 3;
-    rat->DamageRed = 50;
+    rat->DamageRed = reduction;
     rat->Lum = 100;
     Player->NET_ToHit = 100;
     Player->Base_Damage = 0;
@@ -300,7 +303,44 @@ TEST_F(AttackTest, HitsRollDamageAndDoublingsOverManySeeds) {
     rat->Attk_Entity.reset();
   }
   EXPECT_TRUE(saw_critical);
-  EXPECT_TRUE(saw_reduction);
+  EXPECT_EQ(saw_reduction, reduction == 50);
+  }
+}
+
+// The struck target turns on its attacker when it has no target, or when the attacker
+// strikes from nearer than its own target; from as far or farther it keeps its target.
+TEST_F(AttackTest, TheStruckTurnsOnTheNearerAttacker) {
+  struct Case {
+    bool has_target;
+    int own_range, attacker_range;
+    bool turns;
+  } cases[] = {{false, 0, 52, true},
+               {true, 200, 52, true},
+               {true, 52, 52, false},
+               {true, 52, 200, false}};
+  for (const Case& c : cases) {
+    bool landed = false;
+    for (int seed = 1; seed <= 100 && !landed; ++seed) {
+      plat::SeedRnd(seed);
+      Reset_Messages();
+      Entity_List.clear();
+      EntityPtr rat = Foe(51, 50);
+      EntityPtr other = Foe(53, 50);
+      rat->Lum = 100;
+      if (c.has_target) rat->Attk_Entity = other;
+      rat->Attk_Range = c.own_range;
+      Player->NET_ToHit = 100;
+      Player->Attk_Range = c.attacker_range;
+      Player->Range = 600;
+      AI_Attack(Player, rat);
+      landed = rat->Current_HP < 1000;
+      if (landed) {
+        EXPECT_EQ(rat->Attk_Entity == Player, c.turns) << c.own_range << " " << c.attacker_range;
+      }
+      rat->Attk_Entity.reset();
+    }
+    EXPECT_TRUE(landed);
+  }
 }
 
 TEST_F(AttackTest, AWeaponSkillOffTheTableCountsAsNone) {
@@ -395,7 +435,12 @@ TEST_F(AttackTest, DeadOrMissingTargetIsIgnored) {
   rat->Action = ACTION_DEAD;
   AI_Attack(Player, rat);
   AI_Attack(Player, nullptr);
+  // One whose death already ran, or laid to rest by a script, is off the map.
+  EntityPtr gone = Foe(52, 50);
+  gone->Action = ACTION_INACTIVE;
+  AI_Attack(Player, gone);
   EXPECT_TRUE(Message_List.empty());
+  EXPECT_EQ(gone->Current_HP, 1000);
 }
 
 // ------------------------------------------------------------------ creature spells

@@ -50,10 +50,24 @@ TEST_F(AilmentTest, ACreatureOnlyShowsTheSmoke) {
 }
 
 TEST_F(AilmentTest, DiseaseByLevel) {
+  // The highest disease by level band; every disease up to it is caught, none above.
+  struct Case {
+    int level, worst;
+  } cases[] = {{1, 1}, {3, 1},  {4, 2},  {6, 2},  {7, 3},  {9, 3},
+               {10, 4}, {12, 4}, {13, 5}, {15, 5}, {16, 6}, {30, 6}};
   Player->NET_DIS_RESIST = 0;
-  Player->Current_Level = 3;
-  for (int i = 0; i < 40; ++i) Player->Catch_Disease(0);
-  EXPECT_EQ(Player->FLAG_AILMENT, 1 << DISEASE_DUNGEON_FEVER);
+  for (const Case& c : cases) {
+    Player->Current_Level = c.level;
+    int seen = 0;
+    for (int i = 0; i < 300; ++i) {
+      Player->FLAG_AILMENT = 0;
+      Player->Catch_Disease(0);
+      seen |= Player->FLAG_AILMENT;
+    }
+    int want = 0;
+    for (int d = 1; d <= c.worst; ++d) want |= 1 << d;
+    EXPECT_EQ(seen, want) << c.level;
+  }
 
   std::set<std::string> caught;
   Player->Current_Level = 16;

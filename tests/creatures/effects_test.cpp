@@ -285,15 +285,22 @@ TEST_F(EffectTest, ASkinAloneGivesNoNeutralizedLine) {
 }
 
 TEST_F(EffectTest, PoisonSaveAtTheResistanceEdges) {
-  // 100 or more always resists; 0 or less never does (over many draws).
-  for (int i = 0; i < 50; ++i) {
-    EntityPtr tough = Creature(5, 300), weak = Creature(5, 301);
-    tough->NET_TOX_RESIST = 100;
-    weak->NET_TOX_RESIST = 0;
-    tough->Apply_Effect(EFFECT_POISONED, 5);
-    weak->Apply_Effect(EFFECT_POISONED, 5);
-    EXPECT_EQ(tough->Effect[EFFECT_POISONED], 0);
-    EXPECT_EQ(weak->Effect[EFFECT_POISONED], 5);
+  // A draw of 1..100 at most the resistance saves: 100 or more always resists, 0 or
+  // less never does, 50 half the time (over 2000 draws, enough to see a one in a
+  // hundred slip at 100).
+  struct Case {
+    int resist, min_saves, max_saves;
+  } cases[] = {{100, 2000, 2000}, {0, 0, 0}, {50, 900, 1100}, {150, 2000, 2000}};
+  for (const Case& c : cases) {
+    int saves = 0;
+    for (int i = 0; i < 2000; ++i) {
+      EntityPtr e = Creature(5, 300);
+      e->NET_TOX_RESIST = c.resist;
+      e->Apply_Effect(EFFECT_POISONED, 5);
+      saves += e->Effect[EFFECT_POISONED] == 0;
+    }
+    EXPECT_GE(saves, c.min_saves) << c.resist;
+    EXPECT_LE(saves, c.max_saves) << c.resist;
   }
   EXPECT_TRUE(
       Logged("[Save vs Toxins: SUCCESS!] Fanged Salamander has resisted the effects of poison!",

@@ -325,6 +325,22 @@ TEST_F(Movement, FindPathStaysWhenEveryNeighbourScoresAThousandOrMore) {
   EXPECT_EQ(e->Action, ACTION_READY);
   e->FindPath(5030);
   EXPECT_EQ(e->Action, ACTION_WALK);
+
+  // Scores worked out by hand from the pixel distances: the best one exactly 1000 takes
+  // no step, 999 does; and a way back whose distance weighs 1.44 times turns the step
+  // west where any other weight would go north.
+  struct Case {
+    int target, rev_dir, dir;
+  } cases[] = {{HOME - 15 - 3200, DIR_N, 0},
+               {HOME - 22 + 500, 0, DIR_W},
+               {HOME + 6 - 3800, DIR_NE, DIR_W}};
+  for (const Case& c : cases) {
+    SetUp();
+    auto walker = qtest::Hand_Made_Creature(HOME);
+    walker->RevDir = c.rev_dir;
+    walker->FindPath(c.target);
+    EXPECT_EQ(walker->Travel_Dir, c.dir) << c.target;
+  }
 }
 
 TEST_F(Movement, FindPathTakesTheLowerDirectionOnATie) {

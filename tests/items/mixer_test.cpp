@@ -163,7 +163,7 @@ TEST_P(MixOutcomes, AsTheTableSays) {
     EXPECT_EQ(Heard(c.Sound), 1);
   }
   if (c.Outcome == MIX_NONE) {
-    EXPECT_GE(hp - Player->Current_HP, 1);
+    EXPECT_GE(hp - Player->Current_HP, 11);
     EXPECT_LE(hp - Player->Current_HP, 20);
     for (int s = 1; s <= BACKPACK_LAST; ++s) EXPECT_EQ(Name(s), "");
   } else {

@@ -3,6 +3,7 @@
 // spells that strike every creature near the caster.
 #include "creatures/spell_bodies.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -318,6 +319,28 @@ TEST_F(BodyTest, FireDartDealsTwoToFourPerLevelAndEndsHiding) {
   }
 }
 
+// Deep Freeze rolls five to eight cold damage per level; at level 1 both ends are seen.
+TEST_F(BodyTest, DeepFreezeDealsFiveToEightPerLevel) {
+  for (int level = 1; level <= 6; ++level) {
+    int low = 1000, high = 0;
+    for (int i = 0; i < 200; ++i) {
+      Player->Current_MP = 200;
+      EntityPtr t = Creature(1051, ALIGN_HOSTILE, 1000);
+      Cast("Deep Freeze", level, t);
+      const int dmg = 1000 - t->Current_HP;
+      low = std::min(low, dmg);
+      high = std::max(high, dmg);
+      Entity_List.clear();
+    }
+    EXPECT_GE(low, 5 * level) << level;
+    EXPECT_LE(high, 8 * level) << level;
+    if (level == 1) {
+      EXPECT_EQ(low, 5);
+      EXPECT_EQ(high, 8);
+    }
+  }
+}
+
 TEST_F(BodyTest, DeepFreezeOnAnObjectRefusesWithTheManaGone) {
   Cast("Deep Freeze", 2, nullptr, Object(1051));
   EXPECT_TRUE(
@@ -559,6 +582,24 @@ TEST_F(BodyTest, SonicBlastStunsWithinItsRadiusAndPassesOverTheDyingAndTheStunne
   big->Action = ACTION_INACTIVE;
   Cast("Sonic Blast", 1);
   EXPECT_EQ(Message_List.size(), 1u);
+}
+
+// The blast's reach by level: the farthest cell within the radius is stunned, the
+// nearest beyond it is not (at level 3 those lie at 147 and 151 pixels).
+TEST_F(BodyTest, SonicBlastReachesItsRadiusByLevel) {
+  const int radius[] = {0, 100, 125, 150, 175, 200, 250};
+  for (int level = 1; level <= 6; ++level) {
+    Entity_List.clear();
+    Map_Tile.fill(TTile{});
+    Player->Current_MP = 200;
+    EntityPtr inside = Creature(Within(radius[level]), ALIGN_HOSTILE, 5);
+    EntityPtr outside = Creature(Beyond(radius[level] + 1), ALIGN_HOSTILE, 5);
+    Cast("Sonic Blast", level);
+    EXPECT_EQ(inside->Action, ACTION_STUNNED) << level;
+    EXPECT_EQ(outside->Action, ACTION_READY) << level;
+  }
+  EXPECT_EQ(Distance(HOME, Within(150)), 147);
+  EXPECT_EQ(Distance(HOME, Beyond(151)), 151);
 }
 
 TEST_F(BodyTest, TurnUndeadTurnsOnlyTheUndeadByName) {

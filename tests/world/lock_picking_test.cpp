@@ -201,6 +201,19 @@ TEST_F(LockPickingTest, ABrokenPickComesFromTheHighestSlot) {
   }
   EXPECT_EQ(broken, 2);
 
+  // Three failed attempts in ten break a pick, over many attempts.
+  Give_Picks(40, 250);
+  broken = 0;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    plat::SeedRnd(1000 + attempt);
+    const int before = Picks(40);
+    Chest(40);
+    Pick_Lock_Game();
+    broken += before - Picks(40);
+  }
+  EXPECT_GE(broken, 45);
+  EXPECT_LE(broken, 75);
+
   // Without picks the scene does not start.
   Player_Inventory[5].reset();
   Player_Inventory[40].reset();
