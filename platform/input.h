@@ -42,7 +42,7 @@ enum {
 int GetChar();        // next typed character, 0 when none
 int KeyDown(int vk);  // 1 while held
 int KeyHit(int vk);   // presses since last asked
-void FlushKeys();      // forgets presses, typed characters and held keys but Space, Tab, Shift, Ctrl
+void FlushKeys();     // forgets presses, typed characters and held keys but Space, Tab, Shift, Ctrl
 int MouseX();
 int MouseY();
 int MouseZ();               // wheel position

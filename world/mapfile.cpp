@@ -343,8 +343,8 @@ int TMapData::Stored_Position() const {
 bool Valid_Map_Key(const std::string& key) {
   // Guard: an empty key names no map; a game whose start map failed to load would save
   // one and the quick save would no longer load.
-  return !key.empty() && key.find('/') == std::string::npos && key.find('\\') == std::string::npos &&
-         key.find("..") == std::string::npos;
+  return !key.empty() && key.find('/') == std::string::npos &&
+         key.find('\\') == std::string::npos && key.find("..") == std::string::npos;
 }
 
 bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVariant variant,

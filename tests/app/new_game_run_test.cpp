@@ -70,7 +70,8 @@ TEST(NewGameRun, AStartMapThatCannotBeLoadedStopsTheGameWithTheReason) {
   const qtest::TRun run = qtest::RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
       "QUENDRAL_SEED=1 QUENDRAL_FRAMES=20 QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+          qtest::ShellQuote(home.Path()) + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
       work.Path());
   EXPECT_EQ(run.Status, 1) << run.Err;
   EXPECT_NE(run.Err.find("The new game could not start: Critical error... '35.map' was not found!"),

@@ -80,13 +80,15 @@ TEST(WalkRun, HeldSpacePassesARoundEveryElevenFrames) {
   qtest::TempDir work, home, out;
   qtest::MakePlayFolder(work.Path());
   std::string script = "1 move 165 400\n2 down 1\n3 up 1\n30 key 32\n90 keyup 32\n";
-  for (int f = 28; f <= 95; ++f) script += std::to_string(f) + " state f" + std::to_string(f) + "\n";
+  for (int f = 28; f <= 95; ++f)
+    script += std::to_string(f) + " state f" + std::to_string(f) + "\n";
   qtest::WriteTextFile(work / "run.txt", script);
   const qtest::TRun run = qtest::RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
       "QUENDRAL_SEED=1 QUENDRAL_FRAMES=97 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") +
-          " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+          qtest::ShellQuote(home.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
       work.Path());
   ASSERT_EQ(run.Status, 0) << run.Err;
 

@@ -275,35 +275,35 @@ TEST_F(AttackTest, HitsRollDamageAndDoublingsOverManySeeds) {
   // A reduction of 50 halves about half the blows; one of 1 never does (a draw of 1 to
   // 100 below it).
   for (const int reduction : {50, 1}) {
-  bool saw_critical = false, saw_reduction = false;
-  for (int seed = 1; seed <= 300; ++seed) {
-    plat::SeedRnd(seed);
-    Reset_Messages();
-    Entity_List.clear();
-    EntityPtr rat = Foe(51, 50);
-    rat->Effect[EFFECT_STUNNED] = 3;
-    rat->DamageRed = reduction;
-    rat->Lum = 100;
-    Player->NET_ToHit = 100;
-    Player->Base_Damage = 0;
-    Player->Bonus_Damage = 0;
-    Player->Attk_Range = 52;
-    Wield(SKILL_WEAPON_SWORD, "Blade");
-    Player->NET_SKILL[SKILL_WEAPON_SWORD] = 150;  // every blow a critical
-    AI_Attack(Player, rat);
-    if (!Logged("       HIT!  Damage Roll: 1", MSG_WHITE)) continue;
-    EXPECT_TRUE(Logged("       [Target Stunned, Damage Roll x2]", MSG_WHITE));
-    EXPECT_TRUE(Logged("       [Critical Hit, Damage Roll x2]", MSG_WHITE));
-    saw_critical = true;
-    const bool halved = Logged("       [Damage Reduction, Damaged Halved]", MSG_WHITE);
-    saw_reduction |= halved;
-    // 1 tripled is 3; halved it is 1.
-    EXPECT_EQ(rat->Current_HP, 1000 - (halved ? 1 : 3)) << seed;
-    EXPECT_EQ(rat->Attk_Entity, Player);  // it turns on its attacker
-    rat->Attk_Entity.reset();
-  }
-  EXPECT_TRUE(saw_critical);
-  EXPECT_EQ(saw_reduction, reduction == 50);
+    bool saw_critical = false, saw_reduction = false;
+    for (int seed = 1; seed <= 300; ++seed) {
+      plat::SeedRnd(seed);
+      Reset_Messages();
+      Entity_List.clear();
+      EntityPtr rat = Foe(51, 50);
+      rat->Effect[EFFECT_STUNNED] = 3;
+      rat->DamageRed = reduction;
+      rat->Lum = 100;
+      Player->NET_ToHit = 100;
+      Player->Base_Damage = 0;
+      Player->Bonus_Damage = 0;
+      Player->Attk_Range = 52;
+      Wield(SKILL_WEAPON_SWORD, "Blade");
+      Player->NET_SKILL[SKILL_WEAPON_SWORD] = 150;  // every blow a critical
+      AI_Attack(Player, rat);
+      if (!Logged("       HIT!  Damage Roll: 1", MSG_WHITE)) continue;
+      EXPECT_TRUE(Logged("       [Target Stunned, Damage Roll x2]", MSG_WHITE));
+      EXPECT_TRUE(Logged("       [Critical Hit, Damage Roll x2]", MSG_WHITE));
+      saw_critical = true;
+      const bool halved = Logged("       [Damage Reduction, Damaged Halved]", MSG_WHITE);
+      saw_reduction |= halved;
+      // 1 tripled is 3; halved it is 1.
+      EXPECT_EQ(rat->Current_HP, 1000 - (halved ? 1 : 3)) << seed;
+      EXPECT_EQ(rat->Attk_Entity, Player);  // it turns on its attacker
+      rat->Attk_Entity.reset();
+    }
+    EXPECT_TRUE(saw_critical);
+    EXPECT_EQ(saw_reduction, reduction == 50);
   }
 }
 
@@ -314,10 +314,8 @@ TEST_F(AttackTest, TheStruckTurnsOnTheNearerAttacker) {
     bool has_target;
     int own_range, attacker_range;
     bool turns;
-  } cases[] = {{false, 0, 52, true},
-               {true, 200, 52, true},
-               {true, 52, 52, false},
-               {true, 52, 200, false}};
+  } cases[] = {
+      {false, 0, 52, true}, {true, 200, 52, true}, {true, 52, 52, false}, {true, 52, 200, false}};
   for (const Case& c : cases) {
     bool landed = false;
     for (int seed = 1; seed <= 100 && !landed; ++seed) {

@@ -53,7 +53,7 @@ TEST_F(AilmentTest, DiseaseByLevel) {
   // The highest disease by level band; every disease up to it is caught, none above.
   struct Case {
     int level, worst;
-  } cases[] = {{1, 1}, {3, 1},  {4, 2},  {6, 2},  {7, 3},  {9, 3},
+  } cases[] = {{1, 1},  {3, 1},  {4, 2},  {6, 2},  {7, 3},  {9, 3},
                {10, 4}, {12, 4}, {13, 5}, {15, 5}, {16, 6}, {30, 6}};
   Player->NET_DIS_RESIST = 0;
   for (const Case& c : cases) {

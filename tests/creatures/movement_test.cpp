@@ -331,9 +331,8 @@ TEST_F(Movement, FindPathStaysWhenEveryNeighbourScoresAThousandOrMore) {
   // west where any other weight would go north.
   struct Case {
     int target, rev_dir, dir;
-  } cases[] = {{HOME - 15 - 3200, DIR_N, 0},
-               {HOME - 22 + 500, 0, DIR_W},
-               {HOME + 6 - 3800, DIR_NE, DIR_W}};
+  } cases[] = {
+      {HOME - 15 - 3200, DIR_N, 0}, {HOME - 22 + 500, 0, DIR_W}, {HOME + 6 - 3800, DIR_NE, DIR_W}};
   for (const Case& c : cases) {
     SetUp();
     auto walker = qtest::Hand_Made_Creature(HOME);

@@ -167,13 +167,14 @@ TEST_P(StockTiming, RestockAndTheDayKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Visits, StockTiming,
-    ::testing::Values(
-        TimingCase{-1, 0, true, 0}, TimingCase{-1, 2, true, 0}, TimingCase{-1, 3, true, 3},
-        TimingCase{0, 2, false, 0}, TimingCase{0, 3, false, 3}, TimingCase{0, 4, true, 4},
-        TimingCase{10, 12, false, 10}, TimingCase{10, 13, false, 13}, TimingCase{10, 14, true, 14},
-        // A day still to come is a damaged file: a restock dated today.
-        TimingCase{5, 5, false, 5}, TimingCase{6, 5, true, 5}, TimingCase{INT_MAX, 5, true, 5},
-        TimingCase{INT_MAX - 2, 5, true, 5}));
+    ::testing::Values(TimingCase{-1, 0, true, 0}, TimingCase{-1, 2, true, 0},
+                      TimingCase{-1, 3, true, 3}, TimingCase{0, 2, false, 0},
+                      TimingCase{0, 3, false, 3}, TimingCase{0, 4, true, 4},
+                      TimingCase{10, 12, false, 10}, TimingCase{10, 13, false, 13},
+                      TimingCase{10, 14, true, 14},
+                      // A day still to come is a damaged file: a restock dated today.
+                      TimingCase{5, 5, false, 5}, TimingCase{6, 5, true, 5},
+                      TimingCase{INT_MAX, 5, true, 5}, TimingCase{INT_MAX - 2, 5, true, 5}));
 
 TEST_F(MerchantTest, GapsCloseUpInTheirOldOrderAndBytesComeBackUnchanged) {
   Open_Stock(Info("farwick"));

@@ -51,10 +51,11 @@ TEST_F(InputTest, FlushKeysForgetsPressesAndTypedCharactersAndHeldKeysButTheHeld
   struct Case {
     int vk;
     bool held_after;
-  } cases[] = {{plat::VK_SPACE, true},   {plat::VK_TAB, true},    {plat::VK_LSHIFT, true},
-               {plat::VK_RSHIFT, true},  {plat::VK_LCONTROL, true}, {plat::VK_ESCAPE, false},
-               {plat::VK_F1, false},     {plat::VK_F2, false},    {plat::VK_F3, false},
-               {'K', false}};
+  } cases[] = {{plat::VK_SPACE, true},    {plat::VK_TAB, true},
+               {plat::VK_LSHIFT, true},   {plat::VK_RSHIFT, true},
+               {plat::VK_LCONTROL, true}, {plat::VK_ESCAPE, false},
+               {plat::VK_F1, false},      {plat::VK_F2, false},
+               {plat::VK_F3, false},      {'K', false}};
   for (const Case& c : cases) {
     plat::InjectKey(c.vk, true);
     plat::InjectChar('q');
