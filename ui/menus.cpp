@@ -390,4 +390,3 @@ int Main_Menu() {
     Sys.Xflip();
   }
 }
-}
