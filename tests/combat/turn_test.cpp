@@ -325,7 +325,7 @@ TEST_F(TurnTest, AHoldOrStunRunningOutMidStepKeepsTheStep) {
                {EFFECT_ENTANGLED, ACTION_HELD, ACTION_READY},
                {EFFECT_STUNNED, ACTION_STUNNED, ACTION_READY}};
   for (const Case& c : cases) {
-    EntityPtr e = Beast(52, 50);
+    EntityPtr e = Beast(60, 50);  // outside the window: only the countdowns run
     e->Effect[c.effect] = 1;
     e->Action = c.action;
     Sys.STAGE = STAGE_CREATURES;
