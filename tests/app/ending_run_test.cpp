@@ -222,7 +222,9 @@ TEST(EndingRun, UmbralMirrorPlaysTheDarkEndingUntilAKey) {
 TEST(EndingRun, SixteenthGuardPlaysTheDestroyerEndingUntilAButton) {
   TScript s;
   s.Console("map_port bs ; move_player " + std::to_string(SPIRE_ARRIVAL) + " ; cond_special 7");
-  s.Console("cond_special 20");
+  // The Chancellor's fall as its death script has it (a kill-all would take the guards
+  // born of it too).
+  s.Console("remove_npc 89 ; quest 57 2 ; cond_special 9");
   s.At(s.Frame(), "state guards");
   s.Console("cond_special 20");
   const int box = s.Frame() + 20;

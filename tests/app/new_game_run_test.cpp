@@ -67,9 +67,10 @@ TEST(NewGameRun, AStartMapThatCannotBeLoadedStopsTheGameWithTheReason) {
   qtest::TempDir work, home;
   qtest::MakePlayFolder(work.Path());
   std::remove((work / "data/35.map").c_str());
+  qtest::WriteTextFile(work / "run.txt", "1 move 165 400\n2 down 1\n3 up 1\n");  // the launcher
   const qtest::TRun run = qtest::RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=20 QUENDRAL_HOME=" +
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=40 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
           qtest::ShellQuote(home.Path()) + " " +
           qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
       work.Path());
