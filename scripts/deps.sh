@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev libpng-dev libfreetype-dev
       libogg-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-dejavu-core fonts-freefont-ttf fonts-klaudia-berenika
+      fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf fonts-klaudia-berenika
       xvfb xdotool x11-apps)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -391,7 +391,7 @@ void AddScreenArt(ImageRegistry& r) {
                                      {"World of Orvandel", "the Quendral team"},
                                      {"Pictures", "drawn by our own generator"},
                                      {"Sounds and music", "made by our own synthesiser"},
-                                     {"Fonts", "DejaVu Sans, Klaudia and Berenika"},
+                                     {"Fonts", "DejaVu Sans Condensed, Klaudia and Berenika"},
                                      {"Thanks", "to everyone who walked the Vale of Aridell"}};
     for (auto& l : lines) {
       DrawCentred(c, Face::Label, 18, 200, y, l[0], C(230, 200, 140));

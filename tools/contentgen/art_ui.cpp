@@ -65,6 +65,22 @@ void Title(Canvas& c, float cx, float y, const std::string& t, int px = 18) {
   DrawCentred(c, Face::Label, px, cx, y, t, C(250, 226, 150));
 }
 
+// The square a window is dragged by, in its top-left corner: raised, with a four-way arrow.
+void Grip(Canvas& c, Col base) {
+  c.FillRectV(0, 0, 24, 24, Lit(base, 1.2f), Lit(base, 0.8f));
+  c.FillRect(0, 0, 24, 1, Lit(base, 1.7f));
+  c.FillRect(0, 0, 1, 24, Lit(base, 1.6f));
+  c.FillRect(0, 23, 24, 1, Lit(base, 0.4f));
+  c.FillRect(23, 0, 1, 24, Lit(base, 0.4f));
+  const Col ink = C(235, 225, 200);
+  c.Line(5, 12, 19, 12, 1.3f, ink);
+  c.Line(12, 5, 12, 19, 1.3f, ink);
+  c.FillPoly({{12, 3}, {15, 7}, {9, 7}}, ink);
+  c.FillPoly({{12, 21}, {15, 17}, {9, 17}}, ink);
+  c.FillPoly({{3, 12}, {7, 9}, {7, 15}}, ink);
+  c.FillPoly({{21, 12}, {17, 9}, {17, 15}}, ink);
+}
+
 Canvas BarColors() {
   static const Col cols[10] = {C(200, 30, 30),   C(230, 130, 30), C(200, 200, 60), C(60, 170, 60),
                                C(120, 120, 200), C(50, 90, 220),  C(120, 200, 40), C(160, 160, 160),
@@ -182,7 +198,9 @@ Canvas Sol1() {
 Canvas Sol2() {
   Canvas c(570, 152);
   Panel(c, 0, 0, 570, 152, pal::Panel, 12);
-  Slot(c, 20, 18, 540, 122);  // message log lines at x 25, y 471-583 (screen y = 448 + local)
+  // Message log lines at x 25, y 471-583 (screen y = 448 + local); a full line runs to
+  // x 570, so the slot runs on into the status panel's edge with no right frame of its own.
+  Slot(c, 20, 18, 552, 122);
   // Scroll arrows in x < 16 at y 468-489 and 569-590.
   c.FillPoly({{3, 40}, {13, 40}, {8, 22}}, C(200, 180, 130));
   c.FillPoly({{3, 122}, {13, 122}, {8, 140}}, C(200, 180, 130));
@@ -231,8 +249,20 @@ Canvas Paperdoll() {
                                    {28, 168},  {90, 158},  {158, 168}, {90, 202}, {18, 232},
                                    {160, 232}, {160, 276}, {88, 318},  {18, 276}};
   for (auto& cell : cells) Slot(c, float(cell[0]), float(cell[1]), 40, 40);
+  // The off hand takes a shield or a lit torch: faint outlines of both, so the red mark
+  // the window lays over the cell while a torch burns reads as the torch's place.
+  const Col mark = C(120, 108, 88, 150);
+  c.Line(171, 283, 189, 283, 1.2f, mark);
+  c.Line(171, 283, 172, 298, 1.2f, mark);
+  c.Line(189, 283, 188, 298, 1.2f, mark);
+  c.Line(172, 298, 180, 308, 1.2f, mark);
+  c.Line(188, 298, 180, 308, 1.2f, mark);
+  c.Line(193, 291, 186, 312, 2.2f, mark);
+  c.Ball(194, 288, 2.5f, 3.5f, C(150, 110, 70, 150), 0.2f);
+  // The weight figure is written centred on x 140 at y 380, right of the bar: the caption
+  // stands above the bar, clear of it.
+  DrawString(c, Face::Text, 11, 17, 364, "Load", pal::Text);
   Slot(c, 15, 380, 92, 15);
-  DrawString(c, Face::Text, 11, 112, 380, "Load", pal::Text);
   return c;
 }
 
@@ -261,8 +291,7 @@ Canvas Container(bool rock) {
 Canvas Mixer() {
   Canvas c(150, 190);
   Panel(c, 0, 0, 150, 190, C(60, 44, 60), 51);
-  c.FillRect(0, 0, 24, 24, C(90, 70, 90));  // grip
-  for (int k = 0; k < 3; ++k) c.Line(5, 6 + k * 6.0f, 19, 6 + k * 6.0f, 1, C(140, 120, 140));
+  Grip(c, C(90, 70, 90));
   Button(c, 137, 1, 12, 22, "", false);
   c.Line(139, 8, 147, 16, 1.5f, C(230, 90, 70));
   c.Line(147, 8, 139, 16, 1.5f, C(230, 90, 70));
@@ -322,21 +351,28 @@ Canvas SpellTablet() {
     for (int x = 0; x < 280; ++x)
       c.Set(x, y, Lit(C(70, 74, 90), 0.7f + 0.45f * float(Fbm(x * 0.04, y * 0.04, 81, 4))));
   c.FillRect(0, 0, 280, 2, C(150, 156, 180));
-  c.FillRect(0, 0, 24, 24, C(100, 104, 130));  // grip
+  Grip(c, C(100, 104, 130));
   c.Line(258, 4, 274, 20, 2, C(230, 90, 70));
   c.Line(274, 4, 258, 20, 2, C(230, 90, 70));
   Title(c, 140, 18, "Spell Book");
   Slot(c, 12, 50, 246, 138);
   Slot(c, 259, 50, 12, 138);
+  // The six level discs are drawn at y 218 tinted near black, red or white, their numbers
+  // cut out of them: a light band behind them lets the numbers show through every tint.
+  c.FillRectV(2, 214, 276, 54, C(196, 172, 124), C(170, 146, 100));
+  c.FillRect(2, 214, 276, 1, C(40, 40, 50));
+  c.FillRect(2, 267, 276, 1, C(40, 40, 50));
+  // The button the window's hint names.
   c.FillRectV(0, 272, 280, 20, C(90, 80, 40), C(60, 52, 26));
-  DrawCentred(c, Face::Label, 14, 140, 273, "Ready", C(250, 226, 150));
+  DrawCentred(c, Face::Label, 14, 140, 273, "OK", C(250, 226, 150));
   return c;
 }
 
 Canvas OptionMenu() {
   Canvas c(300, 300);
   Panel(c, 0, 0, 300, 300, pal::Panel, 91);
-  Title(c, 150, 30, "Options", 22);
+  // The options page writes its performance line at y 35: the heading stays above it.
+  Title(c, 150, 6, "Options", 20);
   return c;
 }
 
@@ -357,7 +393,7 @@ Canvas SaveLoad() {
   for (int i = 0; i < 2; ++i) {
     Canvas c(500, 220);
     Panel(c, 0, 0, 500, 220, pal::Panel, 101 + uint32_t(i));
-    Title(c, 78, 30, i == 0 ? "Load Game" : "Save Game", 22);
+    Title(c, 77, 30, i == 0 ? "Load Game" : "Save Game", 20);  // clear of the slot list
     DrawWrapped(c, Face::Text, 11, 16, 70, 130,
                 i == 0 ? "Choose a saved game to continue your journey."
                        : "Choose a slot and give your game a name.",
@@ -445,10 +481,22 @@ void AddUiArt(ImageRegistry& r) {
   r.Add("Spell_Tablet.png", [](const Asset&) { return SpellTablet(); });
   r.Add("Spell_Levels.png", [](const Asset&) {
     std::vector<Canvas> f;
+    // Drawn tinted: the disc takes the tint, the number is a hole through it.
     for (int i = 0; i < 6; ++i) {
       Canvas c(46, 46);
-      c.Ball(23, 23, 20, 20, C(200, 200, 210), 0.4f);
-      DrawCentred(c, Face::Stat, 22, 23, 9, std::to_string(i + 1), C(40, 36, 30), false);
+      c.Ball(23, 23, 20, 20, C(235, 235, 240), 0.3f);
+      c.Ring(23, 23, 20, 20, 1.5f, C(255, 255, 255));
+      Canvas digit(46, 46);
+      DrawCentred(digit, Face::Stat, 26, 23, 7, std::to_string(i + 1), C(255, 255, 255), false);
+      for (int y = 0; y < 46; ++y)
+        for (int x = 0; x < 46; ++x) {
+          const Col d = digit.Get(x, y);
+          if (d.a <= 0) continue;
+          Col p = c.Get(x, y);
+          p.a *= 1 - d.a / 255.0f;
+          c.Set(x, y, p);
+        }
+      c.Labels = digit.Labels;
       f.push_back(c);
     }
     return Strip(f, 46, 46);
@@ -456,9 +504,10 @@ void AddUiArt(ImageRegistry& r) {
   r.Add("Option_Menu.png", [](const Asset&) { return OptionMenu(); });
   r.Add("OptionsText.png", [](const Asset&) { return OptionsText(); });
   r.Add("msg_window.png", [](const Asset&) {
+    // The message box writes its text from (25, 22) down to the buttons, and the quantity
+    // slider draws its own track at (45, 105) over the same picture: no track here.
     Canvas c(320, 200);
     Panel(c, 0, 0, 320, 200, pal::Panel, 111);
-    Slot(c, 45, 100, 230, 10);  // slider track at y + 105
     return c;
   });
   r.Add("slider_knob.png", [](const Asset&) {

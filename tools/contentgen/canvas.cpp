@@ -263,6 +263,23 @@ void Canvas::Blit(const Canvas& src, int dx, int dy, float alpha) {
       uint32_t v = src.Px[std::size_t(y) * src.W + x];
       if (v >> 24) Blend(dx + x, dy + y, Unpack(v), alpha);
     }
+  for (TextLabel l : src.Labels) {
+    l.X += dx;
+    l.Y += dy;
+    AddLabel(l);
+  }
+}
+
+void Canvas::AddLabel(TextLabel l) {
+  // Only the part inside the picture is lettering the picture carries.
+  const int x0 = std::max(0, l.X), y0 = std::max(0, l.Y), x1 = std::min(W, l.X + l.W),
+            y1 = std::min(H, l.Y + l.H);
+  if (x1 <= x0 || y1 <= y0) return;
+  l.X = x0;
+  l.Y = y0;
+  l.W = x1 - x0;
+  l.H = y1 - y0;
+  Labels.push_back(std::move(l));
 }
 
 void Canvas::BlitScaled(const Canvas& src, float dx, float dy, float sx, float sy) {
@@ -342,6 +359,11 @@ Canvas Canvas::Crop(int x, int y, int w, int h) const {
   Canvas c(w, h);
   for (int yy = 0; yy < h; ++yy)
     for (int xx = 0; xx < w; ++xx) c.Px[std::size_t(yy) * w + xx] = Raw(x + xx, y + yy);
+  for (TextLabel l : Labels) {
+    l.X -= x;
+    l.Y -= y;
+    c.AddLabel(l);
+  }
   return c;
 }
 
@@ -358,6 +380,18 @@ Canvas Strip(const std::vector<Canvas>& frames, int cellW, int cellH) {
       for (int x = 0; x < std::min(cellW, frames[i].W); ++x)
         out.Px[std::size_t(y) * out.W + i * cellW + x] =
             frames[i].Px[std::size_t(y) * frames[i].W + x];
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    for (TextLabel l : frames[i].Labels) {
+      // A label is cut at its own cell's edges, as the frame's pixels are.
+      const int x1 = std::min(l.X + l.W, cellW), y1 = std::min(l.Y + l.H, cellH);
+      l.X = std::max(0, l.X);
+      l.Y = std::max(0, l.Y);
+      if (x1 <= l.X || y1 <= l.Y) continue;
+      l.W = x1 - l.X;
+      l.H = y1 - l.Y;
+      l.X += int(i) * cellW;
+      out.Labels.push_back(std::move(l));
+    }
   return out;
 }
 

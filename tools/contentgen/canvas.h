@@ -49,12 +49,20 @@ struct Pt {
   float x, y;
 };
 
+// The rectangle of one text painted into a picture (its inked pixels, shadow included),
+// kept with the picture so the build can list where every picture carries lettering.
+struct TextLabel {
+  int X = 0, Y = 0, W = 0, H = 0;
+  std::string Text;
+};
+
 class Canvas {
  public:
   Canvas() = default;
   Canvas(int w, int h) : W(w), H(h), Px(std::size_t(w) * std::size_t(h), 0u) {}
   int W = 0, H = 0;
   std::vector<uint32_t> Px;
+  std::vector<TextLabel> Labels;  // follow the pixels through Blit, Crop and Strip
 
   bool In(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H; }
   Col Get(int x, int y) const { return In(x, y) ? Unpack(Px[std::size_t(y) * W + x]) : Col{}; }
@@ -86,6 +94,8 @@ class Canvas {
   void Rod(float x0, float y0, float x1, float y1, float r0, float r1, Col c);
   void Glow(float cx, float cy, float r, Col c, float power = 2);  // additive soft glow
   void Blit(const Canvas& src, int dx, int dy, float alpha = 1);
+  // Keeps a label's rectangle, cut to the picture.
+  void AddLabel(TextLabel l);
   void BlitScaled(const Canvas& src, float dx, float dy, float sx, float sy);
   // Darkens the edge pixels of the opaque shape (an outline inside the silhouette).
   void InnerOutline(Col c, float strength = 0.8f);

@@ -4,11 +4,16 @@
 //
 //   contentgen --manifest content/assets.tsv --fonts DIR --gfx DIR --out DIR
 //              [--sheet FILE.png] [--only TEXT] [--jobs N]
-//              [--items master_item_sheet.csv] [--item-sheet FILE.png]
+//              [--items master_item_sheet.csv] [--item-sheet FILE.png] [--labels FILE.tsv]
+//   contentgen --fonts DIR --screens DIR --screens-sheet FILE.png
+//
+// --labels lists every text painted into a picture: one line per label,
+// "picture x y w h text" separated by tabs, x counted across the whole strip.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -27,7 +32,7 @@ namespace {
 
 struct Options {
   std::string manifest = "content/assets.tsv", fonts = "fonts", gfx = "content-gfx", out = "game",
-              sheet, only, items, itemSheet;
+              sheet, only, items, itemSheet, labels, screens, screensSheet;
   int jobs = 0;
 };
 
@@ -37,10 +42,33 @@ bool Shipped(const Asset& a) {
   return Lower(a.Notes).find("not shipped") == std::string::npos;
 }
 
+// Tabs and line ends in a text would break the line's fields.
+std::string Field(std::string s) {
+  for (char& ch : s)
+    if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+  return s;
+}
+
+bool WriteLabels(const std::map<std::string, std::vector<TextLabel>>& labels,
+                 const std::string& path) {
+  const std::string staging = path + ".tmp";
+  FILE* f = std::fopen(staging.c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f, "# picture\tx\ty\tw\th\ttext\n");
+  for (const auto& [name, list] : labels)
+    for (const TextLabel& l : list)
+      std::fprintf(f, "%s\t%d\t%d\t%d\t%d\t%s\n", name.c_str(), l.X, l.Y, l.W, l.H,
+                   Field(l.Text).c_str());
+  const bool ok = std::fclose(f) == 0;
+  std::error_code ec;
+  if (ok) fs::rename(staging, path, ec);
+  return ok && !ec;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: contentgen --manifest FILE --fonts DIR --gfx DIR --out DIR [--sheet "
-               "FILE.png] [--only TEXT] "
+               "FILE.png] [--only TEXT] [--labels FILE.tsv] "
                "[--jobs N]\n");
   return 2;
 }
@@ -65,10 +93,20 @@ int main(int argc, char** argv) {
         : a == "--only"       ? !next(o.only)
         : a == "--items"      ? !next(o.items)
         : a == "--item-sheet" ? !next(o.itemSheet)
+        : a == "--labels"     ? !next(o.labels)
+        : a == "--screens"    ? !next(o.screens)
+        : a == "--screens-sheet" ? !next(o.screensSheet)
         : a == "--jobs"       ? !next(jobs)
                               : true)
       return Usage();
     if (!jobs.empty()) o.jobs = std::atoi(jobs.c_str());
+  }
+  // The gallery's sheet alone: the screenshots are made by the game, not here.
+  if (!o.screensSheet.empty()) {
+    SetFontDir(o.fonts);
+    if (DrawScreensSheet(o.screens, o.screensSheet)) return 0;
+    std::fprintf(stderr, "contentgen: cannot write %s\n", o.screensSheet.c_str());
+    return 1;
   }
   auto start = std::chrono::steady_clock::now();
   std::vector<Asset> assets;
@@ -115,6 +153,7 @@ int main(int argc, char** argv) {
   std::atomic<std::size_t> next{0};
   std::mutex logMutex;
   std::vector<std::string> failures;
+  std::map<std::string, std::vector<TextLabel>> labels;  // by output name
   auto fail = [&](const std::string& msg) {
     std::lock_guard<std::mutex> lock(logMutex);
     failures.push_back(msg);
@@ -137,6 +176,8 @@ int main(int argc, char** argv) {
           continue;
         }
         if (!SavePng(c, o.gfx + "/" + outName)) fail(a.Name + ": cannot write");
+        std::lock_guard<std::mutex> lock(logMutex);
+        labels[outName] = std::move(c.Labels);
       } else if (a.Kind == "music") {
         Sound s = MakeMusic(a);
         std::string path = o.out + "/" + outName;
@@ -155,6 +196,10 @@ int main(int argc, char** argv) {
   for (auto& t : pool) t.join();
   for (const auto& f : failures) std::fprintf(stderr, "contentgen: %s\n", f.c_str());
 
+  if (!o.labels.empty() && !WriteLabels(labels, o.labels)) {
+    std::fprintf(stderr, "contentgen: cannot write the label list %s\n", o.labels.c_str());
+    return 1;
+  }
   if (!o.sheet.empty()) {
     std::vector<Asset> pics;
     for (const Asset& a : todo)

@@ -1,6 +1,8 @@
 #include "sheet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "pngio.h"
 #include "text.h"
@@ -93,6 +95,30 @@ bool DrawContactSheet(const std::vector<Asset>& pictures, const std::string& gfx
     page.Blit(entries[i].tile, at[i].x, at[i].y);
     DrawString(page, Face::Text, 11, float(at[i].x), float(at[i].y + entries[i].tile.H + 3),
                entries[i].title, C(250, 220, 150), false);
+  }
+  return SavePng(page, outPath);
+}
+
+bool DrawScreensSheet(const std::string& dir, const std::string& outPath) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().extension() == ".png") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  const int cols = 4, cw = 400, ch = 300, pad = 12, lab = 20;
+  const int rows = (int(names.size()) + cols - 1) / cols;
+  Canvas page(cols * (cw + pad) + pad, 44 + std::max(1, rows) * (ch + lab + pad));
+  page.Clear(C(30, 32, 36));
+  DrawString(page, Face::Text, 20, 10, 8, "Quendral Book 1 - every screen, played headless",
+             C(240, 230, 200));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Canvas shot;
+    if (!LoadPng(dir + "/" + names[i] + ".png", shot)) continue;
+    const int x = pad + int(i % cols) * (cw + pad), y = 44 + int(i / cols) * (ch + lab + pad);
+    page.BlitScaled(shot, float(x), float(y), float(cw) / float(std::max(1, shot.W)),
+                    float(ch) / float(std::max(1, shot.H)));
+    DrawString(page, Face::Text, 13, float(x), float(y + ch + 3), names[i], C(250, 220, 150),
+               false);
   }
   return SavePng(page, outPath);
 }

@@ -10,4 +10,7 @@
 namespace cg {
 bool DrawContactSheet(const std::vector<Asset>& pictures, const std::string& gfxDir,
                       const ImageRegistry& reg, const std::string& outPath);
+// The gallery's sheet: every screenshot of a folder at half size, in name order, each
+// named under it.
+bool DrawScreensSheet(const std::string& dir, const std::string& outPath);
 }

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -52,7 +53,13 @@ std::vector<uint32_t> Decode(const std::string& s) {
   return out;
 }
 
-int Render(Canvas* c, Face face, int px, float x, float y, const std::string& text, Col colour) {
+struct Ink {
+  int X0 = 1 << 30, Y0 = 1 << 30, X1 = -(1 << 30), Y1 = -(1 << 30);
+  bool Any() const { return X1 >= X0; }
+};
+
+int Render(Canvas* c, Face face, int px, float x, float y, const std::string& text, Col colour,
+           Ink* ink = nullptr) {
   FT_Face f = GetFace(face);
   if (!f) return 0;
   FT_Set_Pixel_Sizes(f, 0, FT_UInt(px));
@@ -74,7 +81,14 @@ int Render(Canvas* c, Face face, int px, float x, float y, const std::string& te
       for (unsigned r = 0; r < g->bitmap.rows; ++r)
         for (unsigned q = 0; q < g->bitmap.width; ++q) {
           uint8_t v = g->bitmap.buffer[r * unsigned(g->bitmap.pitch) + q];
-          if (v) c->Blend(ox + int(q), oy + int(r), colour, v / 255.0f);
+          if (!v) continue;
+          c->Blend(ox + int(q), oy + int(r), colour, v / 255.0f);
+          if (ink) {
+            ink->X0 = std::min(ink->X0, ox + int(q));
+            ink->X1 = std::max(ink->X1, ox + int(q));
+            ink->Y0 = std::min(ink->Y0, oy + int(r));
+            ink->Y1 = std::max(ink->Y1, oy + int(r));
+          }
         }
     }
     pen += g->advance.x / 64.0f;
@@ -92,8 +106,11 @@ void SetFontDir(const std::string& dir) {
 int DrawString(Canvas& c, Face face, int px, float x, float y, const std::string& text, Col colour,
                bool shadow) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  if (shadow) Render(&c, face, px, x + 1, y + 1, text, C(0, 0, 0, colour.a * 0.7f));
-  return Render(&c, face, px, x, y, text, colour);
+  Ink ink;
+  if (shadow) Render(&c, face, px, x + 1, y + 1, text, C(0, 0, 0, colour.a * 0.7f), &ink);
+  const int advance = Render(&c, face, px, x, y, text, colour, &ink);
+  if (ink.Any()) c.AddLabel({ink.X0, ink.Y0, ink.X1 - ink.X0 + 1, ink.Y1 - ink.Y0 + 1, text});
+  return advance;
 }
 
 int StringWidth(Face face, int px, const std::string& text) {
