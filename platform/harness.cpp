@@ -34,6 +34,7 @@ struct THarnessState {
   std::vector<TScriptEvent> Input;  // by frame, in script order within a frame
   std::vector<TScriptEvent> Shots;  // screenshots and state reports, by frame
   std::function<std::string()> StateWriter;
+  std::function<void(int)> FlipObserver;
   std::size_t NextInput = 0, NextShot = 0;
   int Flips = 0;  // calls of Flip seen so far: the number of the frame being made
 };
@@ -392,6 +393,7 @@ bool Harness_LoadScriptFile(const std::string& path, std::string* error) {
 void Harness_OnFlip(int /*frameIndex*/) {
   auto& h = H();
   const int shown = h.Flips;
+  if (h.FlipObserver) h.FlipObserver(shown);
   while (h.NextShot < h.Shots.size() && h.Shots[h.NextShot].Frame <= shown)
     TakeCapture(h.Shots[h.NextShot++]);
   h.Flips = shown + 1;
@@ -413,10 +415,16 @@ void Harness_SetStateWriter(std::function<std::string()> writer) {
   H().StateWriter = std::move(writer);
 }
 
+void Harness_SetFlipObserver(std::function<void(int)> observer) {
+  H().FlipObserver = std::move(observer);
+}
+
 void Harness_Reset() {
   auto writer = std::move(H().StateWriter);
+  auto observer = std::move(H().FlipObserver);
   H() = THarnessState{};
   H().StateWriter = std::move(writer);
+  H().FlipObserver = std::move(observer);
   UseDeviceInput(true);
   UseRealClock();
   ReleaseRndSeed();

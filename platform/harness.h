@@ -46,6 +46,10 @@ void Harness_AtExit();
 // The game's state report (plain text); the harness writes it at exit and for every
 // script line "FRAME state NAME" (as NAME + ".txt" beside the QUENDRAL_STATE file).
 void Harness_SetStateWriter(std::function<std::string()> writer);
+// Tests: called by every Flip with the number of the frame just shown, before its
+// screenshots are written and the next frame's events applied (what a frame drew,
+// taken from the recording surface). Kept by Harness_Reset, like the state writer.
+void Harness_SetFlipObserver(std::function<void(int)> observer);
 // Forgets the script, the frame count and the switches; real clock, free seed,
 // device input.
 void Harness_Reset();
