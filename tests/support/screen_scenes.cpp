@@ -117,8 +117,6 @@ TRunSpec World_Run() {
   s.Key(f, 0x79);  // every spell and skill
   s.Developer(f + 8);
   f += 14;
-  s.At(f, "char t");  // a torch lit: a status line and the blocked off hand
-  f += 6;
   s.At(f, "move 700 300");
   s.Shot(f + 8, "hud", "SOL1.png");
   f += 10;
@@ -130,12 +128,8 @@ TRunSpec World_Run() {
   s.Shot(f + 85, "statistics", "Stats_Window.png");
   s.At(f + 87, "char s");
   s.At(f + 90, "char e");
+  s.At(f + 93, "char i");
   f += 100;
-  s.At(f, "char e");
-  s.Shot(f + 25, "equipment_alone", "PD_Male.png");
-  s.At(f + 27, "char e");
-  s.At(f + 30, "char i");
-  f += 40;
   s.At(f, "char m");
   s.At(f + 2, "move 700 520");
   s.Shot(f + 25, "spell_book", "Spell_Tablet.png");
@@ -181,8 +175,15 @@ TRunSpec World_Run() {
   s.Click(f, cx, cy - 8);
   s.At(f + 4, "move 700 560");
   s.Shot(f + 20, "container", "container_chest.png");
-  s.Click(f + 22, 342 + 207, 61 + 8);
-  f += 30;
+  s.Click(f + 22, 342 + 207, 61 + 29);  // take all: the torches among the kit
+  f += 40;
+  // A torch lit: the equipment window alone marks the off hand as taken.
+  s.At(f, "char t");
+  s.At(f + 4, "char e");
+  s.At(f + 6, "move 700 300");
+  s.Shot(f + 30, "equipment_torch", "PD_Male.png");
+  s.At(f + 32, "char e");
+  f += 40;
   // The mixer: a right click on the willow sap in the backpack takes one onto the
   // pointer and opens the mixer at (320, 160); the sap goes into its reagent slot.
   s.At(f, "char i");

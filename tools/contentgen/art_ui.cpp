@@ -613,8 +613,10 @@ void AddUiArt(ImageRegistry& r) {
     return c;
   });
   r.Add("Note_Sheet.png", [](const Asset&) {
+    // The journal writes its prompt from y 395 to 409 of the sheet's 412: a thin burnt
+    // edge keeps it on clean parchment.
     Canvas c(376, 412);
-    Parchment(c, 0, 0, 376, 412, 151);
+    Parchment(c, 0, 0, 376, 412, 151, 3);
     return c;
   });
   r.Add("Big_Text_Window.png", [](const Asset&) {

@@ -20,15 +20,15 @@ void Panel(Canvas& c, float x, float y, float w, float h, Col body, uint32_t see
     c.Ball(p.x, p.y, 2.5f, 2.5f, C(150, 140, 120), 0.6f);
 }
 
-void Parchment(Canvas& c, float x, float y, float w, float h, uint32_t seed) {
+void Parchment(Canvas& c, float x, float y, float w, float h, uint32_t seed, float burn) {
   for (int yy = int(y); yy < int(y + h); ++yy)
     for (int xx = int(x); xx < int(x + w); ++xx) {
       float ex = std::min(xx - x, x + w - 1 - xx), ey = std::min(yy - y, y + h - 1 - yy);
-      float edge = std::min(ex, ey) + float(Fbm(xx * 0.08, yy * 0.08, seed, 3)) * 10 - 5;
+      float edge = std::min(ex, ey) + (float(Fbm(xx * 0.08, yy * 0.08, seed, 3)) * 10 - 5) * burn / 8;
       if (edge < 0) continue;
       float n = float(Fbm(xx * 0.03, yy * 0.03, seed + 1, 4));
       Col col = Lit(pal::Parch, 0.85f + 0.25f * n);
-      if (edge < 8) col = Mix(C(110, 70, 36), col, edge / 8);
+      if (edge < burn) col = Mix(C(110, 70, 36), col, edge / burn);
       c.Set(xx, yy, col);
     }
 }

@@ -9,8 +9,8 @@ namespace cg {
 
 // A framed panel of dark wood and iron with a light top-left bevel.
 void Panel(Canvas& c, float x, float y, float w, float h, Col body = pal::Panel, uint32_t seed = 1);
-// Parchment with burnt edges.
-void Parchment(Canvas& c, float x, float y, float w, float h, uint32_t seed = 2);
+// Parchment with burnt edges `burn` pixels deep.
+void Parchment(Canvas& c, float x, float y, float w, float h, uint32_t seed = 2, float burn = 8);
 // Opaque parchment filling the whole rectangle, its border a little darker.
 void Page(Canvas& c, float x, float y, float w, float h, uint32_t seed = 3);
 // A sunken slot for an item cell.
