@@ -126,10 +126,17 @@ TRunSpec World_Run() {
   s.Shot(f + 55, "equipment", "PD_Male.png");
   s.At(f + 57, "char s");
   s.Shot(f + 85, "statistics", "Stats_Window.png");
-  s.At(f + 87, "char s");
-  s.At(f + 90, "char e");
-  s.At(f + 93, "char i");
-  f += 100;
+  // The skill list scrolled to its end, where the longest skill names stand: the down
+  // arrow of the window at rest at (548, 38).
+  s.At(f + 86, "move 759 448");
+  s.At(f + 87, "down 1");
+  s.At(f + 107, "up 1");
+  s.At(f + 108, "move 700 300");
+  s.Shot(f + 112, "statistics_skills", "Stats_Window.png");
+  s.At(f + 114, "char s");
+  s.At(f + 117, "char e");
+  s.At(f + 120, "char i");
+  f += 127;
   s.At(f, "char m");
   s.At(f + 2, "move 700 520");
   s.Shot(f + 25, "spell_book", "Spell_Tablet.png");
