@@ -128,15 +128,13 @@ TRunSpec World_Run() {
   s.Shot(f + 85, "statistics", "Stats_Window.png");
   // The skill list scrolled to its end, where the longest skill names stand: the down
   // arrow of the window at rest at (548, 38).
-  s.At(f + 86, "move 759 448");
-  s.At(f + 87, "down 1");
-  s.At(f + 107, "up 1");
-  s.At(f + 108, "move 700 300");
-  s.Shot(f + 112, "statistics_skills", "Stats_Window.png");
-  s.At(f + 114, "char s");
-  s.At(f + 117, "char e");
-  s.At(f + 120, "char i");
-  f += 127;
+  for (int k = 0; k < 18; ++k) s.Click(f + 86 + 3 * k, 759, 448);
+  s.At(f + 141, "move 700 300");
+  s.Shot(f + 146, "statistics_skills", "Stats_Window.png");
+  s.At(f + 148, "char s");
+  s.At(f + 151, "char e");
+  s.At(f + 154, "char i");
+  f += 160;
   s.At(f, "char m");
   s.At(f + 2, "move 700 520");
   s.Shot(f + 25, "spell_book", "Spell_Tablet.png");
