@@ -248,7 +248,9 @@ TEST(EndingRun, SixteenthGuardPlaysTheDestroyerEndingUntilAButton) {
   EXPECT_EQ(qtest::ReportValue(at_box, "quest.60"), "16") << at_box;
   const plat::PixmapPtr message = plat::LoadPixmap(out / "box.png");
   ASSERT_TRUE(message);
-  EXPECT_GT(qtest::Pixels_Near(*message, 280, 268, 90, 24, 255, 200, 10), 40)
+  // The box's text area (from (265, 212), lines of 265 pixels): its one gold word is the
+  // title, wherever the face's widths wrap it.
+  EXPECT_GT(qtest::Pixels_Near(*message, 265, 212, 270, 140, 255, 200, 10), 40)
       << "the title in the message's gold";
   const std::string audio = qtest::ReadTextFile(out / "audio.log");
   EXPECT_LT(audio.find("SFX_Positive"), audio.find("music/insanity.ogg")) << audio;
