@@ -164,8 +164,8 @@ TEST(WorldStoryRun, OpeningPassageJournalEntryAndMaddock) {
   const plat::PixmapPtr openingShot = shot("opening");
   ASSERT_TRUE(openingShot);
   // The log's last eight rows: the green tip line, an empty row, "You awaken...", then
-  // the passage's five rows.
-  EXPECT_EQ(Inked_Bands(*openingShot, 471, 14, 14, 8, 25, 560, 250, 250, 250), "..######")
+  // the passage's four rows (545 pixels each in the game's face).
+  EXPECT_EQ(Inked_Bands(*openingShot, 471, 14, 14, 8, 25, 560, 250, 250, 250), "...#####")
       << "the passage's rows in the log";
 
   // The chest's first slot: the journal entry goes into the backpack, its icon leaves
