@@ -88,10 +88,10 @@ TRunSpec Menu_Run() {
   s.Shot(510, "editor_help", "ChEd_Help.png");
   s.Key(515, 0x7B);
   // The longest content the rows take: Nefarious (the fourth axiom) and Magick User
-  // (the fourth class) give the longest class title, "Necromancer", beside a name of
+  // (the third class) give the longest class title, "Necromancer", beside a name of
   // thirteen wide letters.
   s.Click(520, 240, 195);
-  s.Click(525, 340, 220);
+  s.Click(525, 340, 178);
   for (int k = 0; k < 13; ++k) s.At(530 + k, "char W");
   s.Shot(550, "editor_filled", "ChEd.png");
   r.Frames = 552;
