@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "ui/messages.h"
 #include "ui/pointer.h"
+#include "ui/spell_selector.h"
 #include "ui/windows.h"
 #include "view/effects.h"
 #include "view/render.h"
@@ -25,6 +26,7 @@ int Clear_Game() {
   // The game's windows close in this order: container, spell book, mixer, statistics,
   // backpack, equipment.
   if (GUI_Container) TContainer::Close();
+  if (GUI_Spell) TSpell_Selector::Close();
   if (GUI_Mixer) TMixer::Close(1);
   if (auto stats = GUI_Stats) stats->Close();
   if (auto w = GUI_Inventory) w->Close();

@@ -6,6 +6,7 @@
 #include "items/inventory_window.h"
 #include "items/paperdoll.h"
 #include "items_fixture.h"
+#include "ui/spell_selector.h"
 #include "world/game_end.h"
 
 namespace {
@@ -50,11 +51,13 @@ TEST_F(WindowKeys, LetterKeysToggleButNotWhileParalysed) {
 TEST_F(WindowKeys, EndingTheGameClosesTheWindowsAndEmptiesTheHand) {
   Selected_Ext_Tile = std::make_shared<TTInfo>();
   TContainer::Create(CONTAINER_CHEST);
+  TSpell_Selector::Create();
   TInventory::Create();
   TPaperdoll::Create(15, 20);
   Held_Item = Make("Apple");
   Clear_Game();
   EXPECT_FALSE(GUI_Container || GUI_Inventory || GUI_Paperdoll || Held_Item || Selected_Ext_Tile);
+  EXPECT_FALSE(GUI_Spell);
 }
 
 }  // namespace
