@@ -83,7 +83,10 @@ int TEntity::Gain_Experience(int points) {
   const long long total = static_cast<long long>(Current_XP) + points;
   Current_XP = static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(),
                                                       std::numeric_limits<int>::max()));
-  Add_Message("+" + std::to_string(points) + " experience points.", MSG_GREEN);
+  // Guard: a "+" before a negative award read "+-5 experience points.", a gain of a
+  // loss; a loss shows its minus sign alone.
+  Add_Message((points < 0 ? "" : "+") + std::to_string(points) + " experience points.",
+              MSG_GREEN);
   if (Current_Level < Level() && Sys.Level_Notify == 0) {
     SFX("SFX_Level");
     Add_Message("LEVEL UP! Click the flashing level icon to advance your level.", MSG_WHITE);

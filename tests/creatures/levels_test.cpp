@@ -75,7 +75,7 @@ TEST_F(Levels, GainAnnouncesAWaitingLevelOnce) {
   Player->Gain_Experience(0);
   EXPECT_EQ(NewestMessage(), "+0 experience points.");
   Player->Gain_Experience(-20);
-  EXPECT_EQ(NewestMessage(), "+-20 experience points.");
+  EXPECT_EQ(NewestMessage(), "-20 experience points.");  // a loss, not "+-20"
 }
 
 TEST_F(Levels, ExperienceStopsAtTheEndsOfTheRange) {
