@@ -8,8 +8,10 @@ const TSpellListEntry Spell_List[] = {
      "Calls a blessing upon the caster, improving both the chance to hit and the damage of every "
      "blow. The blessing grows stronger with each Casting Level and lasts 100 rounds. It has no "
      "effect on Atheistic persons."},
+    // Guard: the text used to promise 40 rounds per level while the effect lasts 70 per
+    // level; a player timing a dungeon by it would be misled, so it says what the spell does.
     {"Cat's Eyes", 1, 1, 0,
-     "Gives the caster cat-like vision in low light. Duration of spell is 40 rounds per Casting "
+     "Gives the caster cat-like vision in low light. Duration of spell is 70 rounds per Casting "
      "Level."},
     {"Detox", 1, 1, 0,
      "Purges poison from the caster's body. Removes 10 points of poison at Casting Level 1, and "

@@ -119,7 +119,7 @@ TEST(SpellTable, ThirtyNineSpellsAfterAnEmptyEntry) {
   EXPECT_EQ(Master_Spell[0]->Name, "");
   EXPECT_EQ(Master_Spell[1]->Name, "Bless");
   EXPECT_EQ(Master_Spell[2]->description,
-            "Gives the caster cat-like vision in low light. Duration of spell is 40 rounds per "
+            "Gives the caster cat-like vision in low light. Duration of spell is 70 rounds per "
             "Casting Level.");
   EXPECT_EQ(Master_Spell[39]->Name, "Supernova");
   EXPECT_EQ(Master_Spell[37]->Name, "Portal");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,42 @@ INSTANTIATE_TEST_SUITE_P(
                 "Flare Burst@" + H + ":2;",
                 {"SFX_Compress"}}),
     [](const auto& info) { return "Effect" + std::to_string(info.param.effect); });
+
+// A self spell's description promises the time its effect lasts, "N rounds per Casting
+// Level" or "lasts N rounds"; at level 3 the effect's timer must be that time.
+TEST_F(EffectTest, SpellTextsPromiseTheTimeTheirEffectsLast) {
+  struct Case {
+    const char* spell;
+    int effect;
+    int value;  // what the cast passes at level 3
+  };
+  const Case cases[] = {
+      {"Air Shield", 2, 75},  {"Bless", 8, 3},         {"Cat's Eyes", 6, 3},
+      {"Chameleon", 22, 3},   {"Element Armor", 21, 3}, {"Enchanted Weapon", 4, 3},
+      {"Enkindled Weapon", 20, 3}, {"Gravedigger's Flame", 7, 3}, {"Haste", 9, 3},
+      {"Invisibility", 11, 3}, {"Leatherskin", 12, 3},  {"Nimbleness", 13, 3},
+      {"Ogre Strength", 10, 3}, {"Predator Sight", 23, 3}, {"Reveal Map", 15, 3},
+      {"Stoneskin", 16, 3},
+  };
+  ASSERT_EQ(Load_Spell_Table(), 39);
+  const std::regex per_level("(\\d+) rounds per Casting Level");
+  const std::regex fixed("[Ll]asts (\\d+) rounds");
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 1; i <= 39; ++i)
+      if (Master_Spell[i] && Master_Spell[i]->Name == c.spell) text = Master_Spell[i]->description;
+    std::smatch m;
+    int promised = 0;
+    if (std::regex_search(text, m, per_level))
+      promised = 3 * std::stoi(m[1]);
+    else if (std::regex_search(text, m, fixed))
+      promised = std::stoi(m[1]);
+    ASSERT_NE(promised, 0) << c.spell << ": " << text;
+    Player->Effect.fill(0);
+    Player->Apply_Effect(c.effect, c.value);
+    EXPECT_EQ(Player->Effect[c.effect], promised) << c.spell << ": " << text;
+  }
+}
 
 TEST_F(EffectTest, NumbersWithoutARowChangeNothing) {
   for (int id : {-3, 0, 1, 5, 14, 19, 27, 34, 99}) {
