@@ -100,6 +100,7 @@ int TSpell::New_Spell(const std::string& name, int level, int slot) {
   TSpell& s = *Casting_Spell;
   if (slot != 0) s.XItem = slot;
   Verdict v = V_NONE;
+  bool aimed = false;  // a creature or a cell under the pointer named XTile
 
   if (s.Range > SPELL_RANGE_SELF) {
     if (HL_Entity) {
@@ -114,6 +115,7 @@ int TSpell::New_Spell(const std::string& name, int level, int slot) {
       } else {
         s.XEntity = HL_Entity;
         s.XTile = HL_Entity->Tile;
+        aimed = true;
       }
     }
     if (HL_Tile != 0) {
@@ -123,6 +125,7 @@ int TSpell::New_Spell(const std::string& name, int level, int slot) {
         s.XObj = TTInfo::Get(HL_Tile);
         // A highlighted cell without an object record still names the target cell.
         s.XTile = s.XObj ? s.XObj->Tile : HL_Tile;
+        aimed = true;
       }
     }
   }
@@ -192,7 +195,10 @@ int TSpell::New_Spell(const std::string& name, int level, int slot) {
   p.Event_Point = Sys.TGTicks;
   p.Action = ACTION_CAST;
   p.Facing = Pointer->Angle;
-  if (s.XTile != p.Tile) p.Face(s.XTile);
+  // Guard: an area spell cast with nothing under the pointer has no target cell, and
+  // turning towards its empty target turned the caster to the map's corner cell 0;
+  // only a cell the request aimed at turns the caster.
+  if (aimed && s.XTile != p.Tile) p.Face(s.XTile);
   return 0;
 }
 

@@ -242,6 +242,27 @@ TEST_F(RequestTest, TheTargetIsRecordedAndFacedAnObjectTakingOverItsCell) {
   EXPECT_EQ(Casting_Spell->XTile, 1250);
 }
 
+// An area spell with nothing under the pointer has no target to turn to: the caster
+// keeps the pointer's direction; a creature under the pointer is faced.
+TEST_F(RequestTest, OnlyAnAimedCastTurnsTheCasterFromThePointersDirection) {
+  for (const char* spell : {"Sonic Blast", "Mass Boil"}) {
+    Player->Action = ACTION_READY;
+    Player->Facing = 0;
+    TSpell::New_Spell(spell, 1, 0);
+    ASSERT_TRUE(Started()) << spell;
+    EXPECT_EQ(Player->Facing, Pointer->Angle) << spell;
+  }
+  Player->Action = ACTION_READY;
+  Pointer->Angle = 7;
+  HL_Entity = Creature(HOME + 2);  // two cells east
+  TSpell::New_Spell("Sonic Blast", 1, 0);
+  ASSERT_TRUE(Started());
+  const int faced = Player->Facing;
+  Player->Face(HOME + 2);
+  EXPECT_EQ(faced, Player->Facing);
+  EXPECT_NE(faced, Pointer->Angle);
+}
+
 TEST_F(RequestTest, TooHeavyHandsAreRefusedOnlyWithCreaturesNear) {
   Player->NET_ATT[1] = 30;  // limit 10
   Player_Inventory[SLOT_WEAPON]->Weight = 7;
