@@ -50,6 +50,10 @@ bool Merge_Stack(TItem& into, const TItem& held) {
   const long long sum = static_cast<long long>(into.Quantity) + held.Quantity;
   into.Quantity = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                         : static_cast<int>(sum);
+  // Guard: keeping the rarity of the stack on the slot made identified pieces dropped
+  // onto unidentified ones of the same name strange again, so potions the player had
+  // been drinking could no longer be used, and the result hung on which stack was
+  // held. The merged stack keeps the rarity of its better-known part.
   if (held.Rarity < into.Rarity) into.Rarity = held.Rarity;
   return true;
 }

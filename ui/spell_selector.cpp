@@ -176,7 +176,12 @@ void TSpell_Selector::Confirm() {
     // creatures' stage; the mana went below 0). It is refused as such a cast is.
     if (Sys.STAGE != STAGE_PLAYER || p.Action != ACTION_READY || p.Effect[EFFECT_PARALYZED] != 0)
       return;
-    if (row.Mana_Cost(level) > p.Current_MP) {
+    // The cast carries difficulty 3, cheaper than the book's Portal row shows; the
+    // mana asked for here is what the cast will take.
+    auto cast = std::make_shared<TSpell>();
+    cast->Level = level;
+    cast->Difficulty = 3;
+    if (cast->Mana_Cost(level) > p.Current_MP) {
       SFX("SFX_Notice");
       Add_Message("Unable to cast! The power of the spell exceeds your available Mana Points.",
                   MSG_YELLOW);
@@ -194,11 +199,7 @@ void TSpell_Selector::Confirm() {
       if (answer == 0) return;
       name = answer == 1 ? "Portal Set" : "Portal Recall";
     }
-    auto cast = std::make_shared<TSpell>();
     cast->Name = name;
-    cast->Level = level;
-    // The cast costs what the book shows for the Portal row.
-    cast->Difficulty = row.Difficulty;
     Casting_Spell = cast;
     if (Player) {
       Player->Event_Point = Sys.TGTicks;

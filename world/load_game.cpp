@@ -34,7 +34,7 @@
 
 namespace {
 
-// The ranges of the nine options; a saved value outside them is taken to the nearest.
+// The ranges of the nine options, index 0 unused.
 constexpr std::array<std::pair<int, int>, 10> kOptionRange = {
     {{0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 100}, {0, 100}, {0, 100}, {0, 1}, {0, 20}}};
 
@@ -65,13 +65,24 @@ bool Check_Slot(int n, TCheckedSlot& out, std::string& error) {
   return true;
 }
 
+// The slot's copy while it is made, and the working folder it replaces while the two
+// change places.
+std::string Load_Staging_Folder() {
+  return SavePath + "tmp.load";
+}
+std::string Load_Aside_Folder() {
+  return SavePath + "tmp.old";
+}
+
+void Drop_Folder(const std::string& f) {
+  if (plat::FileType(f) != plat::FILETYPE_NONE) plat::DeleteDir(f, true);
+}
+
 // Makes a copy of slot n the working folder; the old one stays until the copy is whole.
 bool Swap_In_Slot(int n, std::string& error) {
   const std::string tmp = SavePath + "tmp";
-  const std::string staging = SavePath + "tmp.load", aside = SavePath + "tmp.old";
-  auto drop = [](const std::string& f) {
-    if (plat::FileType(f) != plat::FILETYPE_NONE) plat::DeleteDir(f, true);
-  };
+  const std::string staging = Load_Staging_Folder(), aside = Load_Aside_Folder();
+  auto& drop = Drop_Folder;
   drop(staging);
   drop(aside);
   error = "the saved game could not be copied into the working folder";
@@ -94,6 +105,13 @@ bool Swap_In_Slot(int n, std::string& error) {
 }
 
 }  // namespace
+
+void Repair_Working_Folder() {
+  // Start-up empties the working folder anyway, so neither half of a cut-short swap is
+  // worth keeping; a missing "tmp" is made again by the caller.
+  Drop_Folder(Load_Staging_Folder());
+  Drop_Folder(Load_Aside_Folder());
+}
 
 void Close_Game_Windows() {
   if (GUI_Container) TContainer::Close();
@@ -131,6 +149,9 @@ bool Load_Slot(int n, std::string* error) {
   Sys.TGTurns = h.TGTurns;
   Sys.TGDays = h.TGDays;
   Sys.Map_Coloration = h.Map_Coloration;
+  // Guard: a saved game is a file from disk; an option out of its range (a volume of
+  // 5000, a negative brightness) would drive the mixer far past full gain or wrap the
+  // light colour of every cell. Such a value is taken to the nearest end of its range.
   for (int i = 1; i <= 9; ++i)
     Sys.GameOption[i] = std::clamp(h.GameOption[i], kOptionRange[i].first, kOptionRange[i].second);
   Sys.Narrative_Exp = h.Narrative_Exp;

@@ -102,6 +102,10 @@ int INIT_NEW_GAME() {
   // options window of a second game until the new clock caught up with them.
   Sys.SkipTurn = 0;
   Sys.LastEntTick = 0;
+  // Guard: ending a game leaves the day count, the actions of the round and a pending
+  // cast in place, and nothing else sets them before play: a second game in one run
+  // would start on the old game's day, count the old round's actions against the
+  // player's first round, and keep the old map's creature a cast aimed at.
   Sys.TGDays = 0;
   Sys.RoundCount = 0;
   Casting_Spell.reset();

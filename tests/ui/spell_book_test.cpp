@@ -167,7 +167,10 @@ TEST_F(BookTest, VirtuousBlessReadiesAtLevelOneWithoutSkill) {
   EXPECT_EQ(Player->Readied_Spell[0], "Bless");
 }
 
-TEST_F(BookTest, PortalWithoutAnAnchorIsCastAtOnceAtTheCostTheBookShows) {
+// The book's Portal row shows 10 mana a level (difficulty 5); the cast itself carries
+// difficulty 3 and takes 6 a level, so 12 mana is enough at level 2.
+TEST_F(BookTest, PortalWithoutAnAnchorIsCastAtOnceAtItsOwnCost) {
+  Player->Current_MP = 12;
   Row(3);
   Level(2);
   Ok();
@@ -175,7 +178,8 @@ TEST_F(BookTest, PortalWithoutAnAnchorIsCastAtOnceAtTheCostTheBookShows) {
   ASSERT_TRUE(Casting_Spell);
   EXPECT_EQ(Casting_Spell->Name, "Portal Set");
   EXPECT_EQ(Casting_Spell->Level, 2);
-  EXPECT_EQ(Casting_Spell->Mana_Cost(2), 20);
+  EXPECT_EQ(Casting_Spell->Difficulty, 3);
+  EXPECT_EQ(Casting_Spell->Mana_Cost(2), 12);
   EXPECT_EQ(Player->Action, ACTION_CAST);
   EXPECT_EQ(Player->Readied_Spell[0], "");
 }
@@ -202,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PortalRefusal{"creatures_stage", [] { Sys.STAGE = STAGE_CREATURES; }},
                       PortalRefusal{"walking", [] { Player->Action = ACTION_WALK; }},
                       PortalRefusal{"paralysed", [] { Player->Effect[EFFECT_PARALYZED] = 3; }},
-                      PortalRefusal{"short_of_mana", [] { Player->Current_MP = 19; }}),
+                      PortalRefusal{"short_of_mana", [] { Player->Current_MP = 11; }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(BookTest, AnAnchoredPortalAsksAndEscCastsNothing) {
