@@ -35,6 +35,7 @@
 #include "world/game_end.h"
 #include "world/geometry.h"
 #include "world/level.h"
+#include "world/load_game.h"
 #include "world/new_game.h"
 #include "world/save.h"
 #include "world/tile.h"
@@ -178,6 +179,7 @@ bool Startup_Save_Folder(const std::string& documents, int& status) {
   // A save stopped in the middle of its swap left the old copy aside: it comes back
   // before a missing slot is made empty.
   Repair_Save_Slots();
+  Repair_Working_Folder();
   // Guard: a slot folder lost since the save folder was made could never be saved to
   // again; every missing slot is made at each start, not only with a new save folder.
   for (int n = 1; n <= 10; ++n) {

@@ -10,6 +10,10 @@ int Load_Game();
 // windows) and says why in `error`.
 bool Load_Slot(int n, std::string* error = nullptr);
 
+// Removes what a load stopped while swapping the slot's copy for the working folder
+// left beside it ("tmp.load", "tmp.old"); start-up runs it before it makes "tmp".
+void Repair_Working_Folder();
+
 // Closes the open windows: container, spell book, mixer, statistics, backpack,
 // equipment, in that order.
 void Close_Game_Windows();

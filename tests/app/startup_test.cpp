@@ -96,6 +96,20 @@ TEST_F(SaveFolderTest, MissingSlotAndTmpAreMadeAgain) {
   EXPECT_EQ(qtest::ReadTextFile(SavePath + "slot3/savename"), "kept");
 }
 
+// A load killed while its copy of the slot and the working folder changed places
+// leaves "tmp.load" and "tmp.old" beside "tmp"; the next start removes both.
+TEST_F(SaveFolderTest, WhatAKilledLoadLeftBesideTheWorkingFolderGoes) {
+  ASSERT_TRUE(Startup_Save_Folder(docs_.Path(), status_));
+  fs::rename(SavePath + "tmp", SavePath + "tmp.old");
+  qtest::WriteTextFile(SavePath + "tmp.old/35.map", "old game");
+  fs::create_directory(SavePath + "tmp.load");
+  qtest::WriteTextFile(SavePath + "tmp.load/savename", "half a copy");
+  ASSERT_TRUE(Startup_Save_Folder(docs_.Path(), status_));
+  EXPECT_FALSE(fs::exists(SavePath + "tmp.load"));
+  EXPECT_FALSE(fs::exists(SavePath + "tmp.old"));
+  EXPECT_TRUE(fs::is_directory(SavePath + "tmp"));
+}
+
 TEST_F(SaveFolderTest, BackslashesBecomeSlashes) {
   fs::create_directory(docs_ / "sub");
   std::string docs = docs_.Path() + "\\sub";

@@ -288,6 +288,9 @@ TEST(GameKillTrials, ALoadStoppedAnywhereLeavesTheSlotAndTheNextLoadIsWhole) {
   int kills = 0;
   auto afterStop = [&](const std::string& how) {
     EXPECT_EQ(qtest::File_Tree(slot), saved) << "the slot changed after " << how;
+    Repair_Working_Folder();  // what the next start does
+    EXPECT_FALSE(fs::exists(SavePath + "tmp.load") || fs::exists(SavePath + "tmp.old")) << how;
+    if (!fs::exists(SavePath + "tmp")) fs::create_directories(SavePath + "tmp");
     std::string error;
     ASSERT_TRUE(Load_Slot(1, &error)) << how << ": " << error;
     EXPECT_EQ(Player->Gold, 4321) << how;
