@@ -240,8 +240,7 @@ int Quendral_Main() {
   plat::Harness_Init();
   Read_FastLaunch_Switch();
   plat::AudioInit(plat::Harness_Config().AudioDriver);
-  TScreenFX::List.clear();
-  TPointStar::StarField.clear();
+  Reset_Screen_FX();
   if (!Startup_Check_Archive(status)) return status;
   Startup_Open_Archives();
   Startup_Load_Fonts();

@@ -12,6 +12,12 @@ std::list<std::shared_ptr<TScreenFX>> TScreenFX::List;
 std::list<std::shared_ptr<TPointStar>> TPointStar::StarField;
 int TScreenFX::Last_Created = 0;
 
+void Reset_Screen_FX() {
+  TScreenFX::List.clear();
+  TScreenFX::Last_Created = 0;
+  TPointStar::StarField.clear();
+}
+
 namespace {
 
 float Rf(double lo, double hi) {

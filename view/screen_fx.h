@@ -31,6 +31,10 @@ class TScreenFX {
   static int Last_Created;
 };
 
+// Empties the screen particles and the star field and forgets the last preset asked
+// for: start-up, and each test that starts a headless game.
+void Reset_Screen_FX();
+
 // One star of the star field.
 class TPointStar {
  public:

@@ -16,6 +16,7 @@
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "resources/archives.h"
+#include "view/screen_fx.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +85,8 @@ bool Start_Headless_Game() {
   if (!plat::Graphics(800, 600, 0, 0) || !plat::AudioInit("null")) return false;
   plat::ClearAudioLog();
   TSystem::Reset_For_Tests();
+  // Screen particles of an earlier test would go on drawing over this one's frames.
+  Reset_Screen_FX();
   GFXpath = BinaryDir() + "/content-gfx/";
   Reset_Sound_Effects();
   Sound_Folder = WorkDir();
