@@ -103,7 +103,8 @@ class TSystem {
   void Resume_Sound();  // resumes them; the music fades in
 
   // Day and night tint of the map (Map_Coloration), the dusk and dawn ambience and the
-  // dusk sconces; once a turn. Always 0.
+  // dusk sconces; once a turn. Always 0. Lives with the map in world/map_tint.cpp, since
+  // lighting the sconces changes map objects.
   int Update_Map_Color();
 };
 
