@@ -85,8 +85,7 @@ int TEntity::Gain_Experience(int points) {
                                                       std::numeric_limits<int>::max()));
   // Guard: a "+" before a negative award read "+-5 experience points.", a gain of a
   // loss; a loss shows its minus sign alone.
-  Add_Message((points < 0 ? "" : "+") + std::to_string(points) + " experience points.",
-              MSG_GREEN);
+  Add_Message((points < 0 ? "" : "+") + std::to_string(points) + " experience points.", MSG_GREEN);
   if (Current_Level < Level() && Sys.Level_Notify == 0) {
     SFX("SFX_Level");
     Add_Message("LEVEL UP! Click the flashing level icon to advance your level.", MSG_WHITE);

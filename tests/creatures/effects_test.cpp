@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -236,26 +236,38 @@ TEST_F(EffectTest, SpellTextsPromiseTheTimeTheirEffectsLast) {
     int value;  // what the cast passes at level 3
   };
   const Case cases[] = {
-      {"Air Shield", 2, 75},  {"Bless", 8, 3},         {"Cat's Eyes", 6, 3},
-      {"Chameleon", 22, 3},   {"Element Armor", 21, 3}, {"Enchanted Weapon", 4, 3},
-      {"Enkindled Weapon", 20, 3}, {"Gravedigger's Flame", 7, 3}, {"Haste", 9, 3},
-      {"Invisibility", 11, 3}, {"Leatherskin", 12, 3},  {"Nimbleness", 13, 3},
-      {"Ogre Strength", 10, 3}, {"Predator Sight", 23, 3}, {"Reveal Map", 15, 3},
+      {"Air Shield", 2, 75},
+      {"Bless", 8, 3},
+      {"Cat's Eyes", 6, 3},
+      {"Chameleon", 22, 3},
+      {"Element Armor", 21, 3},
+      {"Enchanted Weapon", 4, 3},
+      {"Enkindled Weapon", 20, 3},
+      {"Gravedigger's Flame", 7, 3},
+      {"Haste", 9, 3},
+      {"Invisibility", 11, 3},
+      {"Leatherskin", 12, 3},
+      {"Nimbleness", 13, 3},
+      {"Ogre Strength", 10, 3},
+      {"Predator Sight", 23, 3},
+      {"Reveal Map", 15, 3},
       {"Stoneskin", 16, 3},
   };
   ASSERT_EQ(Load_Spell_Table(), 39);
-  const std::regex per_level("(\\d+) rounds per Casting Level");
-  const std::regex fixed("[Ll]asts (\\d+) rounds");
+  // The number just before `tail` in `text`, or 0.
+  auto number_before = [](const std::string& text, const std::string& tail) {
+    const std::size_t end = text.find(tail);
+    if (end == std::string::npos) return 0;
+    std::size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(text[begin - 1]))) --begin;
+    return begin == end ? 0 : std::stoi(text.substr(begin, end - begin));
+  };
   for (const Case& c : cases) {
     std::string text;
     for (int i = 1; i <= 39; ++i)
       if (Master_Spell[i] && Master_Spell[i]->Name == c.spell) text = Master_Spell[i]->description;
-    std::smatch m;
-    int promised = 0;
-    if (std::regex_search(text, m, per_level))
-      promised = 3 * std::stoi(m[1]);
-    else if (std::regex_search(text, m, fixed))
-      promised = std::stoi(m[1]);
+    int promised = 3 * number_before(text, " rounds per Casting Level");
+    if (promised == 0) promised = number_before(text, " rounds.");
     ASSERT_NE(promised, 0) << c.spell << ": " << text;
     Player->Effect.fill(0);
     Player->Apply_Effect(c.effect, c.value);
