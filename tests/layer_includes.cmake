@@ -1,0 +1,32 @@
+# Fails when a folder below a layer includes one of the layer's headers. LAYER is the
+# folder whose headers are checked; FROM, a comma-separated list, the folders that must
+# not include them (when not given: every top-level source folder but LAYER, tests/ and
+# bench/). Start-up and the main loop (app/) use every subsystem, and the map (world/)
+# builds on the game core, never the other way round.
+set(from)
+if(FROM)
+  string(REPLACE "," ";" from "${FROM}")
+else()
+  file(GLOB top LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
+  foreach(dir IN LISTS top)
+    if(IS_DIRECTORY ${ROOT}/${dir} AND NOT dir MATCHES "^(${LAYER}|tests|bench|build.*|\\..*)$")
+      list(APPEND from ${dir})
+    endif()
+  endforeach()
+endif()
+set(bad)
+foreach(dir IN LISTS from)
+  file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.hpp ${ROOT}/${dir}/*.cpp
+       ${ROOT}/${dir}/*.c ${ROOT}/${dir}/*.inc)
+  foreach(f IN LISTS sources)
+    file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${LAYER}/")
+    if(hits)
+      list(APPEND bad "${f}: ${hits}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "${LAYER}/ headers included from below ${LAYER}/:\n${text}")
+endif()
+message(STATUS "no ${LAYER}/ header is included from ${from}")
