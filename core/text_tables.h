@@ -96,6 +96,9 @@ enum {
 constexpr int EQUIP_SLOT_TOTAL = 14;
 
 constexpr int QUEST_TOTAL = 100;
+// Quest states run from -1 (removed) to 9 (done) in play, but a counting step has no
+// bound of its own; it stops here, and a saved state beyond it is damage.
+constexpr int QUEST_STATE_LIMIT = 1000000;
 
 // Names of the status effects, 1..EFFECT_TOTAL.
 extern std::array<std::string, EFFECT_TOTAL + 1> EFFECT_DESCRIPTION;

@@ -1,6 +1,7 @@
 // Ailments (the six diseases and the curse), healing, mana, the low-health heartbeat
 // and the cures of poison, curse and disease.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/sound.h"
@@ -82,8 +83,9 @@ int TEntity::Catch_Disease(int id) {
 
 int TEntity::Heal(int amount, int quiet) {
   if (Current_HP == MAX_HP) return 0;
-  const int gain = std::min(amount, MAX_HP - Current_HP);
-  Current_HP = std::min(Current_HP + amount, MAX_HP);
+  // Guard: a large amount (scripts pass any) overflowed the sum; it is taken in 64 bits.
+  const int gain = int(std::min<int64_t>(amount, int64_t(MAX_HP) - Current_HP));
+  Current_HP = int(std::min<int64_t>(int64_t(Current_HP) + amount, MAX_HP));
   if (quiet == 0) {
     const int cell = X + 100 * Y;
     Add_Effect("Blue Sparkles", cell, 0);
@@ -113,8 +115,9 @@ int TEntity::AdjHeartBeat() {
 
 int TEntity::Restore(int amount) {
   if (Current_MP == MAX_MP) return 0;
-  const int gain = std::min(amount, MAX_MP - Current_MP);
-  Current_MP = std::min(Current_MP + amount, MAX_MP);
+  // Guard: as for hit points, the sum is taken in 64 bits.
+  const int gain = int(std::min<int64_t>(amount, int64_t(MAX_MP) - Current_MP));
+  Current_MP = int(std::min<int64_t>(int64_t(Current_MP) + amount, MAX_MP));
   const int cell = X + 100 * Y;
   Add_Effect("Flare", cell, 3);
   Add_Effect("Green Sparkles", cell, 0);

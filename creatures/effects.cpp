@@ -2,6 +2,7 @@
 // sound) and what happens when its timer runs out.
 #include "view/effects.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -35,9 +36,11 @@ void Apply_Poison(TEntity& e, int amount) {
   else
     Add_Message("[Save vs Toxins: FAILED!] " + e.Name + " has been further poisoned!", MSG_RED);
   // Guard: poison adds up, and a huge amount from a script would overflow the sum
-  // into a negative count that never runs out; it stops at the largest int.
+  // into a negative count that never runs out; it stops at the bound a saved game may
+  // hold, so that the save still loads.
   const int64_t sum = int64_t(e.Effect[EFFECT_POISONED]) + amount;
-  e.Effect[EFFECT_POISONED] = int(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
+  e.Effect[EFFECT_POISONED] =
+      int(std::clamp<int64_t>(sum, -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT));
   if (e.Effect[EFFECT_POISONED] > e.MAX_HP)
     Add_Message(e.Name + " is mortally poisoned...", MSG_RED);
   Add_Effect("Blood", e.Tile, 1);

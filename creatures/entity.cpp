@@ -1,5 +1,6 @@
 #include "creatures/entity.h"
 
+#include <limits>
 #include <vector>
 
 #include "items/inventory.h"
@@ -50,10 +51,14 @@ constexpr int kTailSpellLast = 39;
 // Guard: attributes, skills, hit and mana points, effect levels and the modifiers of
 // carried items are summed by the rules; the game never writes values anywhere near
 // this bound, so a file that holds one is damaged (and would overflow those sums).
-constexpr int kFileValueLimit = 1000000;
+constexpr int kFileValueLimit = ENTITY_VALUE_LIMIT;
 
 bool InFileRange(int v) {
   return v >= -kFileValueLimit && v <= kFileValueLimit;
+}
+
+bool Within(int v, int low, int high) {
+  return v >= low && v <= high;
 }
 
 bool ValuesInRange(const TEntity& e, const std::array<ItemPtr, INVENTORY_SLOTS>& slots) {
@@ -65,7 +70,18 @@ bool ValuesInRange(const TEntity& e, const std::array<ItemPtr, INVENTORY_SLOTS>&
     if (!InFileRange(v)) return false;
   for (int i = 1; i <= kFileEffects; ++i)
     if (!InFileRange(e.Effect_Level[i])) return false;
+  // Guard: the end-of-turn step counts torches, burn time and effect turns by one, the
+  // temple prices the poison turns, the purse and experience take sums and the level
+  // screen subtracts the stored level; each is held to what play can reach. A torch
+  // burns out at 300 turns; experience may fall below 0 through a negative award.
+  for (int i = 1; i <= kFileEffects; ++i)
+    if (!InFileRange(e.Effect[i])) return false;
+  if (!Within(e.Torches, 0, kFileValueLimit) || !Within(e.Torch_Time, 0, 300)) return false;
+  if (!Within(e.Gold, -GOLD_LIMIT, GOLD_LIMIT)) return false;
+  if (!Within(e.Current_XP, -GOLD_LIMIT, std::numeric_limits<int>::max())) return false;
+  if (!Within(e.Current_Level, 0, LEVEL_TOP)) return false;
   for (const ItemPtr& it : slots) {
+    if (!it->Stored_Values_Sound()) return false;
     for (int v : {it->Base_Damage, it->Base_AR, it->Attribute_Mod, it->Skill_Mod, it->Max_HP_Mod,
                   it->Max_Mana_Mod, it->ToHit_Mod, it->Damage_Mod, it->AR_Mod}) {
       if (!InFileRange(v)) return false;

@@ -55,6 +55,12 @@ constexpr int SPELL_SLOTS = 41;    // spells 1..39 (40 never stored)
 constexpr int READIED_SLOTS = 10;  // quick spells 0..9
 constexpr int LEVEL_TOP = 21;      // the last level
 
+// Guard: numbers read from a character file feed sums and products of the rules; a
+// file holding one beyond these bounds is damaged. Play keeps within them (it stops a
+// value that grows at its bound), so every file the game writes reads back.
+constexpr int ENTITY_VALUE_LIMIT = 1000000;  // statistics, effect turns and levels, torches
+constexpr int GOLD_LIMIT = 1000000000;       // a purse, the player's or a merchant's
+
 class TEntity {
  public:
   // Identity

@@ -36,7 +36,12 @@ int TEntity::GoldTransaction(int amount) {
   if (amount != 0) {
     // The magnitude is taken in 64 bits so that the most negative amount prints whole.
     const long long n = std::llabs(static_cast<long long>(amount));
-    Gold = static_cast<int>(static_cast<long long>(Gold) + amount);
+    // Guard: a purse near the integer limit (scripts pay any amount) wrapped round to a
+    // debt; it stops at the bound a saved game may hold, without taking gold back.
+    long long sum = static_cast<long long>(Gold) + amount;
+    if (amount > 0 && sum > GOLD_LIMIT) sum = std::max<long long>(Gold, GOLD_LIMIT);
+    if (amount < 0 && sum < -GOLD_LIMIT) sum = std::min<long long>(Gold, -GOLD_LIMIT);
+    Gold = static_cast<int>(sum);
     SFX("SFX_Coins");
     Add_Message(std::to_string(n) + (n == 1 ? " gold piece has been" : " gold pieces have been") +
                     (amount < 0 ? " removed from " : " added to ") + Name + "'s inventory.",

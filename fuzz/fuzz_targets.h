@@ -24,3 +24,9 @@ const TFuzzTarget* Find_Fuzz_Target(const std::string& name);
 std::vector<uint8_t> Pack_Map_Input(bool visited, const std::vector<uint8_t>& map,
                                     const std::vector<uint8_t>& ent,
                                     const std::vector<uint8_t>& opq);
+
+// The slot target's input made from the quick save of a game played a little: every
+// file of the slot, or without the map's three files (the target then supplies a
+// visited plain map). The script line target after a load takes a line, a line end and
+// such an input.
+std::vector<uint8_t> Slot_Seed_Input(bool with_map);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -347,5 +348,28 @@ int main(int argc, char** argv) {
     m.item[slot++] = it;
   }
   Seed("stock", "wares", Encode_Stock(0, m));
+
+  // Whole slots: the quick save of a game played a little, and the same without its
+  // map (the target supplies a visited plain one), which mutates faster.
+  const Bytes quick = Slot_Seed_Input(true), small = Slot_Seed_Input(false);
+  Seed("slot", "quicksave", quick);
+  Seed("slot", "quicksave-no-map", small);
+  // Script lines against a loaded game: the line, a line end, then a slot (or none).
+  const std::string lines[] = {"time",
+                               "quest_step 5",
+                               "delay 3 ; poison 4",
+                               "cleric_heal",
+                               "add_gold 50 ; remove_gold 20",
+                               "init_trade " + std::string(Merchant_Table[2].Key),
+                               "map (field) 5030"};
+  int k = 0;
+  for (const std::string& line : lines) {
+    const std::string tag = "line" + std::to_string(k++);
+    SeedText("scriptline_after_load", tag, line);
+    Bytes in(line.begin(), line.end());
+    in.push_back('\n');
+    in.insert(in.end(), small.begin(), small.end());
+    Seed("scriptline_after_load", tag + "-slot", in);
+  }
   return 0;
 }

@@ -5,11 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 
+#include "app/main_loop.h"
 #include "core/sound.h"
 #include "core/system.h"
 #include "core/text_tables.h"
+#include "core/volumes.h"
 #include "creatures/combat.h"
 #include "creatures/creation.h"
 #include "creatures/entity.h"
@@ -18,6 +23,7 @@
 #include "items/inventory.h"
 #include "items/item_sheet.h"
 #include "items/merchant.h"
+#include "items/trade.h"
 #include "platform/audio.h"
 #include "platform/audio_decode.h"
 #include "platform/graphics.h"
@@ -36,9 +42,13 @@
 #include "ui/windows.h"
 #include "view/assets.h"
 #include "view/effects.h"
+#include "world/geometry.h"
+#include "world/level.h"
+#include "world/load_game.h"
 #include "world/mapfile.h"
 #include "world/save.h"
 #include "world/tile.h"
+#include "world/turn.h"
 
 namespace {
 
@@ -398,7 +408,490 @@ int ScriptLine(const uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// ---- a whole saved slot ----
+//
+// The slot targets play in a game folder of their own under the scratch folder: data/
+// with one plain map "field", gfx/ with a blank sheet for every creature the table
+// names, and a save folder with "tmp" and the ten slots. Each run enters the folder and
+// leaves it as it found the process (working folder, save and picture paths), so that
+// the other targets still find no map files.
+
+const std::string& Slot_Home() {
+  static const std::string home = Scratch() + "slotgame/";
+  return home;
+}
+
+// A plain grass map with a chest and a creature, as the game's data folder holds it.
+TMapData Field_Map() {
+  TMapData d;
+  d.Variant = TMapVariant::Data;
+  d.Header.Key = "field";
+  d.Header.Name = "The Field";
+  d.Header.Parallax = "EMPTY";
+  d.Header.Start_Column = 30;
+  d.Header.Start_Row = 50;
+  d.Header.Outdoors = 1;
+  d.Cells.assign(MAP_CELLS, TMapCell{});
+  for (TMapCell& c : d.Cells) c.Base = 10;
+  TEntityRecord rat;
+  rat.ID = 1;
+  rat.X = 38;
+  rat.Y = 58;
+  rat.Facing = 2;
+  rat.HomeTile = 5838;
+  d.Creatures = {rat};
+  auto chest = std::make_shared<TTInfo>();
+  chest->Tile = 5034 - 100;
+  chest->Description = "Old Chest";
+  chest->Script = "add_gold 5";
+  for (auto& slot : chest->Item) slot = std::make_shared<TItem>();
+  chest->Item[0]->Description = "Torch";
+  d.Records = {chest};
+  d.Cells[std::size_t(chest->Tile)].Obj = 11;
+  d.Cells[std::size_t(chest->Tile)].Tile_Code = TC_CONTAINER;
+  return d;
+}
+
+// Blank creature sheets of the cut the built-in table asks for: a creature made from a
+// map file must find its sheet, or the game ends.
+void Write_Creature_Sheets() {
+  const plat::BankPtr bank = plat::LoadBank("incbin::incbin/entities.csv");
+  if (!bank) return;
+  const std::string text(reinterpret_cast<const char*>(bank->Buf()), bank->Size());
+  std::map<int, std::array<int, 3>> cuts;  // sheet -> width, height, frames
+  std::size_t start = text.find('\n');
+  while (start != std::string::npos && start + 1 < text.size()) {
+    const std::size_t end = text.find('\n', start + 1);
+    std::string line =
+        text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    start = end;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> f = Split_Creature_Line(line);
+    if (f.size() < 9) continue;
+    const int gfx = std::atoi(f[8].c_str());
+    const int frames = std::atoi(f[3].c_str()) * std::atoi(f[4].c_str());
+    std::array<int, 3>& cut = cuts[gfx];
+    if (frames > cut[2]) cut = {std::atoi(f[5].c_str()) + 52, std::atoi(f[6].c_str()) + 52, frames};
+  }
+  for (const auto& [gfx, cut] : cuts) {
+    if (gfx < 1 || cut[2] < 1 || cut[0] < 1 || cut[1] < 1) continue;
+    const int rows = (cut[2] + 15) / 16;
+    auto sheet = std::make_shared<plat::TPixmap>(cut[0] * 16, cut[1] * rows);
+    plat::SavePixmapPNG(sheet, GFXpath + "MO" + std::to_string(gfx) + ".png", 1);
+  }
+}
+
+// Everything of the game in play that a load may change, to show that a refused slot
+// left it alone.
+struct TGameDigest {
+  std::vector<int> Numbers;
+  std::string Map;
+  const void* Hero = nullptr;
+  std::vector<const void*> Pack;
+  std::map<std::string, std::string> Tmp;
+  bool operator==(const TGameDigest&) const = default;
+};
+
+std::map<std::string, std::string> Folder_Bytes(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = std::filesystem::relative(it->path(), dir, ec).string();
+    if (it->is_regular_file(ec)) {
+      std::ifstream f(it->path(), std::ios::binary);
+      out[name] = std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    } else {
+      out[name + "/"] = "";
+    }
+  }
+  return out;
+}
+
+TGameDigest Game_Digest() {
+  TGameDigest d;
+  d.Numbers = {Sys.TotalSecs,   Sys.TGTurns, Sys.TGDays,    Sys.Map_Coloration,
+               Sys.QuickTravel, Sys.STAGE,   Sys.RoundCount};
+  d.Numbers.insert(d.Numbers.end(), Sys.GameOption.begin(), Sys.GameOption.end());
+  d.Numbers.insert(d.Numbers.end(), Sys.Narrative_Exp.begin(), Sys.Narrative_Exp.end());
+  d.Numbers.insert(d.Numbers.end(), Sys.Quest.begin(), Sys.Quest.end());
+  d.Numbers.insert(d.Numbers.end(), Sys.NPCHistory.begin(), Sys.NPCHistory.end());
+  d.Map = Map_Filename;
+  d.Hero = Player.get();
+  for (const ItemPtr& it : Player_Inventory) d.Pack.push_back(it.get());
+  d.Tmp = Folder_Bytes(SavePath + "tmp");
+  return d;
+}
+
+void Check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+void World_Reset(int frames) {
+  plat::Harness_Reset();
+  plat::ResetInput();
+  plat::THarnessConfig cfg;
+  cfg.Offscreen = true;
+  cfg.MaxFrames = frames;
+  cfg.ClockStep = 16;
+  plat::Harness_Apply(cfg);
+  plat::FixRndSeed(7);
+  TSystem::Reset_For_Tests();
+  Reset_Sound_Effects();
+  Reset_Map_State();
+  Reset_Map_Files();
+  Reset_Level_State();
+  Reset_Geometry();
+  Release_Entity_Links();
+  Entity_List.clear();
+  Reset_Windows();
+  Reset_Messages();
+  Reset_Script_Log();
+  Reset_Stand_In_Log();
+  Reset_Effect_Log();
+  Held_Item.reset();
+  Merchant.reset();
+  Init_Player_Inventory();
+  Wire_Map_Hooks();
+  TPointer::Create();
+}
+
+void World_End() {
+  Release_Entity_Links();
+  Entity_List.clear();
+  Reset_Map_State();
+  Reset_Map_Files();
+  Reset_Windows();
+  Reset_Messages();
+  Player.reset();
+  Pointer.reset();
+  Held_Item.reset();
+  Merchant.reset();
+  plat::Harness_Reset();
+  plat::ResetInput();
+  plat::ReleaseRndSeed();
+}
+
+// A game in play on "field", its working folder holding that map and a marker.
+void Game_In_Play() {
+  World_Reset(400);
+  Player = TEntity::New();
+  Player->Name = "Keeper";
+  Player->Alignment = ALIGN_PEACEFUL;
+  Player->Mobility = MOBILITY_WANDER;
+  for (int i = 1; i < ATTRIBUTE_SLOTS; ++i) Player->ATTRIBUTE[i] = 12;
+  Player->GROSS_HP = Player->Current_HP = 30;
+  Player->GROSS_MP = Player->Current_MP = 10;
+  Player->Current_Level = 1;
+  Player->Gold = 120;
+  Player_Inventory[3] = TItem::Copy_Master(9);
+  Player->Update_Stats();
+  Sys.TotalSecs = 600;
+  Sys.TGTurns = 1000;
+  Sys.TGDays = 0;
+  Sys.Quest[5] = 2;
+  Sys.QuickTravel = 6;
+  std::error_code ec;
+  std::filesystem::remove_all(SavePath + "tmp", ec);
+  std::filesystem::remove_all(SavePath + "tmp.load", ec);
+  std::filesystem::remove_all(SavePath + "tmp.old", ec);
+  std::filesystem::create_directories(SavePath + "tmp");
+  if (Load_Dungeon_Level("field", 0) != 1) Check(false, "the game in play cannot enter its map");
+  Sys.STAGE = STAGE_PLAYER;
+  PutFile(SavePath + "tmp/marker", reinterpret_cast<const uint8_t*>("in play"), 7);
+}
+
+// Sections of a slot input: [kind][length, 32-bit little-endian][bytes], at most 16.
+struct TSlotPart {
+  int Kind = 0;
+  std::vector<uint8_t> Bytes;
+};
+
+std::vector<TSlotPart> Slot_Parts(const uint8_t* data, std::size_t size) {
+  std::vector<TSlotPart> parts;
+  std::size_t at = 0;
+  while (size - at >= 5 && parts.size() < 16) {
+    TSlotPart p;
+    p.Kind = data[at] % 16;
+    const std::size_t n = std::size_t(data[at + 1]) | std::size_t(data[at + 2]) << 8 |
+                          std::size_t(data[at + 3]) << 16 | std::size_t(data[at + 4]) << 24;
+    at += 5;
+    const std::size_t take = std::min(n, size - at);
+    p.Bytes.assign(data + at, data + at + take);
+    at += take;
+    parts.push_back(std::move(p));
+  }
+  return parts;
+}
+
+std::vector<uint8_t> Pack_Slot_Parts(const std::vector<TSlotPart>& parts) {
+  std::vector<uint8_t> out;
+  for (const TSlotPart& p : parts) {
+    out.push_back(uint8_t(p.Kind));
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(p.Bytes.size() >> (8 * i)));
+    out.insert(out.end(), p.Bytes.begin(), p.Bytes.end());
+  }
+  return out;
+}
+
+// The visited "field" as a save stores it, for inputs that bring no map of their own.
+std::array<std::vector<uint8_t>, 3> Default_Map;
+// The seed quick save, for script lines that bring no slot.
+std::vector<uint8_t> Quick_Save_Input;
+
+std::vector<uint8_t> File_Bytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+constexpr const char* kMapExt[3] = {".map", ".ent", ".opq"};
+
+// Slot n's folder made from the parts: the map files are named after the header's key
+// when it is one, and the default map stands in when the input brings none.
+void Write_Slot(int n, const std::vector<TSlotPart>& parts) {
+  const std::string folder = SavePath + Slot_Folder(n) + "/";
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder);
+  std::string key = "field";
+  for (const TSlotPart& p : parts) {
+    TSaveHeader h;
+    std::string why;
+    if (p.Kind == 0 && Decode_Save_Header(p.Bytes, h, why) && Valid_Map_Key(h.Map)) key = h.Map;
+  }
+  bool has_map = false;
+  for (const TSlotPart& p : parts) {
+    std::string name;
+    if (p.Kind == 0)
+      name = "savename";
+    else if (p.Kind == 1)
+      name = "char";
+    else if (p.Kind <= 4)
+      name = key + kMapExt[p.Kind - 2], has_map = true;
+    else if (p.Kind <= 14)
+      name = std::string(Merchant_Table[std::size_t(p.Kind - 5)].Key) + ".mer";
+    else
+      continue;
+    PutFile(folder + name, p.Bytes.data(), p.Bytes.size());
+  }
+  if (!has_map) {
+    for (int i = 0; i < 3; ++i)
+      PutFile(folder + key + kMapExt[i], Default_Map[std::size_t(i)].data(),
+              Default_Map[std::size_t(i)].size());
+  }
+}
+
+// The parts of a slot folder as the game wrote it.
+std::vector<TSlotPart> Read_Slot_Parts(int n) {
+  const std::string folder = SavePath + Slot_Folder(n) + "/";
+  std::vector<TSlotPart> parts;
+  TSaveHeader h;
+  std::string why;
+  Read_Save_Header(folder + "savename", h, why);
+  parts.push_back({0, File_Bytes(folder + "savename")});
+  parts.push_back({1, File_Bytes(folder + "char")});
+  for (int i = 0; i < 3; ++i) parts.push_back({2 + i, File_Bytes(folder + h.Map + kMapExt[i])});
+  for (std::size_t m = 0; m < Merchant_Table.size(); ++m) {
+    const std::string mer = folder + Merchant_Table[m].Key + ".mer";
+    if (std::filesystem::exists(mer)) parts.push_back({int(5 + m), File_Bytes(mer)});
+  }
+  return parts;
+}
+
+// Enters the slot game's folder for one run and leaves it as it was.
+class TSlotGame {
+ public:
+  TSlotGame() : SavePath_(SavePath), GFXpath_(GFXpath) {
+    if (chdir(Slot_Home().c_str()) != 0) std::abort();
+    SavePath = Slot_Home() + "save/";
+    GFXpath = Slot_Home() + "gfx/";
+  }
+  ~TSlotGame() {
+    World_End();
+    SavePath = SavePath_;
+    GFXpath = GFXpath_;
+    if (chdir(Scratch().c_str()) != 0) std::abort();
+  }
+  TSlotGame(const TSlotGame&) = delete;
+  TSlotGame& operator=(const TSlotGame&) = delete;
+
+ private:
+  std::string SavePath_, GFXpath_;
+};
+
+bool Slot_Game_Ready() {
+  static const bool ready = [] {
+    if (!Game_Ready()) return false;
+    namespace fs = std::filesystem;
+    fs::create_directories(Slot_Home() + "data");
+    fs::create_directories(Slot_Home() + "gfx");
+    fs::create_directories(Slot_Home() + "save/tmp");
+    for (int k = 1; k <= SAVE_SLOTS; ++k)
+      fs::create_directories(Slot_Home() + "save/" + Slot_Folder(k));
+    TSlotGame in;
+    Write_Creature_Sheets();
+    std::string error;
+    if (!Write_Map_Data(Slot_Home() + "data/", Field_Map(), error)) return false;
+    // The default map: "field" once visited.
+    Game_In_Play();
+    if (!Save_World()) return false;
+    for (int i = 0; i < 3; ++i)
+      Default_Map[std::size_t(i)] = File_Bytes(SavePath + "tmp/field" + kMapExt[i]);
+    // The quick save of a game played a little: effects, a lit torch, a full backpack
+    // and a merchant's stock in the working folder.
+    Player->Effect[EFFECT_POISONED] = 9;
+    Player->Effect[5] = 30;
+    Player->Effect_Level[5] = 2;
+    for (int k = 1; k <= 20; ++k) Player_Inventory[std::size_t(k)] = TItem::Copy_Master(k * 7);
+    Player->Torches = 2;
+    Player->Torch_Time = 40;
+    Player->TorchOn();
+    Player->Update_Stats();
+    Merchant = std::make_shared<TMerchant>();
+    Build_Stock(*Merchant, Merchant_Table[2]);
+    Merchant->Gold = 1500;
+    Save_Stock(Merchant_Table[2].Key, 0);
+    Merchant.reset();
+    if (!Save_Slot(1, "QuickSave")) return false;
+    Quick_Save_Input = Pack_Slot_Parts(Read_Slot_Parts(1));
+    return true;
+  }();
+  return ready;
+}
+
+// Loads slot 2 made from `parts` over a game in play; a refused slot must say why and
+// leave the game in play, its working folder included, as it was.
+bool Load_Parts(const std::vector<TSlotPart>& parts) {
+  Game_In_Play();
+  Write_Slot(2, parts);
+  const TGameDigest before = Game_Digest();
+  std::string error;
+  if (Load_Slot(2, &error)) return true;
+  Check(!error.empty(), "a slot was refused without a reason");
+  Check(Game_Digest() == before, "a refused slot changed the game in play");
+  for (const char* left : {"tmp.load", "tmp.old"})
+    Check(!std::filesystem::exists(SavePath + left), "a refused slot left a staging folder");
+  return false;
+}
+
+// The header without what one turn and the wall clock move.
+TSaveHeader Steady_Header(int slot) {
+  TSaveHeader h;
+  std::string why;
+  Check(Read_Save_Header(SavePath + Slot_Folder(slot) + "/savename", h, why),
+        "a header the game wrote does not read");
+  h.Date.clear();
+  h.Time.clear();
+  h.TGTurns = h.TGDays = 0;
+  return h;
+}
+
+// A loaded game played on: 30 frames, a turn, a quick save and a load of it, and a
+// second save that must hold what the first one did.
+void Play_On() {
+  for (int f = 0; f < 30; ++f) Main_Loop_Pass();
+  EndOfTurn(1);
+  // Every merchant whose stock the slot brought is visited: the wares priced, the
+  // stock stored again, and what the game stored must read back.
+  for (const TMerchantInfo& info : Merchant_Table) {
+    if (!std::filesystem::exists(Stock_Path(info.Key))) continue;
+    Merchant = std::make_shared<TMerchant>();
+    const int day = Open_Stock(info);
+    for (const ItemPtr& it : Merchant->item) {
+      if (!it) continue;
+      Check(Player_Pays(*it) >= 0 && Merchant_Pays(*it, true) >= 0, "a ware has a negative price");
+      (void)Identify_Price(*it);
+    }
+    Check(Save_Stock(info.Key, day), "a stock cannot be stored");
+    const std::vector<uint8_t> stored = File_Bytes(Stock_Path(info.Key));
+    TStockFile f;
+    Check(Decode_Stock(stored.data(), stored.size(), f),
+          "a stock file the game wrote does not read");
+    Merchant.reset();
+  }
+  Check(Save_Slot(1, "QuickSave"), "a loaded game cannot be saved");
+  const std::vector<TSlotPart> first = Read_Slot_Parts(1);
+  std::string error;
+  Check(Load_Slot(1, &error), "the game's own quick save does not load");
+  const bool fires = !Fire_List.empty();
+  Check(Save_Slot(2, "QuickSave"), "a game loaded from its quick save cannot be saved");
+  const std::vector<TSlotPart> second = Read_Slot_Parts(2);
+  Check(first.size() == second.size(), "a second save holds other files");
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const int kind = first[i].Kind;
+    Check(kind == second[i].Kind, "a second save holds other files");
+    // The header and the character carry the turn the load ran; burning fires change
+    // the map.
+    if (kind >= 5 || (kind >= 2 && !fires))
+      Check(first[i].Bytes == second[i].Bytes, "save, load and save again give other bytes");
+  }
+  const TSaveHeader a = Steady_Header(1), b = Steady_Header(2);
+  Check(Encode_Save_Header(a) == Encode_Save_Header(b), "a second save holds another header");
+  // The character written again from what it read is the same.
+  TEntity again;
+  const std::array<ItemPtr, INVENTORY_SLOTS> kept = Player_Inventory;
+  Check(again.Load(SavePath + Slot_Folder(2) + "/char", &error) == 0,
+        "a character the game wrote does not load");
+  auto bank = std::make_shared<plat::TBank>();
+  auto out = plat::CreateBankStream(bank);
+  again.Write_Character(*out);
+  Player_Inventory = kept;
+  Check(bank->Data == second[1].Bytes, "a character read and written again changes");
+}
+
+// A whole saved slot loaded over a game in play, then played on, saved and loaded again.
+int Slot(const uint8_t* data, std::size_t size) {
+  if (!Slot_Game_Ready()) return 0;
+  TSlotGame in;
+  const std::vector<TSlotPart> parts = Slot_Parts(data, size);
+  try {
+    if (Load_Parts(parts)) Play_On();
+  } catch (const plat::TQuitRequest&) {
+    // a window waited for an answer until the frame limit
+  }
+  return 0;
+}
+
+// One script line (the input's first line) run against a loaded game: the slot that
+// follows it, or the seed quick save when there is none or it is refused.
+int ScriptLine_After_Load(const uint8_t* data, std::size_t size) {
+  if (!Slot_Game_Ready()) return 0;
+  const uint8_t* nl = size ? static_cast<const uint8_t*>(std::memchr(data, '\n', size)) : nullptr;
+  const std::size_t line_len = nl ? std::size_t(nl - data) : size;
+  const std::string line(reinterpret_cast<const char*>(data),
+                         std::min<std::size_t>(line_len, 4096));
+  TSlotGame in;
+  try {
+    bool loaded = false;
+    if (nl && std::size_t(nl - data) + 1 < size)
+      loaded = Load_Parts(Slot_Parts(nl + 1, size - line_len - 1));
+    if (!loaded) {
+      Check(Load_Parts(Slot_Parts(Quick_Save_Input.data(), Quick_Save_Input.size())),
+            "the seed quick save does not load");
+    }
+    if (Player) Parse_Script(line, Player->Tile, 0, 1);
+    if (Player) {
+      EndOfTurn(1);
+      Save_Slot(3, "After");
+    }
+  } catch (const plat::TQuitRequest&) {
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::vector<uint8_t> Slot_Seed_Input(bool with_map) {
+  if (!Slot_Game_Ready()) return {};
+  if (with_map) return Quick_Save_Input;
+  std::vector<TSlotPart> parts = Slot_Parts(Quick_Save_Input.data(), Quick_Save_Input.size());
+  std::erase_if(parts, [](const TSlotPart& p) { return p.Kind >= 2 && p.Kind <= 4; });
+  return Pack_Slot_Parts(parts);
+}
+
+namespace {}  // namespace
 
 const std::vector<TFuzzTarget>& Fuzz_Targets() {
   static const std::vector<TFuzzTarget> targets = {
@@ -417,6 +910,8 @@ const std::vector<TFuzzTarget>& Fuzz_Targets() {
       {"tree", Tree},
       {"story", Story},
       {"stock", Stock},
+      {"slot", Slot},
+      {"scriptline_after_load", ScriptLine_After_Load},
   };
   return targets;
 }

@@ -80,6 +80,12 @@ int TItem::Load_Item(plat::TStream& s) {
   return 0;
 }
 
+bool TItem::Stored_Values_Sound() const {
+  // Guard: a negative value sells at a negative price, which pays the buyer and leaves
+  // the merchant in debt; a negative stack or charge count counts down past the range.
+  return Value >= 0 && Quantity >= 0 && Charges >= 0;
+}
+
 ItemPtr TItem::Copy_Master(int i) {
   auto item = New();
   // Guard: a row number outside the sheet (or a row never loaded) would index past

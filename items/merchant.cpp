@@ -2,6 +2,7 @@
 
 #include "core/system.h"
 #include "core/volumes.h"
+#include "creatures/entity.h"
 #include "platform/filesys.h"
 #include "platform/stream.h"
 #include "ui/messages.h"
@@ -251,9 +252,13 @@ bool Decode_Stock(const uint8_t* data, std::size_t size, TStockFile& out) {
     // Guard: the count sizes the wares, which have 69 slots; a damaged or foreign
     // file must not overrun them, nor hand the merchant a debt.
     if (count < 0 || count > MERCHANT_LAST || f.Gold < 0) return false;
+    // Guard: a purse beyond the bound a trade stops at would overflow on the next
+    // purchase, and a ware of negative value sells at a negative price.
+    if (f.Gold > GOLD_LIMIT) return false;
     for (int k = 0; k < count; ++k) {
       auto it = TItem::New();
       it->Load_Item(*s);
+      if (!it->Stored_Values_Sound()) return false;
       f.Items.push_back(std::move(it));
     }
   } catch (const plat::TStreamReadException&) {

@@ -82,6 +82,17 @@ float Trade_Skill() {
   return float(std::min(s, kTopMercantile));
 }
 
+namespace {
+
+// Guard: a merchant's purse grows with every purchase; it stops at the bound a stock
+// file may hold, so that the file the trade writes reads back (gold beyond it is taken
+// as damage, and the wares would be lost to a restock).
+void Merchant_Receives(long long price) {
+  Merchant->Gold = int(std::clamp<long long>(Merchant->Gold + std::max(price, 0LL), 0, GOLD_LIMIT));
+}
+
+}  // namespace
+
 int Merchant_Pays(const TItem& item, bool known) {
   const int unit = std::max(item.Worth(Trade_Skill()), 1);
   if (known) return unit;
@@ -155,7 +166,7 @@ int Trade_Right_Click(int area, int slot, bool known) {
             if (!Slot_Empty(o) && o->Description == it->Description) o->Rarity = 1;
           }
           Player->Gold -= price;
-          Merchant->Gold += price;
+          Merchant_Receives(price);
           Add_Message("-" + std::to_string(price) + " gold pieces.", MSG_GREEN);
           Say(": Thank you!");
         }
@@ -346,7 +357,7 @@ int Trade_Buy(int slot) {
   }
   EQP_SFX(it);
   Player->GoldTransaction(int(-price));
-  Merchant->Gold += int(price);
+  Merchant_Receives(price);
   Say(": Thank you!");
   if (it->Quantity <= 0) {
     if (it->Description == "Torch") {

@@ -1,6 +1,9 @@
 // Keywords activate_qt .. kill_quest: conditions, temple services, the player's state,
 // quests and quick travel, items given and dropped, map cells, pictures and trade.
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/sound.h"
@@ -35,6 +38,11 @@
 #include "world/turn.h"
 
 namespace {
+
+constexpr int kDelayLimit = 7 * 1440;  // a week of turns
+// Effects last up to 70 turns a level.
+constexpr int kEffectLevelLimit = ENTITY_VALUE_LIMIT / 70;
+
 const std::array<const char*, 9> Quick_Travel_Text = {
     "",
     "Aridell has been added to The Quick Travel menu.",
@@ -73,6 +81,8 @@ void activate_qt(TScriptRun& run) {
 
 void add_gold(TScriptRun& run) {
   const int n = run.Number();
+  // Guard: no amount beyond a purse; the purse itself stops at its bound.
+  if (!Script_Check(run, "add_gold", n, -GOLD_LIMIT, GOLD_LIMIT)) return;
   Player->GoldTransaction(n);
 }
 
@@ -108,11 +118,14 @@ void cleric_dehex(TScriptRun&) {
 
 static int Donation(const TEntity& p) {
   static constexpr std::array<int, 7> ailment_cost = {0, 50, 150, 250, 350, 450, 550};
-  int d = 5 * (p.MAX_HP - p.Current_HP) + 4 * (p.MAX_MP - p.Current_MP);
-  if (p.Effect[EFFECT_POISONED] > 0) d += 6 * p.Effect[EFFECT_POISONED];
+  // Guard: long poison or a deep wound priced in int overflowed, and a wrapped negative
+  // donation passed the purse test and was paid to the player; the sum is taken in 64
+  // bits and asks at most the largest purse.
+  int64_t d = 5 * (int64_t(p.MAX_HP) - p.Current_HP) + 4 * (int64_t(p.MAX_MP) - p.Current_MP);
+  if (p.Effect[EFFECT_POISONED] > 0) d += 6 * int64_t(p.Effect[EFFECT_POISONED]);
   for (int b = 1; b <= 6; ++b)
     if (p.FLAG_AILMENT & (1 << b)) d += ailment_cost[b];
-  return d;
+  return int(std::clamp<int64_t>(d, 0, GOLD_LIMIT));
 }
 
 void cleric_heal(TScriptRun& run) {
@@ -215,17 +228,19 @@ void cond_mana(TScriptRun& run) {
   }
 }
 
+// Guard: a condition whose number names no quest or cell used to report it and run
+// the rest of the line; a condition that cannot be tested is not met.
 void cond_not_quest(TScriptRun& run) {
   const int q = run.Number();
   const int v = run.Number();
-  if (!Script_Check(run, "cond_not_quest", q, 1, QUEST_TOTAL)) return;
+  if (!Script_Check(run, "cond_not_quest", q, 1, QUEST_TOTAL)) return run.End();
   if (Sys.Quest[q] == v) run.End();
 }
 
 void cond_quest(TScriptRun& run) {
   const int q = run.Number();
   const int v = run.Number();
-  if (!Script_Check(run, "cond_quest", q, 1, QUEST_TOTAL)) return;
+  if (!Script_Check(run, "cond_quest", q, 1, QUEST_TOTAL)) return run.End();
   if (Sys.Quest[q] != v) run.End();
 }
 
@@ -242,7 +257,7 @@ void cond_spot(TScriptRun& run) {
 void cond_state(TScriptRun& run) {
   const int tile = run.Number();
   const int v = run.Number();
-  if (!Script_Check_Tile(run, "cond_state", tile)) return;
+  if (!Script_Check_Tile(run, "cond_state", tile)) return run.End();
   const TTInfoPtr rec = TTInfo::Get(tile);
   if (!rec || rec->State != v) run.End();
 }
@@ -273,6 +288,10 @@ void curse(TScriptRun&) {
 
 void delay(TScriptRun& run) {
   const int n = run.Number();
+  // Guard: every turn of the wait runs the whole end-of-turn step with the window
+  // frozen; a count in the billions froze the game for hours. A wait is at most a
+  // week of turns.
+  if (!Script_Check(run, "delay", n, std::numeric_limits<int>::min(), kDelayLimit)) return;
   for (int i = 0; i < n; ++i) EndOfTurn(1);
 }
 
@@ -381,6 +400,9 @@ void drop_ent(TScriptRun& run) {
 void effect(TScriptRun& run) {
   const std::string name = run.Text();
   const int level = run.Number();
+  // Guard: an effect lasts up to 70 turns a level; a level whose turns pass the bound
+  // of the character file would overflow them.
+  if (!Script_Check(run, "effect", level, -kEffectLevelLimit, kEffectLevelLimit)) return;
   for (int i = 1; i <= EFFECT_TOTAL; ++i)
     if (!EFFECT_DESCRIPTION[i].empty() && EFFECT_DESCRIPTION[i] == name)
       Player->Apply_Effect(i, level);
@@ -432,6 +454,8 @@ void gfx(TScriptRun& run) {
 void heal(TScriptRun& run) {
   const int a = run.Number();
   const int b = run.Number();
+  // Guard: hit points are held to the bound of the character file.
+  if (!Script_Check(run, "heal", a, -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT)) return;
   Player->Heal(a, b);
 }
 

@@ -1,6 +1,8 @@
 // Keywords learn .. updatezones: spells and skills learnt, travel, texts and quests,
 // people, the player's body, the inventory, map objects, fades and sounds.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/sound.h"
@@ -225,7 +227,12 @@ void npc_disp_change(TScriptRun& run) {
 }
 
 void poison(TScriptRun& run) {
-  Player->Effect[EFFECT_POISONED] += run.Number();
+  const int n = run.Number();
+  // Guard: the dose adds to the poison already taken; both are held to the bound a
+  // saved game may hold, or the sum overflows into a count that never runs out.
+  if (!Script_Check(run, "poison", n, -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT)) return;
+  int& turns = Player->Effect[EFFECT_POISONED];
+  turns = int(std::clamp<int64_t>(int64_t(turns) + n, -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT));
   if (Player->Effect[EFFECT_POISONED] > Player->MAX_HP)
     Add_Message(Player->Name + " is mortally poisoned...", MSG_RED);
 }
@@ -256,7 +263,8 @@ void quest(TScriptRun& run) {
 void quest_step(TScriptRun& run) {
   const int q = run.Number();
   if (!Script_Check(run, "quest_step", q, 1, QUEST_TOTAL)) return;
-  ++Sys.Quest[q];
+  // Guard: a counting quest stops at the bound a saved game may hold.
+  if (Sys.Quest[q] < QUEST_STATE_LIMIT) ++Sys.Quest[q];
 }
 
 void remove(TScriptRun& run) {
@@ -276,7 +284,10 @@ void remove_barrier(TScriptRun& run) {
 }
 
 void remove_gold(TScriptRun& run) {
-  Player->GoldTransaction(-run.Number());
+  const int n = run.Number();
+  // Guard: the most negative number has no opposite; no amount beyond a purse is taken.
+  if (!Script_Check(run, "remove_gold", n, -GOLD_LIMIT, GOLD_LIMIT)) return;
+  Player->GoldTransaction(-n);
 }
 
 void remove_item(TScriptRun& run) {
@@ -346,7 +357,10 @@ void rent_room(TScriptRun& run) {
 }
 
 void restore(TScriptRun& run) {
-  Player->Restore(run.Number());
+  const int n = run.Number();
+  // Guard: mana points are held to the bound of the character file.
+  if (!Script_Check(run, "restore", n, -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT)) return;
+  Player->Restore(n);
 }
 
 void screen_fade_in(TScriptRun&) {
@@ -481,7 +495,11 @@ void toggle_obj(TScriptRun& run) {
 }
 
 void trauma(TScriptRun& run) {
-  Player->Trauma(run.Number(), 0, 0);
+  const int n = run.Number();
+  // Guard: hit points are held to the bound of the character file; a larger blow (or a
+  // negative one, which heals) would overflow them.
+  if (!Script_Check(run, "trauma", n, -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT)) return;
+  Player->Trauma(n, 0, 0);
 }
 
 void trap(TScriptRun& run) {

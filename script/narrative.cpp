@@ -33,11 +33,8 @@ std::string Entry_Text(int number, int kind) {
   const plat::BankPtr bank = plat::LoadBank(kind == NARR_STORY ? "incbin::incbin/narrative.txt"
                                                                : "incbin::incbin/books.txt");
   if (!bank) return "";
-  std::vector<TStoryEntry> entries;
-  std::string why;
   const std::string_view bytes(reinterpret_cast<const char*>(bank->Buf()), bank->Size());
-  if (!Load_Story_Texts(bytes, entries, why)) return "";
-  return Story_Entry_Text(entries, number);
+  return Read_Story_Entry(bytes, kind == NARR_STORY ? "narrative.txt" : "books.txt", number);
 }
 
 bool Over_Button(int x, int y) {

@@ -1,6 +1,7 @@
 #include "script/story_text.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "script/script.h"
 
@@ -80,19 +81,34 @@ std::string Story_Entry_Text(const std::vector<TStoryEntry>& entries, int number
   return text;
 }
 
+std::string Read_Story_Entry(std::string_view bytes, const std::string& file, int number) {
+  std::vector<TStoryEntry> entries;
+  std::string why;
+  if (!Load_Story_Texts(bytes, entries, why)) {
+    // Guard: a damaged file used to leave every entry empty with no word of why.
+    std::fprintf(stderr, "%s is damaged: %s\n", file.c_str(), why.c_str());
+    std::fflush(stderr);
+    return "";
+  }
+  return Story_Entry_Text(entries, number);
+}
+
 TStoryParts Split_Story_Text(const std::string& text, const std::string& playerName) {
   // Guard: putting the name in before splitting at "|" would let a typed name such as
   // "|add_gold 999" open a script part, or "x) ; add_gold" leave a parenthesis. Split
   // first; in a script the name loses the characters that would change its meaning.
   const std::string inParens = Without(playerName, "|()");
   const std::string asToken = Without(playerName, "|() ;\t");
+  // Guard: whether a "$" lies inside parentheses follows the tokeniser's own rule, "("
+  // switching verbatim text on and ")" off without nesting; counting depth took the
+  // "$" of "((a) $)" for verbatim text where the tokeniser splits it into commands.
+  // The script parts of one text form one line, so the state runs across them.
   TStoryParts parts;
   bool script = false;
-  int depth = 0;
+  bool verbatim = false;
   for (char c : text) {
     if (c == '|') {
       script = !script;
-      depth = 0;
     } else if (!script) {
       if (c == '$') {
         parts.Shown += playerName;
@@ -100,10 +116,10 @@ TStoryParts Split_Story_Text(const std::string& text, const std::string& playerN
         parts.Shown += c;
       }
     } else if (c == '$') {
-      parts.Script += depth > 0 ? inParens : asToken;
+      parts.Script += verbatim ? inParens : asToken;
     } else {
-      if (c == '(') ++depth;
-      if (c == ')' && depth > 0) --depth;
+      if (c == '(') verbatim = true;
+      if (c == ')') verbatim = false;
       parts.Script += c;
     }
   }

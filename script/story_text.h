@@ -27,6 +27,10 @@ bool Load_Story_Texts(std::string_view bytes, std::vector<TStoryEntry>& out, std
 
 // The text of entry `number`, the later of two equal numbers winning; empty if none.
 std::string Story_Entry_Text(const std::vector<TStoryEntry>& entries, int number);
+// Entry `number` of the whole text file `file` (its name for the report): empty if
+// none, and empty with the file, the line and the fault on the error stream when the
+// file cannot be read.
+std::string Read_Story_Entry(std::string_view bytes, const std::string& file, int number);
 
 // A text split into what is shown and the script line its "|" parts carry, with
 // every "$" standing for `playerName`.

@@ -78,6 +78,10 @@ int TBranch::LoadBranch(plat::TStream& s, std::string* why) {
   if (!ints({&b.QuestNum_Req, &b.QuestLev_Req, &b.QuestNum_Deny, &b.QuestLev_Deny, &reserved,
              &reserved, &b.Child_Node}))
     return -1;
+  // Guard: a negative child is a redirect to the branch of its opposite, and the most
+  // negative number has none.
+  if (b.Child_Node == std::numeric_limits<int>::min())
+    return Fail(why, "the child node " + std::to_string(b.Child_Node) + " names no branch"), -1;
   // The last text line of a file may lack its end; an earlier one may not, or the
   // file has ended inside the record.
   bool ended = false;

@@ -106,6 +106,8 @@ class TByteReader {
     } catch (const plat::TStreamReadException&) {
       Fail(field);
     }
+    if (!item.Stored_Values_Sound())
+      throw TMapFormatError(what_ + " holds " + field + " with a negative value or count");
     pos_ += std::size_t(s->Pos());
   }
 
@@ -206,8 +208,13 @@ void Parse_Map_File(const std::vector<uint8_t>& bytes, const std::string& name, 
 
   // Guard: the key names the files this map is saved to; a key that climbs out of the
   // working folder would let a map file write anywhere.
-  if (!Valid_Map_Key(h.Key))
-    throw TMapFormatError(name + " names the map '" + h.Key + "', which is not a valid map key");
+  if (!Valid_Map_Key(h.Key)) {
+    // The key is shown with its unprintable bytes as "?": a NUL would cut the message.
+    std::string shown = h.Key;
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+    throw TMapFormatError(name + " names the map '" + shown + "', which is not a valid map key");
+  }
   // Guard: the stored position becomes the player's cell; one off the grid would be
   // used to index the cells.
   if (h.Start_Column >= MAP_COLUMNS || h.Start_Row >= MAP_ROWS) {
@@ -342,9 +349,14 @@ int TMapData::Stored_Position() const {
 
 bool Valid_Map_Key(const std::string& key) {
   // Guard: an empty key names no map; a game whose start map failed to load would save
-  // one and the quick save would no longer load.
-  return !key.empty() && key.find('/') == std::string::npos &&
-         key.find('\\') == std::string::npos && key.find("..") == std::string::npos;
+  // one and the quick save would no longer load. A NUL cuts the path the key becomes,
+  // and control characters are no file name; the next save then wrote files the saved
+  // game could not find again, or failed every time. Keys are printable.
+  if (key.empty()) return false;
+  for (unsigned char c : key)
+    if (c < 32 || c > 126) return false;
+  return key.find('/') == std::string::npos && key.find('\\') == std::string::npos &&
+         key.find("..") == std::string::npos;
 }
 
 bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVariant variant,

@@ -1,9 +1,12 @@
 #include "world/save.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/sound.h"
 #include "core/system.h"
+#include "core/text_tables.h"
 #include "core/volumes.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
@@ -200,6 +203,21 @@ bool Decode_Save_Header(const std::vector<uint8_t>& bytes, TSaveHeader& out, std
     }
     h.Has_QuickTravel = true;
   }
+  // Guard: the clocks are counted on by the first turn after the load and by the next
+  // save, and quest states by counting steps; values no play reaches would overflow.
+  for (int v : {h.TotalSecs, h.TGTurns, h.TGDays}) {
+    if (v < 0 || v > SAVE_CLOCK_LIMIT) {
+      error = "the saved game's clock holds " + std::to_string(v) + ", which no game reaches";
+      return false;
+    }
+  }
+  for (int q = 1; q <= 100; ++q) {
+    if (h.Quest[q] < -1 || h.Quest[q] > QUEST_STATE_LIMIT) {
+      error = "the saved game's quest " + std::to_string(q) + " is in state " +
+              std::to_string(h.Quest[q]) + ", which no game reaches";
+      return false;
+    }
+  }
   out = std::move(h);
   return true;
 }
@@ -237,7 +255,10 @@ bool Save_Slot(int k, const std::string& name, bool box) {
   if (k < 1 || k > SAVE_SLOTS) return false;
   // Time played counts whole seconds; the leftover milliseconds are dropped.
   const int now = plat::MilliSecs();
-  Sys.TotalSecs += (now - Sys.MilliStart) / 1000;
+  // Guard: the time played stops at the bound a saved game may hold, or the sum would
+  // overflow and the save would not load again.
+  Sys.TotalSecs = int(std::clamp<int64_t>(
+      int64_t(Sys.TotalSecs) + (int64_t(now) - Sys.MilliStart) / 1000, 0, SAVE_CLOCK_LIMIT));
   Sys.MilliStart = now;
   Repair_Save_Slot(k);
 

@@ -8,6 +8,10 @@
 #include <vector>
 
 constexpr int SAVE_SLOTS = 10;  // slot folders "slot1" .. "slot10"
+// Guard: the clocks (seconds played, turns, days) are summed on every turn and every
+// save; a saved clock beyond this bound (some 1,900 years of game time) is damage, and
+// play stops a clock here rather than let it wrap.
+constexpr int SAVE_CLOCK_LIMIT = 1000000000;
 
 // The game header of a slot, in file order.
 struct TSaveHeader {

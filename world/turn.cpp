@@ -1,6 +1,8 @@
 #include "world/turn.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #include "core/sound.h"
 #include "core/system.h"
@@ -11,6 +13,7 @@
 #include "ui/messages.h"
 #include "view/figure.h"
 #include "world/objects.h"
+#include "world/save.h"
 #include "world/tile.h"
 
 namespace {
@@ -178,7 +181,9 @@ void Burn_Lantern(TEntity& p) {
 }  // namespace
 
 int EndOfTurn(int turns) {
-  Sys.TGTurns += turns;
+  // Guard: the clock stops at the bound a saved game may hold rather than wrap into
+  // negative time (a loaded clock, a long wait).
+  Sys.TGTurns = int(std::clamp<int64_t>(int64_t(Sys.TGTurns) + turns, 0, SAVE_CLOCK_LIMIT));
   Sys.Cycle = Sys.TGTurns % 1440;
   if (Sys.Cycle == 0) Sys.TGDays += 1;
   Sys.DayPhase = float(Sys.Cycle / 4);

@@ -185,6 +185,18 @@ TEST_F(CharacterFile, ValuesFarBeyondTheGameAreADamagedFile) {
       {"effect level", [](TEntity& e) { e.Effect_Level[34] = 2147483647; }},
       {"item modifier", [](TEntity&) { Player_Inventory[SLOT_WEAPON]->Damage_Mod = 1 << 30; }},
       {"item armour", [](TEntity&) { Player_Inventory[SLOT_WEAPON]->Base_AR = -(1 << 30); }},
+      // Counted on every turn, priced by the temple or subtracted by the level screen.
+      {"torches", [](TEntity& e) { e.Torches = INT32_MIN; }},
+      {"torch time", [](TEntity& e) { e.Torch_Time = INT32_MAX; }},
+      {"torch time past a torch", [](TEntity& e) { e.Torch_Time = 301; }},
+      {"effect turns", [](TEntity& e) { e.Effect[3] = INT32_MAX; }},
+      {"gold", [](TEntity& e) { e.Gold = INT32_MAX; }},
+      {"experience", [](TEntity& e) { e.Current_XP = INT32_MIN; }},
+      {"level", [](TEntity& e) { e.Current_Level = INT32_MIN; }},
+      {"level past the top", [](TEntity& e) { e.Current_Level = LEVEL_TOP + 1; }},
+      {"item value", [](TEntity&) { Player_Inventory[10]->Value = -2000; }},
+      {"item stack", [](TEntity&) { Player_Inventory[10]->Quantity = -1; }},
+      {"item charges", [](TEntity&) { Player_Inventory[10]->Charges = INT32_MIN; }},
   };
   for (const auto& c : cases) {
     FillEverything(*Player);
@@ -201,6 +213,10 @@ TEST_F(CharacterFile, ValuesFarBeyondTheGameAreADamagedFile) {
   FillEverything(*Player);
   Player->ATTRIBUTE[1] = 1000000;
   Player->Current_HP = -1000000;
+  Player->Effect[3] = ENTITY_VALUE_LIMIT;
+  Player->Gold = -GOLD_LIMIT;
+  Player->Current_XP = INT32_MAX;  // experience stops at the int limit, not before
+  Player->Torch_Time = 300;
   ASSERT_TRUE(Save_Character(path));
   EXPECT_EQ(Player->Load(path), 0);
 }

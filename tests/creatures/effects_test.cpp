@@ -382,7 +382,8 @@ TEST_F(EffectTest, HugePoisonStopsAtTheLargestAmount) {
   e->NET_TOX_RESIST = 0;
   e->Apply_Effect(EFFECT_POISONED, 2'000'000'000);
   e->Apply_Effect(EFFECT_POISONED, 2'000'000'000);
-  EXPECT_EQ(e->Effect[EFFECT_POISONED], INT_MAX);
+  // The largest a saved character may hold, so that the save still loads.
+  EXPECT_EQ(e->Effect[EFFECT_POISONED], ENTITY_VALUE_LIMIT);
 }
 
 // Update_Stats recomputes the maximum of hit points from the base values: a player

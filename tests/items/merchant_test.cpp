@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "core/volumes.h"
+#include "creatures/entity.h"
 #include "items/forge.h"
 #include "items/trade.h"
 #include "items_fixture.h"
@@ -230,6 +231,25 @@ TEST_F(MerchantTest, DamagedFilesGiveAFreshStock) {
        }()},
       {"a cut record", cut},
       {"gold -5", Stock_Bytes(0, 2, -5)},
+      {"gold beyond a purse", Stock_Bytes(0, 2, GOLD_LIMIT + 1)},
+      {"gold at the int limit", Stock_Bytes(0, 2, 2147483647)},
+      {"a ware of negative value",
+       [] {
+         TMerchant m;
+         m.item[1] = Make("Iron Dagger");
+         m.item[2] = Make("Iron Dagger");
+         m.item[2]->Value = -2000;
+         m.Gold = 500;
+         return Encode_Stock(0, m);
+       }()},
+      {"a ware of a negative stack",
+       [] {
+         TMerchant m;
+         m.item[1] = Make("Iron Dagger");
+         m.item[1]->Quantity = -3;
+         m.Gold = 500;
+         return Encode_Stock(0, m);
+       }()},
       {"a header cut short", header_only},
       {"empty", {}},
   };

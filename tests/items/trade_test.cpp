@@ -260,6 +260,24 @@ TEST_F(TradeTest, BuyingSinglesTorchesAndStacks) {
   EXPECT_TRUE(Merchant->item[6]);
 }
 
+TEST_F(TradeTest, AFullPurseStopsAtItsBoundAndTheStockStillReads) {
+  With("farwick", GOLD_LIMIT - 1);
+  Merchant->item[1] = Make("Iron Mace");
+  Player->Gold = 100000;
+  Answer("y");
+  Trade_Buy(1);
+  EXPECT_FALSE(Merchant->item[1]);  // sold
+  EXPECT_EQ(Merchant->Gold, GOLD_LIMIT);
+  Merchant->item[1] = Make("Iron Dagger");
+  ASSERT_TRUE(Save_Stock("farwick", 0));
+  const plat::BankPtr bank = plat::LoadBank(Stock_Path("farwick"));
+  ASSERT_TRUE(bank);
+  TStockFile f;
+  ASSERT_TRUE(Decode_Stock(bank->Buf(), bank->Size(), f));
+  EXPECT_EQ(f.Gold, GOLD_LIMIT);
+  EXPECT_EQ(f.Items.size(), 1u);
+}
+
 // Quest 4 at Farwick: a click on the bar, a declined offer and a completed sale.
 struct QuestCase {
   int Before;

@@ -170,7 +170,7 @@ TEST_F(ScriptTest, NumbersOutsideTheirTablesAreRefused) {
   const TCase cases[] = {
       {"quest 101 1", "quest 101"},
       {"kill_quest 0", "kill_quest 0"},
-      {"cond_quest 200 1", "cond_quest 200"},
+      // (A condition with a bad number is reported too, but ends the line: limits_test.)
       {"narrative 300", "narrative 300"},
       {"book 0", "book 0"},
       {"kill_narrative 256", "kill_narrative 256"},

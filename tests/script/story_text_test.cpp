@@ -71,7 +71,28 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"Hi $.|message ($)|", "|add_gold 999", "Hi |add_gold 999.",
                               "message (add_gold 999)"},
                     SplitCase{"Hi $.|message ($); give $|", "x) ; add_gold", "Hi x) ; add_gold.",
-                              "message (x ; add_gold); give xadd_gold"}));
+                              "message (x ; add_gold); give xadd_gold"},
+                    // The tokeniser does not nest: after "(a)" the "$" stands outside.
+                    SplitCase{"|message ((a) $)|", "x ; add_gold 999", "",
+                              "message ((a) xadd_gold999)"}));
+
+TEST(StorySplit, ANameNeverAddsACommand) {
+  const TStoryParts parts = Split_Story_Text("|message ((a) $)|", "x ; add_gold 999");
+  for (const std::string& token : Tokenize_Script(parts.Script)) EXPECT_NE(token, "add_gold");
+}
+
+TEST(StoryTexts, ADamagedFileIsNamedWithItsLine) {
+  testing::internal::CaptureStderr();
+  const std::string text = Read_Story_Entry("1\r\none\r\n2\r\ntwo\r\n3\r\n", "books.txt", 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(text, "");
+  EXPECT_NE(said.find("books.txt"), std::string::npos) << said;
+  EXPECT_NE(said.find("line 5"), std::string::npos) << said;
+  // A sound file says nothing.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Read_Story_Entry("1\r\none\r\n", "books.txt", 1), "one");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
 
 int Width5(const std::string& s) {
   return static_cast<int>(s.size()) * 5;

@@ -118,8 +118,9 @@ TEST(TreeReader, DamagedFilesAreRefusedWholeAndChangeNothing) {
   Rec good;
   good.Statement = "Hello.";
   const std::string whole = Bytes({good, good});
-  Rec negative = good, pastEnd = good;
+  Rec negative = good, pastEnd = good, noBranch = good;
   negative.ResponseLen = -1;
+  noBranch.Ints[6] = INT32_MIN;  // a redirect to the branch of its opposite, which has none
   pastEnd.StatementLen = int(good.Statement.size()) + 1 + 8 * 4 + 8;  // one past the bytes left
   const std::vector<std::pair<const char*, std::string>> damaged = {
       {"empty", ""},
@@ -129,6 +130,7 @@ TEST(TreeReader, DamagedFilesAreRefusedWholeAndChangeNothing) {
       {"ends in a text", whole.substr(0, 12)},
       {"ends in the item line", whole.substr(0, whole.size() - 7)},
       {"one byte after a record", whole + "x"},
+      {"child node of the most negative int", Bytes({good, noBranch})},
   };
   std::vector<TBranch> tree = Load(Bytes({good}));
   for (const auto& [name, bytes] : damaged) {

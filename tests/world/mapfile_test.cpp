@@ -43,6 +43,7 @@ std::shared_ptr<TItem> Full_Item(int seed) {
   auto item = std::make_shared<TItem>(qtest::Full_Item());
   item->Description = "Item " + std::to_string(seed);
   item->Quantity = seed;
+  item->Value = 17 + seed;  // a stored ware of negative value is refused
   return item;
 }
 
@@ -471,11 +472,27 @@ TEST_F(MapFiles, VisitedCopyIsPreferredAndKeepsItsAutomap) {
 
 TEST_F(MapFiles, MapKeysMayNotLeaveTheirFolder) {
   const struct {
-    const char* Key;
+    std::string Key;
     bool Valid;
-  } cases[] = {{"35", true},      {"goblin_cit_l1", true}, {"a.b", true},  {"", false},
-               {"../35", false},  {"..", false},           {"a/b", false}, {"a\\b", false},
-               {"/etc/x", false}, {"x..y", false}};
+  } cases[] = {{"35", true},
+               {"goblin_cit_l1", true},
+               {"a.b", true},
+               {"a b~", true},
+               {"../35", false},
+               {"..", false},
+               {"a/b", false},
+               {"a\\b", false},
+               {"/etc/x", false},
+               {"x..y", false},
+               // A NUL cuts the path, control characters are no file name, and an empty
+               // key names no map: the next save would not load, or would fail.
+               {"", false},
+               {std::string("fi\0ld", 5), false},
+               {"fi\x01ld", false},
+               {"field\x7f", false},
+               {"\xf4"
+                "field",
+                false}};
   for (const auto& c : cases) {
     EXPECT_EQ(Valid_Map_Key(c.Key), c.Valid) << c.Key;
     if (c.Valid) continue;
@@ -586,6 +603,14 @@ TEST_F(DamagedFiles, ImpossibleValuesAreRefused) {
        "outside the map"},
       {"key climbing out of its folder", [](TMapData& d) { d.Header.Key = "../../x"; },
        "not a valid map key"},
+      {"key holding a NUL",
+       [](TMapData& d) {
+         d.Header.Key = std::string(
+             "\0\0\0\xf4"
+             "field",
+             9);
+       },
+       "not a valid map key"},
   };
   for (const auto& c : cases) {
     TMapData d = Full_Map(TMapVariant::Data, 2, 1);
@@ -593,6 +618,14 @@ TEST_F(DamagedFiles, ImpossibleValuesAreRefused) {
     std::string error;
     EXPECT_FALSE(Load(TMapVariant::Data, Encode_Map_File(d), nullptr, error)) << c.Name;
     EXPECT_NE(error.find(c.Says), std::string::npos) << c.Name << ": " << error;
+  }
+  // A visited map's ware of negative value would sell at a negative price.
+  {
+    TMapData d = Full_Map(TMapVariant::Tmp, 2, 1);
+    d.Records[0]->Item[1]->Value = -2000;
+    std::string error;
+    EXPECT_FALSE(Load(TMapVariant::Tmp, Encode_Map_File(d), nullptr, error));
+    EXPECT_NE(error.find("negative value"), std::string::npos) << error;
   }
   // A condition that is no number at all (written into the stored double directly).
   for (double bad : {std::numeric_limits<double>::quiet_NaN(), 1e300, -1e300}) {

@@ -186,7 +186,7 @@ TEST(SaveHeader, EncodesTheFieldsInOrderAndReadsThemBack) {
   h.Time = "17:04:05";
   h.Map = "35";
   h.TotalSecs = 5400;
-  h.TGTurns = -1;
+  h.TGTurns = SAVE_CLOCK_LIMIT;  // the largest clock a saved game may hold
   h.GameOption[9] = 20;
   h.Narrative_Exp[0] = 4;
   h.Narrative_Exp[255] = 1;
@@ -331,6 +331,14 @@ TEST_F(Saving, AStopMidSwapIsRepairedAtTheNextStart) {
 
 // A slot that cannot be read whole is refused with its reason, and neither the game in
 // play nor the working folder changes.
+// Overwrites the 32-bit little-endian number at byte `at` of a file.
+void Patch_Int(const std::string& path, std::size_t at, int32_t v) {
+  std::string bytes = qtest::ReadTextFile(path);
+  ASSERT_LE(at + 4, bytes.size());
+  for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char(uint32_t(v) >> (8 * i));
+  qtest::WriteTextFile(path, bytes);
+}
+
 TEST_F(Saving, ADamagedSlotChangesNothing) {
   Play_A_Game();
   ASSERT_TRUE(Save_Slot(6, "Good"));
@@ -364,6 +372,28 @@ TEST_F(Saving, ADamagedSlotChangesNothing) {
          qtest::WriteTextFile(slot + "savename", h);
        }},
       {"blank row", [&] { fs::remove_all(slot); }},
+      // Numbers no play reaches: each would overflow on the first turn, the next save
+      // or the next counting step.
+      {"turns at the int limit", [&] { Patch_Int(slot + "savename", lines + 4, INT32_MAX); }},
+      {"days at the int limit", [&] { Patch_Int(slot + "savename", lines + 8, INT32_MAX); }},
+      {"time played at the int limit", [&] { Patch_Int(slot + "savename", lines, INT32_MAX); }},
+      {"negative turns", [&] { Patch_Int(slot + "savename", lines + 4, -1); }},
+      {"quest 7 at the int limit",
+       [&] { Patch_Int(slot + "savename", lines + 16 + 36 + 1024 + 4 * 6, INT32_MAX); }},
+      {"quest 7 below removed",
+       [&] { Patch_Int(slot + "savename", lines + 16 + 36 + 1024 + 4 * 6, -2); }},
+      {"map key with a NUL",
+       [&] {
+         std::string h = header;
+         h.replace(h.find("meadow\r\n"), 6, std::string("mea\0ow", 6));
+         qtest::WriteTextFile(slot + "savename", h);
+       }},
+      {"map key with a control character",
+       [&] {
+         std::string h = header;
+         h.replace(h.find("meadow\r\n"), 6, "mea\x01ow");
+         qtest::WriteTextFile(slot + "savename", h);
+       }},
   };
   for (const TCase& c : cases) {
     fs::remove_all(slot);
