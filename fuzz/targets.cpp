@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 
-#include "app/main_loop.h"
 #include "core/sound.h"
 #include "core/system.h"
 #include "core/text_tables.h"
@@ -42,6 +41,8 @@
 #include "ui/windows.h"
 #include "view/assets.h"
 #include "view/effects.h"
+#include "view/render.h"
+#include "world/animation.h"
 #include "world/geometry.h"
 #include "world/level.h"
 #include "world/load_game.h"
@@ -791,7 +792,20 @@ TSaveHeader Steady_Header(int slot) {
 // A loaded game played on: 30 frames, a turn, a quick save and a load of it, and a
 // second save that must hold what the first one did.
 void Play_On() {
-  for (int f = 0; f < 30; ++f) Main_Loop_Pass();
+  // 30 frames of the game's own turn machinery and drawing, the player standing still
+  // every third frame so that the creatures take their turns (the main loop itself
+  // belongs to the program on top and stays out of the targets).
+  for (int f = 0; f < 30; ++f) {
+    if (Player->Current_HP <= 0) break;  // the death screen is the main loop's
+    if (f % 3 == 0 && Sys.STAGE == STAGE_PLAYER) {
+      Player->ActionLastTurn = ACTION_READY;
+      Advance_Stage();
+    }
+    Animation_Controller();
+    if (Sys.STAGE == STAGE_CREATURES) Entity_Turn();
+    Draw_Game_Screen();
+    Sys.Xflip();
+  }
   EndOfTurn(1);
   // Every merchant whose stock the slot brought is visited: the wares priced, the
   // stock stored again, and what the game stored must read back.
