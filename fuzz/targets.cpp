@@ -786,6 +786,7 @@ TSaveHeader Steady_Header(int slot) {
   h.Date.clear();
   h.Time.clear();
   h.TGTurns = h.TGDays = 0;
+  h.Map_Coloration = 0;  // the tint of the time of day
   return h;
 }
 
