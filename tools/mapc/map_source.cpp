@@ -642,8 +642,10 @@ class TParser {
   // Only the picture changes: barrier, tile code and records stay as painted.
   void Join_Walls() {
     const std::vector<TMapCell> before = out_.Cells;
-    static const std::array<std::pair<int, int>, 4> kArms = {
-        {{2, walls::ARM_UR}, {4, walls::ARM_DR}, {6, walls::ARM_DL}, {8, walls::ARM_UL}}};
+    static const std::array<std::pair<int, int>, 4> kArms = {{{2, walls::ARM_UR},
+                                                              {4, walls::ARM_DR},
+                                                              {6, walls::ARM_DL},
+                                                              {8, walls::ARM_UL}}};
     // Two wall cells side by side in a row touch only at their points. Where the
     // closed cell between them (above or below) shows nothing, it takes the wall
     // too, so a wall drawn one row thick (a fringe round a hall) still runs on.
@@ -665,8 +667,7 @@ class TParser {
     }
     auto wall_at = [&](int tile) {
       if (tile < 0) return false;
-      return material_of[std::size_t(tile)] >= 0 ||
-             walls::Joins_Walls(before[std::size_t(tile)].Obj);
+      return material_of[std::size_t(tile)] >= 0 || walls::Joins_Walls(before[std::size_t(tile)].Obj);
     };
     for (int tile = 0; tile < MAP_CELLS; ++tile) {
       const int material = material_of[std::size_t(tile)];
