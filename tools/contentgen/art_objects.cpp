@@ -2,6 +2,7 @@
 // means (doors shut and open, chests, the loot pile, the tent halves, levers,
 // portcullis, plants, needle brush...); the rest fill out a village, a forest and
 // a dungeon. Ground point of a cell: (26, h - 13) for a cell of height h.
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -289,6 +290,123 @@ void WallPiece(Canvas& c, float x, float y, int material, int shape) {
     WallBox(c, material, x, y, t, t, look.h);
   arm(walls::ARM_DL);
   arm(walls::ARM_DR);
+}
+
+// ---------- door frames (tools/mapc/wall_pieces.h) ----------
+// A jamb is dressed work that stands apart from the wall's courses: an oak post and
+// header on timber walls, pale quoins and a slab lintel on stone, iron-banded dark
+// blocks on the citadel, a white pilaster with gilt base and capital on the Spire.
+Col JambFace(int material, float light, float along, float up, float z0, float z1, bool lintel) {
+  const float u = along + 1000.0f, k = up - z0;
+  switch (material) {
+    case walls::MAT_WOOD: {
+      const Col oak = C(104, 70, 40);
+      // Grain along the timber: up the post, across the header.
+      const float g = lintel ? float(Lattice(int(u / 5), int(up), 31))
+                             : float(Lattice(int(u), int(up / 6), 31));
+      if (!lintel && std::fabs(up - (z1 - 8)) < 0.6f) return Lit(oak, light * 0.7f);  // peg
+      return Lit(oak, light * (0.9f + 0.2f * g));
+    }
+    case walls::MAT_STONE: {
+      const Col dressed = Lit(pal::Stone, 1.38f);
+      if (lintel) {
+        if (k < 1 || z1 - up < 1) return Lit(dressed, light * 0.7f);
+        return Lit(dressed, light * (0.95f + 0.08f * float(Lattice(int(u), int(up), 13))));
+      }
+      // Quoins: blocks of 7 px, every other one a little darker.
+      const int block = int(k / 7);
+      if (std::fmod(k, 7.0f) < 1) return Lit(dressed, light * 0.62f);
+      return Lit(dressed, light * ((block % 2) ? 0.9f : 1.0f) *
+                              (0.95f + 0.08f * float(Lattice(int(u), int(up), 13))));
+    }
+    case walls::MAT_CITADEL: {
+      const Col basalt = C(70, 66, 66), iron = C(58, 58, 64);
+      const bool band = lintel ? (k > 1.5f && k < 3.5f) : (std::fabs(up - (z1 - 9)) < 1.5f ||
+                                                           std::fabs(up - 12) < 1.5f);
+      if (band) {
+        const bool rivet = std::fmod(u, 4.0f) < 1.2f;
+        return rivet ? C(150 * light, 150 * light, 156 * light) : Lit(iron, light);
+      }
+      if (!lintel && std::fmod(k, 10.0f) < 1) return Lit(basalt, light * 0.6f);
+      return Lit(basalt, light * (0.85f + 0.25f * float(Fbm(u * 0.3, up * 0.3, 41, 2))));
+    }
+    default: {
+      const Col marble = C(238, 236, 244);
+      if (lintel) {
+        if (k < 1.2f || z1 - up < 1.2f) return Lit(pal::Brass, light * 1.1f);
+        return Lit(pal::Brass, light * (0.95f + 0.1f * float(Lattice(int(u), int(up), 7))));
+      }
+      if (k < 4 || z1 - up < 6) return Lit(pal::Brass, light * (z1 - up < 2 ? 1.15f : 1.0f));
+      if (std::fmod(u, 2.5f) < 0.7f) return Lit(marble, light * 0.84f);  // fluting
+      return Lit(marble, light);
+    }
+  }
+}
+
+// A box of a jamb between heights z0 and z1 above the ground point (cx, cy); half
+// extents a along "\\" and b along "/", lit as every box is.
+void JambBox(Canvas& c, int material, float cx, float cy, float a, float b, float z0, float z1,
+             bool lintel) {
+  Pt S{cx + a - b, cy + a / 2 + b / 2}, N{cx - a + b, cy - a / 2 - b / 2};
+  Pt E{cx + a + b, cy + a / 2 - b / 2}, W{cx - a - b, cy - a / 2 + b / 2};
+  auto at = [](Pt p, float z) { return Pt{p.x, p.y - z}; };
+  auto face = [&](Pt p0, Pt p1, float light) {
+    c.FillPolyFn({at(p0, z0), at(p1, z0), at(p1, z1), at(p0, z1)}, [&](float x, float y) {
+      const float t = p1.x != p0.x ? (x - p0.x) / (p1.x - p0.x) : 0;
+      const float ground = p0.y + (p1.y - p0.y) * t;
+      return JambFace(material, light, x, ground - y, z0, z1, lintel);
+    });
+  };
+  face(W, S, 0.92f);
+  face(S, E, 0.64f);
+  const Col top = JambFace(material, 1.12f, cx, z1 - 0.5f, z0, z1, lintel);
+  c.FillPoly({at(W, z1), at(S, z1), at(E, z1), at(N, z1)}, top);
+  c.Line(at(W, z1).x, at(W, z1).y, at(S, z1).x, at(S, z1).y, 1, Alpha(Lit(top, 1.25f), 170));
+  // Dark edges where the jamb stands off the wall, so it reads as its own piece.
+  const Col edge = Alpha(pal::Ink, 140);
+  c.Line(at(W, z0).x, at(W, z0).y, at(W, z1).x, at(W, z1).y, 1, edge);
+  c.Line(at(E, z0).x, at(E, z0).y, at(E, z1).x, at(E, z1).y, 1, edge);
+  if (z0 > 0) c.Line(at(W, z0).x, at(W, z0).y, at(S, z0).x, at(S, z0).y, 1, edge);
+  if (z0 > 0) c.Line(at(S, z0).x, at(S, z0).y, at(E, z0).x, at(E, z0).y, 1, edge);
+}
+
+// The jamb of a wall cell whose doorway lies on the side `arm`: a post at the middle
+// of that edge, where the cell's wall arm meets the door's own post, and the end of
+// the lintel over the opening. Drawn over the cell's wall piece; ground point as for
+// every 52 x 78 picture. A doorway up the screen is drawn before this cell, one down
+// the screen after it, so the lintel goes behind or in front of the post to match,
+// and it is cut short up the screen to stay inside the picture.
+Canvas DoorJamb(int material, int arm) {
+  Canvas c(52, 78);
+  const float x = 26, y = 65;
+  const WallLook look = Look(material);
+  const float sx = (arm == walls::ARM_UR || arm == walls::ARM_DR) ? 1.0f : -1.0f;
+  const float sy = (arm == walls::ARM_DR || arm == walls::ARM_DL) ? 1.0f : -1.0f;
+  const bool slash = arm == walls::ARM_UR || arm == walls::ARM_DL;
+  const bool below = sy > 0;  // the doorway lies down the screen
+  const float mx = x + sx * 13, my = y + sy * 6.5f;  // middle of the shared edge
+  // A box along the wall line: `along` px of x either side of its centre, `across`
+  // px either side of the line.
+  auto box = [&](float cx, float cy, float along, float across, float z0, float z1, bool lintel) {
+    JambBox(c, material, cx, cy, slash ? across : along, slash ? along : across, z0, z1, lintel);
+  };
+  const float post_along = 2.5f, post_across = 4.5f, back = below ? 2.5f : 3.0f;
+  const float pcx = mx - sx * back, pcy = my - sy * back / 2;
+  // Post and lintel share one flat top, above the door's own lintel and no lower
+  // than the wall; their top faces must stay inside the picture.
+  const float top = std::max(look.h, 52.0f), lintel_lo = 46, lintel_across = 3.5f;
+  const float post_h = std::min(top, pcy - (post_along + post_across) / 2 - 0.5f);
+  const float lintel_hi = post_h;
+  const float reach = below ? 12.0f : std::clamp(2 * (my - 1.75f - lintel_hi - 0.5f), 0.0f, 12.0f);
+  auto lintel = [&] {
+    if (reach < 1) return;
+    box(mx + sx * reach / 2, my + sy * reach / 4, reach / 2, lintel_across, lintel_lo, lintel_hi,
+        true);
+  };
+  if (!below) lintel();
+  box(pcx, pcy, post_along, post_across, 0, post_h, false);
+  if (below) lintel();
+  return c;
 }
 
 Col Tint(Rng& rng, Col c, float amt = 0.1f) {
@@ -1309,6 +1427,8 @@ Canvas DrawObject(int n, int w, int h) {
 // Wall decals: hung on a wall running "/" (odd) or "\" (even), 52 x 78.
 Canvas WallDecal(int frame) {
   int d = frame + 1;
+  int jamb_material = 0, jamb_arm = 0;
+  if (walls::Jamb_Of(d, jamb_material, jamb_arm)) return DoorJamb(jamb_material, jamb_arm);
   Canvas c(52, 78);
   Rng rng(uint64_t(777 + d));
   int dir = (d % 2) ? 1 : -1;

@@ -75,6 +75,7 @@ class TParser {
     }
     if (!seen_.count("key")) throw TSourceError(int(lines_.size()), "the header has no 'key' line");
     Join_Walls();
+    Frame_Doorways();
   }
 
  private:
@@ -677,6 +678,27 @@ class TParser {
         if (wall_at(Step(tile, dir))) arms |= bit;
       out_.Cells[std::size_t(tile)].Obj =
           walls::kMaterials[std::size_t(material)].Piece[walls::Shape_For(arms)];
+    }
+  }
+
+  // Every wall piece beside a door or a portcullis takes its material's jamb on the
+  // doorway's side (tools/mapc/wall_pieces.h). A decal the source put there stays.
+  void Frame_Doorways() {
+    static const std::array<std::pair<int, int>, 4> kToward = {{{2, walls::ARM_DL},
+                                                                {4, walls::ARM_UL},
+                                                                {6, walls::ARM_UR},
+                                                                {8, walls::ARM_DR}}};
+    for (int door = 0; door < MAP_CELLS; ++door) {
+      if (!walls::Is_Doorway(out_.Cells[std::size_t(door)].Obj)) continue;
+      for (const auto& [dir, arm] : kToward) {
+        const int tile = Step(door, dir);
+        if (tile < 0) continue;
+        TMapCell& c = out_.Cells[std::size_t(tile)];
+        int material = 0, shape = 0;
+        if (c.Obj_Decal != 0 || c.Tile_Code != 0 || !walls::Piece_Of(c.Obj, material, shape))
+          continue;
+        c.Obj_Decal = walls::Jamb_Decal(material, arm);
+      }
     }
   }
 

@@ -166,13 +166,14 @@ plat::PixmapPtr Render_Map(const TMapData& map, const TTileArt& art, int shrink,
   std::map<int, bool> creatures;
   for (const TEntityRecord& e : map.Creatures)
     creatures[e.X + e.Y * MAP_COLUMNS] = Hostile_Id(e.ID);
-  // Then row by row, back to front: wall decals, objects and creatures.
+  // Then row by row, back to front: objects, the wall decals hung on them (as the
+  // game draws them, over the cell's object) and creatures.
   for (int i = 0; i < MAP_CELLS; ++i) {
     const TMapCell& c = map.Cells[std::size_t(i)];
-    if (c.Obj_Decal > 0)
-      Draw(canvas, Frame(art.Obj_Decal, c.Obj_Decal - 1), cellX(i), cellY(i) - 52);
     const auto [pic, lift] = Object_Picture(art, c.Obj);
     Draw(canvas, pic, cellX(i), cellY(i) - lift);
+    if (c.Obj_Decal > 0)
+      Draw(canvas, Frame(art.Obj_Decal, c.Obj_Decal - 1), cellX(i), cellY(i) - 52);
     if (auto it = creatures.find(i); it != creatures.end()) {
       const uint32_t color = it->second ? 0xFFE02020u : 0xFF30A0FFu;
       for (int dy = -14; dy <= 6; ++dy)

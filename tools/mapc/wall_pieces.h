@@ -101,4 +101,37 @@ inline bool Joins_Walls(int obj) {
          obj == 182 || obj == 193 || obj == 198;
 }
 
+// Door frames. A wall cell that shares an edge with a door or a portcullis carries,
+// on that side, its material's jamb: a post standing proud of the wall and the end
+// of a lintel reaching over the opening, so a doorway reads as built into the wall.
+// Object strips B and C have a fixed number of frames and only a few of them are
+// free (fewer than the four sides of four materials need), so a jamb is drawn from
+// the wall-decal strip over the cell's wall piece, as a sconce or a banner hangs on
+// it. mapc sets it only on a wall piece with no decal and no tile code: a decal is
+// picked only on writing and sconce cells, so the cell's barrier, picking and light
+// stay as they were.
+constexpr int kJambFirst = 45;  // decals 45-60: four sides of each material in turn
+constexpr std::array<int, 4> kSideArms = {ARM_UR, ARM_DR, ARM_DL, ARM_UL};
+
+// The decal of `material`'s jamb facing a doorway on the side `arm` (one arm bit).
+inline int Jamb_Decal(int material, int arm) {
+  for (std::size_t s = 0; s < kSideArms.size(); ++s)
+    if (kSideArms[s] == arm) return kJambFirst + material * 4 + int(s);
+  return 0;
+}
+
+// The material and side a decal number draws as a jamb, or false.
+inline bool Jamb_Of(int decal, int& material, int& arm) {
+  const int k = decal - kJambFirst;
+  if (k < 0 || k >= MAT_COUNT * 4) return false;
+  material = k / 4;
+  arm = kSideArms[std::size_t(k % 4)];
+  return true;
+}
+
+// Objects that stand in a doorway: doors shut and open, and portcullises.
+inline bool Is_Doorway(int obj) {
+  return (obj >= 7 && obj <= 8) || (obj >= 101 && obj <= 108) || (obj >= 215 && obj <= 218);
+}
+
 }  // namespace walls
