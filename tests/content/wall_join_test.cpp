@@ -1,16 +1,35 @@
-// Walls join: a block of each wall material, painted with the plain wall numbers of a
-// map source, is built by mapc and drawn from the game's tiles; between the centres of
-// two wall cells that meet along a wall line no pixel may show the empty backdrop.
+// Walls join: a room with two doorways, a solid block and a hall of each wall material,
+// painted with the plain wall numbers of a map source, are built by mapc and drawn
+// twice, by mapc's overview and by the game's own view after the game has loaded the
+// map. Between the centres of two wall cells that meet along a wall line no pixel may
+// show the empty backdrop, and every wall cell beside a doorway carries its material's
+// door frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "core/system.h"
+#include "creatures/entity.h"
+#include "items/inventory.h"
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "support/test_support.h"
+#include "support/world_fixture.h"
+#include "tools/mapc/wall_pieces.h"
+#include "ui/messages.h"
+#include "ui/pointer.h"
+#include "view/figure.h"
+#include "view/render.h"
+#include "view/render_internal.h"
+#include "world/geometry.h"
+#include "world/level.h"
 #include "world/mapfile.h"
+#include "world/tile.h"
 
 namespace {
 
@@ -19,101 +38,279 @@ struct TWallCase {
   int Plain;  // a number the map sources paint this wall with
 };
 
-class WallJoin : public ::testing::TestWithParam<TWallCase> {};
-
-constexpr uint32_t kBackdrop = 0xFF000000u;  // what mapc shows where nothing is drawn
-
-// The neighbour in screen direction 2 (up-right), 3 (right), 4 (down-right) or
-// 5 (down) on the staggered grid, or -1 off the map.
+// The neighbour in screen direction 1..8 (1 up, clockwise) on the staggered grid, or
+// -1 off the map.
 int Step(int tile, int dir) {
   const int c = tile % MAP_COLUMNS, r = tile / MAP_COLUMNS, odd = r & 1;
-  int nc = c, nr = r;
-  if (dir == 2) nc += odd, nr -= 1;
-  if (dir == 3) nc += 1;
-  if (dir == 4) nc += odd, nr += 1;
-  if (dir == 5) nr += 2;
+  static const int dc_even[9] = {0, 0, 0, 1, 0, 0, -1, -1, -1};
+  static const int dc_odd[9] = {0, 0, 1, 1, 1, 0, 0, -1, 0};
+  static const int dr[9] = {0, -2, -1, 0, 1, 2, 1, 0, -1};
+  const int nc = c + (odd ? dc_odd[dir] : dc_even[dir]), nr = r + dr[dir];
   if (nc < 0 || nc >= MAP_COLUMNS || nr < 0 || nr >= MAP_ROWS) return -1;
   return nc + nr * MAP_COLUMNS;
 }
 
-TEST_P(WallJoin, NoGapBetweenNeighbouringWallCells) {
-  const TWallCase& k = GetParam();
-  qtest::TempDir tmp;
-  // A 5 x 5 walled room with a wall across it (corners, ends, T), a solid 5 x 5 block,
-  // and a hall whose walls are only the one row and column round its floor.
+// Where the three pieces stand on the map (top-left cell, columns and rows), and
+// where the player starts, away from all of them.
+struct TPiece {
+  int Column, Row, Columns, Rows;
+};
+constexpr TPiece kRoom{20, 40, 7, 11}, kBlock{40, 40, 5, 5}, kHall{60, 40, 5, 5};
+constexpr int kStartColumn = 50, kStartRow = 100;
+
+std::string Block_Source(const TWallCase& k) {
   std::ostringstream src;
-  src << "key walls\nname Walls\nfill barrier 1\n"
+  auto cr = [](int c, int r) { return std::to_string(c) + " " + std::to_string(r); };
+  src << "key walls\nname Walls\noutdoors 1\ncolor 255 255 255\nfog 0\n"
+      << "start " << cr(kStartColumn, kStartRow) << "\nfill barrier 1\n"
       << "brush floor base=0 barrier=0 obj=0\n"
       << "brush w barrier=1 obj=" << k.Plain << "\n"
-      << "frame w 10 20 14 24\nwall w 10 22 14 22\n"
-      << "rect w 20 20 24 24\n"
-      << "rect floor 31 21 33 23\n"
-      << "fringe w 30 20 34 24 if barrier=1 obj=0 near barrier=0\n";
-  qtest::WriteTextFile(tmp / "walls.qmap", src.str());
-  const std::string mapc = qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc");
-  const qtest::TRun build = qtest::RunCommand(mapc + " build " + qtest::ShellQuote(tmp / "walls.qmap") +
-                                              " " + qtest::ShellQuote(tmp / "maps"));
-  ASSERT_EQ(build.Status, 0) << build.Out << build.Err;
-  const qtest::TRun render = qtest::RunCommand(
-      mapc + " render " + qtest::ShellQuote(tmp / "maps") + " walls " +
-      qtest::ShellQuote(qtest::WorkDir() + "/gfx.pak") + " " + qtest::ShellQuote(tmp / "walls.png") +
-      " 1");
-  ASSERT_EQ(render.Status, 0) << render.Out << render.Err;
-  plat::PixmapPtr pic = plat::LoadPixmap(tmp / "walls.png");
-  ASSERT_TRUE(pic);
+      << "brush door barrier=1 obj=101 tile_code=5\n"
+      << "brush gate barrier=1 obj=216\n"
+      // A walled room with a floor and a wall across it (corners, ends, T), a door in
+      // its top wall and a portcullis in its right wall, as a house and a gate have them.
+      << "rect floor " << cr(kRoom.Column + 1, kRoom.Row + 1) << " "
+      << cr(kRoom.Column + 5, kRoom.Row + 9) << "\n"
+      << "frame w " << cr(kRoom.Column, kRoom.Row) << " " << cr(kRoom.Column + 6, kRoom.Row + 10)
+      << "\n"
+      << "wall w " << cr(kRoom.Column, kRoom.Row + 4) << " " << cr(kRoom.Column + 6, kRoom.Row + 4)
+      << "\n"
+      << "rect door " << cr(kRoom.Column + 3, kRoom.Row) << " " << cr(kRoom.Column + 3, kRoom.Row)
+      << "\n"
+      << "rect gate " << cr(kRoom.Column + 6, kRoom.Row + 5) << " "
+      << cr(kRoom.Column + 6, kRoom.Row + 5)
+      << "\n"
+      // A solid 5 x 5 block.
+      << "rect w " << cr(kBlock.Column, kBlock.Row) << " " << cr(kBlock.Column + 4, kBlock.Row + 4)
+      << "\n"
+      // A hall whose walls are only the one row and column round its floor.
+      << "rect floor " << cr(kHall.Column + 1, kHall.Row + 1) << " "
+      << cr(kHall.Column + 3, kHall.Row + 3) << "\n"
+      << "fringe w " << cr(kHall.Column, kHall.Row) << " " << cr(kHall.Column + 4, kHall.Row + 4)
+      << " if barrier=1 obj=0 near barrier=0\n"
+      << "object " << cr(kRoom.Column + 3, kRoom.Row) << "\n  description Door\n  state 1\nend\n";
+  return src.str();
+}
 
-  TMapData map;
+// Builds the block with mapc into `dir`/walls.map and reads it back.
+void Build_Block(const TWallCase& k, const std::string& dir, TMapData& map) {
+  qtest::TempDir tmp;
+  qtest::WriteTextFile(tmp / "walls.qmap", Block_Source(k));
+  const std::string mapc = qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc");
+  const qtest::TRun build = qtest::RunCommand(
+      mapc + " build " + qtest::ShellQuote(tmp / "walls.qmap") + " " + qtest::ShellQuote(dir));
+  ASSERT_EQ(build.Status, 0) << build.Out << build.Err;
   std::string error;
-  ASSERT_TRUE(Load_Map_Data(tmp / "maps/", "walls", TMapVariant::Data, map, error)) << error;
-  auto wall = [&](int tile) {
-    return tile >= 0 && map.Cells[std::size_t(tile)].Barrier == 1 &&
-           map.Cells[std::size_t(tile)].Obj != 0;
-  };
-  // Centre of a cell in the picture (mapc leaves 104 px above row 0 for tall pictures).
-  auto centre = [](int tile, float& x, float& y) {
-    const int c = tile % MAP_COLUMNS, r = tile / MAP_COLUMNS;
-    x = float(c * 52 + (r & 1 ? 26 : 0) + 26);
-    y = float(104 + r * 13 + 13);
-  };
-  int pairs = 0, walls_drawn = 0;
+  ASSERT_TRUE(Load_Map_Data(dir + "/", "walls", TMapVariant::Data, map, error)) << error;
+}
+
+bool Wall(const TMapData& map, int tile) {
+  int material = 0, shape = 0;
+  return tile >= 0 && map.Cells[std::size_t(tile)].Barrier == 1 &&
+         walls::Piece_Of(map.Cells[std::size_t(tile)].Obj, material, shape);
+}
+
+// Every pair of wall cells along a wall line, scanned on the drawn picture: `centre`
+// gives a cell's ground centre there (false: not in this picture), `backdrop` whether
+// a pixel shows nothing drawn. Returns the pairs scanned.
+int Expect_No_Gap(const TWallCase& k, const TMapData& map,
+                  const std::function<bool(int, float&, float&)>& centre,
+                  const std::function<bool(int, int)>& backdrop) {
+  int pairs = 0;
   for (int tile = 0; tile < MAP_CELLS; ++tile) {
-    if (!wall(tile)) continue;
-    ++walls_drawn;
+    if (!Wall(map, tile)) continue;
     // Neighbours along a wall line: the cells it shares an edge with, and the next
     // cell of its row when the wall runs between them through the cell below (the
     // wall then stands in front of the line; with the cell above it stands behind
     // it, and the floor in front of a wall is no gap).
     std::vector<int> along = {Step(tile, 2), Step(tile, 4)};
     const int right = Step(tile, 3);
-    if (wall(right) && wall(Step(tile, 4))) along.push_back(right);
+    if (Wall(map, right) && Wall(map, Step(tile, 4))) along.push_back(right);
     for (int other : along) {
-      if (!wall(other)) continue;
-      ++pairs;
+      if (!Wall(map, other)) continue;
       float x0, y0, x1, y1;
-      centre(tile, x0, y0);
-      centre(other, x1, y1);
+      if (!centre(tile, x0, y0) || !centre(other, x1, y1)) continue;
+      ++pairs;
       // The ground line between the centres, and the same line halfway up the wall.
       for (float lift : {0.0f, 20.0f}) {
         for (int i = 0; i <= 64; ++i) {
           const float t = float(i) / 64;
           const int px = int(std::lround(x0 + (x1 - x0) * t));
           const int py = int(std::lround(y0 + (y1 - y0) * t - lift));
-          ASSERT_NE(pic->ReadPixel(px, py), kBackdrop)
-              << k.Material << ": a gap at (" << px << ", " << py << ") between cells " << tile
-              << " and " << other << (lift > 0 ? ", halfway up" : ", at the ground");
+          if (backdrop(px, py)) {
+            ADD_FAILURE() << k.Material << ": a gap at (" << px << ", " << py << ") between cells "
+                          << tile << " and " << other
+                          << (lift > 0 ? ", halfway up" : ", at the ground");
+            return pairs;
+          }
         }
       }
     }
   }
-  EXPECT_GT(walls_drawn, 60) << "every wall cell shows a piece";
+  return pairs;
+}
+
+int Wall_Cells(const TMapData& map) {
+  int n = 0;
+  for (int tile = 0; tile < MAP_CELLS; ++tile) n += Wall(map, tile) ? 1 : 0;
+  return n;
+}
+
+class WallJoin : public ::testing::TestWithParam<TWallCase> {};
+
+TEST_P(WallJoin, WallCellsBesideADoorwayCarryTheirMaterialsDoorFrame) {
+  const TWallCase& k = GetParam();
+  qtest::TempDir out;
+  TMapData map;
+  Build_Block(k, out / "maps", map);
+  if (HasFatalFailure()) return;
+  const int material = walls::Material_Of_Plain(k.Plain);
+  int frames = 0;
+  // From the doorway to the wall cell, and the side of that cell the doorway is on.
+  const std::pair<int, int> toward[] = {
+      {2, walls::ARM_DL}, {4, walls::ARM_UL}, {6, walls::ARM_UR}, {8, walls::ARM_DR}};
+  const int door = kRoom.Column + 3 + kRoom.Row * MAP_COLUMNS;
+  const int gate = kRoom.Column + 6 + (kRoom.Row + 5) * MAP_COLUMNS;
+  for (int doorway : {door, gate}) {
+    for (const auto& [dir, side] : toward) {
+      const int tile = Step(doorway, dir);
+      if (!Wall(map, tile)) continue;
+      const TMapCell& c = map.Cells[std::size_t(tile)];
+      EXPECT_EQ(c.Obj_Decal, walls::Jamb_Decal(material, side)) << k.Material << " cell " << tile;
+      // Only the picture changes: the wall still blocks, and with no tile code nothing
+      // on it is picked.
+      EXPECT_EQ(c.Barrier, 1);
+      EXPECT_EQ(c.Tile_Code, 0);
+      ++frames;
+    }
+  }
+  EXPECT_EQ(frames, 4) << "a door in a row's wall and a portcullis in a column's, two sides each";
+  // The doorways keep their numbers and barriers.
+  EXPECT_EQ(map.Cells[std::size_t(door)].Obj, 101);
+  EXPECT_EQ(map.Cells[std::size_t(door)].Barrier, 1);
+  EXPECT_EQ(map.Cells[std::size_t(gate)].Obj, 216);
+  EXPECT_EQ(map.Cells[std::size_t(gate)].Barrier, 1);
+}
+
+TEST_P(WallJoin, NoGapInTheMapOverview) {
+  const TWallCase& k = GetParam();
+  qtest::TempDir tmp;
+  TMapData map;
+  Build_Block(k, tmp / "maps", map);
+  if (HasFatalFailure()) return;
+  const std::string mapc = qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc");
+  const qtest::TRun render =
+      qtest::RunCommand(mapc + " render " + qtest::ShellQuote(tmp / "maps") + " walls " +
+                        qtest::ShellQuote(qtest::WorkDir() + "/gfx.pak") + " " +
+                        qtest::ShellQuote(tmp / "walls.png") + " 1");
+  ASSERT_EQ(render.Status, 0) << render.Out << render.Err;
+  plat::PixmapPtr pic = plat::LoadPixmap(tmp / "walls.png");
+  ASSERT_TRUE(pic);
+  EXPECT_GT(Wall_Cells(map), 60) << "every wall cell shows a piece";
+  // mapc leaves 104 px above row 0 for tall pictures and shows black where nothing is.
+  const int pairs = Expect_No_Gap(
+      k, map,
+      [](int tile, float& x, float& y) {
+        const int c = tile % MAP_COLUMNS, r = tile / MAP_COLUMNS;
+        x = float(c * 52 + (r & 1 ? 26 : 0) + 26);
+        y = float(104 + r * 13 + 13);
+        return true;
+      },
+      [&](int x, int y) { return pic->ReadPixel(x, y) == 0xFF000000u; });
   EXPECT_GT(pairs, 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Materials, WallJoin,
-                         ::testing::Values(TWallCase{"wood", 116}, TWallCase{"stone", 111},
-                                           TWallCase{"citadel", 179}, TWallCase{"spire", 204}),
-                         [](const ::testing::TestParamInfo<TWallCase>& i) {
-                           return std::string(i.param.Material);
-                         });
+// The game's own view: the map loaded as a level is, the images the game loads, one
+// frame drawn onto the offscreen surface and read back.
+class WallJoinInTheGame : public WallJoin {
+ protected:
+  void SetUp() override {
+    plat::UseOffscreen(true);
+    plat::ResetGraphics();
+    ASSERT_TRUE(plat::Graphics(800, 600, 0, 0));
+    qtest::Reset_World(0);
+    plat::AudioInit("null");
+    Reset_Render_State();
+    Reset_Overlays();
+    int status = 0;
+    ASSERT_TRUE(Startup_Load_Images(status)) << status;
+    Init_Player_Inventory();
+  }
+  void TearDown() override {
+    Entity_List.clear();
+    Player = nullptr;
+    Pointer = nullptr;
+    Reset_Render_State();
+    Reset_Overlays();
+    plat::ResetGraphics();
+  }
+  qtest::TScratchGame game_;
+};
+
+TEST_P(WallJoinInTheGame, NoGapInTheGameView) {
+  const TWallCase& k = GetParam();
+  TMapData map;
+  Build_Block(k, game_.Path() + "/data", map);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Load_Dungeon_Level("walls", 0), 1)
+      << (Message_List.empty() ? "" : Message_List.front()->TextLine);
+  ASSERT_EQ(Player->Tile, kStartColumn + kStartRow * MAP_COLUMNS);
+  Sys.RendXmin = 1;
+  Sys.RendXmax = 14;
+  Sys.RendYmin = -2;
+  // The window ends above the player's figure (drawn with row 18), so it covers no wall.
+  Sys.RendYmax = 17;
+  Sys.Offset_Tick = 140;
+  Sys.TGTicks = 1;
+  Sys.Map_Coloration = Sys.Map_Color;
+  Pointer = std::make_shared<TPointer>();
+  Pointer->X = Pointer->Y = -1000;
+  Pointer->Tile = -1;
+  plat::SetClsColor(0, 0, 0);
+  EXPECT_GT(Wall_Cells(map), 60) << "every wall cell shows a piece";
+  // One frame for each piece, the view's window moved so the piece stands in it.
+  constexpr int kViewW = 570, kViewH = 448;
+  int pairs = 0;
+  for (const TPiece& piece : {kRoom, kBlock, kHall}) {
+    Global_Map_HandleX = piece.Column - 4;
+    Global_Map_HandleY = piece.Row - 5;
+    Draw_Game_Screen();
+    plat::PixmapPtr pic = plat::GrabPixmap(0, 0, kViewW, kViewH);
+    ASSERT_TRUE(pic);
+    // A cell's ground centre in the view, as the view places its window of cells.
+    const render::TView v = render::View_Window();
+    auto centre = [&](int tile, float& x, float& y) {
+      const int col = tile % MAP_COLUMNS, row = tile / MAP_COLUMNS;
+      // The piece and the cells round it, where wall rows take their fillers.
+      if (col < piece.Column - 1 || col > piece.Column + piece.Columns || row < piece.Row - 1 ||
+          row > piece.Row + piece.Rows)
+        return false;
+      const int c = col - Global_Map_HandleX, r = row - Global_Map_HandleY;
+      x = float(52 * c + v.Row_Shift(r) - 156 + v.SlideX + 26);
+      y = float(13 * r + v.SlideY + 13);
+      EXPECT_TRUE(x >= 26 && x < kViewW - 26 && y >= 60 && y <= 13 * Sys.RendYmax + 13)
+          << "cell " << tile << " is drawn whole";
+      return true;
+    };
+    // The surface is cleared to black before the view is drawn; no ground is laid
+    // under the walls, so black shows wherever no wall is drawn.
+    pairs += Expect_No_Gap(k, map, centre,
+                           [&](int x, int y) { return pic->ReadPixel(x, y) == 0xFF000000u; });
+    if (HasFailure()) {
+      plat::SavePixmapPNG(pic, qtest::BinaryDir() + "/wall-join-" + k.Material + "-" +
+                                   std::to_string(piece.Column) + "-got.png");
+      return;
+    }
+  }
+  EXPECT_GT(pairs, 60);
+}
+
+const TWallCase kMaterials[] = {{"wood", 116}, {"stone", 111}, {"citadel", 179}, {"spire", 204}};
+auto Name = [](const ::testing::TestParamInfo<TWallCase>& i) {
+  return std::string(i.param.Material);
+};
+
+INSTANTIATE_TEST_SUITE_P(Materials, WallJoin, ::testing::ValuesIn(kMaterials), Name);
+INSTANTIATE_TEST_SUITE_P(Materials, WallJoinInTheGame, ::testing::ValuesIn(kMaterials), Name);
 
 }  // namespace

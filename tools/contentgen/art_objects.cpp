@@ -321,8 +321,8 @@ Col JambFace(int material, float light, float along, float up, float z0, float z
     }
     case walls::MAT_CITADEL: {
       const Col basalt = C(70, 66, 66), iron = C(58, 58, 64);
-      const bool band = lintel ? (k > 1.5f && k < 3.5f) : (std::fabs(up - (z1 - 9)) < 1.5f ||
-                                                           std::fabs(up - 12) < 1.5f);
+      const bool band = lintel ? (k > 1.5f && k < 3.5f)
+                               : (std::fabs(up - (z1 - 9)) < 1.5f || std::fabs(up - 12) < 1.5f);
       if (band) {
         const bool rivet = std::fmod(u, 4.0f) < 1.2f;
         return rivet ? C(150 * light, 150 * light, 156 * light) : Lit(iron, light);
@@ -383,7 +383,7 @@ Canvas DoorJamb(int material, int arm) {
   const float sx = (arm == walls::ARM_UR || arm == walls::ARM_DR) ? 1.0f : -1.0f;
   const float sy = (arm == walls::ARM_DR || arm == walls::ARM_DL) ? 1.0f : -1.0f;
   const bool slash = arm == walls::ARM_UR || arm == walls::ARM_DL;
-  const bool below = sy > 0;  // the doorway lies down the screen
+  const bool below = sy > 0;                         // the doorway lies down the screen
   const float mx = x + sx * 13, my = y + sy * 6.5f;  // middle of the shared edge
   // A box along the wall line: `along` px of x either side of its centre, `across`
   // px either side of the line.

@@ -684,10 +684,8 @@ class TParser {
   // Every wall piece beside a door or a portcullis takes its material's jamb on the
   // doorway's side (tools/mapc/wall_pieces.h). A decal the source put there stays.
   void Frame_Doorways() {
-    static const std::array<std::pair<int, int>, 4> kToward = {{{2, walls::ARM_DL},
-                                                                {4, walls::ARM_UL},
-                                                                {6, walls::ARM_UR},
-                                                                {8, walls::ARM_DR}}};
+    static const std::array<std::pair<int, int>, 4> kToward = {
+        {{2, walls::ARM_DL}, {4, walls::ARM_UL}, {6, walls::ARM_UR}, {8, walls::ARM_DR}}};
     for (int door = 0; door < MAP_CELLS; ++door) {
       if (!walls::Is_Doorway(out_.Cells[std::size_t(door)].Obj)) continue;
       for (const auto& [dir, arm] : kToward) {
