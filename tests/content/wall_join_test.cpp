@@ -1,4 +1,4 @@
-// Walls join: a room with two doorways, a solid block and a hall of each wall material,
+// Walls join: a room with three doorways, a solid block and a hall of each wall material,
 // painted with the plain wall numbers of a map source, are built by mapc and drawn
 // twice, by mapc's overview and by the game's own view after the game has loaded the
 // map. Between the centres of two wall cells that meet along a wall line no pixel may
@@ -78,8 +78,12 @@ std::string Block_Source(const TWallCase& k) {
       << "rect door " << cr(kRoom.Column + 3, kRoom.Row) << " " << cr(kRoom.Column + 3, kRoom.Row)
       << "\n"
       << "rect gate " << cr(kRoom.Column + 6, kRoom.Row + 5) << " "
-      << cr(kRoom.Column + 6, kRoom.Row + 5)
-      << "\n"
+      << cr(kRoom.Column + 6, kRoom.Row + 5) << "\n"
+      // An open doorway in its bottom wall: a row cell and the two below it.
+      << "rect floor " << cr(kRoom.Column + 3, kRoom.Row + 10) << " "
+      << cr(kRoom.Column + 3, kRoom.Row + 11) << "\n"
+      << "rect floor " << cr(kRoom.Column + 2, kRoom.Row + 11) << " "
+      << cr(kRoom.Column + 2, kRoom.Row + 11) << "\n"
       // A solid 5 x 5 block.
       << "rect w " << cr(kBlock.Column, kBlock.Row) << " " << cr(kBlock.Column + 4, kBlock.Row + 4)
       << "\n"
@@ -185,6 +189,15 @@ TEST_P(WallJoin, WallCellsBesideADoorwayCarryTheirMaterialsDoorFrame) {
     }
   }
   EXPECT_EQ(frames, 4) << "a door in a row's wall and a portcullis in a column's, two sides each";
+  // The open doorway: the wall ends on either side draw up to it and frame it.
+  const int left = kRoom.Column + 2 + (kRoom.Row + 10) * MAP_COLUMNS, right = left + 2;
+  ASSERT_TRUE(Wall(map, left));
+  ASSERT_TRUE(Wall(map, right));
+  EXPECT_EQ(map.Cells[std::size_t(left)].Obj_Decal, walls::Jamb_Decal(material, walls::ARM_DR));
+  EXPECT_EQ(map.Cells[std::size_t(right)].Obj_Decal, walls::Jamb_Decal(material, walls::ARM_DL));
+  const auto& pieces = walls::kMaterials[std::size_t(material)].Piece;
+  EXPECT_EQ(map.Cells[std::size_t(left)].Obj, pieces[walls::SHAPE_CAP]);
+  EXPECT_EQ(map.Cells[std::size_t(right)].Obj, pieces[walls::SHAPE_CAP]);
   // The doorways keep their numbers and barriers.
   EXPECT_EQ(map.Cells[std::size_t(door)].Obj, 101);
   EXPECT_EQ(map.Cells[std::size_t(door)].Barrier, 1);

@@ -682,22 +682,123 @@ class TParser {
   }
 
   // Every wall piece beside a door or a portcullis takes its material's jamb on the
-  // doorway's side (tools/mapc/wall_pieces.h). A decal the source put there stays.
+  // doorway's side (tools/mapc/wall_pieces.h), and so do the two wall ends of an open
+  // doorway. A decal the source put there stays.
   void Frame_Doorways() {
     static const std::array<std::pair<int, int>, 4> kToward = {
         {{2, walls::ARM_DL}, {4, walls::ARM_UL}, {6, walls::ARM_UR}, {8, walls::ARM_DR}}};
-    for (int door = 0; door < MAP_CELLS; ++door) {
-      if (!walls::Is_Doorway(out_.Cells[std::size_t(door)].Obj)) continue;
-      for (const auto& [dir, arm] : kToward) {
-        const int tile = Step(door, dir);
-        if (tile < 0) continue;
-        TMapCell& c = out_.Cells[std::size_t(tile)];
-        int material = 0, shape = 0;
-        if (c.Obj_Decal != 0 || c.Tile_Code != 0 || !walls::Piece_Of(c.Obj, material, shape))
-          continue;
-        c.Obj_Decal = walls::Jamb_Decal(material, arm);
+    auto frame = [&](int tile, int arm) {
+      TMapCell& c = out_.Cells[std::size_t(tile)];
+      int material = 0, shape = 0;
+      if (c.Obj_Decal != 0 || c.Tile_Code != 0 || !walls::Piece_Of(c.Obj, material, shape))
+        return false;
+      c.Obj_Decal = walls::Jamb_Decal(material, arm);
+      return true;
+    };
+    // The wall ends as the wall joins left them, before any doorway is framed.
+    std::vector<int> ends;
+    for (int tile = 0; tile < MAP_CELLS; ++tile)
+      if (Wall_End(tile) != 0) ends.push_back(tile);
+    for (int tile : ends) Frame_Opening(tile, frame);
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      if (walls::Is_Doorway(out_.Cells[std::size_t(tile)].Obj)) {
+        for (const auto& [dir, arm] : kToward) {
+          const int wall = Step(tile, dir);
+          if (wall >= 0) frame(wall, arm);
+        }
       }
     }
+  }
+
+  // The diagonal direction (2, 4, 6, 8) of an arm bit.
+  static int Dir_Of(int arm) {
+    return arm == walls::ARM_UR ? 2 : arm == walls::ARM_DR ? 4 : arm == walls::ARM_DL ? 6 : 8;
+  }
+
+  // A wall cell's wall neighbours (walls, doors, arches) as arm bits.
+  int Wall_Arms(int tile) const {
+    int arms = 0;
+    for (int arm : walls::kSideArms) {
+      const int n = Step(tile, Dir_Of(arm));
+      int material = 0, shape = 0;
+      if (n >= 0 && (walls::Piece_Of(out_.Cells[std::size_t(n)].Obj, material, shape) ||
+                     walls::Joins_Walls(out_.Cells[std::size_t(n)].Obj)))
+        arms |= arm;
+    }
+    return arms;
+  }
+
+  // The one arm of a wall piece that joins a single neighbour (a wall's end), or 0.
+  int Wall_End(int tile) const {
+    int material = 0, shape = 0;
+    if (!walls::Piece_Of(out_.Cells[std::size_t(tile)].Obj, material, shape)) return 0;
+    const int arms = Wall_Arms(tile);
+    return (arms != 0 && (arms & (arms - 1)) == 0) ? arms : 0;
+  }
+
+  // An open doorway: a wall end whose wall, carried on past it, crosses one to three
+  // open cells and meets another wall. A wall runs on straight ("/", "\\"), down a
+  // column (turning left and right) or along a row (turning up and down), so each of
+  // the three is tried. Both walls then draw up to the doorway, where a wall end keeps
+  // its one arm and a wall that joins more stays as it is, and take their jambs.
+  template <class F>
+  void Frame_Opening(int tile, F&& frame) {
+    const int arm = Wall_End(tile);
+    auto flip_v = [](int a) {  // up <-> down
+      return a == walls::ARM_UR   ? walls::ARM_DR
+             : a == walls::ARM_DR ? walls::ARM_UR
+             : a == walls::ARM_DL ? walls::ARM_UL
+                                  : walls::ARM_DL;
+    };
+    auto flip_h = [](int a) {  // left <-> right
+      return a == walls::ARM_UR   ? walls::ARM_UL
+             : a == walls::ARM_UL ? walls::ARM_UR
+             : a == walls::ARM_DR ? walls::ARM_DL
+                                  : walls::ARM_DR;
+    };
+    auto open = [&](int t) {
+      const TMapCell& c = out_.Cells[std::size_t(t)];
+      return c.Barrier == 0 && c.Obj == 0;
+    };
+    auto is_piece = [&](int t) {
+      int material = 0, shape = 0;
+      return walls::Piece_Of(out_.Cells[std::size_t(t)].Obj, material, shape);
+    };
+    // Draws `t` up to the doorway on `side` when it joins one other wall at most.
+    auto reach = [&](int t, int side) {
+      const int arms = Wall_Arms(t) | side;
+      int material = 0, shape = 0;
+      TMapCell& c = out_.Cells[std::size_t(t)];
+      if (c.Obj_Decal != 0 || c.Tile_Code != 0 || !walls::Piece_Of(c.Obj, material, shape)) return;
+      if (Shape_Arms(arms) <= 2)
+        c.Obj = walls::kMaterials[std::size_t(material)].Piece[walls::Shape_For(arms)];
+      frame(t, side);
+    };
+    // First step of the doorway, and how each later step turns from the one before.
+    const std::array<std::pair<int, int>, 3> kWays = {
+        {{flip_h(flip_v(arm)), 0}, {flip_v(arm), 1}, {flip_h(arm), 2}}};
+    for (const auto& [first, turn] : kWays) {
+      int at = tile, side = first, crossed = 0;
+      for (int k = 0; k < 4; ++k) {
+        at = Step(at, Dir_Of(side));
+        if (at < 0) break;
+        if (is_piece(at)) {
+          if (crossed == 0) break;
+          reach(tile, first);
+          reach(at, flip_h(flip_v(side)));
+          return;
+        }
+        if (!open(at)) break;
+        ++crossed;
+        side = turn == 0 ? side : turn == 1 ? flip_h(side) : flip_v(side);
+      }
+    }
+  }
+
+  static int Shape_Arms(int arms) {
+    int n = 0;
+    for (int b = 1; b <= 8; b <<= 1) n += (arms & b) ? 1 : 0;
+    return n;
   }
 
   // wall BRUSH C R C R...: a line that nothing walks or sees through. Two cells of a
