@@ -739,8 +739,8 @@ class TParser {
   // An open doorway: a wall end whose wall, carried on past it, crosses one to three
   // open cells and meets another wall. A wall runs on straight ("/", "\\"), down a
   // column (turning left and right) or along a row (turning up and down), so each of
-  // the three is tried. Both walls then draw up to the doorway, where a wall end keeps
-  // its one arm and a wall that joins more stays as it is, and take their jambs.
+  // the three is tried. Each of the two walls then draws its piece on to the doorway
+  // (one that already joins two others keeps its piece) and takes its jamb.
   template <class F>
   void Frame_Opening(int tile, F&& frame) {
     const int arm = Wall_End(tile);
