@@ -7,6 +7,7 @@
 #include "art.h"
 #include "iso.h"
 #include "objects.h"
+#include "tools/mapc/edge_fade.h"
 
 namespace cg {
 
@@ -414,6 +415,13 @@ Canvas BaseDecal(int frame) {
     bones(d % 2 == 1, 2 + d % 3);
   } else if (d == 63) {
     bones(true, 4);
+  } else if (d >= edge_fade::FIRST && d <= edge_fade::LAST) {
+    // The dark along the map's edges (tools/mapc/edge_fade.h): black whose alpha
+    // follows one ramp across the cells, so neighbouring decals meet without a step.
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 52; ++x)
+        if (InDiamond(x, y))
+          c.Set(x, y, C(0, 0, 0, 255 * edge_fade::Darkness(d, x + 0.5f, y + 0.5f)));
   } else if (d >= 160 && d <= 171) {
     // Verges: ragged patches of the neighbouring ground, laid on the cells where two
     // grounds meet so that their edge wanders instead of stepping along the diamonds.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "items/item.h"
+#include "tools/mapc/edge_fade.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace {
@@ -76,6 +77,7 @@ class TParser {
     if (!seen_.count("key")) throw TSourceError(int(lines_.size()), "the header has no 'key' line");
     Join_Walls();
     Frame_Doorways();
+    Edge_Fade();
   }
 
  private:
@@ -283,6 +285,15 @@ class TParser {
       cell.Tile_Code = 16;
       cell.Barrier = 1;
       cell.Obj = int(Number(line, w[3], 1, 65535, "the stone's image"));
+    } else if (word == "edge_fade") {
+      Header_Once(line, word);
+      if (w.empty()) throw TSourceError(line, "'edge_fade' takes one or more of south, west, east");
+      for (const std::string& side : w) {
+        if (side == "south") fade_sides_.push_back(edge_fade::SOUTH);
+        else if (side == "west") fade_sides_.push_back(edge_fade::WEST);
+        else if (side == "east") fade_sides_.push_back(edge_fade::EAST);
+        else throw TSourceError(line, "'" + side + "' is not south, west or east");
+      }
     } else {
       throw TSourceError(line, "unknown statement '" + word + "'");
     }
@@ -636,6 +647,28 @@ class TParser {
     const int nc = c + (odd ? dc_odd[dir] : dc_even[dir]), nr = r + dr[dir];
     if (nc < 0 || nc >= MAP_COLUMNS || nr < 0 || nr >= MAP_ROWS) return -1;
     return nc + nr * MAP_COLUMNS;
+  }
+
+  // The darkening decals along the edges `edge_fade` names, laid when the whole source
+  // has run so that no later ground or scatter clears them. Decals the game reads a
+  // rule from (shadow, blood, remains, scorch, torch stand, trap plates, debris) and
+  // cells of lootable remains keep theirs.
+  void Edge_Fade() {
+    auto keeps = [](const TMapCell& c) {
+      const int d = c.Base_Decal;
+      return c.Tile_Code == 2 || d == 3 || (d >= 13 && d <= 15) || (d >= 19 && d <= 30) ||
+             (d >= 52 && d <= 54) || d == 62 || d == 63 || d == 78;
+    };
+    for (const edge_fade::TSide side : fade_sides_)
+      for (int tile = 0; tile < MAP_CELLS; ++tile) {
+        TMapCell& c = out_.Cells[std::size_t(tile)];
+        const int decal = edge_fade::Decal_For(side, tile % MAP_COLUMNS, tile / MAP_COLUMNS);
+        if (decal == 0 || keeps(c)) continue;
+        // Where two edges meet, the darker decal stays.
+        const bool faded = c.Base_Decal >= edge_fade::FIRST && c.Base_Decal <= edge_fade::LAST;
+        if (faded && decal != edge_fade::FLAT) continue;
+        c.Base_Decal = decal;
+      }
   }
 
   // Every cell painted with a plain wall number becomes the piece of its material that
@@ -1018,6 +1051,7 @@ class TParser {
   std::map<std::string, TBrush> brushes_;
   std::map<char, std::string> chars_;  // brush characters of stamps and drawings
   std::map<std::string, TStamp> stamps_;
+  std::vector<edge_fade::TSide> fade_sides_;
 };
 
 }  // namespace

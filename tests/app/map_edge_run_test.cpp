@@ -1,0 +1,184 @@
+// The real program, headless, at each place of the world where a way out runs to the
+// map's edge: beyond the last cells the view turns black within 40 pixels, so the
+// ground leading off the map must sink into that dark on its own instead of running
+// bright up to the black and being cut off there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "support/test_support.h"
+#include "world/geometry.h"
+
+namespace {
+
+enum TEdge { WEST, EAST, SOUTH };
+
+struct TPlace {
+  const char* Name;
+  const char* Command;  // the console line that takes the player there
+  const char* Map;
+  int Player;           // the cell the player stands on
+  TEdge Edge;
+  int From, To;         // the way out: rows (west, east) or columns (south) of its band
+};
+
+const TPlace kPlaces[] = {
+    {"grimmhold_east_passage", "move_player 2703", "35", 3 + 100 * 27, WEST, 26, 28},
+    {"grimmhold_west", "map_port 34 ; move_player 2796", "34", 96 + 100 * 27, EAST, 26, 28},
+    {"blackwater_start", "map_port 32", "32", 4 + 100 * 113, WEST, 110, 116},
+    {"loneloft_start", "map_port 43", "43", 23 + 100 * 188, SOUTH, 20, 26},
+    {"upper_city_south", "map_port 51", "51", 50 + 100 * 192, SOUTH, 40, 60},
+    {"lower_city_south", "map_port 52", "52", 49 + 100 * 192, SOUTH, 46, 52},
+};
+
+constexpr int VIEW_W = 570, VIEW_H = 448;
+
+// Where a cell's picture lies in the view while the player stands on `player`.
+void Cell_At(int cell, int player, int& x, int& y) {
+  const int saved_x = Global_Map_HandleX, saved_y = Global_Map_HandleY;
+  Global_Map_HandleX = player % 100 - VIEW_PLAYER_COLUMN;
+  Global_Map_HandleY = player / 100 - VIEW_PLAYER_ROW;
+  x = Tile_View_X(cell);
+  y = Tile_View_Y(cell);
+  Global_Map_HandleX = saved_x;
+  Global_Map_HandleY = saved_y;
+}
+
+int Lum(const plat::TPixmap& shot, int x, int y) {
+  const uint32_t p = shot.ReadPixel(x, y);
+  return int(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3;
+}
+
+// The mean brightness of the band's stretch of view, line by line from the player
+// towards the edge: element k is the line k pixels from `start`.
+std::vector<double> Profile(const plat::TPixmap& shot, const TPlace& p) {
+  // The band's extent across the lines, in view pixels.
+  int a0, b0, a1, b1;
+  if (p.Edge == SOUTH) {
+    Cell_At(p.From + 100 * 190, p.Player, a0, b0);
+    Cell_At(p.To + 100 * 190, p.Player, a1, b1);
+    a1 += 52;
+  } else {
+    const int col = p.Edge == WEST ? 2 : 98;
+    Cell_At(col + 100 * p.From, p.Player, a0, b0);
+    Cell_At(col + 100 * p.To, p.Player, a1, b1);
+    a0 = b0;
+    a1 = b1 + 26;
+  }
+  const int lo = std::max(a0, 0), hi = std::min(a1, p.Edge == SOUTH ? VIEW_W : VIEW_H);
+  int px, py;
+  Cell_At(p.Player, p.Player, px, py);
+  std::vector<double> out;
+  for (int k = 0;; ++k) {
+    const int at = p.Edge == SOUTH ? py + 13 + k : p.Edge == WEST ? px + 26 - k : px + 26 + k;
+    if (at < 0 || at >= (p.Edge == SOUTH ? VIEW_H : VIEW_W)) break;
+    double sum = 0;
+    for (int s = lo; s < hi; ++s) sum += p.Edge == SOUTH ? Lum(shot, s, at) : Lum(shot, at, s);
+    out.push_back(sum / std::max(1, hi - lo));
+  }
+  return out;
+}
+
+double Mean(const std::vector<double>& v, int from, int to) {
+  double s = 0;
+  int n = 0;
+  for (int k = std::max(from, 0); k < to && k < int(v.size()); ++k, ++n) s += v[std::size_t(k)];
+  return n ? s / n : 0;
+}
+
+class MapEdgeRun : public ::testing::Test {
+ protected:
+  // One run visits every place: developer mode for the console, then off again
+  // (its tint would colour the cells) before each picture.
+  static void SetUpTestSuite() {
+    work_ = new qtest::TempDir;
+    home_ = new qtest::TempDir;
+    out_ = new qtest::TempDir;
+    qtest::Make_World_Folder(work_->Path());
+    std::ostringstream script;
+    script << "1 move 165 400\n2 down 1\n3 up 1\n";
+    int f = 30;
+    auto chord = [&] {
+      script << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n";
+      script << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
+      f += 5;
+    };
+    for (const TPlace& p : kPlaces) {
+      chord();
+      script << f << " key 192\n" << f + 1 << " keyup 192\n";
+      f += 4;
+      for (char c : std::string(p.Command))
+        script << f++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
+      script << f++ << " char 13\n";
+      f += 3;
+      chord();
+      f += 30;
+      script << f << " move 700 520\n";
+      f += 10;
+      script << f << " shot " << p.Name << "\n" << f << " state " << p.Name << "\n";
+      f += 5;
+    }
+    qtest::WriteTextFile(work_->Path() + "/run.txt", script.str());
+    run_ = new qtest::TRun(qtest::RunCommand(
+        "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+        "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
+            std::to_string(f + 2) + " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+            qtest::ShellQuote(home_->Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out_->Path()) +
+            " QUENDRAL_STATE=" + qtest::ShellQuote(out_->Path() + "/state.txt") +
+            " QUENDRAL_INCBIN_DIR=" + qtest::ShellQuote(qtest::BinaryDir() + "/test-data/incbin") +
+            " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+        work_->Path()));
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    delete out_;
+    delete home_;
+    delete work_;
+  }
+  static qtest::TempDir *work_, *home_, *out_;
+  static qtest::TRun* run_;
+};
+
+qtest::TempDir* MapEdgeRun::work_ = nullptr;
+qtest::TempDir* MapEdgeRun::home_ = nullptr;
+qtest::TempDir* MapEdgeRun::out_ = nullptr;
+qtest::TRun* MapEdgeRun::run_ = nullptr;
+
+TEST_F(MapEdgeRun, TheWayOutSinksIntoTheDarkBeforeTheBlack) {
+  ASSERT_EQ(run_->Status, 0) << run_->Err;
+  for (const TPlace& p : kPlaces) {
+    SCOPED_TRACE(p.Name);
+    const std::string report = qtest::ReadTextFile(out_->Path() + "/" + p.Name + ".txt");
+    ASSERT_EQ(qtest::ReportValue(report, "map"), p.Map) << report;
+    ASSERT_EQ(qtest::ReportValue(report, "player_cell"), std::to_string(p.Player)) << report;
+    plat::PixmapPtr shot = plat::LoadPixmap(out_->Path() + "/" + p.Name + ".png");
+    ASSERT_TRUE(shot);
+
+    const std::vector<double> prof = Profile(*shot, p);
+    // Where the view has turned black on the way out.
+    int black = -1;
+    for (int k = 0; k < int(prof.size()); ++k)
+      if (prof[std::size_t(k)] < 4) {
+        black = k;
+        break;
+      }
+    ASSERT_GE(black, 80) << "the view is black right beside the player";
+    // The game's own fade takes the last 40 pixels before the black. The ground on
+    // the way there is drawn to the black: nothing is missing in front of the fade
+    // (flat black ground), yet it is already darker there than where the player
+    // stands, so the view sinks into the dark rather than being cut off.
+    const double lit = Mean(prof, 0, 30);  // about the player's cell
+    const double before_fade = Mean(prof, black - 60, black - 40);
+    EXPECT_GT(lit, 30) << "the way out is lit where the player stands";
+    EXPECT_GT(before_fade, 0.15 * lit) << "black ground in front of the game's fade";
+    EXPECT_LT(before_fade, 0.75 * lit)
+        << "bright ground runs up to the game's fade: lit " << lit << ", before the fade "
+        << before_fade;
+  }
+}
+
+}  // namespace
