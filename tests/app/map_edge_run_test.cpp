@@ -15,7 +15,7 @@
 
 namespace {
 
-enum TEdge { WEST, EAST, SOUTH };
+enum TEdge { WEST, EAST, SOUTH, NORTH };
 
 struct TPlace {
   const char* Name;
@@ -23,7 +23,7 @@ struct TPlace {
   const char* Map;
   int Player;           // the cell the player stands on
   TEdge Edge;
-  int From, To;         // the way out: rows (west, east) or columns (south) of its band
+  int From, To;         // the way out: rows (west, east) or columns (north, south) of its band
 };
 
 const TPlace kPlaces[] = {
@@ -33,6 +33,8 @@ const TPlace kPlaces[] = {
     {"loneloft_start", "map_port 43", "43", 23 + 100 * 188, SOUTH, 20, 26},
     {"upper_city_south", "map_port 51", "51", 50 + 100 * 192, SOUTH, 40, 60},
     {"lower_city_south", "map_port 52", "52", 49 + 100 * 192, SOUTH, 46, 52},
+    // The same on the north edge, where the Lantern Arch leads up to the Upper City.
+    {"lower_city_north", "map_port 52 ; move_player 1050", "52", 50 + 100 * 10, NORTH, 40, 60},
 };
 
 constexpr int VIEW_W = 570, VIEW_H = 448;
@@ -58,9 +60,10 @@ int Lum(const plat::TPixmap& shot, int x, int y) {
 std::vector<double> Profile(const plat::TPixmap& shot, const TPlace& p) {
   // The band's extent across the lines, in view pixels.
   int a0, b0, a1, b1;
-  if (p.Edge == SOUTH) {
-    Cell_At(p.From + 100 * 190, p.Player, a0, b0);
-    Cell_At(p.To + 100 * 190, p.Player, a1, b1);
+  const bool across = p.Edge == SOUTH || p.Edge == NORTH;  // lines run across the view
+  if (across) {
+    Cell_At(p.From + 100 * (p.Player / 100), p.Player, a0, b0);
+    Cell_At(p.To + 100 * (p.Player / 100), p.Player, a1, b1);
     a1 += 52;
   } else {
     const int col = p.Edge == WEST ? 2 : 98;
@@ -69,15 +72,18 @@ std::vector<double> Profile(const plat::TPixmap& shot, const TPlace& p) {
     a0 = b0;
     a1 = b1 + 26;
   }
-  const int lo = std::max(a0, 0), hi = std::min(a1, p.Edge == SOUTH ? VIEW_W : VIEW_H);
+  const int lo = std::max(a0, 0), hi = std::min(a1, across ? VIEW_W : VIEW_H);
   int px, py;
   Cell_At(p.Player, p.Player, px, py);
   std::vector<double> out;
   for (int k = 0;; ++k) {
-    const int at = p.Edge == SOUTH ? py + 13 + k : p.Edge == WEST ? px + 26 - k : px + 26 + k;
-    if (at < 0 || at >= (p.Edge == SOUTH ? VIEW_H : VIEW_W)) break;
+    const int at = p.Edge == SOUTH ? py + 13 + k
+                   : p.Edge == NORTH ? py + 13 - k
+                   : p.Edge == WEST  ? px + 26 - k
+                                     : px + 26 + k;
+    if (at < 0 || at >= (across ? VIEW_H : VIEW_W)) break;
     double sum = 0;
-    for (int s = lo; s < hi; ++s) sum += p.Edge == SOUTH ? Lum(shot, s, at) : Lum(shot, at, s);
+    for (int s = lo; s < hi; ++s) sum += across ? Lum(shot, s, at) : Lum(shot, at, s);
     out.push_back(sum / std::max(1, hi - lo));
   }
   return out;

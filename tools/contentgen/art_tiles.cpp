@@ -415,7 +415,7 @@ Canvas BaseDecal(int frame) {
     bones(d % 2 == 1, 2 + d % 3);
   } else if (d == 63) {
     bones(true, 4);
-  } else if (d >= edge_fade::FIRST && d <= edge_fade::LAST) {
+  } else if (edge_fade::Is_Edge_Fade(d)) {
     // The dark along the map's edges (tools/mapc/edge_fade.h): black whose alpha
     // follows one ramp across the cells, so neighbouring decals meet without a step.
     for (int y = 0; y < 26; ++y)

@@ -1,4 +1,4 @@
-// The darkening ground decals laid along a map's west, east and south edges, shared by
+// The darkening ground decals laid along a map's edges, shared by
 // the map compiler (which cell takes which decal) and the art generator (what each
 // decal looks like).
 //
@@ -16,10 +16,15 @@
 
 namespace edge_fade {
 
-enum TSide { SOUTH, WEST, EAST };
+enum TSide { NORTH, SOUTH, WEST, EAST };
 
-constexpr int FIRST = 79;  // decals 79..89
+constexpr int FIRST = 79;  // decals 79..89 and 156..159
 constexpr int LAST = 89;
+constexpr int NORTH_FIRST = 156;  // rows 4..7
+constexpr int NORTH_LAST = 159;
+inline bool Is_Edge_Fade(int decal) {
+  return (decal >= FIRST && decal <= LAST) || (decal >= NORTH_FIRST && decal <= NORTH_LAST);
+}
 constexpr int FLAT = 79;        // beyond the ramp: the darkest, everywhere alike
 constexpr int SOUTH_FIRST = 80; // rows 192..195
 constexpr int WEST_FIRST = 84;  // cells starting at x 104, 130, 156
@@ -29,10 +34,12 @@ constexpr int EAST_FIRST = 87;  // cells starting at x 5044, 5070, 5096
 constexpr float DARKEST = 0.68f;
 
 // Each ramp ends half a cell before the line where the game's own fade starts (the top
-// of row 197; column 2 on the west, column 99 on the east, give or take half a cell
-// with the view's row), so the two read as one long fade. South: clear above
+// of row 197; the top of row 4, upwards; column 2 on the west, column 99 on the east,
+// give or take half a cell with the view's row), so the two read as one long fade.
+// North: clear below y = 13 * 8, darkest above 13 * 5. South: clear above
 // y = 13 * 193, darkest from 13 * 196. West: clear right of x = 182, darkest left of 130.
 // East: clear left of 5070, darkest right of 5122.
+constexpr float NORTH_CLEAR = 13 * 8, NORTH_DARK = 13 * 5;
 constexpr float SOUTH_CLEAR = 13 * 193, SOUTH_DARK = 13 * 196;
 constexpr float WEST_CLEAR = 182, WEST_DARK = 130;
 constexpr float EAST_CLEAR = 5070, EAST_DARK = 5122;
@@ -47,6 +54,8 @@ inline float Ramp(float at, float clear, float dark) {
 // pixel centres; 0 for a decal that is not one of these.
 inline float Darkness(int decal, float x, float y) {
   if (decal == FLAT) return DARKEST;
+  if (decal >= NORTH_FIRST && decal <= NORTH_LAST)
+    return Ramp(13.0f * float(4 + decal - NORTH_FIRST) + y, NORTH_CLEAR, NORTH_DARK);
   if (decal >= SOUTH_FIRST && decal < SOUTH_FIRST + 4)
     return Ramp(13.0f * float(192 + decal - SOUTH_FIRST) + y, SOUTH_CLEAR, SOUTH_DARK);
   if (decal >= WEST_FIRST && decal < WEST_FIRST + 3)
@@ -58,6 +67,10 @@ inline float Darkness(int decal, float x, float y) {
 
 // The decal for cell (column, row) on that edge, or 0 where the ground stays clear.
 inline int Decal_For(TSide side, int column, int row) {
+  if (side == NORTH) {
+    if (row <= 3) return FLAT;
+    return row <= 7 ? NORTH_FIRST + row - 4 : 0;
+  }
   if (side == SOUTH) {
     if (row >= 196) return FLAT;
     return row >= 192 ? SOUTH_FIRST + row - 192 : 0;

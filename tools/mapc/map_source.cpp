@@ -287,12 +287,15 @@ class TParser {
       cell.Obj = int(Number(line, w[3], 1, 65535, "the stone's image"));
     } else if (word == "edge_fade") {
       Header_Once(line, word);
-      if (w.empty()) throw TSourceError(line, "'edge_fade' takes one or more of south, west, east");
+      if (w.empty()) {
+        throw TSourceError(line, "'edge_fade' takes one or more of north, south, west, east");
+      }
       for (const std::string& side : w) {
-        if (side == "south") fade_sides_.push_back(edge_fade::SOUTH);
+        if (side == "north") fade_sides_.push_back(edge_fade::NORTH);
+        else if (side == "south") fade_sides_.push_back(edge_fade::SOUTH);
         else if (side == "west") fade_sides_.push_back(edge_fade::WEST);
         else if (side == "east") fade_sides_.push_back(edge_fade::EAST);
-        else throw TSourceError(line, "'" + side + "' is not south, west or east");
+        else throw TSourceError(line, "'" + side + "' is not north, south, west or east");
       }
     } else {
       throw TSourceError(line, "unknown statement '" + word + "'");
@@ -665,8 +668,7 @@ class TParser {
         const int decal = edge_fade::Decal_For(side, tile % MAP_COLUMNS, tile / MAP_COLUMNS);
         if (decal == 0 || keeps(c)) continue;
         // Where two edges meet, the darker decal stays.
-        const bool faded = c.Base_Decal >= edge_fade::FIRST && c.Base_Decal <= edge_fade::LAST;
-        if (faded && decal != edge_fade::FLAT) continue;
+        if (edge_fade::Is_Edge_Fade(c.Base_Decal) && decal != edge_fade::FLAT) continue;
         c.Base_Decal = decal;
       }
   }
