@@ -22,6 +22,14 @@ places=(
   "tavern|move_player 5866|40 10 400 280"
   "citadel_gate|map goblin_cit_l1|40 100 400 280"
   "meadow|move_player 17233|40 60 400 280"
+  # The ways out at the maps' edges.
+  "edge_grimmhold_east|move_player 2703|0 40 400 300"
+  "edge_grimmhold_west|map_port 34 ; move_player 2796|170 40 400 300"
+  "edge_blackwater|map_port 32|40 60 400 300"
+  "edge_loneloft|map_port 43|85 140 400 300"
+  "edge_upper_city|map_port 51|85 140 400 300"
+  "edge_lower_city|map_port 52|85 140 400 300"
+  "edge_lower_city_north|map_port 52 ; move_player 1050|85 0 400 300"
 )
 
 # Input script: past the launcher, developer mode on (Right Shift + K + F9), the

@@ -667,7 +667,8 @@ class TParser {
         TMapCell& c = out_.Cells[std::size_t(tile)];
         const int decal = edge_fade::Decal_For(side, tile % MAP_COLUMNS, tile / MAP_COLUMNS);
         if (decal == 0 || keeps(c)) continue;
-        // Where two edges meet, the darker decal stays.
+        // Where two edges meet, a cell keeps the first edge's ramp unless the second
+        // is fully dark there.
         if (edge_fade::Is_Edge_Fade(c.Base_Decal) && decal != edge_fade::FLAT) continue;
         c.Base_Decal = decal;
       }
