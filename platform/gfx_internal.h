@@ -25,9 +25,15 @@ namespace gfx {
 
 struct TSurface {
   SDL_Window* Window = nullptr;
-  SDL_Renderer* Renderer = nullptr;
-  SDL_Surface* Frame = nullptr;   // offscreen: the frame buffer itself
-  SDL_Texture* Target = nullptr;  // window: the frame, scaled to the window on Flip
+  SDL_Renderer* Renderer = nullptr;  // draws the frame
+  SDL_Surface* Frame = nullptr;   // offscreen or drawn in memory: the frame buffer itself
+  SDL_Texture* Target = nullptr;  // window drawn by its renderer: the frame, scaled on Flip
+  // A window whose frame is drawn in memory: the window's own renderer, and its copy
+  // of the frame, updated when the frame changed and scaled to the window on Flip.
+  SDL_Renderer* Presenter = nullptr;
+  SDL_Texture* Upload = nullptr;
+  bool MustShow = true;  // the window's picture is stale or lost (exposed, resized)
+  int SinceShown = 0;    // Flips since the window's picture was last presented
   int Width = 0, Height = 0;
   int Depth = 0, Hz = 0;
   bool Offscreen = false;
@@ -38,6 +44,15 @@ struct TSurface {
   // Where the last Flip put the frame in the window's output (bars around it).
   SDL_Rect Shown{0, 0, 0, 0};
 };
+
+// How a window's frame is drawn: by the window's renderer (on a GPU), or in memory
+// by the software renderer as offscreen and handed to the window as one texture
+// (where the driver rasterises on the CPU anyway). Auto chooses by the driver.
+enum class TWindowRaster { Auto, Renderer, Memory };
+void SetWindowRaster(TWindowRaster how);  // tests; Auto after ResetGraphics
+// True when the window renderer's driver draws on the CPU: SDL's own software
+// renderer, or OpenGL whose GL_RENDERER names a software rasteriser.
+bool IsSoftwareDriver(const std::string& sdlRenderer, const std::string& glRenderer);
 
 // The largest rectangle of the frame's shape centred in an output of outW x outH.
 SDL_Rect LetterboxRect(int outW, int outH, int frameW, int frameH);
@@ -96,6 +111,21 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
 extern bool g_Recording;
 // Keeps one call with the present drawing state.
 void Record(TDrawCall&& call);
+
+// Deferred frames (a window drawn in memory): each frame's calls are kept and
+// rasterised at Flip, and not at all when they repeat the last frame's.
+void BeginDeferring();
+void EndDeferring();
+bool Deferring();
+// Rasterises the calls kept so far: before the frame buffer is read.
+void FlushDeferred();
+// Before an image's pixels or handle change: the calls kept so far are drawn with
+// the old ones, and this frame is never taken for the last one.
+void ImageChanging();
+// At Flip: rasterises the frame's calls unless they repeat the last frame's over a
+// frame buffer they leave as it is; true when the frame buffer may have changed.
+bool FinishDeferredFrame();
+int DeferredRasters();  // frames rasterised so far (tests)
 
 void ResetImages();
 void ResetFonts();

@@ -249,6 +249,7 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
 PixmapPtr ReadFramePixels(int x, int y, int w, int h) {
   TSurface& s = Surface();
   if (!s.Renderer || w < 1 || h < 1 || w > MAX_PIXMAP_SIDE || h > MAX_PIXMAP_SIDE) return nullptr;
+  FlushDeferred();
   auto out = std::make_shared<TPixmap>(w, h);
   SDL_Rect want{x, y, w, h}, full{0, 0, s.Width, s.Height}, r;
   if (!SDL_IntersectRect(&want, &full, &r)) return out;

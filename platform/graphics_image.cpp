@@ -166,6 +166,7 @@ ImagePtr CreateImage(int w, int h, int frames, int flags) {
 
 void SetImageHandle(const ImagePtr& img, float x, float y) {
   if (!img) return;
+  if (img->HandleX != x || img->HandleY != y) gfx::ImageChanging();
   img->HandleX = x;
   img->HandleY = y;
 }
@@ -183,6 +184,7 @@ int ImageHeight(const ImagePtr& img) {
 
 PixmapPtr LockImage(const ImagePtr& img, int frame) {
   if (!img || frame < 0 || frame >= img->FrameCount()) return nullptr;
+  gfx::ImageChanging();
   return img->Frames[std::size_t(frame)];
 }
 

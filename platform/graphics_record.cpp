@@ -1,4 +1,8 @@
-// Recording of drawing calls: kept with their state, rasterised only by a replay.
+// Recording of drawing calls: kept with their state, rasterised only by a replay. A
+// window drawn in memory keeps each frame's calls the same way and rasterises them
+// at Flip, and not at all when they repeat the frame before.
+#include <cstring>
+
 #include "platform/gfx_internal.h"
 
 namespace plat {
@@ -7,7 +11,135 @@ namespace gfx {
 bool g_Recording = false;
 
 namespace {
+bool g_Public = false;     // StartRecording's record is being kept
+bool g_Deferring = false;  // a frame's calls are kept until Flip
 std::vector<TDrawCall> g_Calls;
+
+// One kept call of a frame, with what else decides its pixels.
+struct TFrameCall {
+  TDrawCall Call;
+  PixmapPtr Shown;  // the image's frame as it was (a grab replaces it)
+  float HandleX = 0, HandleY = 0;
+  int Flags = 0;
+};
+std::vector<TFrameCall> g_Pending, g_Last;
+bool g_LastUsable = false;  // g_Last is a whole frame the frame buffer shows
+bool g_Settled = false;     // rasterising g_Last again leaves the frame buffer as it is
+bool g_Unsure = false;      // this frame can't be told from its calls alone
+int g_Rasters = 0;
+std::vector<uint8_t> g_Before;
+
+void UpdateRecording() {
+  g_Recording = g_Public || g_Deferring;
+}
+
+bool SamePixmap(const PixmapPtr& a, const PixmapPtr& b) {
+  if (a == b) return true;
+  return a && b && a->Width == b->Width && a->Height == b->Height && a->Pixels == b->Pixels;
+}
+
+bool SameCall(const TFrameCall& fa, const TFrameCall& fb) {
+  const TDrawCall &a = fa.Call, &b = fb.Call;
+  return a.Kind == b.Kind && a.Img == b.Img && SamePixmap(a.Pix, b.Pix) && a.Font == b.Font &&
+         a.Text == b.Text && a.Frame == b.Frame && a.X == b.X && a.Y == b.Y && a.X2 == b.X2 &&
+         a.Y2 == b.Y2 && a.LastPixel == b.LastPixel && a.R == b.R && a.G == b.G && a.B == b.B &&
+         a.ClsR == b.ClsR && a.ClsG == b.ClsG && a.ClsB == b.ClsB && a.Alpha == b.Alpha &&
+         a.Blend == b.Blend && a.ScaleX == b.ScaleX && a.ScaleY == b.ScaleY &&
+         a.Rotation == b.Rotation && a.OriginX == b.OriginX && a.OriginY == b.OriginY &&
+         a.VX == b.VX && a.VY == b.VY && a.VW == b.VW && a.VH == b.VH && fa.Shown == fb.Shown &&
+         fa.HandleX == fb.HandleX && fa.HandleY == fb.HandleY && fa.Flags == fb.Flags;
+}
+
+// Makes one kept call with its state through the ordinary drawing calls; `vp` holds
+// the viewport last set, so a run of calls in one viewport sets it once.
+void ReplayOne(const TDrawCall& c, int (&vp)[4]) {
+  SetColor(c.R, c.G, c.B);
+  SetClsColor(c.ClsR, c.ClsG, c.ClsB);
+  SetAlpha(c.Alpha);
+  SetBlend(c.Blend);
+  SetScale(c.ScaleX, c.ScaleY);
+  SetRotation(c.Rotation);
+  SetOrigin(c.OriginX, c.OriginY);
+  if (c.VX != vp[0] || c.VY != vp[1] || c.VW != vp[2] || c.VH != vp[3]) {
+    vp[0] = c.VX;
+    vp[1] = c.VY;
+    vp[2] = c.VW;
+    vp[3] = c.VH;
+    if (c.VW < 0)
+      SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
+    else
+      SetViewport(c.VX, c.VY, c.VW, c.VH);
+  }
+  switch (c.Kind) {
+    case TDrawCall::CLS:
+      Cls();
+      break;
+    case TDrawCall::IMAGE:
+      DrawImage(c.Img, c.X, c.Y, c.Frame);
+      break;
+    case TDrawCall::IMAGE_RECT:
+      DrawImageRect(c.Img, c.X, c.Y, c.X2, c.Y2, c.Frame);
+      break;
+    case TDrawCall::RECT:
+      DrawRect(c.X, c.Y, c.X2, c.Y2);
+      break;
+    case TDrawCall::LINE:
+      DrawLine(c.X, c.Y, c.X2, c.Y2, c.LastPixel);
+      break;
+    case TDrawCall::PLOT:
+      Plot(c.X, c.Y);
+      break;
+    case TDrawCall::OVAL:
+      DrawOval(c.X, c.Y, c.X2, c.Y2);
+      break;
+    case TDrawCall::PIXMAP:
+      DrawPixmap(c.Pix, int(c.X), int(c.Y));
+      break;
+    case TDrawCall::TEXT: {
+      FontPtr keep = GetImageFont();
+      SetImageFont(c.Font);
+      DrawText(c.Text, c.X, c.Y);
+      SetImageFont(keep);
+      break;
+    }
+  }
+}
+
+// Rasterises the kept calls now, leaving the drawing state as the game set it.
+void RasterisePending() {
+  if (g_Pending.empty()) return;
+  const TDrawState keep = State();
+  const FontPtr keepFont = GetImageFont();
+  const bool pub = g_Public, deferring = g_Deferring;
+  g_Public = g_Deferring = false;
+  UpdateRecording();
+  int vp[4] = {0, 0, -2, -2};
+  for (const TFrameCall& c : g_Pending) ReplayOne(c.Call, vp);
+  g_Public = pub;
+  g_Deferring = deferring;
+  UpdateRecording();
+  State() = keep;
+  ApplyClip();
+  SetImageFont(keepFont);
+  if (Surface().Renderer) SDL_RenderFlush(Surface().Renderer);
+}
+
+// A frame that starts by clearing the whole surface draws the same pixels whatever
+// the frame buffer held before.
+bool StandsAlone(const std::vector<TFrameCall>& calls) {
+  if (calls.empty() || calls.front().Call.Kind != TDrawCall::CLS) return false;
+  const TDrawCall& c = calls.front().Call;
+  return c.VW < 0 || (c.VX <= 0 && c.VY <= 0 && int64_t(c.VX) + c.VW >= Surface().Width &&
+                      int64_t(c.VY) + c.VH >= Surface().Height);
+}
+
+bool SameFrame(const std::vector<TFrameCall>& a, const std::vector<TFrameCall>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!SameCall(a[i], b[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 void Record(TDrawCall&& call) {
@@ -33,79 +165,115 @@ void Record(TDrawCall&& call) {
     call.VW = st.VW;
     call.VH = st.VH;
   }
-  g_Calls.push_back(std::move(call));
+  if (g_Public) {
+    g_Calls.push_back(std::move(call));
+    return;
+  }
+  TFrameCall f;
+  // What the call will draw is fixed now: a pixmap edited later in the frame, or an
+  // image's frame or handle changed later, must not change it.
+  if (call.Kind == TDrawCall::PIXMAP && call.Pix) call.Pix = call.Pix->Copy();
+  if (call.Kind == TDrawCall::TEXT && !call.Font) call.Font = GetDefaultFont();
+  if ((call.Kind == TDrawCall::IMAGE || call.Kind == TDrawCall::IMAGE_RECT) && call.Img) {
+    const TImage& img = *call.Img;
+    if (call.Frame >= 0 && call.Frame < img.FrameCount()) f.Shown = img.Frames[std::size_t(call.Frame)];
+    f.HandleX = img.HandleX;
+    f.HandleY = img.HandleY;
+    f.Flags = img.Flags;
+  }
+  f.Call = std::move(call);
+  g_Pending.push_back(std::move(f));
+}
+
+void BeginDeferring() {
+  g_Pending.clear();
+  g_Last.clear();
+  g_LastUsable = g_Settled = g_Unsure = false;
+  g_Deferring = true;
+  UpdateRecording();
+}
+
+void EndDeferring() {
+  g_Deferring = false;
+  UpdateRecording();
+  g_Pending.clear();
+  g_Last.clear();
+  g_Before.clear();
+  g_Before.shrink_to_fit();
+  g_LastUsable = g_Settled = g_Unsure = false;
+}
+
+bool Deferring() {
+  return g_Deferring;
+}
+
+void FlushDeferred() {
+  if (!g_Deferring || g_Pending.empty()) return;
+  RasterisePending();
+  g_Pending.clear();
+  g_Unsure = true;
+}
+
+void ImageChanging() {
+  if (!g_Deferring) return;
+  FlushDeferred();
+  g_Unsure = true;  // the same calls may now draw other pixels
+}
+
+bool FinishDeferredFrame() {
+  if (!g_Deferring) return false;
+  SDL_Surface* fb = Surface().Frame;
+  const bool same = !g_Unsure && g_LastUsable && SameFrame(g_Pending, g_Last);
+  bool changed = true;
+  if (same && (StandsAlone(g_Pending) || g_Settled)) {
+    changed = false;
+  } else {
+    // The same calls over a frame buffer that did not start clear may still change it
+    // (a translucent layer drawn again darkens it): they are rasterised until that stops.
+    const bool check = same && fb && fb->pixels;
+    const std::size_t bytes = fb ? std::size_t(fb->pitch) * std::size_t(fb->h) : 0;
+    if (check) {
+      g_Before.resize(bytes);
+      std::memcpy(g_Before.data(), fb->pixels, bytes);
+    }
+    RasterisePending();
+    ++g_Rasters;
+    g_Settled = same && (StandsAlone(g_Pending) ||
+                         (check && std::memcmp(g_Before.data(), fb->pixels, bytes) == 0));
+    changed = !(check && g_Settled);
+  }
+  g_LastUsable = !g_Unsure;
+  g_Unsure = false;
+  std::swap(g_Last, g_Pending);
+  g_Pending.clear();
+  return changed;
+}
+
+int DeferredRasters() {
+  return g_Rasters;
 }
 
 }  // namespace gfx
 
 void StartRecording() {
   gfx::g_Calls.clear();
-  gfx::g_Recording = true;
+  gfx::g_Public = true;
+  gfx::UpdateRecording();
 }
 
 std::vector<TDrawCall> StopRecording() {
-  gfx::g_Recording = false;
+  gfx::g_Public = false;
+  gfx::UpdateRecording();
   return std::move(gfx::g_Calls);
 }
 
 bool IsRecording() {
-  return gfx::g_Recording;
+  return gfx::g_Public;
 }
 
 void ReplayDrawCalls(const std::vector<TDrawCall>& calls) {
-  int vx = 0, vy = 0, vw = -2, vh = -2;
-  for (const TDrawCall& c : calls) {
-    SetColor(c.R, c.G, c.B);
-    SetClsColor(c.ClsR, c.ClsG, c.ClsB);
-    SetAlpha(c.Alpha);
-    SetBlend(c.Blend);
-    SetScale(c.ScaleX, c.ScaleY);
-    SetRotation(c.Rotation);
-    SetOrigin(c.OriginX, c.OriginY);
-    if (c.VX != vx || c.VY != vy || c.VW != vw || c.VH != vh) {
-      vx = c.VX;
-      vy = c.VY;
-      vw = c.VW;
-      vh = c.VH;
-      if (c.VW < 0)
-        SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
-      else
-        SetViewport(c.VX, c.VY, c.VW, c.VH);
-    }
-    switch (c.Kind) {
-      case TDrawCall::CLS:
-        Cls();
-        break;
-      case TDrawCall::IMAGE:
-        DrawImage(c.Img, c.X, c.Y, c.Frame);
-        break;
-      case TDrawCall::IMAGE_RECT:
-        DrawImageRect(c.Img, c.X, c.Y, c.X2, c.Y2, c.Frame);
-        break;
-      case TDrawCall::RECT:
-        DrawRect(c.X, c.Y, c.X2, c.Y2);
-        break;
-      case TDrawCall::LINE:
-        DrawLine(c.X, c.Y, c.X2, c.Y2, c.LastPixel);
-        break;
-      case TDrawCall::PLOT:
-        Plot(c.X, c.Y);
-        break;
-      case TDrawCall::OVAL:
-        DrawOval(c.X, c.Y, c.X2, c.Y2);
-        break;
-      case TDrawCall::PIXMAP:
-        DrawPixmap(c.Pix, int(c.X), int(c.Y));
-        break;
-      case TDrawCall::TEXT: {
-        FontPtr keep = GetImageFont();
-        SetImageFont(c.Font);
-        DrawText(c.Text, c.X, c.Y);
-        SetImageFont(keep);
-        break;
-      }
-    }
-  }
+  int vp[4] = {0, 0, -2, -2};
+  for (const TDrawCall& c : calls) gfx::ReplayOne(c, vp);
 }
 
 }  // namespace plat

@@ -1,7 +1,12 @@
 // The drawing surface: a window drawn by SDL's OpenGL renderer into an off-window
 // frame that Flip scales to the window, or (headless) an RGBA frame in memory
-// drawn by SDL's software renderer. Images and fonts outlive any one surface.
+// drawn by SDL's software renderer. Where OpenGL itself draws on the CPU, the
+// window's frame is drawn in memory too and handed to the window as one texture.
+// Images and fonts outlive any one surface.
+#include <SDL_opengl.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "platform/audio.h"
@@ -20,6 +25,10 @@ std::string g_Title;
 bool g_MouseHidden = false;
 int g_FlipCount = 0;
 int g_Generation = 0;
+TWindowRaster g_Raster = TWindowRaster::Auto;
+// A frame drawn in memory is shown again after this many Flips even when nothing
+// asked for it: a lost picture whose event never came does not stay lost for long.
+constexpr int RESHOW_FLIPS = 60;
 
 bool WantOffscreen() {
   return g_ForceOffscreen || Harness_Config().Offscreen;
@@ -35,6 +44,61 @@ bool OpenOffscreen(int w, int h) {
   SDL_FillRect(g_Surface.Frame, nullptr, 0xFF000000u);
   g_Surface.Renderer = SDL_CreateSoftwareRenderer(g_Surface.Frame);
   return g_Surface.Renderer != nullptr;
+}
+
+// The GL_RENDERER string of the renderer just made, when it draws through OpenGL.
+std::string GlRendererName(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+    return "";
+  if (!SDL_GL_GetCurrentContext()) return "";
+  using TGetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Anything that changes or loses the window's picture: it is presented again.
+int SDLCALL WatchWindow(void*, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT || e->type == SDL_RENDER_TARGETS_RESET ||
+      e->type == SDL_RENDER_DEVICE_RESET)
+    g_Surface.MustShow = true;
+  return 0;
+}
+
+// The frame in memory, and a renderer of the window that only presents it. That is
+// SDL's software renderer: OpenGL on the CPU would only add a pass of its own over
+// the whole window (and a thread per core) to the copy.
+bool OpenMemoryFrame(int w, int h) {
+  SDL_Renderer* r = g_Surface.Renderer;
+  g_Surface.Renderer = nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name) != "software") {
+    SDL_DestroyRenderer(r);
+    // The window's own pixels, not a texture of another renderer behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    r = SDL_CreateRenderer(g_Surface.Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+      r = SDL_CreateRenderer(g_Surface.Window, -1, 0);
+    }
+    if (!r) return false;
+  }
+  g_Surface.Presenter = r;
+  // No vertical blank to wait for on a driver that draws on the CPU: Flip paces by
+  // the clock instead, also for the frames it does not present.
+  SDL_RenderSetVSync(r, 0);
+  g_Surface.VSync = false;
+  g_Surface.Upload =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!g_Surface.Upload || !OpenOffscreen(w, h)) return false;
+  // The frame replaces the window's picture whatever its alpha.
+  SDL_SetTextureBlendMode(g_Surface.Upload, SDL_BLENDMODE_NONE);
+  g_Surface.MustShow = true;
+  SDL_AddEventWatch(WatchWindow, nullptr);
+  BeginDeferring();
+  return true;
 }
 
 bool OpenWindow(int w, int h, int depth, int hz) {
@@ -67,6 +131,18 @@ bool OpenWindow(int w, int h, int depth, int hz) {
         SDL_CreateRenderer(g_Surface.Window, -1, g_Surface.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
   }
   if (!g_Surface.Renderer) return false;
+  g_Surface.PaceTarget = MilliSecs();
+  g_Surface.PaceLeftover = 0;
+  bool memory = g_Raster == TWindowRaster::Memory;
+  if (g_Raster == TWindowRaster::Auto) {
+    SDL_RendererInfo info{};
+    const std::string sdlName =
+        SDL_GetRendererInfo(g_Surface.Renderer, &info) == 0 && info.name ? info.name : "";
+    memory = IsSoftwareDriver(sdlName, GlRendererName(g_Surface.Renderer));
+  }
+  // Drawn through OpenGL on the CPU, a frame of a few hundred sprites cost several
+  // cores; drawn in memory it costs a few milliseconds, and nothing when it repeats.
+  if (memory) return OpenMemoryFrame(w, h);
   // Guard: a renderer's logical size is fixed at open from the window it had then;
   // a full-screen window that stays 800 x 600 (no window manager) was scaled as if it
   // filled the desktop and cropped. Flip letterboxes from the real output size instead.
@@ -80,9 +156,27 @@ bool OpenWindow(int w, int h, int depth, int hz) {
     SDL_SetRenderDrawColor(g_Surface.Renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_Surface.Renderer);
   }
-  g_Surface.PaceTarget = MilliSecs();
-  g_Surface.PaceLeftover = 0;
   return true;
+}
+
+// Shows the frame drawn in memory: copied to the window's texture when it changed,
+// presented when it changed or the window's picture needs it.
+void ShowMemoryFrame(bool changed) {
+  TSurface& s = g_Surface;
+  if (changed) {
+    SDL_UpdateTexture(s.Upload, nullptr, s.Frame->pixels, s.Frame->pitch);
+    s.MustShow = true;
+  }
+  if (!s.MustShow && ++s.SinceShown < RESHOW_FLIPS) return;
+  s.MustShow = false;
+  s.SinceShown = 0;
+  SDL_SetRenderDrawColor(s.Presenter, 0, 0, 0, 255);
+  SDL_RenderClear(s.Presenter);
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(s.Presenter, &ow, &oh) != 0) ow = oh = 0;
+  s.Shown = LetterboxRect(ow, oh, s.Width, s.Height);
+  SDL_RenderCopy(s.Presenter, s.Upload, nullptr, &s.Shown);
+  SDL_RenderPresent(s.Presenter);
 }
 
 // Waits for the frame's turn under a window's software pacing.
@@ -105,6 +199,22 @@ void Pace(int hz) {
 
 TSurface& Surface() {
   return g_Surface;
+}
+
+void SetWindowRaster(TWindowRaster how) {
+  g_Raster = how;
+}
+
+bool IsSoftwareDriver(const std::string& sdlRenderer, const std::string& glRenderer) {
+  if (sdlRenderer == "software") return true;
+  std::string gl;
+  for (char c : glRenderer) gl += char(std::tolower(static_cast<unsigned char>(c)));
+  // Mesa's llvmpipe, softpipe and classic swrast ("Software Rasterizer"), Google's
+  // SwiftShader, the generic GL of Windows and Apple's fallback.
+  for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader",
+                           "gdi generic", "apple software renderer"})
+    if (gl.find(name) != std::string::npos) return true;
+  return false;
 }
 
 SDL_Rect LetterboxRect(int outW, int outH, int frameW, int frameH) {
@@ -173,6 +283,10 @@ bool Graphics(int width, int height, int depth, int hz) {
 
 void EndGraphics() {
   gfx::DropScratch();
+  if (g_Surface.Presenter) {
+    gfx::EndDeferring();
+    SDL_DelEventWatch(gfx::WatchWindow, nullptr);
+  }
   if (g_Surface.Renderer && g_Surface.Target) {
     // Let go of the frame first: SDL leaks the commands it queues when the
     // renderer destroys its own current target.
@@ -182,6 +296,7 @@ void EndGraphics() {
   }
   if (g_Surface.Renderer) SDL_DestroyRenderer(g_Surface.Renderer);  // frees its textures
   if (g_Surface.Frame) SDL_FreeSurface(g_Surface.Frame);
+  if (g_Surface.Presenter) SDL_DestroyRenderer(g_Surface.Presenter);  // frees the upload
   if (g_Surface.Window) SDL_DestroyWindow(g_Surface.Window);
   gfx::TSurface fresh;
   fresh.Generation = ++gfx::g_Generation;
@@ -203,9 +318,15 @@ bool IsOffscreen() {
 
 void Flip(int sync) {
   gfx::TSurface& s = g_Surface;
+  const bool changed = gfx::FinishDeferredFrame();
   if (s.Renderer && s.Offscreen) {
     // Headless frames are never paced on the real clock.
     SDL_RenderFlush(s.Renderer);
+  } else if (s.Renderer && s.Presenter) {
+    // Full screen's wait for the vertical blank falls to the clock as well: a driver
+    // drawing on the CPU has none, and a frame not presented would not wait at all.
+    if (sync != 0 && s.Hz > 0) gfx::Pace(s.Hz);
+    gfx::ShowMemoryFrame(changed);
   } else if (s.Renderer) {
     bool vsync = sync > 0 || (sync < 0 && s.Depth != 0 && s.Hz != 0);
     if (vsync != s.VSync && SDL_RenderSetVSync(s.Renderer, vsync ? 1 : 0) == 0) s.VSync = vsync;
@@ -277,6 +398,7 @@ void ResetGraphics() {
   EndGraphics();
   gfx::g_FlipCount = 0;
   gfx::g_MouseHidden = false;
+  gfx::g_Raster = gfx::TWindowRaster::Auto;
   gfx::g_Title.clear();
   gfx::ResetState();
   gfx::ResetImages();
