@@ -26,8 +26,8 @@ namespace gfx {
 struct TSurface {
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;  // draws the frame
-  SDL_Surface* Frame = nullptr;   // offscreen or drawn in memory: the frame buffer itself
-  SDL_Texture* Target = nullptr;  // window drawn by its renderer: the frame, scaled on Flip
+  SDL_Surface* Frame = nullptr;      // offscreen or drawn in memory: the frame buffer itself
+  SDL_Texture* Target = nullptr;     // window drawn by its renderer: the frame, scaled on Flip
   // A window whose frame is drawn in memory: the window's own renderer, and its copy
   // of the frame, updated when the frame changed and scaled to the window on Flip.
   SDL_Renderer* Presenter = nullptr;

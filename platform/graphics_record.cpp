@@ -176,7 +176,8 @@ void Record(TDrawCall&& call) {
   if (call.Kind == TDrawCall::TEXT && !call.Font) call.Font = GetDefaultFont();
   if ((call.Kind == TDrawCall::IMAGE || call.Kind == TDrawCall::IMAGE_RECT) && call.Img) {
     const TImage& img = *call.Img;
-    if (call.Frame >= 0 && call.Frame < img.FrameCount()) f.Shown = img.Frames[std::size_t(call.Frame)];
+    if (call.Frame >= 0 && call.Frame < img.FrameCount())
+      f.Shown = img.Frames[std::size_t(call.Frame)];
     f.HandleX = img.HandleX;
     f.HandleY = img.HandleY;
     f.Flags = img.Flags;

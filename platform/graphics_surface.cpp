@@ -49,7 +49,8 @@ bool OpenOffscreen(int w, int h) {
 // The GL_RENDERER string of the renderer just made, when it draws through OpenGL.
 std::string GlRendererName(SDL_Renderer* r) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
+      std::string(info.name).rfind("opengl", 0) != 0)
     return "";
   if (!SDL_GL_GetCurrentContext()) return "";
   using TGetString = const GLubyte*(APIENTRY*)(GLenum);
@@ -133,8 +134,16 @@ bool OpenWindow(int w, int h, int depth, int hz) {
   if (!g_Surface.Renderer) return false;
   g_Surface.PaceTarget = MilliSecs();
   g_Surface.PaceLeftover = 0;
-  bool memory = g_Raster == TWindowRaster::Memory;
-  if (g_Raster == TWindowRaster::Auto) {
+  TWindowRaster how = g_Raster;
+  if (how == TWindowRaster::Auto) {
+    // Runs on a real X server choose either way from outside (QUENDRAL_RASTER).
+    const char* env = SDL_getenv("QUENDRAL_RASTER");
+    const std::string want = env ? env : "";
+    if (want == "renderer") how = TWindowRaster::Renderer;
+    if (want == "memory") how = TWindowRaster::Memory;
+  }
+  bool memory = how == TWindowRaster::Memory;
+  if (how == TWindowRaster::Auto) {
     SDL_RendererInfo info{};
     const std::string sdlName =
         SDL_GetRendererInfo(g_Surface.Renderer, &info) == 0 && info.name ? info.name : "";
@@ -283,10 +292,8 @@ bool Graphics(int width, int height, int depth, int hz) {
 
 void EndGraphics() {
   gfx::DropScratch();
-  if (g_Surface.Presenter) {
-    gfx::EndDeferring();
-    SDL_DelEventWatch(gfx::WatchWindow, nullptr);
-  }
+  gfx::EndDeferring();  // calls kept for a surface that goes are dropped with it
+  if (g_Surface.Presenter) SDL_DelEventWatch(gfx::WatchWindow, nullptr);
   if (g_Surface.Renderer && g_Surface.Target) {
     // Let go of the frame first: SDL leaks the commands it queues when the
     // renderer destroys its own current target.

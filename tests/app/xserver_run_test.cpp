@@ -1,8 +1,9 @@
 // The real program on a real X server (Xvfb, no window manager), full screen and in a
-// window, at two screen sizes: the root window is grabbed and the frame must stand
-// whole in its letterboxed place, with black bars beside it, close to the offscreen
-// frame of the same script; the pointer moved to the frame's corners from outside
-// lands on the frame's corners. A machine that cannot start Xvfb fails the test.
+// window, at two screen sizes, its frame drawn in memory and by OpenGL: the root
+// window is grabbed and the frame must stand whole in its letterboxed place, with
+// black bars beside it, close to the offscreen frame of the same script; the pointer
+// moved to the frame's corners from outside lands on the frame's corners. A machine
+// that cannot start Xvfb fails the test.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -284,6 +285,9 @@ struct TXCase {
   const char* Name;
   int ScreenW, ScreenH;
   bool Full;
+  // How the window's frame is drawn: "" as the driver chooses (in memory on Xvfb's
+  // software OpenGL), "renderer" by OpenGL as on a GPU.
+  const char* Raster = "";
 };
 
 class XServerRun : public ::testing::TestWithParam<TXCase> {
@@ -346,6 +350,7 @@ TEST_P(XServerRun, TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt) {
   env.push_back("SDL_VIDEODRIVER=x11");
   env.push_back("DISPLAY=" + dpy);
   env.push_back("QUENDRAL_FRAMES=" + std::to_string(LAST_REPORT + 10));
+  env.push_back(*c.Raster ? std::string("QUENDRAL_RASTER=") + c.Raster : "QUENDRAL_RASTER");
   TChild game({qtest::BinaryDir() + "/quendral"}, env, work_->Path(), out / "game.log");
 
   const std::string at = out / ("at" + std::to_string(SHOT_FRAME) + ".txt");
@@ -420,11 +425,14 @@ TEST_P(XServerRun, TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt) {
   EXPECT_EQ(game.Stop(), 0) << qtest::ReadTextFile(out / "game.log");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, XServerRun,
-                         ::testing::Values(TXCase{"FullScreen1280x1024", 1280, 1024, true},
-                                           TXCase{"FullScreen1920x1080", 1920, 1080, true},
-                                           TXCase{"Windowed1280x1024", 1280, 1024, false},
-                                           TXCase{"Windowed1920x1080", 1920, 1080, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, XServerRun,
+    ::testing::Values(TXCase{"FullScreen1280x1024", 1280, 1024, true},
+                      TXCase{"FullScreen1920x1080", 1920, 1080, true},
+                      TXCase{"Windowed1280x1024", 1280, 1024, false},
+                      TXCase{"Windowed1920x1080", 1920, 1080, false},
+                      TXCase{"FullScreen1280x1024OpenGL", 1280, 1024, true, "renderer"},
+                      TXCase{"Windowed1280x1024OpenGL", 1280, 1024, false, "renderer"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

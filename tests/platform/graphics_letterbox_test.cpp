@@ -46,15 +46,17 @@ class LetterboxTest : public ::testing::Test {
 
   // A pixel of the window's output as shown by the last Flip.
   static uint32_t Shown(int x, int y) {
-    SDL_Renderer* ren = plat::gfx::Surface().Renderer;
+    SDL_Renderer* ren = SDL_GetRenderer(plat::gfx::Surface().Window);
     SDL_Texture* frame = SDL_GetRenderTarget(ren);
     SDL_SetRenderTarget(ren, nullptr);
     SDL_RenderSetViewport(ren, nullptr);
     uint32_t px = 0;
     SDL_Rect one{x, y, 1, 1};
     SDL_RenderReadPixels(ren, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-    SDL_SetRenderTarget(ren, frame);
-    plat::gfx::ApplyClip();
+    if (frame) {
+      SDL_SetRenderTarget(ren, frame);
+      plat::gfx::ApplyClip();
+    }
     return px | 0xFF000000u;
   }
 
@@ -73,6 +75,7 @@ struct TOutputCase {
   const char* Why;
   int Depth;             // 0 a window, otherwise full screen
   int ResizeW, ResizeH;  // 0: keep the size it opened with
+  plat::gfx::TWindowRaster How = plat::gfx::TWindowRaster::Renderer;
 };
 
 TEST_F(LetterboxTest, FrameAndPointerFollowTheOutputSize) {
@@ -81,13 +84,20 @@ TEST_F(LetterboxTest, FrameAndPointerFollowTheOutputSize) {
       {"window made wider", 0, 1000, 600},
       {"window made taller", 0, 800, 800},
       {"full screen on the desktop", 32, 0, 0},
+      // Drawn in memory, the frame after a resize repeats the last one and is still
+      // shown again at the new size.
+      {"in memory: window as opened", 0, 0, 0, plat::gfx::TWindowRaster::Memory},
+      {"in memory: window made wider", 0, 1000, 600, plat::gfx::TWindowRaster::Memory},
+      {"in memory: window made taller", 0, 800, 800, plat::gfx::TWindowRaster::Memory},
+      {"in memory: full screen", 32, 0, 0, plat::gfx::TWindowRaster::Memory},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Why);
     plat::ResetGraphics();
+    plat::gfx::SetWindowRaster(c.How);
     if (!plat::Graphics(800, 600, c.Depth, 0)) GTEST_SKIP() << plat::LastGraphicsError();
     SDL_Window* win = plat::gfx::Surface().Window;
-    SDL_Renderer* ren = plat::gfx::Surface().Renderer;
+    SDL_Renderer* ren = SDL_GetRenderer(win);
     ASSERT_TRUE(win && ren);
     if (c.ResizeW > 0) {
       Draw_Corners();  // shown at the old size

@@ -1,5 +1,6 @@
-// A real window (on SDL's dummy video driver, so no display is needed): the frame
-// survives Flip for screenshots, and Flip paces by the surface's refresh rate.
+// A real window (on SDL's dummy video driver, so no display is needed), drawn by its
+// renderer or in memory: the frame survives Flip for screenshots, the window shows
+// it, and Flip paces by the surface's refresh rate.
 #include <cstdlib>
 
 #include "graphics_fixture.h"
@@ -10,6 +11,20 @@
 using namespace gtest_gfx;
 
 namespace {
+
+using plat::gfx::TWindowRaster;
+constexpr TWindowRaster kRasters[] = {TWindowRaster::Renderer, TWindowRaster::Memory};
+
+const char* RasterName(TWindowRaster how) {
+  return how == TWindowRaster::Memory ? "drawn in memory" : "drawn by the window's renderer";
+}
+
+// Opens the window drawn the given way.
+bool Open(TWindowRaster how, int depth, int hz) {
+  plat::ResetGraphics();
+  plat::gfx::SetWindowRaster(how);
+  return plat::Graphics(800, 600, depth, hz);
+}
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -29,65 +44,105 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, FrameIsKeptForScreenshotsAfterFlip) {
-  if (!plat::Graphics(800, 600, 0, 0)) GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
-  EXPECT_FALSE(plat::IsOffscreen());
-  plat::SetClsColor(10, 20, 30);
-  plat::Cls();
-  plat::SetColor(200, 100, 0);
-  plat::DrawRect(100, 100, 10, 10);
-  plat::Flip();
-  auto frame = plat::GrabFrame();
-  ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->ReadPixel(105, 105), Argb(200, 100, 0));
-  EXPECT_EQ(frame->ReadPixel(0, 0), Argb(10, 20, 30));
-  // Drawing goes on into the same frame, clipped as before.
-  plat::SetViewport(0, 0, 50, 50);
-  plat::DrawRect(0, 0, 800, 600);
-  EXPECT_EQ(plat::GrabPixmap(49, 49, 1, 1)->Pixels[0], Argb(200, 100, 0));
-  EXPECT_EQ(plat::GrabPixmap(50, 49, 1, 1)->Pixels[0], Argb(10, 20, 30));
+  for (TWindowRaster how : kRasters) {
+    SCOPED_TRACE(RasterName(how));
+    if (!Open(how, 0, 0)) GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
+    EXPECT_FALSE(plat::IsOffscreen());
+    plat::SetClsColor(10, 20, 30);
+    plat::Cls();
+    plat::SetColor(200, 100, 0);
+    plat::DrawRect(100, 100, 10, 10);
+    plat::Flip();
+    auto frame = plat::GrabFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->ReadPixel(105, 105), Argb(200, 100, 0));
+    EXPECT_EQ(frame->ReadPixel(0, 0), Argb(10, 20, 30));
+    // Drawing goes on into the same frame, clipped as before.
+    plat::SetViewport(0, 0, 50, 50);
+    plat::DrawRect(0, 0, 800, 600);
+    EXPECT_EQ(plat::GrabPixmap(49, 49, 1, 1)->Pixels[0], Argb(200, 100, 0));
+    EXPECT_EQ(plat::GrabPixmap(50, 49, 1, 1)->Pixels[0], Argb(10, 20, 30));
+  }
 }
 
-// A pixel as the window shows it after Flip, read from the window itself.
+// A pixel as the window shows it after Flip, read from the window's own renderer.
 uint32_t Shown(int x, int y) {
-  SDL_Renderer* ren = plat::gfx::Surface().Renderer;
+  SDL_Renderer* ren = SDL_GetRenderer(plat::gfx::Surface().Window);
   SDL_Texture* frame = SDL_GetRenderTarget(ren);
   SDL_SetRenderTarget(ren, nullptr);
   uint32_t px = 0;
   SDL_Rect one{x, y, 1, 1};
   SDL_RenderReadPixels(ren, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-  SDL_SetRenderTarget(ren, frame);
-  plat::gfx::ApplyClip();
+  if (frame) {
+    SDL_SetRenderTarget(ren, frame);
+    plat::gfx::ApplyClip();
+  }
   return px | 0xFF000000u;
 }
 
 TEST_F(WindowTest, WindowShowsTheFrameWhateverItsAlpha) {
-  if (!plat::Graphics(800, 600, 0, 0)) GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
-  plat::SetClsColor(10, 20, 30);
-  plat::Cls();
-  // Solid blending copies texels whole, clear ones included: the frame holds
-  // colour with no alpha there, and the window must still show that colour.
-  plat::SetBlend(plat::SOLIDBLEND);
-  plat::DrawImage(plat::LoadImage(Solid(4, 4, Argb(200, 100, 0, 0))), 100, 100);
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(0.5f);
-  plat::DrawRect(200, 100, 4, 4);
-  plat::Flip();
-  EXPECT_EQ(plat::GrabFrame()->ReadPixel(101, 101), Argb(200, 100, 0));
-  EXPECT_EQ(Shown(101, 101), Argb(200, 100, 0));
-  EXPECT_TRUE(Near(Shown(201, 101), 133, 138, 143));
-  EXPECT_EQ(Shown(0, 0), Argb(10, 20, 30));
+  for (TWindowRaster how : kRasters) {
+    SCOPED_TRACE(RasterName(how));
+    if (!Open(how, 0, 0)) GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
+    plat::SetClsColor(10, 20, 30);
+    plat::Cls();
+    // Solid blending copies texels whole, clear ones included: the frame holds
+    // colour with no alpha there, and the window must still show that colour.
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::DrawImage(plat::LoadImage(Solid(4, 4, Argb(200, 100, 0, 0))), 100, 100);
+    plat::SetBlend(plat::ALPHABLEND);
+    plat::SetAlpha(0.5f);
+    plat::DrawRect(200, 100, 4, 4);
+    plat::Flip();
+    EXPECT_EQ(plat::GrabFrame()->ReadPixel(101, 101), Argb(200, 100, 0));
+    EXPECT_EQ(Shown(101, 101), Argb(200, 100, 0));
+    EXPECT_TRUE(Near(Shown(201, 101), 133, 138, 143));
+    EXPECT_EQ(Shown(0, 0), Argb(10, 20, 30));
+    plat::ResetDrawState();
+  }
+}
+
+// Drawn in memory, a frame that repeats the last is not shown again, but a changed
+// one is, and so is the same frame once the window's picture was lost.
+TEST_F(WindowTest, MemoryFrameIsShownWhenChangedOrLost) {
+  if (!Open(TWindowRaster::Memory, 0, 0))
+    GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
+  auto frame = [](int r) {
+    plat::SetClsColor(r, 20, 30);
+    plat::Cls();
+    plat::Flip();
+  };
+  SDL_Renderer* ren = SDL_GetRenderer(plat::gfx::Surface().Window);
+  frame(10);
+  EXPECT_EQ(Shown(5, 5), Argb(10, 20, 30));
+  // Paint over the window's picture behind the game's back: a repeated frame leaves
+  // it, as it leaves a window whose picture the screen keeps.
+  SDL_SetRenderDrawColor(ren, 0, 255, 0, 255);
+  SDL_RenderClear(ren);
+  frame(10);
+  EXPECT_EQ(Shown(5, 5), Argb(0, 255, 0)) << "a repeat is not presented";
+  frame(11);
+  EXPECT_EQ(Shown(5, 5), Argb(11, 20, 30)) << "a changed frame is";
+  SDL_RenderClear(ren);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  e.window.windowID = SDL_GetWindowID(plat::gfx::Surface().Window);
+  SDL_PushEvent(&e);
+  frame(11);
+  EXPECT_EQ(Shown(5, 5), Argb(11, 20, 30)) << "an exposed window is shown again";
 }
 
 struct PaceCase {
   int Depth, Hz, Sync, Flips;
   int Waited;  // milliseconds the clock moved
+  TWindowRaster How = TWindowRaster::Renderer;
 };
 class PaceTest : public WindowTest, public ::testing::WithParamInterface<PaceCase> {};
 
 TEST_P(PaceTest, FlipWaitsForTheFramesTurn) {
   const PaceCase& c = GetParam();
-  if (!plat::Graphics(800, 600, c.Depth, c.Hz))
-    GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
+  if (!Open(c.How, c.Depth, c.Hz)) GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
   for (int i = 0; i < c.Flips; ++i) plat::Flip(c.Sync);
   EXPECT_EQ(plat::MilliSecs() - 1000, c.Waited);
   EXPECT_EQ(plat::FlipCount(), c.Flips);
@@ -99,7 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{0, 60, -1, 3, 50},     // 16 + 17 + 17
                       PaceCase{0, 50, -1, 5, 100}, PaceCase{0, 0, -1, 10, 0},  // no rate: no pacing
                       PaceCase{0, 60, 0, 10, 0},                               // asked not to wait
-                      PaceCase{32, 60, -1, 10, 0}));  // full screen waits for the display
+                      PaceCase{32, 60, -1, 10, 0},  // full screen waits for the display
+                      PaceCase{0, 60, -1, 60, 1000, TWindowRaster::Memory},
+                      PaceCase{0, 60, 0, 10, 0, TWindowRaster::Memory},
+                      // Drawn in memory there is no vertical blank: the clock stands in.
+                      PaceCase{32, 60, -1, 10, 166, TWindowRaster::Memory},
+                      PaceCase{32, 0, -1, 10, 0, TWindowRaster::Memory}));
 
 TEST_F(WindowTest, LateFrameRestartsThePacing) {
   if (!plat::Graphics(800, 600, 0, 50)) GTEST_SKIP() << "no window: " << plat::LastGraphicsError();

@@ -1,0 +1,258 @@
+// A window drawn in memory keeps each frame's calls and rasterises them at Flip,
+// skipping a frame that repeats the last one. Every frame must show exactly what
+// drawing the same calls at once shows, and only true repeats may be skipped.
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "graphics_fixture.h"
+#include "platform/gfx_internal.h"
+#include "support/test_support.h"
+
+using namespace gtest_gfx;
+
+namespace {
+
+// What a case draws with, made afresh for each run so both runs start alike.
+struct TScene {
+  plat::ImagePtr Strip;  // 2 frames of 4 x 4, red then green
+  plat::ImagePtr Grab;   // filled from the frame by GrabImage
+  plat::PixmapPtr Pix;
+  plat::FontPtr Font;
+  plat::PixmapPtr Seen;  // read back in the middle of a frame
+};
+
+TScene Make_Scene() {
+  TScene s;
+  auto strip = plat::CreatePixmap(8, 4);
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 4; ++y) strip->WritePixel(x, y, x < 4 ? Argb(255, 0, 0) : Argb(0, 255, 0));
+  s.Strip = plat::LoadAnimImage(strip, 4, 4, 0, 2);
+  s.Grab = plat::CreateImage(6, 6);
+  s.Pix = Solid(5, 5, Argb(0, 0, 255, 200));
+  std::ifstream f(qtest::BinaryDir() + "/fonts/f1.ttf", std::ios::binary);
+  const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(f), {});
+  s.Font = plat::LoadImageFont(bytes, 16);
+  return s;
+}
+
+void Clear_Grey() {
+  plat::SetViewport(0, 0, 800, 600);
+  plat::SetClsColor(40, 40, 40);
+  plat::Cls();
+}
+
+struct TDeferCase {
+  const char* Name;
+  int Frames;
+  // Frame f's drawing, and any change made after its Flip.
+  std::function<void(TScene&, int)> Draw;
+  // Per frame: R rasterised, S skipped as a repeat of the last frame, ? either.
+  const char* Rastered;
+};
+
+const TDeferCase kCases[] = {
+    {"RepeatedFrameIsSkipped", 4,
+     [](TScene& s, int) {
+       Clear_Grey();
+       plat::SetColor(255, 255, 255);
+       plat::DrawImage(s.Strip, 10, 10, 1);
+       plat::SetScale(2, 2);
+       plat::DrawImage(s.Strip, 30, 10, 0);
+       plat::SetScale(1, 1);
+       plat::DrawRect(50, 50, 10, 10);
+     },
+     "RSSS"},
+    {"MovedOrRecolouredOrNewTextIsDrawn", 5,
+     [](TScene& s, int f) {
+       Clear_Grey();
+       plat::SetColor(255, f == 2 ? 128 : 255, 255);
+       plat::DrawImage(s.Strip, f == 1 ? 11.0f : 10.0f, 10, f == 3 ? 0 : 1);
+       plat::SetImageFont(s.Font);
+       plat::DrawText(f == 4 ? "Rain." : "Rain!", 100, 100);
+     },
+     "RRRRR"},
+    {"PixmapEditedBetweenFramesIsDrawn", 3,
+     [](TScene& s, int f) {
+       Clear_Grey();
+       plat::DrawPixmap(s.Pix, 20, 20);
+       if (f == 0) s.Pix->WritePixel(2, 2, Argb(255, 255, 0));  // after it was drawn
+     },
+     "RRS"},
+    {"ImageEditedThroughLockIsDrawn", 3,
+     [](TScene& s, int f) {
+       Clear_Grey();
+       plat::DrawImage(s.Strip, 10, 10, 0);
+       if (f == 0) {
+         plat::LockImage(s.Strip, 0)->WritePixel(1, 1, Argb(0, 0, 255));
+         plat::UnlockImage(s.Strip, 0);
+       }
+     },
+     "RRS"},
+    {"ImageEditedInTheMiddleOfAFrame", 2,
+     [](TScene& s, int f) {
+       Clear_Grey();
+       plat::DrawImage(s.Strip, 10, 10, 0);  // drawn red
+       if (f == 0) {
+         plat::LockImage(s.Strip, 0)->WritePixel(1, 1, Argb(0, 0, 255));
+         plat::UnlockImage(s.Strip, 0);
+       }
+       plat::DrawImage(s.Strip, 40, 10, 0);  // drawn with the blue pixel
+     },
+     "RR"},
+    {"HandleMovedBetweenFramesIsDrawn", 3,
+     [](TScene& s, int f) {
+       Clear_Grey();
+       plat::DrawImage(s.Strip, 10, 10, 1);
+       if (f == 0) plat::SetImageHandle(s.Strip, 2, 2);
+     },
+     "RRS"},
+    {"GrabbedImageIsDrawnWithItsNewPixels", 4,
+     [](TScene& s, int f) {
+       Clear_Grey();
+       plat::SetColor(0, 200 + 20 * (f % 2), 0);
+       plat::DrawRect(100, 100, 6, 6);
+       plat::SetColor(255, 255, 255);
+       if (f == 1) plat::GrabImage(s.Grab, 100, 100);  // reads this frame so far
+       plat::DrawImage(s.Grab, 200, 200);
+     },
+     "RRRR"},
+    {"ReadInTheMiddleOfAFrameSeesItsDrawing", 3,
+     [](TScene& s, int) {
+       Clear_Grey();
+       plat::SetColor(0, 0, 250);
+       plat::DrawRect(5, 5, 3, 3);
+       s.Seen = plat::GrabPixmap(5, 5, 1, 1);
+       plat::SetColor(250, 0, 0);
+       plat::DrawRect(6, 6, 3, 3);
+     },
+     "RRR"},
+    // No clear: each frame's translucent square darkens the last frame's until the
+    // pixels stop changing; only then may a repeat be skipped.
+    {"TranslucentLayerOverTheLastFrameSettlesFirst", 12,
+     [](TScene&, int f) {
+       if (f == 0) Clear_Grey();
+       plat::SetColor(0, 0, 0);
+       plat::SetAlpha(0.5f);
+       plat::DrawRect(0, 0, 100, 100);
+       plat::SetAlpha(1);
+       plat::SetColor(255, 255, 255);
+     },
+     "RR???????SSS"},
+};
+
+class DeferredFrameTest : public GfxTest, public ::testing::WithParamInterface<TDeferCase> {
+ protected:
+  void TearDown() override {
+    plat::gfx::EndDeferring();
+    GfxTest::TearDown();
+  }
+  // Every frame as Flip left it, drawn at once or kept until Flip.
+  std::vector<plat::PixmapPtr> Run(bool deferred, std::string* rastered,
+                                   std::vector<plat::PixmapPtr>* seen) {
+    const TDeferCase& c = GetParam();
+    TScene scene = Make_Scene();
+    plat::ResetDrawState();
+    Fill(0, 0, 0);
+    plat::ResetDrawState();
+    if (deferred) plat::gfx::BeginDeferring();
+    std::vector<plat::PixmapPtr> frames;
+    for (int f = 0; f < c.Frames; ++f) {
+      const int before = plat::gfx::DeferredRasters();
+      c.Draw(scene, f);
+      plat::Flip();
+      frames.push_back(plat::GrabFrame());
+      if (rastered) *rastered += plat::gfx::DeferredRasters() > before ? 'R' : 'S';
+      seen->push_back(scene.Seen);
+    }
+    plat::gfx::EndDeferring();
+    return frames;
+  }
+};
+
+TEST_P(DeferredFrameTest, ShowsWhatDrawingAtOnceShowsAndSkipsOnlyRepeats) {
+  const TDeferCase& c = GetParam();
+  std::vector<plat::PixmapPtr> seenAtOnce, seenKept;
+  const auto atOnce = Run(false, nullptr, &seenAtOnce);
+  std::string rastered;
+  const auto kept = Run(true, &rastered, &seenKept);
+  ASSERT_EQ(kept.size(), atOnce.size());
+  for (std::size_t f = 0; f < kept.size(); ++f) {
+    ASSERT_TRUE(kept[f] && atOnce[f]);
+    EXPECT_EQ(kept[f]->Pixels, atOnce[f]->Pixels) << "frame " << f;
+    if (seenAtOnce[f]) {
+      ASSERT_TRUE(seenKept[f]);
+      EXPECT_EQ(seenKept[f]->Pixels, seenAtOnce[f]->Pixels) << "read back in frame " << f;
+    }
+  }
+  const std::string want = c.Rastered;
+  ASSERT_EQ(rastered.size(), want.size());
+  for (std::size_t f = 0; f < want.size(); ++f)
+    if (want[f] != '?') EXPECT_EQ(rastered[f], want[f]) << "frame " << f << " of " << rastered;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DeferredFrameTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The game's drawing state is its own: a frame rasterised at Flip leaves colour,
+// alpha, blend, scale, viewport and font as the game last set them.
+class DeferredStateTest : public GfxTest {};
+
+TEST_F(DeferredStateTest, FrameRasterisedAtFlipLeavesTheDrawingStateAsSet) {
+  TScene scene = Make_Scene();
+  plat::gfx::BeginDeferring();
+  plat::SetImageFont(scene.Font);
+  plat::SetColor(1, 2, 3);
+  plat::SetAlpha(0.25f);
+  plat::SetBlend(plat::LIGHTBLEND);
+  plat::SetScale(2, 3);
+  plat::SetViewport(5, 6, 7, 8);
+  plat::SetImageFont(nullptr);
+  plat::DrawText("x", 0, 0);
+  plat::SetImageFont(scene.Font);
+  plat::Flip();
+  plat::gfx::EndDeferring();
+  int r, g, b, x, y, w, h;
+  float sx, sy;
+  plat::GetColor(r, g, b);
+  plat::GetScale(sx, sy);
+  plat::GetViewport(x, y, w, h);
+  EXPECT_EQ(r * 10000 + g * 100 + b, 10203);
+  EXPECT_FLOAT_EQ(plat::GetAlpha(), 0.25f);
+  EXPECT_EQ(plat::GetBlend(), plat::LIGHTBLEND);
+  EXPECT_FLOAT_EQ(sx * 10 + sy, 23.0f);
+  EXPECT_EQ(x * 1000000 + y * 10000 + w * 100 + h, 5060708);
+  EXPECT_EQ(plat::GetImageFont(), scene.Font);
+}
+
+// Drivers that rasterise on the CPU get the frame drawn in memory; GPUs keep theirs.
+struct TDriverCase {
+  const char* Sdl;
+  const char* Gl;
+  bool Software;
+};
+
+class DriverTest : public ::testing::TestWithParam<TDriverCase> {};
+
+TEST_P(DriverTest, SoftwareDriversAreKnownByName) {
+  const TDriverCase& c = GetParam();
+  EXPECT_EQ(plat::gfx::IsSoftwareDriver(c.Sdl, c.Gl), c.Software) << c.Sdl << " / " << c.Gl;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DriverTest,
+    ::testing::Values(TDriverCase{"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                      TDriverCase{"opengl", "softpipe", true},
+                      TDriverCase{"opengl", "Software Rasterizer", true},
+                      TDriverCase{"opengles2", "Google SwiftShader", true},
+                      TDriverCase{"opengl", "GDI Generic", true},
+                      TDriverCase{"opengl", "Apple Software Renderer", true},
+                      TDriverCase{"software", "", true},
+                      TDriverCase{"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                      TDriverCase{"opengl", "NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+                      TDriverCase{"opengl", "AMD Radeon RX 580 (polaris10, LLVM 15.0.6)", false},
+                      TDriverCase{"opengl", "virgl (Mesa)", false},
+                      TDriverCase{"opengl", "", false}, TDriverCase{"direct3d11", "", false}));
+
+}  // namespace
