@@ -1,16 +1,19 @@
 // One whole world frame of a busy outdoor view (29 light cells, 12 creatures, trees,
 // fog, the player in six equipment layers): the game's own drawing work measured into
 // a recording surface (nothing rasterised), the same frame into the offscreen frame,
-// and the floor: the recorded calls replayed with plain drawing calls. The busy frame
-// adds 400 live map particles on 12 cells, 4 projectiles in flight, every HUD part and
-// a full message log.
+// the floor: the recorded calls replayed with plain drawing calls, and the frame of a
+// still window drawn in memory, which repeats the last and is not rasterised. The
+// busy frame adds 400 live map particles on 12 cells, 4 projectiles in flight, every
+// HUD part and a full message log.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/system.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "platform/gfx_internal.h"
 #include "platform/graphics.h"
 #include "ui/messages.h"
 #include "ui/pointer.h"
@@ -243,6 +246,25 @@ void BM_FrameReplayFloor(benchmark::State& state, TScene scene) {
   Tear_Down();
 }
 
+// A still window drawn in memory: each frame's calls are kept and, repeating the
+// last frame's, not rasterised ("rasterised": the share of frames that still were).
+void BM_FrameRepeatedInMemory(benchmark::State& state, TScene scene) {
+  scene();
+  Sys.TGTicks = 1;  // between two steps of the water and fire animations
+  plat::gfx::BeginDeferring();
+  Draw_Game_Screen();
+  plat::gfx::FinishDeferredFrame();
+  const int before = plat::gfx::DeferredRasters();
+  for (auto _ : state) {
+    Draw_Game_Screen();
+    plat::gfx::FinishDeferredFrame();
+  }
+  state.counters["rasterised"] = double(plat::gfx::DeferredRasters() - before) /
+                                 double(std::max<int64_t>(state.iterations(), 1));
+  plat::gfx::EndDeferring();
+  Tear_Down();
+}
+
 #define FRAME_BENCHMARK(fn, name, scene) \
   BENCHMARK_CAPTURE(fn, name, scene)     \
       ->Unit(benchmark::kMillisecond)    \
@@ -252,8 +274,10 @@ void BM_FrameReplayFloor(benchmark::State& state, TScene scene) {
 FRAME_BENCHMARK(BM_FrameRecorded, plain, Busy_Outdoor_View);
 FRAME_BENCHMARK(BM_FrameOffscreen, plain, Busy_Outdoor_View);
 FRAME_BENCHMARK(BM_FrameReplayFloor, plain, Busy_Outdoor_View);
+FRAME_BENCHMARK(BM_FrameRepeatedInMemory, plain, Busy_Outdoor_View);
 FRAME_BENCHMARK(BM_FrameRecorded, busy, Busy_Frame_With_HUD);
 FRAME_BENCHMARK(BM_FrameOffscreen, busy, Busy_Frame_With_HUD);
 FRAME_BENCHMARK(BM_FrameReplayFloor, busy, Busy_Frame_With_HUD);
+FRAME_BENCHMARK(BM_FrameRepeatedInMemory, busy, Busy_Frame_With_HUD);
 
 }  // namespace

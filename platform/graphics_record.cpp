@@ -38,16 +38,32 @@ bool SamePixmap(const PixmapPtr& a, const PixmapPtr& b) {
   return a && b && a->Width == b->Width && a->Height == b->Height && a->Pixels == b->Pixels;
 }
 
+// Whether two calls put their picture in the same place. An unscaled, unturned image
+// is blitted at whole pixels: positions that round alike draw alike (fog that drifts
+// a third of a pixel a frame moves on the screen only every third frame).
+bool SamePlace(const TFrameCall& fa, const TFrameCall& fb) {
+  const TDrawCall &a = fa.Call, &b = fb.Call;
+  const bool blitted = a.Kind == TDrawCall::IMAGE && a.ScaleX == 1.0f && a.ScaleY == 1.0f &&
+                       b.ScaleX == 1.0f && b.ScaleY == 1.0f && a.Rotation == 0.0f &&
+                       b.Rotation == 0.0f;
+  if (blitted)
+    return Pix(a.X + a.OriginX - fa.HandleX) == Pix(b.X + b.OriginX - fb.HandleX) &&
+           Pix(a.Y + a.OriginY - fa.HandleY) == Pix(b.Y + b.OriginY - fb.HandleY);
+  return a.X == b.X && a.Y == b.Y && a.OriginX == b.OriginX && a.OriginY == b.OriginY &&
+         a.ScaleX == b.ScaleX && a.ScaleY == b.ScaleY && a.Rotation == b.Rotation &&
+         fa.HandleX == fb.HandleX && fa.HandleY == fb.HandleY;
+}
+
+// Whether two calls draw the same pixels. Every drawing path takes the alpha as a
+// byte, so alphas that round to the same byte draw alike too.
 bool SameCall(const TFrameCall& fa, const TFrameCall& fb) {
   const TDrawCall &a = fa.Call, &b = fb.Call;
   return a.Kind == b.Kind && a.Img == b.Img && SamePixmap(a.Pix, b.Pix) && a.Font == b.Font &&
-         a.Text == b.Text && a.Frame == b.Frame && a.X == b.X && a.Y == b.Y && a.X2 == b.X2 &&
-         a.Y2 == b.Y2 && a.LastPixel == b.LastPixel && a.R == b.R && a.G == b.G && a.B == b.B &&
-         a.ClsR == b.ClsR && a.ClsG == b.ClsG && a.ClsB == b.ClsB && a.Alpha == b.Alpha &&
-         a.Blend == b.Blend && a.ScaleX == b.ScaleX && a.ScaleY == b.ScaleY &&
-         a.Rotation == b.Rotation && a.OriginX == b.OriginX && a.OriginY == b.OriginY &&
-         a.VX == b.VX && a.VY == b.VY && a.VW == b.VW && a.VH == b.VH && fa.Shown == fb.Shown &&
-         fa.HandleX == fb.HandleX && fa.HandleY == fb.HandleY && fa.Flags == fb.Flags;
+         a.Text == b.Text && a.Frame == b.Frame && a.X2 == b.X2 && a.Y2 == b.Y2 &&
+         a.LastPixel == b.LastPixel && a.R == b.R && a.G == b.G && a.B == b.B && a.ClsR == b.ClsR &&
+         a.ClsG == b.ClsG && a.ClsB == b.ClsB && AlphaByte(a.Alpha) == AlphaByte(b.Alpha) &&
+         a.Blend == b.Blend && a.VX == b.VX && a.VY == b.VY && a.VW == b.VW && a.VH == b.VH &&
+         fa.Shown == fb.Shown && fa.Flags == fb.Flags && SamePlace(fa, fb);
 }
 
 // Makes one kept call with its state through the ordinary drawing calls; `vp` holds

@@ -188,8 +188,9 @@ TEST_P(DeferredFrameTest, ShowsWhatDrawingAtOnceShowsAndSkipsOnlyRepeats) {
   }
   const std::string want = c.Rastered;
   ASSERT_EQ(rastered.size(), want.size());
-  for (std::size_t f = 0; f < want.size(); ++f)
+  for (std::size_t f = 0; f < want.size(); ++f) {
     if (want[f] != '?') EXPECT_EQ(rastered[f], want[f]) << "frame " << f << " of " << rastered;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, DeferredFrameTest, ::testing::ValuesIn(kCases),
