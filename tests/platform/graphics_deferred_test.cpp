@@ -73,6 +73,16 @@ const TDeferCase kCases[] = {
        plat::DrawText(f == 4 ? "Rain." : "Rain!", 100, 100);
      },
      "RRRRR"},
+    // Drifting a tenth of a pixel a frame, the image lands on the same pixel five
+    // times, then on the next; its alpha rounds to the same byte throughout.
+    {"DriftWithinAPixelIsSkipped", 7,
+     [](TScene& s, int f) {
+       Clear_Grey();
+       plat::SetAlpha(0.5f + 0.0005f * float(f));
+       plat::DrawImage(s.Strip, 10.0f + 0.1f * float(f), 10, 1);
+       plat::SetAlpha(1);
+     },
+     "RSSSSRS"},
     {"PixmapEditedBetweenFramesIsDrawn", 3,
      [](TScene& s, int f) {
        Clear_Grey();
@@ -189,7 +199,8 @@ TEST_P(DeferredFrameTest, ShowsWhatDrawingAtOnceShowsAndSkipsOnlyRepeats) {
   const std::string want = c.Rastered;
   ASSERT_EQ(rastered.size(), want.size());
   for (std::size_t f = 0; f < want.size(); ++f) {
-    if (want[f] != '?') EXPECT_EQ(rastered[f], want[f]) << "frame " << f << " of " << rastered;
+    if (want[f] == '?') continue;
+    EXPECT_EQ(rastered[f], want[f]) << "frame " << f << " of " << rastered;
   }
 }
 
