@@ -1,6 +1,7 @@
 // 2D drawing: pixmaps, images and strips, image fonts, the drawing state and the
-// 800 x 600 surface (a window through SDL2's OpenGL renderer, or an offscreen
-// RGBA frame drawn by the software renderer when headless).
+// 800 x 600 surface (a window through SDL2's OpenGL renderer, or an RGBA frame in
+// memory drawn by the software renderer: headless, and in a window where OpenGL
+// itself draws on the CPU).
 #pragma once
 #include <cstdint>
 #include <memory>
