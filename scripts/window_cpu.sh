@@ -6,6 +6,8 @@
 # leaves start-up out. Prints CPU seconds per frame and the cores that costs at 60 frames
 # a second.
 #   scripts/window_cpu.sh [BUILD_DIR]     (default build-release, built when missing)
+# On Xvfb the window's frame is drawn in memory; QUENDRAL_RASTER=renderer in the
+# environment measures it drawn by OpenGL instead, as on a GPU.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
