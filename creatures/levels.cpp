@@ -79,9 +79,10 @@ int TEntity::Level() {
 
 int TEntity::Gain_Experience(int points) {
   // Guard: experience read from a character file may lie at the edge of the int range,
-  // where adding would overflow; the total stops at the range's ends instead.
+  // where adding would overflow, and a loss could carry it below what a character file
+  // may hold, so the next save would not load; the total stops at those bounds instead.
   const long long total = static_cast<long long>(Current_XP) + points;
-  Current_XP = static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(),
+  Current_XP = static_cast<int>(std::clamp<long long>(total, -static_cast<long long>(GOLD_LIMIT),
                                                       std::numeric_limits<int>::max()));
   // Guard: a "+" before a negative award read "+-5 experience points.", a gain of a
   // loss; a loss shows its minus sign alone.

@@ -221,6 +221,28 @@ TEST_F(CharacterFile, ValuesFarBeyondTheGameAreADamagedFile) {
   EXPECT_EQ(Player->Load(path), 0);
 }
 
+// However often a character loses experience, what it then saves still loads.
+TEST_F(CharacterFile, ExperienceLostPastTheFileBoundStillLoads) {
+  const std::string path = dir / "char";
+  const struct {
+    int Start, Loss, Expected;
+  } cases[] = {
+      {-GOLD_LIMIT + 5, -100, -GOLD_LIMIT},
+      {-GOLD_LIMIT, -1, -GOLD_LIMIT},
+      {INT32_MIN + 1, -20, -GOLD_LIMIT},  // further out than a file holds: pulled back in
+      {-20, -20, -40},
+  };
+  for (const auto& c : cases) {
+    FillEverything(*Player);
+    Player->Current_XP = c.Start;
+    Player->Gain_Experience(c.Loss);
+    EXPECT_EQ(Player->Current_XP, c.Expected) << c.Start;
+    ASSERT_TRUE(Save_Character(path));
+    std::string error;
+    EXPECT_EQ(Player->Load(path, &error), 0) << c.Start << ": " << error;
+  }
+}
+
 TEST_F(CharacterFile, SaveIntoAMissingFolderFailsAndSaysSo) {
   std::string error;
   EXPECT_FALSE(Save_Character(dir / "no_folder/char", &error));

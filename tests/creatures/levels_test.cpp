@@ -85,9 +85,10 @@ TEST_F(Levels, ExperienceStopsAtTheEndsOfTheRange) {
   EXPECT_EQ(Player->Current_XP, 2147483647);
   EXPECT_EQ(NewestMessage(), "+100 experience points.");
   EXPECT_EQ(Player->Level(), 21);
-  Player->Current_XP = -2147483647 - 1;
-  Player->Gain_Experience(-1);
-  EXPECT_EQ(Player->Current_XP, -2147483647 - 1);
+  // A loss stops where a character file's experience ends, so the next save loads.
+  Player->Current_XP = -GOLD_LIMIT + 1;
+  Player->Gain_Experience(-1000);
+  EXPECT_EQ(Player->Current_XP, -GOLD_LIMIT);
   EXPECT_EQ(Player->Level(), 1);
 }
 
