@@ -10,10 +10,17 @@
 #include "core/volumes.h"
 #include "creatures/creation.h"
 #include "creatures/entity.h"
+#include "items/inventory.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "platform/input.h"
 #include "resources/archives.h"
 #include "script/script.h"
 #include "test_support.h"
 #include "ui/messages.h"
+#include "ui/pointer.h"
+#include "ui/windows.h"
+#include "view/assets.h"
 #include "view/effects.h"
 #include "view/projectiles.h"
 #include "world/geometry.h"
@@ -93,6 +100,31 @@ TScratchGame::~TScratchGame() {
   fs::current_path(old_cwd_, ec);
   SavePath = old_save_;
   fs::remove_all(root_, ec);
+}
+
+bool Start_Drawn_World() {
+  if (!Start_Headless_Game()) return false;
+  GameFont = plat::LoadImageFont(BinaryDir() + "/fonts/f1.ttf", 12);
+  // The fresh world forgets where the sounds are; the headless game found them.
+  const std::string sounds = Sound_Folder;
+  Reset_World(0);
+  Sound_Folder = sounds;
+  Load_Common_Sounds();
+  TPointer::Create();
+  Reset_Windows();
+  Wire_Map_Hooks();
+  Init_Player_Inventory();
+  return true;
+}
+
+void End_Drawn_World() {
+  Entity_List.clear();
+  Reset_Windows();
+  Pointer.reset();
+  GameFont.reset();
+  plat::Harness_Reset();
+  plat::ResetInput();
+  plat::ResetGraphics();
 }
 
 }  // namespace qtest

@@ -20,6 +20,15 @@ std::shared_ptr<TEntity> Hand_Made_Creature(int tile, bool flying = false);
 // Blocks every neighbour of `tile` with a wall except direction `open` (0: none).
 void Wall_In(int tile, int open);
 
+// The headless game with a drawn screen on a fresh world: the test font, the common
+// sounds, the pointer, no windows, the map hooks and an empty inventory, the player on
+// cell 0. False when the headless game cannot start.
+bool Start_Drawn_World();
+
+// Undoes Start_Drawn_World and whatever a test's frames left: creatures, windows, the
+// pointer, the font, the input script and the screen.
+void End_Drawn_World();
+
 // A scratch working folder for map loads: "data/" holds the test maps built by mapc
 // (and whatever a test writes there), SavePath points at a save folder with an empty
 // "tmp/". The process works in it while the object lives.

@@ -36,16 +36,7 @@ class Resting : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { Register_Embedded_Files(); }
   void SetUp() override {
-    ASSERT_TRUE(qtest::Start_Headless_Game());
-    GameFont = plat::LoadImageFont(qtest::BinaryDir() + "/fonts/f1.ttf", 12);
-    const std::string sounds = Sound_Folder;
-    qtest::Reset_World(0);
-    Sound_Folder = sounds;
-    Load_Common_Sounds();
-    TPointer::Create();
-    Reset_Windows();
-    Wire_Map_Hooks();
-    Init_Player_Inventory();
+    ASSERT_TRUE(qtest::Start_Drawn_World());
     Player->Alignment = ALIGN_PEACEFUL;
     Player->Current_HP = Player->MAX_HP = 10;
     ASSERT_EQ(Load_Dungeon_Level("35", 0), 1);
@@ -56,13 +47,7 @@ class Resting : public ::testing::Test {
   }
   void TearDown() override {
     Menu_Unwinds = false;
-    Entity_List.clear();
-    Reset_Windows();
-    Pointer.reset();
-    GameFont.reset();
-    plat::Harness_Reset();
-    plat::ResetInput();
-    plat::ResetGraphics();
+    qtest::End_Drawn_World();
   }
   static void Script(const std::string& text, int maxFrames) {
     std::string error;

@@ -34,31 +34,14 @@ class SlotScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { Register_Embedded_Files(); }
   void SetUp() override {
-    ASSERT_TRUE(qtest::Start_Headless_Game());
-    GameFont = plat::LoadImageFont(qtest::BinaryDir() + "/fonts/f1.ttf", 12);
-    const std::string sounds = Sound_Folder;
-    qtest::Reset_World(0);
-    Sound_Folder = sounds;
-    Load_Common_Sounds();
-    TPointer::Create();
-    Reset_Windows();
-    Wire_Map_Hooks();
-    Init_Player_Inventory();
+    ASSERT_TRUE(qtest::Start_Drawn_World());
     Player->Name = "Tamsin";
     Player->Current_HP = Player->MAX_HP = 10;
     ASSERT_EQ(Load_Dungeon_Level("35", 0), 1);
     Message_List.clear();
     for (int k = 1; k <= SAVE_SLOTS; ++k) fs::create_directories(SavePath + Slot_Folder(k));
   }
-  void TearDown() override {
-    Entity_List.clear();
-    Reset_Windows();
-    Pointer.reset();
-    GameFont.reset();
-    plat::Harness_Reset();
-    plat::ResetInput();
-    plat::ResetGraphics();
-  }
+  void TearDown() override { qtest::End_Drawn_World(); }
   static void Script(const std::string& text, int maxFrames = 300) {
     std::string error;
     ASSERT_TRUE(qtest::Drive_Script(text, maxFrames, &error)) << error;
