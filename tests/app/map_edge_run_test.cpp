@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "support/test_support.h"
+#include "support/world_fixture.h"
 #include "world/geometry.h"
 
 namespace {
@@ -21,9 +22,9 @@ struct TPlace {
   const char* Name;
   const char* Command;  // the console line that takes the player there
   const char* Map;
-  int Player;           // the cell the player stands on
+  int Player;  // the cell the player stands on
   TEdge Edge;
-  int From, To;         // the way out: rows (west, east) or columns (north, south) of its band
+  int From, To;  // the way out: rows (west, east) or columns (north, south) of its band
 };
 
 const TPlace kPlaces[] = {
@@ -39,17 +40,6 @@ const TPlace kPlaces[] = {
 
 constexpr int VIEW_W = 570, VIEW_H = 448;
 
-// Where a cell's picture lies in the view while the player stands on `player`.
-void Cell_At(int cell, int player, int& x, int& y) {
-  const int saved_x = Global_Map_HandleX, saved_y = Global_Map_HandleY;
-  Global_Map_HandleX = player % 100 - VIEW_PLAYER_COLUMN;
-  Global_Map_HandleY = player / 100 - VIEW_PLAYER_ROW;
-  x = Tile_View_X(cell);
-  y = Tile_View_Y(cell);
-  Global_Map_HandleX = saved_x;
-  Global_Map_HandleY = saved_y;
-}
-
 int Lum(const plat::TPixmap& shot, int x, int y) {
   const uint32_t p = shot.ReadPixel(x, y);
   return int(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3;
@@ -62,22 +52,22 @@ std::vector<double> Profile(const plat::TPixmap& shot, const TPlace& p) {
   int a0, b0, a1, b1;
   const bool across = p.Edge == SOUTH || p.Edge == NORTH;  // lines run across the view
   if (across) {
-    Cell_At(p.From + 100 * (p.Player / 100), p.Player, a0, b0);
-    Cell_At(p.To + 100 * (p.Player / 100), p.Player, a1, b1);
+    qtest::Cell_In_View(p.From + 100 * (p.Player / 100), p.Player, a0, b0);
+    qtest::Cell_In_View(p.To + 100 * (p.Player / 100), p.Player, a1, b1);
     a1 += 52;
   } else {
     const int col = p.Edge == WEST ? 2 : 98;
-    Cell_At(col + 100 * p.From, p.Player, a0, b0);
-    Cell_At(col + 100 * p.To, p.Player, a1, b1);
+    qtest::Cell_In_View(col + 100 * p.From, p.Player, a0, b0);
+    qtest::Cell_In_View(col + 100 * p.To, p.Player, a1, b1);
     a0 = b0;
     a1 = b1 + 26;
   }
   const int lo = std::max(a0, 0), hi = std::min(a1, across ? VIEW_W : VIEW_H);
   int px, py;
-  Cell_At(p.Player, p.Player, px, py);
+  qtest::Cell_In_View(p.Player, p.Player, px, py);
   std::vector<double> out;
   for (int k = 0;; ++k) {
-    const int at = p.Edge == SOUTH ? py + 13 + k
+    const int at = p.Edge == SOUTH   ? py + 13 + k
                    : p.Edge == NORTH ? py + 13 - k
                    : p.Edge == WEST  ? px + 26 - k
                                      : px + 26 + k;
@@ -132,8 +122,9 @@ class MapEdgeRun : public ::testing::Test {
     run_ = new qtest::TRun(qtest::RunCommand(
         "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
         "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
-            std::to_string(f + 2) + " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-            qtest::ShellQuote(home_->Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out_->Path()) +
+            std::to_string(f + 2) +
+            " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + qtest::ShellQuote(home_->Path()) +
+            " QUENDRAL_SHOTS=" + qtest::ShellQuote(out_->Path()) +
             " QUENDRAL_STATE=" + qtest::ShellQuote(out_->Path() + "/state.txt") +
             " QUENDRAL_INCBIN_DIR=" + qtest::ShellQuote(qtest::BinaryDir() + "/test-data/incbin") +
             " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
@@ -181,9 +172,8 @@ TEST_F(MapEdgeRun, TheWayOutSinksIntoTheDarkBeforeTheBlack) {
     const double before_fade = Mean(prof, black - 60, black - 40);
     EXPECT_GT(lit, 30) << "the way out is lit where the player stands";
     EXPECT_GT(before_fade, 0.15 * lit) << "black ground in front of the game's fade";
-    EXPECT_LT(before_fade, 0.75 * lit)
-        << "bright ground runs up to the game's fade: lit " << lit << ", before the fade "
-        << before_fade;
+    EXPECT_LT(before_fade, 0.75 * lit) << "bright ground runs up to the game's fade: lit " << lit
+                                       << ", before the fade " << before_fade;
   }
 }
 

@@ -13,24 +13,13 @@
 
 #include "platform/graphics.h"
 #include "support/test_support.h"
+#include "support/world_fixture.h"
 #include "world/geometry.h"
 
 namespace {
 
 constexpr int START = 30 + 100 * 100;
 constexpr int HIDDEN_CHEST = START + 1, SEEN_CHEST = START - 1, SCONCE = START - 200;
-
-// Where a cell is drawn (the top-left of its ground diamond's box) while the player
-// stands still on `player`.
-void Cell_Corner(int cell, int player, int& x, int& y) {
-  const int saved_x = Global_Map_HandleX, saved_y = Global_Map_HandleY;
-  Global_Map_HandleX = player % 100 - VIEW_PLAYER_COLUMN;
-  Global_Map_HandleY = player / 100 - VIEW_PLAYER_ROW;
-  x = Tile_View_X(cell);
-  y = Tile_View_Y(cell);
-  Global_Map_HandleX = saved_x;
-  Global_Map_HandleY = saved_y;
-}
 
 // A picture of the generated art cut into `count` frames of w x h (0: whole).
 plat::ImagePtr Strip(const std::string& name, int w, int h, int count) {
@@ -132,7 +121,7 @@ TEST(ObjectsRun, TrapsLocksAndASconceBesideTheStart) {
   const char* close_window = " move 549 70\n";
   std::ostringstream script;
   script << "1 move 165 400\n2 down 1\n3 up 1\n";
-  Cell_Corner(HIDDEN_CHEST, START, x, y);
+  qtest::Cell_In_View(HIDDEN_CHEST, START, x, y);
   script << "20 state start\n"
          << "22 move " << x + cx << " " << y - 26 + cy << "\n24 down 1\n25 up 1\n"
          << "40 shot opened\n40 state opened\n"
@@ -140,7 +129,7 @@ TEST(ObjectsRun, TrapsLocksAndASconceBesideTheStart) {
   // The seen trap: Yes to the question, then the disarm scene (about 1.5 s and 1.2 s
   // of result). Disarmed, the chest is still locked: a second click examines the lock,
   // Yes again, and the picking scene plays (about 2.8 s). 'y' is no key of the map.
-  Cell_Corner(SEEN_CHEST, START, x, y);
+  qtest::Cell_In_View(SEEN_CHEST, START, x, y);
   for (int f : {60, 128})
     script << f << " move " << x + cx << " " << y - 26 + cy << "\n"
            << f + 2 << " down 1\n"
@@ -152,7 +141,7 @@ TEST(ObjectsRun, TrapsLocksAndASconceBesideTheStart) {
          << "164 shot picking\n164 state picking\n"
          << "200 state picked\n"
          << "204" << close_window << "205 down 1\n206 up 1\n";
-  Cell_Corner(SCONCE, START, x, y);
+  qtest::Cell_In_View(SCONCE, START, x, y);
   script << "214 move " << x + sx << " " << y - 52 + sy << "\n216 down 1\n217 up 1\n"
          << "218 move 700 520\n";
   qtest::WriteTextFile(work / "run.txt", script.str());

@@ -78,12 +78,14 @@ std::string Block_Source(const TWallCase& k) {
       << "rect door " << cr(kRoom.Column + 3, kRoom.Row) << " " << cr(kRoom.Column + 3, kRoom.Row)
       << "\n"
       << "rect gate " << cr(kRoom.Column + 6, kRoom.Row + 5) << " "
-      << cr(kRoom.Column + 6, kRoom.Row + 5) << "\n"
+      << cr(kRoom.Column + 6, kRoom.Row + 5)
+      << "\n"
       // An open doorway in its bottom wall: a row cell and the two below it.
       << "rect floor " << cr(kRoom.Column + 3, kRoom.Row + 10) << " "
       << cr(kRoom.Column + 3, kRoom.Row + 11) << "\n"
       << "rect floor " << cr(kRoom.Column + 2, kRoom.Row + 11) << " "
-      << cr(kRoom.Column + 2, kRoom.Row + 11) << "\n"
+      << cr(kRoom.Column + 2, kRoom.Row + 11)
+      << "\n"
       // A solid 5 x 5 block.
       << "rect w " << cr(kBlock.Column, kBlock.Row) << " " << cr(kBlock.Column + 4, kBlock.Row + 4)
       << "\n"
@@ -237,26 +239,8 @@ TEST_P(WallJoin, NoGapInTheMapOverview) {
 // frame drawn onto the offscreen surface and read back.
 class WallJoinInTheGame : public WallJoin {
  protected:
-  void SetUp() override {
-    plat::UseOffscreen(true);
-    plat::ResetGraphics();
-    ASSERT_TRUE(plat::Graphics(800, 600, 0, 0));
-    qtest::Reset_World(0);
-    plat::AudioInit("null");
-    Reset_Render_State();
-    Reset_Overlays();
-    int status = 0;
-    ASSERT_TRUE(Startup_Load_Images(status)) << status;
-    Init_Player_Inventory();
-  }
-  void TearDown() override {
-    Entity_List.clear();
-    Player = nullptr;
-    Pointer = nullptr;
-    Reset_Render_State();
-    Reset_Overlays();
-    plat::ResetGraphics();
-  }
+  void SetUp() override { ASSERT_TRUE(qtest::Start_Game_View()); }
+  void TearDown() override { qtest::End_Game_View(); }
   qtest::TScratchGame game_;
 };
 
@@ -268,17 +252,8 @@ TEST_P(WallJoinInTheGame, NoGapInTheGameView) {
   ASSERT_EQ(Load_Dungeon_Level("walls", 0), 1)
       << (Message_List.empty() ? "" : Message_List.front()->TextLine);
   ASSERT_EQ(Player->Tile, kStartColumn + kStartRow * MAP_COLUMNS);
-  Sys.RendXmin = 1;
-  Sys.RendXmax = 14;
-  Sys.RendYmin = -2;
   // The window ends above the player's figure (drawn with row 18), so it covers no wall.
-  Sys.RendYmax = 17;
-  Sys.Offset_Tick = 140;
-  Sys.TGTicks = 1;
-  Sys.Map_Coloration = Sys.Map_Color;
-  Pointer = std::make_shared<TPointer>();
-  Pointer->X = Pointer->Y = -1000;
-  Pointer->Tile = -1;
+  qtest::Still_View(17);
   plat::SetClsColor(0, 0, 0);
   EXPECT_GT(Wall_Cells(map), 60) << "every wall cell shows a piece";
   // One frame for each piece, the view's window moved so the piece stands in it.

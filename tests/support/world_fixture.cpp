@@ -5,12 +5,14 @@
 #include <atomic>
 #include <filesystem>
 
+#include "app/startup.h"
 #include "core/sound.h"
 #include "core/system.h"
 #include "core/volumes.h"
 #include "creatures/creation.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
@@ -22,7 +24,9 @@
 #include "ui/windows.h"
 #include "view/assets.h"
 #include "view/effects.h"
+#include "view/figure.h"
 #include "view/projectiles.h"
+#include "view/render.h"
 #include "world/geometry.h"
 #include "world/level.h"
 #include "world/mapfile.h"
@@ -125,6 +129,55 @@ void End_Drawn_World() {
   plat::Harness_Reset();
   plat::ResetInput();
   plat::ResetGraphics();
+}
+
+bool Start_Game_View() {
+  plat::UseOffscreen(true);
+  plat::ResetGraphics();
+  if (!plat::Graphics(800, 600, 0, 0)) return false;
+  Reset_World(0);
+  plat::AudioInit("null");
+  Sound_Folder = BinaryDir() + "/game/";
+  Wire_Map_Hooks();
+  Reset_Render_State();
+  Reset_Overlays();
+  int status = 0;
+  if (!Startup_Load_Images(status)) return false;
+  Init_Player_Inventory();
+  return true;
+}
+
+void End_Game_View() {
+  Entity_List.clear();
+  Player = nullptr;
+  Pointer = nullptr;
+  Reset_Render_State();
+  Reset_Overlays();
+  Sound_Folder.clear();
+  plat::ResetGraphics();
+}
+
+void Cell_In_View(int cell, int player_cell, int& x, int& y) {
+  const int saved_x = Global_Map_HandleX, saved_y = Global_Map_HandleY;
+  Global_Map_HandleX = player_cell % MAP_COLUMNS - VIEW_PLAYER_COLUMN;
+  Global_Map_HandleY = player_cell / MAP_COLUMNS - VIEW_PLAYER_ROW;
+  x = Tile_View_X(cell);
+  y = Tile_View_Y(cell);
+  Global_Map_HandleX = saved_x;
+  Global_Map_HandleY = saved_y;
+}
+
+void Still_View(int rend_ymax) {
+  Sys.RendXmin = 1;
+  Sys.RendXmax = 14;
+  Sys.RendYmin = -2;
+  Sys.RendYmax = rend_ymax;
+  Sys.Offset_Tick = 140;
+  Sys.TGTicks = 1;
+  Sys.Map_Coloration = Sys.Map_Color;
+  Pointer = std::make_shared<TPointer>();
+  Pointer->X = Pointer->Y = -1000;
+  Pointer->Tile = -1;
 }
 
 }  // namespace qtest

@@ -29,6 +29,22 @@ bool Start_Drawn_World();
 // pointer, the font, the input script and the screen.
 void End_Drawn_World();
 
+// The game's own view on the offscreen surface: a fresh world, no sound, the map hooks,
+// the pictures the game loads at start-up and an empty inventory. False when the
+// surface or the pictures cannot be had.
+bool Start_Game_View();
+
+// Undoes Start_Game_View: no creatures, player or pointer, and no surface.
+void End_Game_View();
+
+// Where a cell is drawn in the view (the top-left of its ground diamond's box) while
+// the player stands still on `player_cell`; the view's handle is left as it was.
+void Cell_In_View(int cell, int player_cell, int& x, int& y);
+
+// The view as a still game draws it: the window of cells down to row `rend_ymax`, no
+// scroll under way, the map in its own colours and the pointer off the screen.
+void Still_View(int rend_ymax = 43);
+
 // A scratch working folder for map loads: "data/" holds the test maps built by mapc
 // (and whatever a test writes there), SavePath points at a save folder with an empty
 // "tmp/". The process works in it while the object lives.

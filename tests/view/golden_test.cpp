@@ -33,42 +33,14 @@ class GoldenFrame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { Register_Embedded_Files(); }
   void SetUp() override {
-    plat::UseOffscreen(true);
-    plat::ResetGraphics();
-    ASSERT_TRUE(plat::Graphics(800, 600, 0, 0));
-    qtest::Reset_World(0);
-    plat::AudioInit("null");
-    Sound_Folder = qtest::BinaryDir() + "/game/";
-    Wire_Map_Hooks();
-    Reset_Render_State();
-    Reset_Overlays();
-    int status = 0;
-    ASSERT_TRUE(Startup_Load_Images(status)) << status;
-    Init_Player_Inventory();
+    ASSERT_TRUE(qtest::Start_Game_View());
     ASSERT_EQ(Load_Dungeon_Level("fixture", 0), 1)
         << (Message_List.empty() ? "" : Message_List.front()->TextLine);
-    Sys.RendXmin = 1;
-    Sys.RendXmax = 14;
-    Sys.RendYmin = -2;
-    Sys.RendYmax = 43;
-    Sys.Offset_Tick = 140;
-    Sys.TGTicks = 1;
-    Sys.Map_Coloration = Sys.Map_Color;
+    qtest::Still_View();
     Player->Facing = 3;
     Player->Current_HP = 10;
-    Pointer = std::make_shared<TPointer>();
-    Pointer->X = Pointer->Y = -1000;
-    Pointer->Tile = -1;
   }
-  void TearDown() override {
-    Entity_List.clear();
-    Player = nullptr;
-    Pointer = nullptr;
-    Reset_Render_State();
-    Reset_Overlays();
-    Sound_Folder.clear();
-    plat::ResetGraphics();
-  }
+  void TearDown() override { qtest::End_Game_View(); }
 
   static void Wield(int slot, const char* name, int skill, int icon = 0) {
     auto& it = Player_Inventory[std::size_t(slot)];
