@@ -8,6 +8,7 @@
 #include "iso.h"
 #include "objects.h"
 #include "tools/mapc/edge_fade.h"
+#include "tools/mapc/ground_seam.h"
 
 namespace cg {
 
@@ -415,6 +416,16 @@ Canvas BaseDecal(int frame) {
     bones(d % 2 == 1, 2 + d % 3);
   } else if (d == 63) {
     bones(true, 4);
+  } else if (int dir, shape; const ground_seam::TBlock* seam = ground_seam::Block_Of(d, &dir, &shape)) {
+    // Seams (tools/mapc/ground_seam.h): the neighbouring ground itself, in its own
+    // texture, over the part of the cell facing it, up to a ragged line.
+    const Canvas ground = GroundTile(seam->Ground);
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 52; ++x) {
+        if (!InDiamond(x, y)) continue;
+        const float a = ground_seam::Cover(dir, shape, x + 0.5f, y + 0.5f);
+        if (a > 0) c.Set(x, y, Alpha(ground.Get(x, y), 255 * a));
+      }
   } else if (edge_fade::Is_Edge_Fade(d)) {
     // The dark along the map's edges (tools/mapc/edge_fade.h): black whose alpha
     // follows one ramp across the cells, so neighbouring decals meet without a step.

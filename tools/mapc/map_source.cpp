@@ -13,6 +13,7 @@
 
 #include "items/item.h"
 #include "tools/mapc/edge_fade.h"
+#include "tools/mapc/ground_seam.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace {
@@ -251,6 +252,8 @@ class TParser {
       Scatter(line, w);
     } else if (word == "fringe") {
       Fringe(line, w);
+    } else if (word == "seam") {
+      Seam(line, w);
     } else if (word == "cell") {
       if (w.size() < 3) throw TSourceError(line, "'cell' takes COLUMN ROW LAYER=VALUE...");
       const int c = Column(line, w[0]), r = Row(line, w[1]);
@@ -1026,6 +1029,43 @@ class TParser {
     }
     // Painted after the look, so the fringe does not feed on itself.
     for (int t : hits) Paint(b, t % MAP_COLUMNS, t / MAP_COLUMNS);
+  }
+
+  // seam DECALS C0 R0 C1 R1 if L=V... near L=V...: each cell of the box that meets the
+  // first condition and shares an edge with cells meeting the second takes the decal of
+  // DECALS for the screen direction of those cells (tools/mapc/ground_seam.h): eight,
+  // 0 up .. 7 up-left, then second ones for up, right, down and left, of which the
+  // cell picks one. The decal draws that ground over its side of the cell.
+  void Seam(int line, const std::vector<std::string>& w) {
+    if (w.size() < 5) throw TSourceError(line, "'seam' takes DECALS C0 R0 C1 R1 if ... near ...");
+    const TValue decals = Parse_Value(line, "base_decal=" + w[0]);
+    if (decals.Choices.size() != std::size_t(ground_seam::FRAMES)) {
+      throw TSourceError(line, "'seam' takes " + std::to_string(ground_seam::FRAMES) +
+                                   " decals, not " + std::to_string(decals.Choices.size()));
+    }
+    int c0, r0, c1, r1;
+    Box(line, w, 1, c0, r0, c1, r1);
+    TCondition when, near;
+    Conditions(line, w, 5, when, &near);
+    if (near.empty()) throw TSourceError(line, "'seam' needs a 'near' condition");
+    auto other = [&](int tile, int dir) {
+      const int n = Step(tile, dir);
+      return n >= 0 && Holds(near, n % MAP_COLUMNS, n / MAP_COLUMNS);
+    };
+    std::vector<std::pair<int, int>> hits;
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        if (!Holds(when, c, r)) continue;
+        const int tile = c + r * MAP_COLUMNS;
+        const int dir =
+            ground_seam::Direction(other(tile, 2), other(tile, 4), other(tile, 6), other(tile, 8));
+        if (dir < 0) continue;
+        const int shape = int(Mix(uint64_t(tile) * 0x9E37u + 17u) & 1u);
+        hits.emplace_back(tile, decals.Choices[std::size_t(ground_seam::Index(dir, shape))]);
+      }
+    }
+    // Laid after the look, so one seam does not move the next.
+    for (const auto& [tile, decal] : hits) out_.Cells[std::size_t(tile)].Base_Decal = decal;
   }
 
   void Creature(int line, const std::string& rest) {

@@ -1,0 +1,254 @@
+// Where two grounds meet: mapc's `seam` lays on each cell of one ground that shares
+// edges with the other the decal facing it, the decals draw the other ground so that
+// it runs on across the diamonds' edges without a hard line, and no seam between two
+// grounds of the world's outdoor maps is left as the bare steps of the diamonds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "tools/mapc/edge_fade.h"
+#include "tools/mapc/ground_seam.h"
+#include "world/mapfile.h"
+
+namespace {
+
+// The decals of the source's seam: the eight directions, then second ones for up,
+// right, down and left.
+constexpr int kGrass = 172, kGrassSecond = 180;
+
+enum TDir { UP, UP_RIGHT, RIGHT, DOWN_RIGHT, DOWN, DOWN_LEFT, LEFT, UP_LEFT, NONE };
+
+class MapcGroundSeam : public ::testing::Test {
+ protected:
+  void Build(const std::string& source) {
+    const std::string src = dir_ / "seams.qmap";
+    qtest::WriteTextFile(src, source);
+    const qtest::TRun run =
+        qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+                          qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_.Path()) + " 2>&1");
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    std::string error;
+    ASSERT_TRUE(Load_Map_Data(dir_.Path() + "/", "seams", TMapVariant::Data, map_, error)) << error;
+  }
+  const TMapCell& Cell(int c, int r) const { return map_.Cells[std::size_t(c + 100 * r)]; }
+
+  qtest::TempDir dir_;
+  TMapData map_;
+};
+
+// A field of soil (columns 40-50, rows 60-80) in grass, a lone grass cell in the soil,
+// a trap plate, a remains cell and a tree on the soil's rim.
+const char* kField =
+    "key seams\nfill base 79\nbrush soil base=1..8\nrect soil 40 60 50 80\n"
+    "cell 45 70 base=80\n"
+    "cell 44 60 base_decal=54\ncell 46 60 tile_code=2\ncell 48 60 obj=251 barrier=1\n"
+    "seam 172..183 0 0 99 199 if base=1..8 base_decal=0 tile_code=0 near base=79..82\n";
+
+TEST_F(MapcGroundSeam, EachRimCellFacesTheOtherGround) {
+  Build(kField);
+  // Odd rows sit half a cell to the right: an even row's cell touches columns c-1 and c
+  // of the rows above and below, an odd row's c and c+1.
+  const struct {
+    const char* Where;
+    int C, R;
+    TDir Dir;
+  } cases[] = {
+      {"top row, grass up-left and up-right", 42, 60, UP},
+      {"bottom row", 42, 80, DOWN},
+      {"left column, even row: grass up-left and down-left", 40, 62, LEFT},
+      {"left column, odd row: only a point touches the grass", 40, 63, NONE},
+      {"right column, odd row: grass up-right and down-right", 50, 63, RIGHT},
+      {"right column, even row: only a point touches the grass", 50, 62, NONE},
+      {"top-left corner: grass on three sides, the row first", 40, 60, UP},
+      {"bottom-right corner, even row: grass below", 50, 80, DOWN},
+      {"round the lone grass cell: up-left of it", 44, 69, DOWN_RIGHT},
+      {"up-right of it", 45, 69, DOWN_LEFT},
+      {"down-left of it", 44, 71, UP_RIGHT},
+      {"down-right of it", 45, 71, UP_LEFT},
+      {"inside the field", 47, 74, NONE},
+      {"a tree on the rim keeps its tree and takes the seam", 48, 60, UP},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Where);
+    const int decal = Cell(k.C, k.R).Base_Decal;
+    if (k.Dir == NONE) {
+      EXPECT_EQ(decal, 0);
+    } else if (k.Dir % 2 == 0) {
+      EXPECT_TRUE(decal == kGrass + k.Dir || decal == kGrassSecond + k.Dir / 2) << decal;
+    } else {
+      EXPECT_EQ(decal, kGrass + k.Dir);
+    }
+    EXPECT_LE(Cell(k.C, k.R).Base, 8) << "the ground stays soil";
+  }
+  EXPECT_EQ(Cell(48, 60).Obj, 251);
+  EXPECT_EQ(Cell(48, 60).Barrier, 1);
+  // The other ground takes none, and cells whose decal or tile code the game reads keep
+  // theirs.
+  EXPECT_EQ(Cell(39, 62).Base_Decal, 0) << "the grass beside the field";
+  EXPECT_EQ(Cell(45, 70).Base_Decal, 0) << "the lone grass cell";
+  EXPECT_EQ(Cell(44, 60).Base_Decal, 54) << "the trap plate";
+  EXPECT_EQ(Cell(46, 60).Base_Decal, 0) << "the remains cell";
+}
+
+TEST_F(MapcGroundSeam, ABadSeamNamesItsLine) {
+  const struct {
+    const char* Line;
+    const char* Says;
+  } cases[] = {
+      {"seam 172..179 0 0 99 199 if base=1 near base=79",
+       "seams.qmap:2: 'seam' takes 12 decals, not 8"},
+      {"seam 172..183 0 0 99 199 if base=1", "seams.qmap:2: 'seam' needs a 'near' condition"},
+      {"seam 172..183 0 0 99", "seams.qmap:2: 'seam' takes DECALS C0 R0 C1 R1 if ... near ..."},
+  };
+  for (const auto& k : cases) {
+    const std::string src = dir_ / "seams.qmap";
+    qtest::WriteTextFile(src, std::string("key seams\n") + k.Line + "\n");
+    const qtest::TRun run =
+        qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+                          qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_ / "out") + " 2>&1");
+    EXPECT_NE(run.Status, 0) << k.Line;
+    EXPECT_NE(run.Out.find(k.Says), std::string::npos) << run.Out;
+  }
+}
+
+// Across the seams of the field, the share of grass at each pixel of the map: 1 on a
+// grass cell, the decal's cover on a seam cell, 0 on plain soil. Along a line across
+// a seam it may ramp but never jump, as it did from one diamond to the next.
+TEST_F(MapcGroundSeam, TheOtherGroundRunsOnWithoutAHardEdge) {
+  Build(kField);
+  auto grass_at = [&](int x, int y) -> double {
+    for (int r = y / 13; r >= y / 13 - 1; --r) {
+      const int shift = 26 * (r & 1), c = (x - shift) / 52;
+      if (r < 0 || x < shift) continue;
+      const int lx = x - (52 * c + shift), ly = y - 13 * r;
+      if (std::fabs(lx + 0.5f - 26) / 26 + std::fabs(ly + 0.5f - 13) / 13 > 1.0f) continue;
+      const TMapCell& cell = Cell(c, r);
+      if (cell.Base >= 79 && cell.Base <= 82) return 1;
+      int dir, shape;
+      const ground_seam::TBlock* b = ground_seam::Block_Of(cell.Base_Decal, &dir, &shape);
+      if (b && b->Ground == 79) return ground_seam::Cover(dir, shape, lx + 0.5f, ly + 0.5f);
+      return 0;
+    }
+    return -1;
+  };
+  // Down through the top and bottom rows, across the left and right columns, each line
+  // from plain grass to the field's middle, side by side over a cell's width.
+  const struct {
+    const char* Seam;
+    int X0, Y0, DX, DY, Steps;
+  } lines[] = {
+      {"top", 52 * 42, 13 * 57, 0, 1, 13 * 8},
+      {"bottom", 52 * 44, 13 * 84, 0, -1, 13 * 8},
+      {"left", 52 * 38, 13 * 68, 1, 0, 52 * 5},
+      {"right", 52 * 53, 13 * 68, -1, 0, 52 * 5},
+  };
+  for (const auto& l : lines) {
+    for (int across = 0; across < 52; across += 3) {
+      // At the diamonds' points the line passes between two cells' tips within a pixel
+      // or two; the eye sees the line, not the point.
+      if (l.DX == 0 ? (across % 26 < 4 || across % 26 > 22)
+                    : ((across / 2) % 13 < 2 || (across / 2) % 13 > 11))
+        continue;
+      SCOPED_TRACE(std::string(l.Seam) + " line " + std::to_string(across));
+      const int x0 = l.X0 + (l.DX == 0 ? across : 0), y0 = l.Y0 + (l.DY == 0 ? across / 2 : 0);
+      double last = grass_at(x0, y0);
+      EXPECT_EQ(last, 1) << "grass outside the field";
+      double least = last;
+      for (int k = 1; k <= l.Steps; ++k) {
+        const double g = grass_at(x0 + k * l.DX, y0 + k * l.DY);
+        ASSERT_GE(g, 0) << "a pixel no diamond holds, step " << k;
+        ASSERT_LE(std::fabs(g - last), 0.6) << "a hard edge, step " << k;
+        last = g;
+        least = std::min(least, g);
+      }
+      EXPECT_EQ(least, 0) << "the line reaches plain soil";
+    }
+  }
+}
+
+// The grounds of the world's outdoor maps, and the pairs of them whose seams must be
+// softened: grass, meadow and soil run out over the others (seam decals), roads and
+// sand fray into them (verge decals 160-171).
+enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, OTHER };
+const char* const kGroundName[] = {"soil", "meadow", "cobble", "road", "gravel",
+                                   "moss", "grass",  "mud",    "sand", "other"};
+TGround Ground_Of(int base) {
+  if (base >= 1 && base <= 8) return SOIL;
+  if (base <= 12 && base >= 9) return MEADOW;
+  if (base >= 13 && base <= 20) return COBBLE;
+  if (base >= 21 && base <= 28) return ROAD;
+  if (base >= 67 && base <= 72) return GRAVEL;
+  if (base >= 73 && base <= 78) return MOSS;
+  if (base >= 79 && base <= 82) return GRASS;
+  if (base >= 83 && base <= 84) return MUD;
+  if ((base >= 103 && base <= 112) || base == 124) return SAND;
+  return OTHER;
+}
+bool Must_Soften(TGround a, TGround b) {
+  if (a > b) std::swap(a, b);
+  static const std::map<TGround, std::vector<TGround>> kPairs = {
+      {SOIL, {MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND}},
+      {MEADOW, {COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND}},
+      {COBBLE, {ROAD, GRASS, SAND}},
+      {ROAD, {GRAVEL, MOSS, GRASS, MUD}},
+      {GRAVEL, {GRASS}},
+      {MOSS, {GRASS}},
+      {GRASS, {MUD, SAND}},
+  };
+  const auto it = kPairs.find(a);
+  return it != kPairs.end() &&
+         std::find(it->second.begin(), it->second.end(), b) != it->second.end();
+}
+
+class WorldSeams : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WorldSeams, NoSeamBetweenTwoGroundsIsLeftBare) {
+  TMapData map;
+  std::string error;
+  ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", GetParam(), TMapVariant::Data, map, error))
+      << error;
+  auto softened = [](int d) { return ground_seam::Is_Seam(d) || (d >= 160 && d <= 171); };
+  // Cells the game reads a decal or a record from, and the dark along the edges, are
+  // left as they are.
+  auto exempt = [](const TMapCell& c) {
+    const int d = c.Base_Decal;
+    return c.Tile_Code != 0 || edge_fade::Is_Edge_Fade(d) || d == 3 || (d >= 13 && d <= 30) ||
+           (d >= 52 && d <= 54) || d == 62 || d == 63 || d == 78;
+  };
+  std::map<std::string, int> bare;
+  std::string first;
+  for (int r = 0; r < 200; ++r)
+    for (int c = 0; c < 100; ++c) {
+      const TMapCell& a = map.Cells[std::size_t(c + 100 * r)];
+      // The two lower edge neighbours; the upper ones are counted from their side.
+      for (const int nc : {c - 1 + (r & 1), c + (r & 1)}) {
+        if (nc < 0 || nc > 99 || r + 1 > 199) continue;
+        const TMapCell& b = map.Cells[std::size_t(nc + 100 * (r + 1))];
+        const TGround ga = Ground_Of(a.Base), gb = Ground_Of(b.Base);
+        if (ga == gb || !Must_Soften(ga, gb) || exempt(a) || exempt(b)) continue;
+        if (softened(a.Base_Decal) || softened(b.Base_Decal)) continue;
+        const std::string pair =
+            std::string(kGroundName[std::min(ga, gb)]) + "/" + kGroundName[std::max(ga, gb)];
+        if (bare[pair]++ == 0 && first.empty()) {
+          std::ostringstream at;
+          at << pair << " at (" << c << "," << r << ")-(" << nc << "," << r + 1 << ")";
+          first = at.str();
+        }
+      }
+    }
+  std::ostringstream list;
+  for (const auto& [pair, n] : bare) list << " " << pair << ":" << n;
+  EXPECT_TRUE(bare.empty()) << "bare seams:" << list.str() << "; first " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outdoor, WorldSeams,
+                         ::testing::Values("14", "22", "32", "34", "35", "43", "44", "51", "52"),
+                         [](const auto& info) { return std::string("map_") + info.param; });
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The seam decals where two grounds meet, shared by the map compiler (which cell takes
+// which decal) and the art generator (what each decal looks like).
+//
+// A region painted as a box or a polygon ends in the diamonds' own outline: a row of
+// cells ends in a zigzag of half-cell teeth, a column of cells in a zigzag of
+// half-cell notches. A seam decal lies on a cell of one ground whose edge neighbours
+// are of another and draws that other ground over the part of the cell facing it, up
+// to a ragged line. The line is placed so that it meets the next seam cell's line at
+// the diamonds' points: along a row it runs through the cells' side points, which are
+// also the tips of the neighbouring ground's cells; down a column it runs through the
+// top and bottom points, which are also the side points of the cells above and below.
+// So the seam reads as one irregular line, and only the cells on one side of it carry
+// a decal.
+//
+// The pattern of each decal is drawn in the ground's own texture, which repeats once
+// per cell along the diamonds' axes, so the patch runs on into the neighbouring cells
+// of that ground without a join.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace ground_seam {
+
+// Screen directions of the neighbouring ground, as the map sources number them less
+// one: 0 up, 1 up-right, 2 right, 3 down-right, 4 down, 5 down-left, 6 left, 7 up-left.
+constexpr int DIRECTIONS = 8;
+// A seam along a row or down a column repeats one decal cell after cell, so those four
+// directions have a second decal with a line of another shape; the cell picks one.
+constexpr int FRAMES = 12;  // the eight directions, then the second up, right, down, left
+
+// The decals of one ground, in that order.
+struct TBlock {
+  int Decals[FRAMES];
+  int Ground;  // the first base tile of the ground they draw
+  const char* Name;
+};
+constexpr TBlock BLOCKS[] = {
+    {{172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183}, 79, "grass"},  // base 79..82
+    {{141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152}, 9, "meadow"},  // base 9..12
+    {{184, 185, 186, 187, 188, 189, 190, 191, 192, 153, 154, 155}, 1, "soil"},    // base 1..8
+};
+
+// The frame `decal` is of a block: its direction and which of the two shapes; nullptr
+// for a decal that is not a seam.
+inline const TBlock* Block_Of(int decal, int* dir = nullptr, int* shape = nullptr) {
+  for (const TBlock& b : BLOCKS)
+    for (int i = 0; i < FRAMES; ++i)
+      if (b.Decals[i] == decal) {
+        if (dir) *dir = i < DIRECTIONS ? i : 2 * (i - DIRECTIONS);
+        if (shape) *shape = i < DIRECTIONS ? 0 : 1;
+        return &b;
+      }
+  return nullptr;
+}
+inline bool Is_Seam(int decal) {
+  return Block_Of(decal) != nullptr;
+}
+
+// Where in a block's list (or a `seam` statement's) the decal for `dir` and `shape` is.
+inline int Index(int dir, int shape) {
+  return shape && dir % 2 == 0 ? DIRECTIONS + dir / 2 : dir;
+}
+
+// The direction of the other ground from which of the cell's four edge neighbours are
+// of it (up-right, down-right, down-left, up-left), or -1 where none is. Two edges
+// side by side face a point (up, right, down, left); one edge faces its own
+// diagonal. Where the other ground lies on three sides or two opposite ones, the
+// decal takes the side that runs along a row first, as rows show the larger teeth.
+inline int Direction(bool up_right, bool down_right, bool down_left, bool up_left) {
+  if (down_right && down_left) return 4;
+  if (up_left && up_right) return 0;
+  if (up_right && down_right) return 2;
+  if (down_left && up_left) return 6;
+  if (up_right) return 1;
+  if (down_right) return 3;
+  if (down_left) return 5;
+  if (up_left) return 7;
+  return -1;
+}
+
+namespace detail {
+inline float Hash(int i, uint32_t seed) {
+  uint32_t h = uint32_t(i) * 0x9E3779B1u ^ (seed + 0x7F4A7C15u) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  h *= 0x297A2D39u;
+  h ^= h >> 15;
+  return float(h & 0xFFFFu) / 65535.0f;
+}
+// Smooth noise in -1..1 along a line.
+inline float Noise(float t, uint32_t seed) {
+  float sum = 0, weight = 0, amp = 1, freq = 1;
+  for (int o = 0; o < 3; ++o) {
+    const float at = t * freq;
+    const int i = int(std::floor(at));
+    float f = at - float(i);
+    f = f * f * (3 - 2 * f);
+    sum += amp * (Hash(i, seed + uint32_t(o) * 101u) * (1 - f) +
+                  Hash(i + 1, seed + uint32_t(o) * 101u) * f);
+    weight += amp;
+    amp *= 0.5f;
+    freq *= 2.3f;
+  }
+  return 2 * sum / weight - 1;
+}
+// Smooth noise in -1..1 over the frame.
+inline float Noise2(float x, float y, uint32_t seed) {
+  const int ix = int(std::floor(x)), iy = int(std::floor(y));
+  float fx = x - float(ix), fy = y - float(iy);
+  fx = fx * fx * (3 - 2 * fx);
+  fy = fy * fy * (3 - 2 * fy);
+  auto at = [&](int a, int b) { return Hash(a * 7919 + b * 104729, seed); };
+  const float top = at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx;
+  const float bottom = at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx;
+  return 2 * (top * (1 - fy) + bottom * fy) - 1;
+}
+}  // namespace detail
+
+// How much of the other ground covers pixel (x, y) of a seam frame facing `dir`
+// (pixel centres, 0 none to 1 all). Along the line the cover ramps over a few pixels,
+// and small tufts and bays break it up; at the two points the line runs through it is
+// exactly half, as it is in the next seam cell there.
+inline float Cover(int dir, int shape, float x, float y) {
+  const float dx = (x - 26) / 26, dy = (y - 13) / 13;  // -1..1 across the diamond
+  const uint32_t seed = uint32_t(dir) * 977u + uint32_t(shape) * 5003u + 31u;
+  const bool row = dir == 0 || dir == 4, column = dir == 2 || dir == 6;
+  // 0..1 along the line, from one end point to the other, and how far the cell reaches
+  // on either side of the line's middle course there, relative to the most it does.
+  float along;
+  if (row || column) {
+    along = row ? x / 52 : y / 26;
+  } else {
+    const float sx = (dir == 1 || dir == 3) ? 1.0f : -1.0f;
+    const float sy = (dir == 3 || dir == 5) ? 1.0f : -1.0f;
+    along = 0.5f + 0.5f * (sx * dx - sy * dy);
+  }
+  along = std::clamp(along, 0.0f, 1.0f);
+  const float t = 1 - std::fabs(2 * along - 1);
+  // Near its end points the line keeps to its middle course: there the cell narrows to
+  // a point between the other cells that meet at it, and any step aside would show as a
+  // tooth against their straight edges. A column's line is half as long as a row's: it
+  // wanders as far, not further.
+  const float f = std::clamp((t - 0.15f) / 0.55f, 0.0f, 1.0f);
+  const float size = std::min(t * (row      ? 13.0f
+                                   : column ? 26.0f
+                                            : 11.6f),
+                              row ? 13.0f : 9.0f) *
+                     f * f * (3 - 2 * f);
+  // The second shape bites deeper into the cell, so a run of them has bays of different
+  // sizes.
+  const float n =
+      std::clamp(2.6f * detail::Noise(along * (column ? 1.7f : 2.6f), seed) - (shape ? 0.7f : 0.0f),
+                 -1.0f, 1.0f);
+  const float tufts = size * (0.12f * detail::Noise2(x / 3.0f, y / 2.0f, seed + 7u) +
+                              0.08f * detail::Noise2(x / 1.5f, y / 1.2f, seed + 8u));
+  float beyond;  // pixels past the line towards the other ground
+  if (row || column) {
+    // Along a row (up, down) the line runs from side point to side point through the
+    // middle; down a column (left, right) from the top point to the bottom one. It
+    // wanders no nearer either edge than leaves the edge facing the other ground all
+    // covered and the others clear.
+    const float toward = (dir == 0 || dir == 6) ? -1.0f : 1.0f;
+    const float across = toward * (row ? (y - 13) : (x - 26));
+    beyond = across - size * (n > 0 ? 0.5f : 0.6f) * n + tufts;
+  } else {
+    // One edge: the line leaves it at one end and comes back to it at the other,
+    // bulging into the cell between.
+    const float sx = (dir == 1 || dir == 3) ? 1.0f : -1.0f;
+    const float sy = (dir == 3 || dir == 5) ? 1.0f : -1.0f;
+    const float e = sx * dx + sy * dy;  // 1 on that edge, -1 on the opposite one
+    beyond = (e - 1) * 11.6f + size * (0.75f + 0.4f * n) + tufts;  // 11.6 px middle to edge
+  }
+  return std::clamp(0.5f + beyond / 4.0f, 0.0f, 1.0f);
+}
+
+}  // namespace ground_seam
