@@ -416,7 +416,8 @@ Canvas BaseDecal(int frame) {
     bones(d % 2 == 1, 2 + d % 3);
   } else if (d == 63) {
     bones(true, 4);
-  } else if (int dir, shape; const ground_seam::TBlock* seam = ground_seam::Block_Of(d, &dir, &shape)) {
+  } else if (int dir, shape;
+             const ground_seam::TBlock* seam = ground_seam::Block_Of(d, &dir, &shape)) {
     // Seams (tools/mapc/ground_seam.h): the neighbouring ground itself, in its own
     // texture, over the part of the cell facing it, up to a ragged line.
     const Canvas ground = GroundTile(seam->Ground);
