@@ -30,6 +30,10 @@ places=(
   "edge_upper_city|map_port 51|85 140 400 300"
   "edge_lower_city|map_port 52|85 140 400 300"
   "edge_lower_city_north|map_port 52 ; move_player 1050|85 0 400 300"
+  # Where two grounds meet.
+  "ground_ingame_graveyard|move_player 9744|40 30 400 280"
+  "ground_ingame_dirt_field|move_player 11820|40 60 400 280"
+  "ground_ingame_heath_field|move_player 14878|40 60 400 280"
 )
 
 # Input script: past the launcher, developer mode on (Right Shift + K + F9), the
