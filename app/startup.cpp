@@ -233,6 +233,7 @@ int Quendral_Main() {
   struct TEndOfPlay {
     ~TEndOfPlay() { Release_Entity_Links(); }
   } endOfPlay;
+  plat::ReuseFreedMemory();
   int status = 0;
   Register_Incbin_Override();
   Register_Embedded_Files();

@@ -11,14 +11,10 @@
 
 namespace {
 
-// Ogg tracks are decoded as they play; anything else is loaded whole.
+// Tracks are read and decoded as they play: read whole, the combat loop alone was
+// megabytes of start-up's time.
 plat::SoundPtr Load_Music(const std::string& name, int flags) {
-  const std::string path = Sound_File("music/" + name);
-  std::string ext = plat::ExtractExt(path);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (ext == "ogg") return plat::LoadStreamedSound(path, flags);
-  return plat::LoadSound(path, flags);
+  return plat::LoadStreamedSound(Sound_File("music/" + name), flags);
 }
 
 void Stop_And_Clear(plat::ChannelPtr& ch) {

@@ -16,6 +16,8 @@
 namespace plat {
 
 using audio_detail::TOggStream;
+using audio_detail::TSoundStream;
+using audio_detail::TWavStream;
 
 class TChannel {
  public:
@@ -28,7 +30,7 @@ class TChannel {
   uint64_t Pos = 0;       // in frames of the sound, 32.32 fixed point
   int64_t End = -1;       // frames that can be played; -1 while a stream has not reached it
   // A streamed sound's decoder and the decoded frames [WinStart, WinStart + Win frames).
-  std::unique_ptr<TOggStream> Stream;
+  std::unique_ptr<TSoundStream> Stream;
   std::vector<int16_t> Win;
   int64_t WinStart = 0;
   int16_t First[2] = {0, 0};  // frame 0, for interpolating across a loop's seam
@@ -85,7 +87,7 @@ bool StreamTo(TChannel& c, int64_t idx, int64_t keepFrom) {
   if (keepFrom < c.WinStart) {  // looped back: decode afresh from the start
     c.Win.clear();
     c.WinStart = 0;
-    if (!c.Stream->Open(c.Sound->Ogg)) {
+    if (!c.Stream->Restart()) {
       c.End = 0;
       return false;
     }
@@ -175,9 +177,19 @@ void CueLocked(TAudioState& a, const SoundPtr& s, const ChannelPtr& ch) {
     ch->First[1] = s->Pcm[s->Channels == 2 ? 1 : 0];
     return;
   }
-  ch->Stream = std::make_unique<TOggStream>();
+  if (s->Stream == TSound::TStreamKind::Ogg)
+    ch->Stream = std::make_unique<TOggStream>();
+  else
+    ch->Stream = std::make_unique<TWavStream>();
   ch->End = -1;
-  if (!ch->Stream->Open(s->Ogg) || ch->Stream->Read(ch->Win, kStreamChunk) == 0) {
+  // Each channel reads the file on its own, from its start.
+  StreamPtr file;
+  try {
+    file = ReadStream(s->Url);
+  } catch (const std::exception&) {
+    file = nullptr;
+  }
+  if (!ch->Stream->Open(file) || ch->Stream->Read(ch->Win, kStreamChunk) == 0) {
     ch->End = 0;  // nothing can be decoded: it ends as soon as it starts
     return;
   }
@@ -264,20 +276,36 @@ SoundPtr LoadSound(const std::vector<uint8_t>& bytes, int flags) {
 }
 
 SoundPtr LoadStreamedSound(const std::string& url, int flags) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWhole(url, bytes)) return nullptr;
-  if (!audio_detail::IsOgg(bytes.data(), bytes.size())) return FromBytes(bytes, flags, url);
-  auto ogg = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-  TOggStream probe;
+  StreamPtr file;
+  try {
+    file = ReadStream(url);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  if (!file) return nullptr;
+  // Guard: the same bound as a sound read whole, so a file refused there is refused here.
+  if (file->Size() > int64_t(kMaxFileBytes)) return nullptr;
+  uint8_t magic[12] = {};
+  const std::size_t got = file->Read(magic, sizeof magic);
+  if (file->Seek(0) != 0) return nullptr;
+  const bool ogg = audio_detail::IsOgg(magic, got);
+  std::unique_ptr<TSoundStream> probe;
+  if (ogg)
+    probe = std::make_unique<TOggStream>();
+  else
+    probe = std::make_unique<TWavStream>();
+  // Checked now as a whole load would check it (the header, the format, the sizes, and
+  // for Ogg a first frame that decodes); the samples are read as the sound plays.
   std::vector<int16_t> first;
-  if (!probe.Open(ogg) || probe.Read(first, 1) == 0) return nullptr;
+  if (!probe->Open(file) || probe->Read(first, 1) == 0) return nullptr;
   auto s = std::make_shared<TSound>();
   s->Name = url;
+  s->Url = url;
   s->Loop = (flags & SOUND_LOOP) != 0;
-  s->Channels = probe.Channels();
-  s->Rate = probe.Rate();
-  s->Frames = probe.TotalFrames();
-  s->Ogg = std::move(ogg);
+  s->Channels = probe->Channels();
+  s->Rate = probe->Rate();
+  s->Frames = probe->TotalFrames();
+  s->Stream = ogg ? TSound::TStreamKind::Ogg : TSound::TStreamKind::Wav;
   return s;
 }
 

@@ -20,8 +20,9 @@ using ChannelPtr = std::shared_ptr<TChannel>;
 // WAV or Ogg Vorbis; nullptr when the file cannot be loaded.
 SoundPtr LoadSound(const std::string& url, int flags = 0);
 SoundPtr LoadSound(const std::vector<uint8_t>& bytes, int flags = 0);
-// Music: an Ogg file is kept compressed and each channel decodes it as it plays;
-// any other file loads as LoadSound does.
+// Music and long loops: the file (Ogg Vorbis or WAV) is checked as LoadSound checks
+// it, and each channel reads and decodes it a piece at a time as it plays. A file cut
+// short after it was loaded ends the sound where its samples end.
 SoundPtr LoadStreamedSound(const std::string& url, int flags = 0);
 std::string SoundName(const SoundPtr& s);
 double SoundLengthSeconds(const SoundPtr& s);

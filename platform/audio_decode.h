@@ -28,9 +28,12 @@ class TSound {
   int64_t Frames = 0;
   // Either the whole decoded sound...
   std::vector<int16_t> Pcm;
-  // ...or the compressed Ogg bytes, decoded by each channel as it plays.
-  std::shared_ptr<const std::vector<uint8_t>> Ogg;
-  bool Streamed() const { return Ogg != nullptr; }
+  // ...or its file (Ogg Vorbis or WAV), checked when it was loaded and read and
+  // decoded a piece at a time by each channel as it plays.
+  enum class TStreamKind { None, Ogg, Wav };
+  TStreamKind Stream = TStreamKind::None;
+  std::string Url;
+  bool Streamed() const { return Stream != TStreamKind::None; }
 };
 
 namespace audio_detail {
@@ -45,30 +48,60 @@ bool IsOgg(const uint8_t* data, std::size_t size);
 bool DecodeWav(const uint8_t* data, std::size_t size, TPcm& pcm);
 bool DecodeOgg(const uint8_t* data, std::size_t size, TPcm& pcm);
 
-// An Ogg Vorbis decoder over bytes in memory, read a piece at a time.
-class TOggStream {
+// A decoder that reads its file a piece at a time.
+class TSoundStream {
  public:
-  TOggStream();
-  ~TOggStream();
-  TOggStream(const TOggStream&) = delete;
-  TOggStream& operator=(const TOggStream&) = delete;
-
-  // Opens (or reopens from the start). False when the bytes are not a usable stream.
-  bool Open(std::shared_ptr<const std::vector<uint8_t>> bytes);
+  virtual ~TSoundStream() = default;
+  // Opens the file from its start. False when it is not a usable sound.
+  virtual bool Open(StreamPtr file) = 0;
+  // Back to the start of the file it was opened on.
+  bool Restart() { return file_ && Open(file_); }
   int Channels() const { return channels_; }
   int Rate() const { return rate_; }
   int64_t TotalFrames() const { return total_; }
   // Appends up to maxFrames decoded frames to out; returns how many (0 at the end
-  // or on a decoding error).
-  int Read(std::vector<int16_t>& out, int maxFrames);
-  bool Failed = false;  // the last Read ended on damaged data
+  // or on a decoding or reading error).
+  virtual int Read(std::vector<int16_t>& out, int maxFrames) = 0;
+  bool Failed = false;  // the last Read ended on damaged or missing data
+
+ protected:
+  StreamPtr file_;
+  int channels_ = 0, rate_ = 0;
+  int64_t total_ = 0;
+};
+
+// Ogg Vorbis, read front to back.
+class TOggStream : public TSoundStream {
+ public:
+  TOggStream();
+  ~TOggStream() override;
+  TOggStream(const TOggStream&) = delete;
+  TOggStream& operator=(const TOggStream&) = delete;
+
+  bool Open(StreamPtr file) override;
+  // Over bytes in memory.
+  bool Open(std::shared_ptr<const std::vector<uint8_t>> bytes);
+  int Read(std::vector<int16_t>& out, int maxFrames) override;
   struct TState;
 
  private:
   void Close();
   std::unique_ptr<TState> s_;
-  int channels_ = 0, rate_ = 0;
-  int64_t total_ = 0;
+  std::shared_ptr<const std::vector<uint8_t>> bytes_;
+};
+
+// A WAV file's samples, in the formats DecodeWav takes, with the same checks.
+class TWavStream : public TSoundStream {
+ public:
+  bool Open(StreamPtr file) override;
+  int Read(std::vector<int16_t>& out, int maxFrames) override;
+
+ private:
+  int bits_ = 0, blockAlign_ = 0;
+  bool float_ = false;
+  int64_t done_ = 0;
+  bool ended_ = false;
+  std::vector<uint8_t> buf_;
 };
 
 }  // namespace audio_detail

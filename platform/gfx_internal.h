@@ -127,6 +127,10 @@ void ImageChanging();
 bool FinishDeferredFrame();
 int DeferredRasters();  // frames rasterised so far (tests)
 
+// Checks a PNG as LoadPixmapPNG does before it decodes (its chunks, its header, its
+// size) and gives its size; false, with LastError set, when it would be refused.
+bool CheckPng(const uint8_t* data, std::size_t size, int& w, int& h);
+
 void ResetImages();
 void ResetFonts();
 void DropScratch();  // before the renderer goes

@@ -50,12 +50,42 @@ const std::string& LastGraphicsError();
 enum { MASKEDIMAGE = 0x1, FILTEREDIMAGE = 0x2, MIPMAPPEDIMAGE = 0x4, DYNAMICIMAGE = 0x8 };
 // Flags used when a loader is given -1.
 constexpr int DEFAULT_IMAGE_FLAGS = MASKEDIMAGE | FILTEREDIMAGE;
+
+// The frames of an image. A picture loaded from a file is checked when it is loaded
+// (its header, its size, its chunks) but decoded only when its frames are first used
+// (drawn, locked, read): most of the pictures start-up loads are not shown for a long
+// while, and decoding them all at once was most of start-up's time. Their number is
+// known without decoding. A picture that fails to decode then is named once on the
+// standard error stream and keeps its frames, fully transparent.
+class TFrameList {
+ public:
+  struct TPending;  // the file's bytes and how to cut them (graphics_image.cpp)
+
+  std::size_t size() const { return pending_ ? count_ : frames_.size(); }
+  bool empty() const { return size() == 0; }
+  PixmapPtr& operator[](std::size_t i) { return Ready()[i]; }
+  const PixmapPtr& operator[](std::size_t i) const { return Ready()[i]; }
+  std::vector<PixmapPtr>::iterator begin() { return Ready().begin(); }
+  std::vector<PixmapPtr>::iterator end() { return Ready().end(); }
+  void push_back(PixmapPtr p) { Ready().push_back(std::move(p)); }
+  void reserve(std::size_t n) { frames_.reserve(n); }
+  // The frames, decoded first when they wait for it.
+  std::vector<PixmapPtr>& Ready() const;
+  bool Waiting() const { return pending_ != nullptr; }
+  void SetPending(std::shared_ptr<TPending> pending, std::size_t count);
+
+ private:
+  mutable std::vector<PixmapPtr> frames_;
+  mutable std::shared_ptr<TPending> pending_;
+  std::size_t count_ = 0;
+};
+
 class TImage {
  public:
   int Width = 0, Height = 0;       // one frame
   float HandleX = 0, HandleY = 0;  // the pixel placed on the drawing position
   int Flags = 0;
-  std::vector<PixmapPtr> Frames;
+  TFrameList Frames;
   int FrameCount() const { return int(Frames.size()); }
   // Renderer-side cache, rebuilt when the surface changes.
   struct Cache;
@@ -76,6 +106,9 @@ void SetImageHandle(const ImagePtr& img, float x, float y);
 void MidHandleImage(const ImagePtr& img);
 int ImageWidth(const ImagePtr& img);
 int ImageHeight(const ImagePtr& img);
+// Decodes a picture loaded from a file now, when it still waits to be decoded, and
+// makes the textures its drawing needs.
+void ReadyImage(const ImagePtr& img);
 PixmapPtr LockImage(const ImagePtr& img, int frame = 0);  // edits show after UnlockImage
 void UnlockImage(const ImagePtr& img, int frame = 0);
 

@@ -1,6 +1,7 @@
 // Images: frames cut from pixmaps, handles, textures per surface, collisions.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/gfx_internal.h"
 
@@ -38,7 +39,75 @@ void Invalidate(TImage& img, int frame) {
   }
 }
 
+// The cells of a strip must lie on the sheet.
+bool CellsFit(int sheetW, int sheetH, int cellW, int cellH, int first, int count) {
+  // Guard: a strip asking for cells the sheet doesn't have (a wrong cell size or
+  // count in the data) fails here instead of reading past the sheet later.
+  if (cellW < 1 || cellH < 1 || first < 0 || count < 1 || cellW > sheetW || cellH > sheetH) {
+    gfx::LastError = "bad cell size or count for the sheet";
+    return false;
+  }
+  const int across = sheetW / cellW;
+  const int down = sheetH / cellH;
+  if (int64_t(first) + count > int64_t(across) * down) {
+    gfx::LastError = "the sheet holds fewer cells than asked for";
+    return false;
+  }
+  return true;
+}
+
+void CutCells(const TPixmap& sheet, int cellW, int cellH, int first, int count,
+              std::vector<PixmapPtr>& out) {
+  const int across = sheet.Width / cellW;
+  out.reserve(out.size() + std::size_t(count));
+  for (int n = first; n < first + count; ++n)
+    out.push_back(sheet.Window((n % across) * cellW, (n / across) * cellH, cellW, cellH));
+}
+
 }  // namespace
+
+// A picture read and checked, waiting to be decoded.
+struct TFrameList::TPending {
+  std::string Url;
+  std::vector<uint8_t> Png;
+  int Width = 0, Height = 0;            // the whole picture
+  int CellW = 0, CellH = 0, First = 0;  // a strip's cells; CellW 0 for one frame
+};
+
+void TFrameList::SetPending(std::shared_ptr<TPending> pending, std::size_t count) {
+  frames_.clear();
+  pending_ = std::move(pending);
+  count_ = count;
+}
+
+std::vector<PixmapPtr>& TFrameList::Ready() const {
+  if (!pending_) return frames_;
+  // Taken first: anything the decoding below draws sees no frames rather than decoding
+  // this picture a second time.
+  const std::shared_ptr<TPending> p = std::move(pending_);
+  pending_.reset();
+  // The image's pixels change now, from none to the picture's: the frame being kept
+  // must not be taken for a repeat of the last one.
+  gfx::ImageChanging();
+  const std::string keepError = gfx::LastError;
+  const PixmapPtr sheet = LoadPixmapPNG(p->Png.data(), p->Png.size());
+  const int w = p->CellW ? p->CellW : p->Width, h = p->CellW ? p->CellH : p->Height;
+  frames_.clear();
+  if (sheet && sheet->Width == p->Width && sheet->Height == p->Height) {
+    if (p->CellW)
+      CutCells(*sheet, p->CellW, p->CellH, p->First, int(count_), frames_);
+    else
+      frames_.push_back(sheet);
+  } else {
+    // Guard: the file passed every check when it was loaded but its pixel data is
+    // damaged; the image keeps its size and frames, drawing nothing, and says why.
+    std::fprintf(stderr, "The picture %s cannot be decoded: %s\n", p->Url.c_str(),
+                 sheet ? "its size changed" : gfx::LastError.c_str());
+    for (std::size_t i = 0; i < count_; ++i) frames_.push_back(std::make_shared<TPixmap>(w, h));
+  }
+  gfx::LastError = keepError;
+  return frames_;
+}
 
 void TImage::Cache::Clear() {
   // Textures of a renderer that has gone were freed with it.
@@ -112,13 +181,36 @@ ImagePtr LoadImage(const PixmapPtr& pixmap, int flags) {
   return img;
 }
 
+namespace {
+
+// The file read whole and checked as a decode would check it; nullptr (with LastError
+// set) when it would be refused.
+std::shared_ptr<TFrameList::TPending> ReadPicture(const std::string& url) {
+  StreamPtr s = ReadStream(url);
+  if (!s) {
+    gfx::LastError = "can't open " + url;
+    return nullptr;
+  }
+  auto p = std::make_shared<TFrameList::TPending>();
+  try {
+    p->Png = ReadAll(*s);
+  } catch (const std::exception& e) {
+    gfx::LastError = e.what();
+    return nullptr;
+  }
+  if (!gfx::CheckPng(p->Png.data(), p->Png.size(), p->Width, p->Height)) return nullptr;
+  p->Url = url;
+  gfx::LastError.clear();
+  return p;
+}
+
+}  // namespace
+
 ImagePtr LoadImage(const std::string& url, int flags) {
-  PixmapPtr p = LoadPixmap(url);
+  std::shared_ptr<TFrameList::TPending> p = ReadPicture(url);
   if (!p) return nullptr;
-  if (p->Width < 1 || p->Height < 1) return LoadImage(p, flags);
-  // The pixmap was made here and nothing else holds it: the image takes it as it is.
   ImagePtr img = MakeImage(p->Width, p->Height, flags);
-  img->Frames.push_back(std::move(p));
+  img->Frames.SetPending(std::move(p), 1);
   return img;
 }
 
@@ -128,32 +220,26 @@ ImagePtr LoadAnimImage(const PixmapPtr& pixmap, int cellW, int cellH, int first,
     gfx::LastError = "no pixmap";
     return nullptr;
   }
-  // Guard: a strip asking for cells the sheet doesn't have (a wrong cell size or
-  // count in the data) fails here instead of reading past the sheet later.
-  if (cellW < 1 || cellH < 1 || first < 0 || count < 1 || cellW > pixmap->Width ||
-      cellH > pixmap->Height) {
-    gfx::LastError = "bad cell size or count for the sheet";
-    return nullptr;
-  }
-  int across = pixmap->Width / cellW;
-  int down = pixmap->Height / cellH;
-  if (int64_t(first) + count > int64_t(across) * down) {
-    gfx::LastError = "the sheet holds fewer cells than asked for";
-    return nullptr;
-  }
+  if (!CellsFit(pixmap->Width, pixmap->Height, cellW, cellH, first, count)) return nullptr;
   ImagePtr img = MakeImage(cellW, cellH, flags);
-  img->Frames.reserve(std::size_t(count));
-  for (int n = first; n < first + count; ++n)
-    img->Frames.push_back(pixmap->Window((n % across) * cellW, (n / across) * cellH, cellW, cellH));
+  std::vector<PixmapPtr> frames;
+  CutCells(*pixmap, cellW, cellH, first, count, frames);
+  for (PixmapPtr& f : frames) img->Frames.push_back(std::move(f));
   gfx::LastError.clear();
   return img;
 }
 
 ImagePtr LoadAnimImage(const std::string& url, int cellW, int cellH, int first, int count,
                        int flags) {
-  PixmapPtr p = LoadPixmap(url);
+  std::shared_ptr<TFrameList::TPending> p = ReadPicture(url);
   if (!p) return nullptr;
-  return LoadAnimImage(p, cellW, cellH, first, count, flags);
+  if (!CellsFit(p->Width, p->Height, cellW, cellH, first, count)) return nullptr;
+  p->CellW = cellW;
+  p->CellH = cellH;
+  p->First = first;
+  ImagePtr img = MakeImage(cellW, cellH, flags);
+  img->Frames.SetPending(std::move(p), std::size_t(count));
+  return img;
 }
 
 ImagePtr CreateImage(int w, int h, int frames, int flags) {
@@ -180,6 +266,14 @@ int ImageWidth(const ImagePtr& img) {
 }
 int ImageHeight(const ImagePtr& img) {
   return img ? img->Height : 0;
+}
+
+void ReadyImage(const ImagePtr& img) {
+  if (!img) return;
+  img->Frames.Ready();
+  // The textures scaled and turned drawing needs are made now as well.
+  if (gfx::Surface().Renderer)
+    for (int f = 0; f < img->FrameCount(); ++f) gfx::FrameTexture(*img, f, false);
 }
 
 PixmapPtr LockImage(const ImagePtr& img, int frame) {

@@ -145,23 +145,46 @@ bool WalkPngChunks(const uint8_t* data, std::size_t size, TPngLayout& out, std::
 
 }  // namespace
 
-PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size) {
-  if (!data || size == 0) return Fail("empty image data");
+namespace {
+
+// Everything LoadPixmapPNG checks before it decodes; `image` is left open on success.
+bool BeginPng(const uint8_t* data, std::size_t size, png_image& image) {
+  if (!data || size == 0) return Fail("empty image data"), false;
   TPngLayout layout;
   std::string why;
-  if (!WalkPngChunks(data, size, layout, why)) return Fail(why);
-  png_image image;
+  if (!WalkPngChunks(data, size, layout, why)) return Fail(why), false;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size))
-    return Fail(std::string("not a PNG image: ") + image.message);
+    return Fail(std::string("not a PNG image: ") + image.message), false;
   // Guard: the header's size is checked before the buffer is made, so a damaged
   // or hostile file cannot ask for gigabytes.
   if (image.width > uint32_t(MAX_PIXMAP_SIDE) || image.height > uint32_t(MAX_PIXMAP_SIDE) ||
       image.width == 0 || image.height == 0) {
     png_image_free(&image);
-    return Fail("PNG image too large or empty");
+    return Fail("PNG image too large or empty"), false;
   }
+  return true;
+}
+
+}  // namespace
+
+namespace gfx {
+
+bool CheckPng(const uint8_t* data, std::size_t size, int& w, int& h) {
+  png_image image;
+  if (!BeginPng(data, size, image)) return false;
+  w = int(image.width);
+  h = int(image.height);
+  png_image_free(&image);
+  return true;
+}
+
+}  // namespace gfx
+
+PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size) {
+  png_image image;
+  if (!BeginPng(data, size, image)) return nullptr;
   image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
   auto pix = std::make_shared<TPixmap>(int(image.width), int(image.height));
   if (!png_image_finish_read(&image, nullptr, pix->Pixels.data(), int(image.width) * 4, nullptr)) {

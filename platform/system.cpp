@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -97,6 +98,12 @@ std::tm Now() {
 }  // namespace
 
 // ---- Clock ----
+
+void ReuseFreedMemory() {
+  // Blocks up to 64 MiB come from the heap, and the heap keeps up to 512 MiB free.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
 
 int MilliSecs() {
   auto& c = Clock();

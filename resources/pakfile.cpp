@@ -79,6 +79,23 @@ TPakItemPtr MakeItem(std::string name, int32_t kind, std::vector<uint8_t> stored
   return item;
 }
 
+// An item whose block stays in the archive: its place is noted and the stream moved
+// past it, with the same check of its stored size against the file's end as reading.
+TPakItemPtr SkipStored(plat::TStream& s, const plat::StreamPtr& archive, std::string name,
+                       int32_t kind, int32_t stored, int32_t realSize) {
+  const int64_t left = BytesLeft(s);
+  // Guard: a stored size beyond the end of the file is a damaged archive, found when
+  // it is opened, as when every block was read there.
+  if (left < 0 || stored > left) Invalid();
+  const int64_t offset = s.Pos();
+  if (s.Seek(offset + stored) != offset + stored) throw plat::TStreamReadException();
+  auto item = std::make_shared<TPakItem>();
+  item->Name = std::move(name);
+  item->VarType = kind;
+  item->SetStored(archive, offset, stored, realSize);
+  return item;
+}
+
 uint32_t LowerCodePoint(uint32_t cp) {
   if (cp >= 'A' && cp <= 'Z') return cp + 32;
   if (cp < 0xC0) return cp;
@@ -217,12 +234,20 @@ std::unique_ptr<TPakFile> TPakFile::Create(const std::string& path) {
   plat::StreamPtr s = plat::ReadFile(path);
   if (!s) return nullptr;
   auto pak = std::make_unique<TPakFile>();
-  pak->ReadFromStream(*s);
-  plat::CloseFile(s);
+  pak->OpenFromStream(s);
   return pak;
 }
 
 void TPakFile::ReadFromStream(plat::TStream& s) {
+  Read(s, nullptr);
+}
+
+void TPakFile::OpenFromStream(const plat::StreamPtr& s) {
+  const bool sized = s && BytesLeft(*s) >= 0;
+  Read(*s, sized ? s : nullptr);
+}
+
+void TPakFile::Read(plat::TStream& s, const plat::StreamPtr& keep) {
   if (plat::ReadInt(s) != PAK_MAGIC) Invalid();
   const int32_t version = plat::ReadInt(s);
   if (version != PAK_VERSION_1_0 && version != PAK_VERSION_1_1)
@@ -244,6 +269,10 @@ void TPakFile::ReadFromStream(plat::TStream& s) {
       const int32_t storedSize = plat::ReadInt(s);
       const int32_t realSize = plat::ReadInt(s);
       CheckSizes(storedSize, realSize);
+      if (keep) {
+        items.push_back(SkipStored(s, keep, std::move(name), kind, storedSize, realSize));
+        continue;
+      }
       ReadStored(s, storedSize, stored);
       items.push_back(MakeItem(std::move(name), kind, std::move(stored), realSize));
     }
@@ -259,6 +288,11 @@ void TPakFile::ReadFromStream(plat::TStream& s) {
     // never consulted.
     for (TTableItem& entry : table) {
       CheckSizes(entry.Size, entry.RealSize);
+      if (keep) {
+        items.push_back(SkipStored(s, keep, std::move(entry.Name), entry.VarType, entry.Size,
+                                   entry.RealSize));
+        continue;
+      }
       ReadStored(s, entry.Size, stored);
       items.push_back(
           MakeItem(std::move(entry.Name), entry.VarType, std::move(stored), entry.RealSize));
@@ -271,26 +305,108 @@ void TPakItem::SetPacked(std::vector<uint8_t> packed, int32_t realSize) {
   StoredSize = int32_t(packed.size());
   Packed = std::move(packed);
   PackedRealSize = realSize;
+  Source.reset();
+  LoosePath.clear();
   Pending = true;
   Bad = false;
   Bank = std::make_shared<plat::TBank>();
 }
 
+void TPakItem::SetStored(std::shared_ptr<plat::TStream> source, int64_t offset, int32_t stored,
+                         int32_t realSize) {
+  StoredSize = stored;
+  Packed = {};
+  PackedRealSize = realSize;
+  Source = std::move(source);
+  SourceOffset = offset;
+  LoosePath.clear();
+  Pending = true;
+  Bad = false;
+  Bank = std::make_shared<plat::TBank>();
+}
+
+void TPakItem::SetLooseFile(std::string path) {
+  StoredSize = 0;
+  Packed = {};
+  PackedRealSize = 0;
+  Source.reset();
+  LoosePath = std::move(path);
+  Pending = true;
+  Bad = false;
+  Bank = std::make_shared<plat::TBank>();
+}
+
+bool TPakItem::TakeBlock(std::vector<uint8_t>& block, std::string& why) const {
+  if (!Source) {
+    block = std::move(Packed);
+    return true;
+  }
+  const plat::StreamPtr source = std::move(Source);
+  // Guard: the archive was checked when it was opened, but it may have been cut short
+  // or replaced since; the block's bounds are checked against the file as it is now.
+  const int64_t size = source->Size();
+  if (size < 0 || SourceOffset > size || StoredSize > size - SourceOffset) {
+    why = "lies beyond the end of its archive and cannot be read";
+    return false;
+  }
+  try {
+    if (source->Seek(SourceOffset) != SourceOffset) throw plat::TStreamReadException();
+    block.resize(std::size_t(StoredSize));
+    plat::ReadBytes(*source, block.data(), block.size());
+  } catch (const std::exception&) {
+    block = {};
+    why = "cannot be read from its archive";
+    return false;
+  }
+  return true;
+}
+
+bool TPakItem::ReadLoose(std::string& why) const {
+  const std::string path = std::move(LoosePath);
+  LoosePath.clear();
+  plat::StreamPtr s = plat::ReadFile(path);
+  if (!s) {
+    why = "cannot be opened";
+    return false;
+  }
+  try {
+    Bank = std::make_shared<plat::TBank>(plat::ReadAll(*s));
+  } catch (const std::exception& e) {
+    why = e.what();
+    return false;
+  }
+  plat::CloseFile(s);
+  return true;
+}
+
 const plat::BankPtr& TPakItem::Data() const {
   if (!Pending) return Bank;
   Pending = false;
+  std::string why;
+  if (!LoosePath.empty()) {
+    const std::string path = LoosePath;
+    if (!ReadLoose(why)) {
+      Bad = true;
+      std::fprintf(stderr, "Unreadable file %s: %s\n", path.c_str(), why.c_str());
+    }
+    return Bank;
+  }
   // The item's bank is replaced only by one that inflated whole: a damaged item never
   // shows part of its contents, and every loader refuses it as it would a missing one.
-  auto bank = std::make_shared<plat::TBank>();
-  bank->Data.resize(std::size_t(PackedRealSize));
-  if (InflateExact(Packed, bank->Buf(), bank->Size())) {
-    Bank = std::move(bank);
-  } else {
-    Bad = true;
-    std::fprintf(stderr, "%s: the item \"%s\" is damaged and cannot be read\n", PAK_INVALID_TEXT,
-                 Name.c_str());
+  std::vector<uint8_t> block;
+  bool ok = TakeBlock(block, why);
+  if (ok) {
+    auto bank = std::make_shared<plat::TBank>();
+    bank->Data.resize(std::size_t(PackedRealSize));
+    ok = InflateExact(block, bank->Buf(), bank->Size());
+    if (ok) Bank = std::move(bank);
+    why = "is damaged and cannot be read";
   }
-  Packed = {};
+  if (!ok) {
+    Bad = true;
+    std::fprintf(stderr, "%s: the item \"%s\" %s\n", PAK_INVALID_TEXT,
+                 Name.c_str(), why.c_str());
+  }
   return Bank;
 }
 

@@ -39,11 +39,22 @@ class TPakFile {
  public:
   std::vector<TPakItemPtr> Items;
 
-  // nullptr when the path cannot be opened; a damaged archive throws.
+  // nullptr when the path cannot be opened; a damaged archive throws. The file stays
+  // open while an item of it has not been read (OpenFromStream).
   static std::unique_ptr<TPakFile> Create(const std::string& path);
   // Reads front to back from the current position, never seeking. Items change
   // only when the whole archive was read.
   void ReadFromStream(plat::TStream& s);
+  // Reads the header and the directory with every check ReadFromStream makes (each
+  // block must lie within the file), but leaves each item's block in the archive, to
+  // be read from the kept stream when the item is first used. A stream that cannot
+  // tell its size is read whole instead. Items change only when the whole directory
+  // was read.
+  void OpenFromStream(const plat::StreamPtr& s);
+
+ private:
+  // `keep` null: every block is read; otherwise blocks stay in `keep` (which is `s`).
+  void Read(plat::TStream& s, const plat::StreamPtr& keep);
 };
 
 std::vector<TTableItem> ReadPakTable(const std::vector<uint8_t>& compressed, int32_t count,

@@ -34,14 +34,22 @@ class TPakItem {
   int32_t VarType = 0;     // kind, as stored or as ExtensionVarType gives it
   int32_t StoredSize = 0;  // compressed size in its archive (0 for a loose file)
 
-  // The contents, in a bank that banks and streams share. An archive item keeps its
-  // compressed block until the first call here inflates it: most pictures are not
-  // needed at start-up, and inflating every item as its archive was read was most
-  // of start-up's time. A block that does not inflate to exactly its real size
-  // gives an empty bank, and the item is named once on the standard error stream.
+  // The contents, in a bank that banks and streams share. An item is read (an archive
+  // item's block read from its archive and inflated, a loose file read whole) by the
+  // first call here: most pictures and sounds are not needed at start-up, and reading
+  // every one as its archive or folder was indexed was most of start-up's time. A
+  // block that lies beyond the end of its archive by then, cannot be read or does not
+  // inflate to exactly its real size gives an empty bank, and the item is named once
+  // on the standard error stream with the reason.
   const plat::BankPtr& Data() const;
   // The item as its archive holds it: `packed` inflates to `realSize` bytes.
   void SetPacked(std::vector<uint8_t> packed, int32_t realSize);
+  // The item's block lies at `offset` of the archive `source`, `stored` bytes that
+  // inflate to `realSize` bytes; read on first use.
+  void SetStored(std::shared_ptr<plat::TStream> source, int64_t offset, int32_t stored,
+                 int32_t realSize);
+  // The item is the loose file `path`, read whole on first use.
+  void SetLooseFile(std::string path);
   // True when the item's block is damaged (inflating it first when needed).
   bool Damaged() const;
 
@@ -68,10 +76,20 @@ class TPakItem {
   int FitFontSize(int size) const;
 
  private:
+  // Gives the compressed block of an archive item not read yet; false (with the
+  // reason) when it can no longer be read.
+  bool TakeBlock(std::vector<uint8_t>& block, std::string& why) const;
+  // Reads a loose file whole; false (with the reason) when it cannot be read.
+  bool ReadLoose(std::string& why) const;
+
   mutable plat::BankPtr Bank = std::make_shared<plat::TBank>();
-  // Until the first read: the compressed block and what it must inflate to.
+  // Until the first read: the compressed block and what it must inflate to, or where
+  // the block lies in its archive, or the loose file's path.
   mutable std::vector<uint8_t> Packed;
   mutable int32_t PackedRealSize = 0;
+  mutable std::shared_ptr<plat::TStream> Source;
+  mutable int64_t SourceOffset = 0;
+  mutable std::string LoosePath;
   mutable bool Pending = false;
   mutable bool Bad = false;
 };

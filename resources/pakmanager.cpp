@@ -66,12 +66,17 @@ void TPakFileManager::ListFilesRecursive(std::vector<std::string>& list,
   for (const std::string& name : plat::LoadDir(dir)) {
     if (name == "." || name == ".." || IsArchiveName(name, Ext)) continue;
     const std::string full = dir + name;
-    if (plat::FileType(full) == plat::FILETYPE_DIR) {
+    const int type = plat::FileType(full);
+    if (type == plat::FILETYPE_DIR) {
       // Guard: a linked folder can point back up the tree and make the walk endless.
       if (plat::IsSymlink(full)) continue;
       ListFilesRecursive(list, full);
-    } else {
+    } else if (type == plat::FILETYPE_FILE) {
       list.push_back(full);
+    } else {
+      // Guard: one unreadable entry (a link to nothing) must not end start-up; it is
+      // left out and named.
+      std::fprintf(stderr, "Skipping unreadable file %s\n", full.c_str());
     }
   }
 }
@@ -81,20 +86,10 @@ void TPakFileManager::LoadFiles(const std::string& path) {
   std::vector<std::string> files;
   ListFilesRecursive(files, root);
   for (const std::string& full : files) {
-    // Guard: one unreadable file must not end start-up; it is left out and named.
-    plat::StreamPtr s = plat::ReadFile(full);
-    if (!s) {
-      std::fprintf(stderr, "Skipping unreadable file %s\n", full.c_str());
-      continue;
-    }
+    // Read on first use: the sounds, music and maps of the working folder are tens of
+    // megabytes that start-up itself never needs.
     auto item = std::make_shared<TPakItem>();
-    try {
-      item->Data()->Data = plat::ReadAll(*s);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "Skipping unreadable file %s: %s\n", full.c_str(), e.what());
-      continue;
-    }
-    plat::CloseFile(s);
+    item->SetLooseFile(full);
     item->Name = full.substr(root.size());
     item->VarType = ExtensionVarType(item->Name);
     Insert(item);

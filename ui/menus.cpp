@@ -26,6 +26,7 @@ bool Menu_Unwinds = false;
 int Menu_Depth = 0;
 int Menu_Depth_Max = 0;
 TMainMenuState Menu;
+std::shared_ptr<TMenuArt> Menu_Art_Ahead;
 
 void Read_FastLaunch_Switch() {
   const char* v = std::getenv("QUENDRAL_FASTLAUNCH");
@@ -164,7 +165,18 @@ int Intro() {
   const TIntroArt art = Load_Intro_Art();
   TPointStar::Add(200);
 
-  plat::Delay(1000);
+  // The pause is the sequence's own; the pictures of its first frames, and the menu's
+  // that follows it, are made ready within it rather than in the frames that show them.
+  const int pauseStart = plat::MilliSecs();
+  for (const plat::ImagePtr& img : {art.Logo, art.Glow, art.Maker, art.Presents, art.Sky, art.Star,
+                                    art.Foreground, art.Midground})
+    plat::ReadyImage(img);
+  Menu_Art_Ahead = std::make_shared<TMenuArt>(Load_Menu_Art());
+  for (const plat::ImagePtr& img : {Menu_Art_Ahead->Title, Menu_Art_Ahead->Buttons,
+                                    Menu_Art_Ahead->Backdrop, Menu_Art_Ahead->Foreground,
+                                    Menu_Art_Ahead->Firefly})
+    plat::ReadyImage(img);
+  plat::Delay(1000 - (plat::MilliSecs() - pauseStart));
   Sys.Play_TitleMusic();
   const int start = plat::MilliSecs();
   plat::FlushMouse();
@@ -216,6 +228,21 @@ int Hover_Row(int y) {
 
 }  // namespace
 
+TMenuArt Load_Menu_Art() {
+  TMenuArt a;
+  a.Title = Centred("quendral.png");
+  a.Buttons = plat::LoadAnimImage(GFXpath + "mainmenu.png", 360, 36, 0, 10);
+  if (a.Buttons) plat::MidHandleImage(a.Buttons);
+  a.Backdrop = plat::LoadImage(GFXpath + "menu_backdrop.png");
+  a.Foreground = plat::LoadImage(GFXpath + "menu_foreground.png");
+  a.Firefly = plat::LoadImage(GFXpath + "menu_firefly.png");
+  if (a.Firefly) plat::SetImageHandle(a.Firefly, 0, 0);
+  a.Credits = plat::LoadImage(GFXpath + "credits.png");
+  // The night loop plays for as long as the menu stands: read as it plays.
+  a.Night = plat::LoadStreamedSound(Sound_File("sound/atmos_night.wav"), plat::SOUND_LOOP);
+  return a;
+}
+
 int Main_Menu() {
   if (Menu_Unwinds) throw TMenuRequest{};
   TDepth depth;
@@ -225,16 +252,20 @@ int Main_Menu() {
   Sys.Game_Prepared = 0;
   if (plat::ChannelPlaying(HeartBeat)) plat::PauseChannel(HeartBeat);
 
-  const plat::ImagePtr title = Centred("quendral.png");
-  const plat::ImagePtr buttons = plat::LoadAnimImage(GFXpath + "mainmenu.png", 360, 36, 0, 10);
-  if (buttons) plat::MidHandleImage(buttons);
-  const plat::ImagePtr backdrop = plat::LoadImage(GFXpath + "menu_backdrop.png");
-  const plat::ImagePtr foreground = plat::LoadImage(GFXpath + "menu_foreground.png");
-  const plat::ImagePtr firefly = plat::LoadImage(GFXpath + "menu_firefly.png");
-  if (firefly) plat::SetImageHandle(firefly, 0, 0);
-  const plat::ImagePtr credits = plat::LoadImage(GFXpath + "credits.png");
-  const plat::SoundPtr night =
-      plat::LoadSound(Sound_File("sound/atmos_night.wav"), plat::SOUND_LOOP);
+  TMenuArt art;
+  if (Menu_Art_Ahead) {
+    art = *Menu_Art_Ahead;
+    Menu_Art_Ahead.reset();
+  } else {
+    art = Load_Menu_Art();
+  }
+  const plat::ImagePtr& title = art.Title;
+  const plat::ImagePtr& buttons = art.Buttons;
+  const plat::ImagePtr& backdrop = art.Backdrop;
+  const plat::ImagePtr& foreground = art.Foreground;
+  const plat::ImagePtr& firefly = art.Firefly;
+  const plat::ImagePtr& credits = art.Credits;
+  const plat::SoundPtr& night = art.Night;
 
   plat::ResetDrawState();
   plat::SetImageFont(GameFont);

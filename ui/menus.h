@@ -1,6 +1,9 @@
 // The title sequence and the main menu.
 #pragma once
 
+#include <memory>
+
+#include "platform/audio.h"
 #include "platform/graphics.h"
 
 // Skips the intro and the main menu and starts a game with the pre-made fighter;
@@ -45,6 +48,17 @@ struct TMainMenuState {
   int EditorRuns = 0;  // calls of the editor by this menu
 };
 extern TMainMenuState Menu;  // the running (or last) main menu
+
+// The pictures and the ambience of the main menu.
+struct TMenuArt {
+  plat::ImagePtr Title, Buttons, Backdrop, Foreground, Firefly, Credits;
+  plat::SoundPtr Night;
+};
+TMenuArt Load_Menu_Art();
+// The menu's art loaded, and the pictures of its first frame decoded, by the title
+// sequence in its pause; the next main menu takes it instead of loading its own.
+// Null when there is none waiting.
+extern std::shared_ptr<TMenuArt> Menu_Art_Ahead;
 
 // The timed title sequence; returns when it ends or is skipped. Always 0.
 int Intro();

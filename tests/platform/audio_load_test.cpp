@@ -230,6 +230,68 @@ TEST_F(AudioTest, StreamedWavPlaysLikeAnyWav) {
   EXPECT_EQ(Left(Mix(5)), (std::vector<int16_t>{10, 20, 30, 10, 20}));
 }
 
+// A streamed sound is checked when it is loaded and read as it plays. When its file
+// is cut short after loading, the sound plays what is left and then ends (or, looped,
+// starts again from the beginning), with nothing read past the file's end.
+struct CutCase {
+  const char* Name;
+  bool Ogg;
+  bool Loop;
+  bool CutToHeader;  // only the header is left, no samples at all
+};
+
+class StreamedFileCut : public AudioTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(StreamedFileCut, PlaysWhatIsLeftAndStopsCleanly) {
+  const CutCase& c = GetParam();
+  qtest::TempDir dir;
+  const std::string path = dir / (c.Ogg ? "track.ogg" : "track.wav");
+  // Long enough that the cut leaves the Ogg file's headers whole.
+  constexpr int kFrames = 100000;
+  std::vector<int16_t> ramp(kFrames);
+  for (int i = 0; i < kFrames; ++i) ramp[std::size_t(i)] = int16_t(i % 2000 + 1);
+  const std::vector<uint8_t> bytes =
+      c.Ogg ? EncodeOgg(1, 44100, kFrames,
+                        [](int, int i) {  // noise: many pages of samples
+                          return float(int((uint32_t(i) * 2654435761u) >> 16) % 2001 - 1000) /
+                                 2000.0f;
+                        })
+            : Wav(ramp);
+  WriteBytes(path, bytes);
+  const int flags = c.Loop ? plat::SOUND_LOOP : 0;
+  auto s = plat::LoadStreamedSound(path, flags);
+  ASSERT_TRUE(s);
+  EXPECT_DOUBLE_EQ(plat::SoundLengthSeconds(s), double(kFrames) / 44100);
+  const auto whole = Render(s, 4000);
+
+  // Cut in the middle of the samples; the Ogg file at the start of its last page.
+  std::size_t keep = c.CutToHeader ? (c.Ogg ? 60 : 44) : bytes.size() / 2;
+  if (c.Ogg && !c.CutToHeader)
+    for (std::size_t i = 0; i + 4 <= bytes.size(); ++i)
+      if (std::memcmp(bytes.data() + i, "OggS", 4) == 0) keep = i;
+  WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(keep)));
+  plat::AudioShutdown();
+  plat::AudioInit("null");
+  auto ch = plat::PlaySound(s);
+  const auto out = Left(Mix(kFrames * 3));
+  EXPECT_EQ(plat::ChannelPlaying(ch), c.Loop && !c.CutToHeader);
+  if (!c.CutToHeader) {
+    // What is left plays as it did before the cut.
+    EXPECT_EQ(std::vector<int16_t>(out.begin(), out.begin() + 4000), whole);
+  }
+  if (!c.Loop || c.CutToHeader)
+    EXPECT_EQ(out.back(), 0) << "the sound has ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamedFileCut,
+                         ::testing::Values(CutCase{"WavCut", false, false, false},
+                                           CutCase{"WavCutLooped", false, true, false},
+                                           CutCase{"WavHeaderOnly", false, true, true},
+                                           CutCase{"OggCut", true, false, false},
+                                           CutCase{"OggCutLooped", true, true, false},
+                                           CutCase{"OggHeaderOnly", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // Chained Ogg streams may change their layout at a link: only the first link's
 // samples are used rather than mixing mono and stereo data together.
 TEST_F(AudioTest, ChainedOggStopsWhereTheLayoutChanges) {

@@ -111,6 +111,72 @@ TEST(Png, DamagedFilesAreRefusedWithAReason) {
   EXPECT_FALSE(plat::SavePixmapPNG(Gradient(), dir / "no-folder/g.png"));
 }
 
+// A picture is checked when it is loaded and decoded when first drawn. One whose
+// header and chunks pass but whose pixel data is damaged loads with its size and
+// frames, draws nothing when its decoding fails, and is named with the reason.
+struct LateDamage {
+  const char* Case;
+  bool BreakDeflate;  // the pixel data no longer inflates (its chunk's CRC made to match)
+  bool Strip;         // loaded as a strip of three 1 x 5 cells
+};
+
+class PngDamagedInItsPixels : public GfxTest, public ::testing::WithParamInterface<LateDamage> {};
+
+TEST_P(PngDamagedInItsPixels, LoadsThenDrawsNothingAndSaysWhy) {
+  const LateDamage& c = GetParam();
+  qtest::TempDir dir;
+  ASSERT_TRUE(plat::SavePixmapPNG(Gradient(), dir / "g.png"));
+  std::vector<uint8_t> png = FileBytes(dir / "g.png");
+  std::size_t at = 8;  // the IDAT chunk
+  while (at + 8 <= png.size() && std::memcmp(png.data() + at + 4, "IDAT", 4) != 0)
+    at += 12 + (std::size_t(png[at]) << 24 | std::size_t(png[at + 1]) << 16 |
+                std::size_t(png[at + 2]) << 8 | png[at + 3]);
+  ASSERT_LT(at + 8, png.size());
+  const std::size_t len = std::size_t(png[at + 2]) << 8 | png[at + 3];
+  uint8_t* data = png.data() + at + 8;
+  if (c.BreakDeflate) {
+    for (std::size_t i = 2; i < len; ++i) data[i] = 0xFF;  // block type 3 does not exist
+    const uint32_t crc = uint32_t(crc32(0, png.data() + at + 4, uInt(4 + len)));
+    for (int i = 0; i < 4; ++i) data[len + i] = uint8_t(crc >> (24 - 8 * i));
+  } else {
+    data[len] ^= 0x5A;  // the chunk's CRC
+  }
+  const std::string path = dir / "bad.png";
+  std::filesystem::remove(dir / "g.png");
+  qtest::WriteTextFile(path, std::string(png.begin(), png.end()));
+
+  const plat::ImagePtr img = c.Strip ? plat::LoadAnimImage(path, 1, 5, 2, 3) : plat::LoadImage(path);
+  ASSERT_TRUE(img) << plat::LastGraphicsError();
+  EXPECT_EQ(img->Width, c.Strip ? 1 : 7);
+  EXPECT_EQ(img->Height, 5);
+  EXPECT_EQ(img->FrameCount(), c.Strip ? 3 : 1);
+
+  Fill(40, 50, 60);
+  testing::internal::CaptureStderr();
+  plat::SetScale(3, 3);  // through a texture
+  plat::DrawImage(img, 100, 100, c.Strip ? 2 : 0);
+  plat::SetScale(1, 1);  // and blitted
+  plat::DrawImage(img, 10, 10, 0);
+  plat::Flip();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("The picture " + path + " cannot be decoded: "), 0u) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "named once: " << err;
+  EXPECT_TRUE(Near(At(10, 10), 40, 50, 60));
+  EXPECT_TRUE(Near(At(101, 101), 40, 50, 60));
+  ASSERT_EQ(img->Frames.size(), c.Strip ? 3u : 1u);
+  for (std::size_t f = 0; f < img->Frames.size(); ++f) {
+    EXPECT_EQ(img->Frames[f]->Width, img->Width);
+    EXPECT_EQ(img->Frames[f]->ReadPixel(0, 0), 0u) << "frame " << f << " is transparent";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PngDamagedInItsPixels,
+                         ::testing::Values(LateDamage{"BrokenDeflate", true, false},
+                                           LateDamage{"BrokenDeflateStrip", true, true},
+                                           LateDamage{"WrongChecksum", false, false},
+                                           LateDamage{"WrongChecksumStrip", false, true}),
+                         [](const auto& info) { return std::string(info.param.Case); });
+
 TEST(Surface, ImagesOutliveTheSurfaceThatDrewThem) {
   plat::UseOffscreen(true);
   plat::ResetGraphics();

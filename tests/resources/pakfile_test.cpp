@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "resources/pak_fixture.h"
 #include "support/test_support.h"
@@ -199,6 +200,97 @@ INSTANTIATE_TEST_SUITE_P(Files, PakDamaged, ::testing::ValuesIn(DamagedFiles()),
 
 TEST_P(PakDamaged, IsRefusedWithItsText) {
   EXPECT_EQ(ErrorOf(GetParam().File), GetParam().Error);
+}
+
+// Opened to read its items later, an archive is held to every check of reading it
+// whole: the same files are refused with the same texts, before any item is read.
+TEST_P(PakDamaged, IsRefusedWithTheSameTextWhenOpenedForLaterReads) {
+  std::string error;
+  try {
+    TPakFile pak;
+    pak.OpenFromStream(Over(GetParam().File));
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, GetParam().Error);
+}
+
+// An archive opened from disk keeps each item's block there until the item is first
+// read. When the file has changed since it was opened, the block's bounds are checked
+// against the file as it is then: an item that no longer lies within it, or whose
+// bytes were overwritten, is refused cleanly and named once with the reason, and the
+// items still whole read as before.
+enum class TChange { CutInside, CutAtItsStart, Overwritten };
+struct ChangedArchive {
+  const char* Case;
+  int Version;
+  TChange Change;
+  std::string Error;
+};
+
+std::vector<ChangedArchive> ChangedArchives() {
+  const std::string beyond =
+      "TPakFile::Invalid pak file: the item \"b.png\" lies beyond the end of its archive and "
+      "cannot be read\n";
+  const std::string damaged =
+      "TPakFile::Invalid pak file: the item \"b.png\" is damaged and cannot be read\n";
+  std::vector<ChangedArchive> cases;
+  for (int v : {10, 11}) {
+    cases.push_back({"cut inside the item", v, TChange::CutInside, beyond});
+    cases.push_back({"cut where the item starts", v, TChange::CutAtItsStart, beyond});
+    cases.push_back({"overwritten", v, TChange::Overwritten, damaged});
+  }
+  return cases;
+}
+
+class PakChangedAfterOpening : public ::testing::TestWithParam<ChangedArchive> {};
+INSTANTIATE_TEST_SUITE_P(Cases, PakChangedAfterOpening, ::testing::ValuesIn(ChangedArchives()),
+                         [](const auto& info) {
+                           std::string n = info.param.Case + std::string("_") +
+                                           std::to_string(info.param.Version);
+                           for (char& c : n)
+                             if (!isalnum(uint8_t(c))) c = '_';
+                           return n;
+                         });
+
+TEST_P(PakChangedAfterOpening, AnItemFoundOutOfBoundsWhenFirstReadIsRefusedCleanly) {
+  const ChangedArchive& c = GetParam();
+  // "a" lies first and whole; "b" (last) is the one the change reaches, larger than
+  // what a file's read buffer holds, so its new bytes are read from the disk.
+  const Bytes first(2000, 'a');
+  Bytes noise(40000);
+  uint32_t seed = 12345;
+  for (uint8_t& b : noise) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::vector<Item> items = {{.Name = "a.txt", .Content = first},
+                                   {.Name = "b.png", .Content = noise}};
+  Bytes file = Build(c.Version, items);
+  qtest::TempDir dir;
+  const std::string path = dir / "x.pak";
+  qtest::WriteTextFile(path, std::string(file.begin(), file.end()));
+  auto pak = TPakFile::Create(path);
+  ASSERT_TRUE(pak);
+  ASSERT_EQ(pak->Items.size(), 2u);
+  EXPECT_EQ(pak->Items[1]->StoredSize, int32_t(items[1].StoredSize()));
+
+  const std::size_t stored = std::size_t(items[1].StoredSize());
+  if (c.Change == TChange::Overwritten) {
+    // The last item's block, byte for byte, replaced by others.
+    std::fill(file.end() - long(stored), file.end(), uint8_t(0xA5));
+    qtest::WriteTextFile(path, std::string(file.begin(), file.end()));
+  } else {
+    std::filesystem::resize_file(path,
+                                 file.size() - (c.Change == TChange::CutInside ? 2 : stored));
+  }
+
+  testing::internal::CaptureStderr();
+  const TPakItemPtr& bad = pak->Items[1];
+  EXPECT_TRUE(bad->Damaged());
+  EXPECT_TRUE(bad->GetBinary().empty());
+  EXPECT_EQ(bad->GetStream(), nullptr);
+  EXPECT_EQ(bad->GetPixmap(), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), c.Error);
+  EXPECT_FALSE(pak->Items[0]->Damaged());
+  EXPECT_EQ(pak->Items[0]->Data()->Data, first);
 }
 
 // An item whose block does not inflate to exactly its real size. The archive still

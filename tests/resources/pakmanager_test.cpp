@@ -206,6 +206,35 @@ TEST_F(PakFolder, ADamagedItemOpensWithItsArchiveAndIsRefusedByEveryLoader) {
   EXPECT_EQ(ReadStreamText(fine), "fine");
 }
 
+// Loose files are indexed by name and read when first used. One that is gone (or is
+// no longer a file) by then is refused cleanly like a damaged item, named once with
+// the reason, and the rest of the index reads as before.
+struct LooseChange {
+  const char* Case;
+  bool ToFolder;  // replaced by a folder of the same name, else deleted
+};
+
+class PakLooseFileGone : public PakFolder, public ::testing::WithParamInterface<LooseChange> {};
+
+TEST_P(PakLooseFileGone, IsRefusedWhenFirstReadAndNamedOnce) {
+  Open();
+  const std::string path = dir / "data/Map01.txt";
+  plat::DeleteFile(path);
+  if (GetParam().ToFolder) plat::CreateDir(path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(plat::ReadStream("pak::data/map01.txt"), nullptr);
+  EXPECT_TRUE(man->GetBinary("data/map01.txt").empty());
+  EXPECT_TRUE(man->GetItem("data/map01.txt")->Damaged());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Unreadable file " + plat::RealPath(dir.Path()) + "/data/Map01.txt: cannot be opened\n");
+  EXPECT_EQ(man->GetString("loose.txt"), "loose wins");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PakLooseFileGone,
+                         ::testing::Values(LooseChange{"Deleted", false},
+                                           LooseChange{"NowAFolder", true}),
+                         [](const auto& info) { return std::string(info.param.Case); });
+
 TEST_F(PakFolder, LoadPakFileAddsAnyArchiveWhateverItsName) {
   Open();
   WriteBytes(dir / "extra.bin", Version10({{.Name = "Shared.PNG", .Content = Of("extra")}}));

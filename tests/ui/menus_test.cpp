@@ -19,6 +19,7 @@ class MenusTest : public uitest::UiTest {
     plat::UseVirtualClock(16);
     Menu_Unwinds = false;
     Menu_Depth = Menu_Depth_Max = 0;
+    Menu_Art_Ahead.reset();
   }
   void TearDown() override {
     plat::UseRealClock();

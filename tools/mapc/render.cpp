@@ -142,7 +142,7 @@ bool Load_Tile_Art(const std::string& pakPath, TTileArt& art, std::string& error
       error = std::string(s.name) + " does not cut into " + std::to_string(s.count) + " frames";
       return false;
     }
-    art.*s.frames = strip->Frames;
+    art.*s.frames = strip->Frames.Ready();
   }
   return true;
 }
