@@ -204,6 +204,10 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
   if (!CanDraw()) return;
   const bool mask = g_State.Blend == MASKBLEND;
   if (mask && AlphaByte(g_State.Alpha) < 128) return;
+  // Blended or added at alpha 0, an image leaves every pixel as it was: the layers of
+  // the title still faded out (most of its first frames) cost nothing to draw.
+  if ((g_State.Blend == ALPHABLEND || g_State.Blend == LIGHTBLEND) && AlphaByte(g_State.Alpha) == 0)
+    return;
   if (Surface().Frame && g_State.ScaleX == 1.0f && g_State.ScaleY == 1.0f && extraSX == 1.0f &&
       extraSY == 1.0f && IsUnrotated(g_State.Rotation)) {
     if (frame < 0 || frame >= img.FrameCount() || !img.Frames[std::size_t(frame)]) return;

@@ -21,6 +21,7 @@ struct TScene {
   plat::PixmapPtr Pix;
   plat::FontPtr Font;
   plat::PixmapPtr Seen;  // read back in the middle of a frame
+  plat::ImagePtr Late;   // loaded from a file: decoded when first drawn
 };
 
 TScene Make_Scene() {
@@ -34,6 +35,12 @@ TScene Make_Scene() {
   std::ifstream f(qtest::BinaryDir() + "/fonts/f1.ttf", std::ios::binary);
   const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(f), {});
   s.Font = plat::LoadImageFont(bytes, 16);
+  static const qtest::TempDir dir;
+  auto late = plat::CreatePixmap(5, 3);
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 3; ++y) late->WritePixel(x, y, Argb(30 * x, 200, 60 * y));
+  plat::SavePixmapPNG(late, dir / "late.png");
+  s.Late = plat::LoadImage(dir / "late.png");
   return s;
 }
 
@@ -118,6 +125,14 @@ const TDeferCase kCases[] = {
        if (f == 0) plat::SetImageHandle(s.Strip, 2, 2);
      },
      "RRS"},
+    // The picture's pixels arrive with its first drawing, in frame 1.
+    {"PictureDecodedWhenFirstDrawnIsDrawn", 4,
+     [](TScene& s, int f) {
+       Clear_Grey();
+       plat::DrawRect(50, 50, 10, 10);
+       if (f >= 1) plat::DrawImage(s.Late, 10, 10);
+     },
+     "RRSS"},
     {"GrabbedImageIsDrawnWithItsNewPixels", 4,
      [](TScene& s, int f) {
        Clear_Grey();
