@@ -125,14 +125,16 @@ const TDeferCase kCases[] = {
        if (f == 0) plat::SetImageHandle(s.Strip, 2, 2);
      },
      "RRS"},
-    // The picture's pixels arrive with its first drawing, in frame 1.
+    // The picture's pixels arrive with its first drawing, in frame 1: a change of its
+    // pixels, so frame 1 is not the last frame a repeat is told from, and frame 2 is
+    // drawn too.
     {"PictureDecodedWhenFirstDrawnIsDrawn", 4,
      [](TScene& s, int f) {
        Clear_Grey();
        plat::DrawRect(50, 50, 10, 10);
        if (f >= 1) plat::DrawImage(s.Late, 10, 10);
      },
-     "RRSS"},
+     "RRRS"},
     {"GrabbedImageIsDrawnWithItsNewPixels", 4,
      [](TScene& s, int f) {
        Clear_Grey();
