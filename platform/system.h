@@ -7,14 +7,14 @@
 
 namespace plat {
 
-// The millisecond clock. Real by default; a virtual clock (tests, QUENDRAL_CLOCK)
-// advances only when told (per Flip and by Delay).
 // Keeps large freed blocks in the process for reuse instead of handing each back to the
 // system at once: pictures, decoding buffers and the renderer's scratch surfaces are
 // made and freed by the megabyte, and fetching fresh pages for each was a good part of
 // start-up. Called once, first thing.
 void ReuseFreedMemory();
 
+// The millisecond clock. Real by default; a virtual clock (tests, QUENDRAL_CLOCK)
+// advances only when told (per Flip and by Delay).
 int MilliSecs();
 void Delay(int ms);
 void UseVirtualClock(int msPerFlip, int startMs = 0);
