@@ -215,6 +215,15 @@ TEST_P(PakDamaged, IsRefusedWithTheSameTextWhenOpenedForLaterReads) {
   EXPECT_EQ(error, GetParam().Error);
 }
 
+// A case's test name: its words and the archive version, joined by underscores.
+template <class P>
+std::string Case_And_Version(const ::testing::TestParamInfo<P>& info) {
+  std::string n = info.param.Case + std::string("_") + std::to_string(info.param.Version);
+  for (char& c : n)
+    if (!isalnum(uint8_t(c))) c = '_';
+  return n;
+}
+
 // An archive opened from disk keeps each item's block there until the item is first
 // read. When the file has changed since it was opened, the block's bounds are checked
 // against the file as it is then: an item that no longer lies within it, or whose
@@ -245,13 +254,7 @@ std::vector<ChangedArchive> ChangedArchives() {
 
 class PakChangedAfterOpening : public ::testing::TestWithParam<ChangedArchive> {};
 INSTANTIATE_TEST_SUITE_P(Cases, PakChangedAfterOpening, ::testing::ValuesIn(ChangedArchives()),
-                         [](const auto& info) {
-                           std::string n = info.param.Case + std::string("_") +
-                                           std::to_string(info.param.Version);
-                           for (char& c : n)
-                             if (!isalnum(uint8_t(c))) c = '_';
-                           return n;
-                         });
+                         Case_And_Version<ChangedArchive>);
 
 TEST_P(PakChangedAfterOpening, AnItemFoundOutOfBoundsWhenFirstReadIsRefusedCleanly) {
   const ChangedArchive& c = GetParam();
@@ -278,8 +281,7 @@ TEST_P(PakChangedAfterOpening, AnItemFoundOutOfBoundsWhenFirstReadIsRefusedClean
     std::fill(file.end() - long(stored), file.end(), uint8_t(0xA5));
     qtest::WriteTextFile(path, std::string(file.begin(), file.end()));
   } else {
-    std::filesystem::resize_file(path,
-                                 file.size() - (c.Change == TChange::CutInside ? 2 : stored));
+    std::filesystem::resize_file(path, file.size() - (c.Change == TChange::CutInside ? 2 : stored));
   }
 
   testing::internal::CaptureStderr();
@@ -325,13 +327,7 @@ std::vector<DamagedItem> DamagedItems() {
 
 class PakItemDamaged : public ::testing::TestWithParam<DamagedItem> {};
 INSTANTIATE_TEST_SUITE_P(Items, PakItemDamaged, ::testing::ValuesIn(DamagedItems()),
-                         [](const auto& info) {
-                           std::string n = info.param.Case + std::string("_") +
-                                           std::to_string(info.param.Version);
-                           for (char& c : n)
-                             if (!isalnum(uint8_t(c))) c = '_';
-                           return n;
-                         });
+                         Case_And_Version<DamagedItem>);
 
 TEST_P(PakItemDamaged, IsRefusedWhenFirstReadAndNamedOnce) {
   const std::vector<Item> items = {{.Name = "a.txt", .Content = Of("before")},
