@@ -49,7 +49,8 @@ bool Check_Slot(int n, TCheckedSlot& out, std::string& error) {
   const std::string folder = SavePath + Slot_Folder(n) + "/";
   if (!Read_Save_Header(folder + "savename", out.Header, error)) return false;
   if (!Valid_Map_Key(out.Header.Map)) {
-    error = "the saved game names the map '" + out.Header.Map + "', which is not a valid map key";
+    error = "the saved game names the map '" + Shown_Map_Key(out.Header.Map) +
+            "', which is not a valid map key";
     return false;
   }
   // Reading the character replaces the inventory; the game in play keeps its own.

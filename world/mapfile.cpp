@@ -209,11 +209,8 @@ void Parse_Map_File(const std::vector<uint8_t>& bytes, const std::string& name, 
   // Guard: the key names the files this map is saved to; a key that climbs out of the
   // working folder would let a map file write anywhere.
   if (!Valid_Map_Key(h.Key)) {
-    // The key is shown with its unprintable bytes as "?": a NUL would cut the message.
-    std::string shown = h.Key;
-    for (char& c : shown)
-      if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
-    throw TMapFormatError(name + " names the map '" + shown + "', which is not a valid map key");
+    throw TMapFormatError(name + " names the map '" + Shown_Map_Key(h.Key) +
+                          "', which is not a valid map key");
   }
   // Guard: the stored position becomes the player's cell; one off the grid would be
   // used to index the cells.
@@ -359,11 +356,18 @@ bool Valid_Map_Key(const std::string& key) {
          key.find("..") == std::string::npos;
 }
 
+std::string Shown_Map_Key(const std::string& key) {
+  std::string shown = key;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+  return shown;
+}
+
 bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVariant variant,
                    TMapData& out, std::string& error) {
   // Guard: the key becomes part of a path (portals and headers carry it).
   if (!Valid_Map_Key(key)) {
-    error = "'" + key + "' is not a valid map key";
+    error = "'" + Shown_Map_Key(key) + "' is not a valid map key";
     return false;
   }
   const std::string base = folder + key;
@@ -400,7 +404,7 @@ bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVarian
 
 bool Load_Map_Data(const std::string& key, TMapData& out, std::string& error) {
   if (!Valid_Map_Key(key)) {
-    error = "'" + key + "' is not a valid map key";
+    error = "'" + Shown_Map_Key(key) + "' is not a valid map key";
     return false;
   }
   const std::string tmp = SavePath + "tmp/";
@@ -584,7 +588,7 @@ std::vector<uint8_t> Encode_Ent_File(const TMapData& data) {
 
 bool Write_Map_Data(const std::string& folder, const TMapData& data, std::string& error) {
   if (!Valid_Map_Key(data.Header.Key)) {
-    error = "'" + data.Header.Key + "' is not a valid map key";
+    error = "'" + Shown_Map_Key(data.Header.Key) + "' is not a valid map key";
     return false;
   }
   const std::string base = folder + data.Header.Key;

@@ -109,6 +109,9 @@ extern TMapHooks Map_Hooks;
 
 // A map key becomes part of a file path: it must not climb out of its folder.
 bool Valid_Map_Key(const std::string& key);
+// A key as a message shows it: each unprintable byte as "?", since a NUL would cut the
+// message and other control bytes would garble it.
+std::string Shown_Map_Key(const std::string& key);
 
 // Reads `folder` + key + ".map", ".ent" and ".opq" (folder ends in "/"). Returns false
 // with a reason in `error` when the ".map" is missing, damaged or truncated.

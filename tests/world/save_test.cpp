@@ -413,6 +413,30 @@ TEST_F(Saving, ADamagedSlotChangesNothing) {
   }
 }
 
+// The reason a slot is refused goes into the log and a message box: a map key's
+// unprintable bytes show as "?" there, so a NUL cannot cut the text short.
+TEST_F(Saving, ARefusedMapKeyIsShownPrintable) {
+  Play_A_Game();
+  ASSERT_TRUE(Save_Slot(6, "Good"));
+  const std::string path = SavePath + "slot6/savename";
+  const std::string header = File_Bytes(path);
+  const struct {
+    std::string Key, Shown;
+  } cases[] = {
+      {std::string("mea\0ow", 6), "mea?ow"},
+      {"mea\x01ow", "mea?ow"},
+      {"\x7f\x1b[2J", "??[2J"},
+  };
+  for (const auto& c : cases) {
+    std::string h = header;
+    h.replace(h.find("meadow\r\n"), 6, c.Key);
+    qtest::WriteTextFile(path, h);
+    std::string error;
+    EXPECT_FALSE(Load_Slot(6, &error));
+    EXPECT_EQ(error, "the saved game names the map '" + c.Shown + "', which is not a valid map key");
+  }
+}
+
 TEST_F(Saving, OptionsOutsideTheirRangesAreTakenToTheNearest) {
   Play_A_Game();
   Sys.GameOption[5] = 250;
