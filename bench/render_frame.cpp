@@ -142,7 +142,7 @@ void Busy_Frame_With_HUD() {
   Item_Icons = Strip(42, 42, 240, false);
   Player_Marker = Strip(3, 3, 1, false);
   for (auto& b : FX_Bitmap) b = Strip(16, 16, 1, true, 8, 8);
-  AutoMap_Pixmap = plat::CreatePixmap(200, 200);
+  AutoMap_Pixmap = plat::CreatePixmap(AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
   Sys.GameOption[3] = Sys.GameOption[4] = 1;
   Sys.Level_Notify = 1;
   Sys.DayPhase = 40;

@@ -24,6 +24,7 @@
 #include "resources/quendral_launcher.h"
 #include "script/script.h"
 #include "tools/paktool/pakwriter.h"
+#include "view/automap.h"
 #include "world/mapfile.h"
 #include "world/save.h"
 
@@ -169,7 +170,7 @@ void Maps(const fs::path& mapsDir) {
       continue;
     }
     data.Variant = TMapVariant::Tmp;
-    data.Automap = plat::CreatePixmap(200, 400);
+    data.Automap = plat::CreatePixmap(AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
     if (!Write_Map_Data(scratch, data, error)) {
       std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
       continue;
@@ -248,7 +249,7 @@ int main(int argc, char** argv) {
     if (pakItems.empty()) pakItems.push_back({p.filename().string(), ReadBytes(p)});
   }
   Seed("png", "small", PngOf(7, 5));
-  Seed("png", "automap", PngOf(200, 400));
+  Seed("png", "automap", PngOf(AUTOMAP_WIDTH, AUTOMAP_HEIGHT));
 
   // Sounds: the smallest generated effects, every sample format, tiny Ogg Vorbis files.
   n = 0;

@@ -69,13 +69,13 @@ int AutoMapUpdate() {
     for (int r = 7; r <= 31; ++r) {
       for (int c = 1; c <= 14; ++c) {
         const int row_raw = Global_Map_HandleY + r;
-        const int X = std::clamp(Global_Map_HandleX + c + 3, 1, 99);
-        const int Y = std::clamp(row_raw, 1, 199);
+        const int X = std::clamp(Global_Map_HandleX + c + 3, 1, MAP_COLUMNS - 1);
+        const int Y = std::clamp(row_raw, 1, AUTOMAP_HEIGHT - 1);
         const int s = (row_raw % 2 != 0) ? 1 : 0;
         const int cell = X + MAP_COLUMNS * Y;
         if (LineOfSight(Player->Tile, cell, 0) != 0) continue;
         const TTile& t = Map_Tile[std::size_t(cell)];
-        const int x = std::clamp(2 * X + s, 0, 198);
+        const int x = std::clamp(2 * X + s, 0, AUTOMAP_WIDTH - 2);
         const TColour g = Ground_Colour(t, carto);
         if (g.Set()) Paint(x, Y, g);
         const TColour o = Object_Colour(t, carto);

@@ -1,6 +1,13 @@
 // The automap: a picture of the current map, filled in as the player explores it.
 #pragma once
 #include "platform/graphics.h"
+#include "world/tile.h"
+
+// The automap picture: two pixels across for each map column and one pixel row for each
+// map row. The blank picture, the painting and the reading of a stored picture all keep
+// to this size, so that a picture the game saves is one it reads back.
+constexpr int AUTOMAP_WIDTH = 2 * MAP_COLUMNS;
+constexpr int AUTOMAP_HEIGHT = MAP_ROWS;
 
 // The automap picture of the current map (2 pixels per cell); none until a map is
 // entered, and none for a shipped map until its blank picture is loaded.

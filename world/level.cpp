@@ -221,7 +221,13 @@ int Load_Dungeon_Level(const std::string& map, int transition) {
 
   const std::string music1 = data.Header.Music1, music2 = data.Header.Music2;
   // A shipped map, or a visited one whose picture is unreadable, starts unexplored.
-  if (!data.Automap) data.Automap = plat::LoadPixmap(GFXpath + "Automap_Window.png");
+  if (!data.Automap) {
+    data.Automap =
+        plat::LoadPixmapSized(GFXpath + "Automap_Window.png", AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
+  }
+  // Guard: a blank picture of another size would be painted and saved, then refused when
+  // the map is read back, and everything explored on it lost; a plain one stands in.
+  if (!data.Automap) data.Automap = plat::CreatePixmap(AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
   Loading_Transition = transition;
   Apply_Map_Data(std::move(data));
   Loading_Transition = 0;

@@ -30,9 +30,6 @@ namespace {
 constexpr std::size_t CELL_BYTES = 7;
 // No map file comes near this; a bigger one is not a map.
 constexpr int64_t MAX_MAP_FILE_BYTES = 64ll * 1024 * 1024;
-// The automap picture holds 2 x 2 pixels per cell.
-constexpr int AUTOMAP_W = MAP_COLUMNS * 2;
-constexpr int AUTOMAP_H = MAP_ROWS * 2;
 
 // The stored position of the current map's header, kept for saving it again when no
 // player is around to say where it stands.
@@ -298,7 +295,7 @@ void Parse_Ent_File(const std::vector<uint8_t>& bytes, const std::string& name, 
 }
 
 plat::PixmapPtr Blank_Automap() {
-  return plat::CreatePixmap(AUTOMAP_W, AUTOMAP_H);
+  return plat::CreatePixmap(AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
 }
 
 std::vector<uint8_t> Encode_Png(const plat::PixmapPtr& picture) {
@@ -397,7 +394,7 @@ bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVarian
   // Guard: only the size the game writes is accepted; any other is refused before its
   // pixels are decoded.
   if (variant == TMapVariant::Tmp)
-    data.Automap = plat::LoadPixmapSized(base + ".opq", AUTOMAP_W, AUTOMAP_H);
+    data.Automap = plat::LoadPixmapSized(base + ".opq", AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
   out = std::move(data);
   return true;
 }
@@ -464,6 +461,9 @@ void Apply_Map_Data(TMapData&& data) {
   }
 
   AutoMap_Pixmap = data.Automap;
+  // The panel shows this map's picture from the first frame, not the last map's until
+  // the first step.
+  AutoMap_Image = AutoMap_Pixmap ? plat::LoadImage(AutoMap_Pixmap) : nullptr;
 
   if (Map_Hooks.Place_Entity) {
     for (const TEntityRecord& e : data.Creatures) Map_Hooks.Place_Entity(e, data.Variant);

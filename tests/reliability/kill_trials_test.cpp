@@ -30,6 +30,7 @@
 #include "resources/quendral_launcher.h"
 #include "support/test_support.h"
 #include "support/world_fixture.h"
+#include "view/automap.h"
 #include "world/level.h"
 #include "world/load_game.h"
 #include "world/mapfile.h"
@@ -139,7 +140,7 @@ class KillTrials : public ::testing::TestWithParam<const char*> {
     const std::string base = folder + data->Header.Key;
     return {"map", {base + ".map", base + ".ent", base + ".opq"}, [data, folder](bool newer) {
               data->Header.Name = newer ? "Newer" : "Older";
-              data->Automap = plat::CreatePixmap(200, 400);
+              data->Automap = plat::CreatePixmap(AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
               data->Automap->WritePixel(1, 1, newer ? 0xFF00FF00u : 0xFF0000FFu);
               data->Creatures.assign(newer ? 3 : 1, TEntityRecord{});
               std::string why;

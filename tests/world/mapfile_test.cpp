@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "core/sound.h"
 #include "core/sound_fixture.h"
@@ -440,7 +441,8 @@ TEST_F(MapFiles, VisitedCopyIsPreferredAndKeepsItsAutomap) {
   ASSERT_TRUE(plat::ChangeDir(SavePath));  // "data/" is relative to the working folder
   TMapData shipped = Full_Map(TMapVariant::Data, 1, 0);
   TMapData visited = Full_Map(TMapVariant::Tmp, 2, 0);
-  visited.Automap = plat::CreatePixmap(200, 400);
+  // Two pixels across per map column, one row per map row: what the game paints and saves.
+  visited.Automap = plat::CreatePixmap(200, 200);
   ASSERT_NE(visited.Automap, nullptr);
   visited.Automap->WritePixel(3, 5, 0xFF123456u);
   std::string error;
@@ -460,10 +462,12 @@ TEST_F(MapFiles, VisitedCopyIsPreferredAndKeepsItsAutomap) {
   EXPECT_EQ(got.Automap->ReadPixel(3, 5), 0xFF123456u);
 
   // A picture of any other size than the game writes starts blank.
-  visited.Automap = plat::CreatePixmap(200, 401);
-  ASSERT_TRUE(Write_Map_Data(SavePath + "tmp/", visited, error)) << error;
-  ASSERT_TRUE(Load_Map_Data("fixture", got, error)) << error;
-  EXPECT_EQ(got.Automap, nullptr);
+  for (auto [w, h] : {std::pair{200, 400}, std::pair{200, 201}, std::pair{199, 200}}) {
+    visited.Automap = plat::CreatePixmap(w, h);
+    ASSERT_TRUE(Write_Map_Data(SavePath + "tmp/", visited, error)) << error;
+    ASSERT_TRUE(Load_Map_Data("fixture", got, error)) << error;
+    EXPECT_EQ(got.Automap, nullptr) << w << " x " << h;
+  }
 
   EXPECT_FALSE(Load_Map_Data("nowhere", got, error));
   EXPECT_EQ(error, "Critical error... 'nowhere.map' was not found!");

@@ -279,6 +279,35 @@ TEST_F(Saving, AGameComesBackAsItWasSavedOneMinuteOn) {
 
 // A full disk at any one write of a save: the slot keeps the older game byte for
 // byte, nothing is left half made, and the player is told. The next save succeeds.
+// What the player has mapped stays mapped: when the map is left and entered again, and
+// when the game is saved and loaded; the panel shows the loaded picture at once.
+TEST_F(Saving, TheExploredAutomapSurvivesAReturnAndALoad) {
+  ASSERT_EQ(Load_Dungeon_Level("meadow", 0), 1);
+  ASSERT_TRUE(AutoMap_Pixmap);
+  const plat::PixmapPtr blank = AutoMap_Pixmap->Copy();
+  Player->SKILL[SKILL_CARTOGRAPHY] = 20;
+  Player->Update_Stats();
+  AutoMapUpdate();
+  const plat::PixmapPtr explored = AutoMap_Pixmap->Copy();
+  ASSERT_NE(explored->Pixels, blank->Pixels) << "the cells in sight are painted";
+
+  ASSERT_EQ(Load_Dungeon_Level("hills", 1), 1);
+  EXPECT_EQ(AutoMap_Pixmap->Pixels, blank->Pixels) << "a map never entered starts blank";
+  ASSERT_EQ(Load_Dungeon_Level("meadow", 1), 1);
+  EXPECT_EQ(AutoMap_Pixmap->Pixels, explored->Pixels) << "back on a visited map";
+
+  ASSERT_TRUE(Save_Slot(3, "Mapped"));
+  ASSERT_EQ(Load_Dungeon_Level("bog", 1), 1);
+  const plat::ImagePtr shown_before = AutoMap_Image;
+  std::string error;
+  ASSERT_TRUE(Load_Slot(3, &error)) << error;
+  ASSERT_EQ(Map_Filename, "meadow");
+  ASSERT_TRUE(AutoMap_Pixmap);
+  EXPECT_EQ(AutoMap_Pixmap->Pixels, explored->Pixels) << "after the load";
+  EXPECT_TRUE(AutoMap_Image);
+  EXPECT_NE(AutoMap_Image, shown_before) << "the panel still shows the map left";
+}
+
 TEST_F(Saving, AFullDiskAtAnyStepLeavesTheOldSlotWhole) {
   Play_A_Game();
   ASSERT_TRUE(Save_Slot(3, "Older"));

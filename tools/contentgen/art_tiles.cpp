@@ -9,6 +9,7 @@
 #include "objects.h"
 #include "tools/mapc/edge_fade.h"
 #include "tools/mapc/ground_seam.h"
+#include "view/automap.h"
 
 namespace cg {
 
@@ -584,9 +585,9 @@ void AddTileArt(ImageRegistry& r) {
     return c;
   });
   r.Add("Automap_Window.png", [](const Asset&) {
-    Canvas c(200, 200);
-    for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 200; ++x)
+    Canvas c(AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
+    for (int y = 0; y < AUTOMAP_HEIGHT; ++y)
+      for (int x = 0; x < AUTOMAP_WIDTH; ++x)
         c.Set(x, y, Lit(C(22, 20, 18), 0.85f + 0.3f * float(Fbm(x * 0.05, y * 0.05, 31, 4))));
     return c;
   });
