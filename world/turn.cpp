@@ -185,7 +185,9 @@ int EndOfTurn(int turns) {
   // negative time (a loaded clock, a long wait).
   Sys.TGTurns = int(std::clamp<int64_t>(int64_t(Sys.TGTurns) + turns, 0, SAVE_CLOCK_LIMIT));
   Sys.Cycle = Sys.TGTurns % 1440;
-  if (Sys.Cycle == 0) Sys.TGDays += 1;
+  // Guard: the day count is bounded like the turns; a day past the bound would make a
+  // save the game itself refuses to load.
+  if (Sys.Cycle == 0 && Sys.TGDays < SAVE_CLOCK_LIMIT) Sys.TGDays += 1;
   Sys.DayPhase = float(Sys.Cycle / 4);
   if (!Fire_List.empty()) Burn_Fires();
   if (Player) {
