@@ -84,8 +84,12 @@ int TEntity::Catch_Disease(int id) {
 int TEntity::Heal(int amount, int quiet) {
   if (Current_HP == MAX_HP) return 0;
   // Guard: a large amount (scripts pass any) overflowed the sum; it is taken in 64 bits.
-  const int gain = int(std::min<int64_t>(amount, int64_t(MAX_HP) - Current_HP));
-  Current_HP = int(std::min<int64_t>(int64_t(Current_HP) + amount, MAX_HP));
+  // The result is held to what a character file holds: a script's negative amount, or a
+  // maximum above that bound, would make the game write a save it refuses to load.
+  const int before = Current_HP;
+  Current_HP = int(std::clamp<int64_t>(std::min<int64_t>(int64_t(Current_HP) + amount, MAX_HP),
+                                       -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT));
+  const int gain = Current_HP - before;
   if (quiet == 0) {
     const int cell = X + 100 * Y;
     Add_Effect("Blue Sparkles", cell, 0);
@@ -115,9 +119,12 @@ int TEntity::AdjHeartBeat() {
 
 int TEntity::Restore(int amount) {
   if (Current_MP == MAX_MP) return 0;
-  // Guard: as for hit points, the sum is taken in 64 bits.
-  const int gain = int(std::min<int64_t>(amount, int64_t(MAX_MP) - Current_MP));
-  Current_MP = int(std::min<int64_t>(int64_t(Current_MP) + amount, MAX_MP));
+  // Guard: as for hit points, the sum is taken in 64 bits and held to what a character
+  // file holds.
+  const int before = Current_MP;
+  Current_MP = int(std::clamp<int64_t>(std::min<int64_t>(int64_t(Current_MP) + amount, MAX_MP),
+                                       -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT));
+  const int gain = Current_MP - before;
   const int cell = X + 100 * Y;
   Add_Effect("Flare", cell, 3);
   Add_Effect("Green Sparkles", cell, 0);

@@ -1,5 +1,7 @@
 // Damage of every source, the end of a creature's life, and a creature crushed under a
 // portcullis.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/sound.h"
@@ -82,7 +84,11 @@ int TEntity::Trauma(int damage, int type, int byPlayer) {
   }
   const std::string amount = damage == 1 ? " point of " : " points of ";
   const std::string report = Name + " suffers " + std::to_string(damage) + amount + Kind_Word(type);
-  Current_HP -= damage;
+  // Guard: hit points are held to what a character file holds; a script's negative blow
+  // would otherwise heal past it, and a large one drive them below it, and the game would
+  // then write a save it refuses to load.
+  Current_HP = int(std::clamp<int64_t>(int64_t(Current_HP) - damage, -ENTITY_VALUE_LIMIT,
+                                       ENTITY_VALUE_LIMIT));
   Add_Effect("Floatie", Tile, damage);
 
   if (ID == 0) {
