@@ -22,6 +22,7 @@
 #include "items/inventory.h"
 #include "items/item_sheet.h"
 #include "items/merchant.h"
+#include "items/mixer.h"
 #include "items/trade.h"
 #include "platform/audio.h"
 #include "platform/audio_decode.h"
@@ -790,6 +791,33 @@ TSaveHeader Steady_Header(int slot) {
   return h;
 }
 
+// Every weapon of the backpack imbued for damage and to-hit and every piece of armour
+// for protection, as at the alchemist's table: each adds to the value the slot stored.
+// The piece stays in its slot; the table is cleared without handing anything back.
+void Imbue_Backpack() {
+  const auto imbue = [](const ItemPtr& piece, const char* reactant) {
+    TMixer::Create();
+    if (!GUI_Mixer) return;
+    Player->NET_SKILL[SKILL_ALCHEMY] = 20;
+    GUI_Mixer->Mixer_Slot[MIXER_VESSEL] = piece;
+    GUI_Mixer->Mixer_Slot[MIXER_REAGENT] = TItem::Forge_Item("Ectoplasm", 0);
+    GUI_Mixer->Mixer_Slot[MIXER_REACTANT] = TItem::Forge_Item(reactant, 0);
+    GUI_Mixer->Mix();
+    GUI_Mixer.reset();
+  };
+  for (int k = 1; k <= BACKPACK_LAST; ++k) {
+    const ItemPtr it = Player_Inventory[std::size_t(k)];
+    if (!it || it->Description.empty()) continue;
+    if (it->Item_Category == IC_WEAPON) {
+      imbue(it, "Serpent Venom");
+      imbue(it, "Mercury");
+    } else if (it->Item_Category >= IC_HELM && it->Item_Category <= IC_BOOTS) {
+      imbue(it, "Spider Silk");
+    }
+  }
+  Player->Update_Stats();
+}
+
 // A loaded game played on: 30 frames, a turn, a quick save and a load of it, and a
 // second save that must hold what the first one did.
 void Play_On() {
@@ -808,6 +836,7 @@ void Play_On() {
     Sys.Xflip();
   }
   EndOfTurn(1);
+  if (Player) Imbue_Backpack();
   // Every merchant whose stock the slot brought is visited: the wares priced, the
   // stock stored again, and what the game stored must read back.
   for (const TMerchantInfo& info : Merchant_Table) {

@@ -169,7 +169,7 @@ void Apply_Quality(TItem& it, int level) {
   } else {
     it.Description += " +" + std::to_string(level);
     mod = level;
-    it.Value += kQualityValue[level];
+    it.Add_Value(kQualityValue[level]);
   }
 }
 

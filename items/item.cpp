@@ -1,6 +1,10 @@
 #include "items/item.h"
 
-#include "creatures/stats.h"  // Trunc_Int
+#include <algorithm>
+#include <cstdint>
+
+#include "creatures/entity.h"  // GOLD_LIMIT
+#include "creatures/stats.h"   // Trunc_Int
 #include "items/item_sheet.h"
 
 namespace {
@@ -83,7 +87,15 @@ int TItem::Load_Item(plat::TStream& s) {
 bool TItem::Stored_Values_Sound() const {
   // Guard: a negative value sells at a negative price, which pays the buyer and leaves
   // the merchant in debt; a negative stack or charge count counts down past the range.
-  return Value >= 0 && Quantity >= 0 && Charges >= 0;
+  // A value is bounded as a purse is: imbuing adds to it, and near the int limit the
+  // sum overflowed.
+  return Value >= 0 && Value <= GOLD_LIMIT && Quantity >= 0 && Charges >= 0;
+}
+
+void TItem::Add_Value(int amount) {
+  // Guard: the sum is taken in 64 bits and held to what the readers of stored items
+  // accept, so that a raised item is still one the game loads again.
+  Value = int(std::clamp<int64_t>(int64_t(Value) + amount, 0, GOLD_LIMIT));
 }
 
 ItemPtr TItem::Copy_Master(int i) {

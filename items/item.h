@@ -102,9 +102,11 @@ class TItem {
   // Overwrites this item from a save record; throws plat::TStreamReadException on a
   // short record and then leaves the item as it was.
   int Load_Item(plat::TStream& s);
-  // False for a record no play makes: a negative value, stack or charge count. Every
-  // reader of stored items refuses such a record.
+  // False for a record no play makes: a negative value, stack or charge count, or a
+  // value above the largest purse. Every reader of stored items refuses such a record.
   bool Stored_Values_Sound() const;
+  // Raises the value by `amount`, held to what a stored item may hold.
+  void Add_Value(int amount);
 
   // A new item carrying row i of the master item sheet.
   static ItemPtr Copy_Master(int i);

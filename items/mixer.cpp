@@ -343,18 +343,18 @@ int TMixer::Mix() {
     case MIX_IMBUE_DAMAGE:
       v.Damage_Mod = level;
       v.Description += " +" + std::to_string(level);
-      v.Value += kDamageValue[level];
+      v.Add_Value(kDamageValue[level]);
       imbued("This weapon has been imbued with additional damage!");
       break;
     case MIX_IMBUE_TOHIT:
       v.ToHit_Mod = level;
-      v.Value += kToHitValue[level];
+      v.Add_Value(kToHitValue[level]);
       imbued("This weapon has been enhanced to penetrate armor better!");
       break;
     case MIX_IMBUE_AR:
       v.AR_Mod = level;
       v.Description += " +" + std::to_string(level);
-      v.Value += kArmorValue[level];
+      v.Add_Value(kArmorValue[level]);
       imbued("This armor has been imbued with additional protection!");
       break;
     case MIX_ALREADY:

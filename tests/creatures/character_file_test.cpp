@@ -277,4 +277,19 @@ TEST_F(CharacterFile, LineStopsAtZeroByte) {
   EXPECT_EQ(Player->Load(path), -1);
 }
 
+// An item is worth at most a full purse (a billion gold pieces), as gold itself is
+// bounded; a carried piece worth more is damage, since imbuing it would overflow.
+TEST_F(CharacterFile, AnItemWorthMoreThanAFullPurseIsADamagedFile) {
+  const std::string path = dir / "char";
+  const struct {
+    int Value, Loaded;
+  } cases[] = {{1000000000, 0}, {1000000001, -1}, {INT32_MAX, -1}};
+  for (const auto& c : cases) {
+    FillEverything(*Player);
+    Player_Inventory[4]->Value = c.Value;
+    ASSERT_TRUE(Save_Character(path));
+    EXPECT_EQ(Player->Load(path), c.Loaded) << c.Value;
+  }
+}
+
 }  // namespace

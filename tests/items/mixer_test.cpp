@@ -4,6 +4,7 @@
 #include "items/mixer.h"
 
 #include <cctype>
+#include <climits>
 
 #include "core/volumes.h"
 #include "items/slot_clicks.h"
@@ -379,6 +380,36 @@ TEST_F(MixerTest, LoadingOrANewGameClosesItAndASaveWaitsForItsItems) {
   EXPECT_EQ(In(MIXER_VESSEL), "Empty Flask");
   EXPECT_TRUE(Said("Your inventory is full!"));
   EXPECT_EQ(plat::FileType(save.Path() + "/slot1"), plat::FILETYPE_NONE);
+}
+
+// An imbue adds to the piece's value. From the largest value a character file takes
+// (a full purse's worth), or from a value past it that an older file let in, the
+// imbued piece is still one the game saves and loads again.
+TEST_F(MixerTest, AnImbuedPieceAtTheValueBoundStillLoads) {
+  const struct {
+    const char *Vessel, *Reactant;
+    int Outcome;
+  } cases[] = {
+      {"Iron Dagger", "Serpent Venom", MIX_IMBUE_DAMAGE},
+      {"Iron Dagger", "Mercury", MIX_IMBUE_TOHIT},
+      {"Wooden Buckler", "Spider Silk", MIX_IMBUE_AR},
+  };
+  qtest::TempDir dir;
+  const std::string path = dir / "char";
+  for (const auto& c : cases) {
+    for (int start : {1000000000, INT_MAX}) {
+      TMixer& m = Open(c.Vessel, "Ectoplasm", c.Reactant, 15);
+      const ItemPtr piece = m.Mixer_Slot[MIXER_VESSEL];
+      piece->Value = start;
+      EXPECT_EQ(m.Mix(), c.Outcome) << c.Reactant;
+      EXPECT_GE(piece->Value, 0) << c.Reactant << " from " << start;
+      Player_Inventory[4] = piece;
+      ASSERT_TRUE(Save_Character(path));
+      std::string error;
+      EXPECT_EQ(Player->Load(path, &error), 0) << c.Reactant << " from " << start << ": " << error;
+      TMixer::Close();
+    }
+  }
 }
 
 TEST_F(MixerTest, AnImbuedArrowDoesNotMergeWithPlainArrows) {
