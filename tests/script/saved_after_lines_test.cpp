@@ -2,6 +2,8 @@
 // already stands at the largest day count a saved game holds: whatever a line makes of
 // hit points, mana, poison, effects, gold and the clock, the character file and the
 // save header the game then writes must read back.
+#include <ostream>
+
 #include "script_fixture.h"
 #include "support/test_support.h"
 #include "world/save.h"
@@ -12,6 +14,10 @@ struct TLineCase {
   const char* Name;
   const char* Line;
 };
+
+void PrintTo(const TLineCase& c, std::ostream* os) {
+  *os << c.Line;
+}
 
 class SavedAfter : public ScriptTest, public ::testing::WithParamInterface<TLineCase> {
  protected:

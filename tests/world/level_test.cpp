@@ -382,6 +382,29 @@ TEST_F(Level, AWorkingCopyWithoutItsPictureStartsUnexplored) {
   EXPECT_EQ(AutoMap_Pixmap->Width, 200);
 }
 
+// A blank picture of another size than the maps' pictures is not used: what was painted
+// on it would be refused when the map is read back. A plain picture of the right size
+// stands in, and what is painted on it comes back with the map.
+TEST_F(Level, ABlankPictureOfAnotherSizeIsReplaced) {
+  qtest::TempDir gfx;
+  const std::string old_gfx = GFXpath;
+  GFXpath = gfx.Path() + "/";
+  ASSERT_TRUE(plat::SavePixmapPNG(plat::CreatePixmap(240, 300), GFXpath + "Automap_Window.png"));
+  Write_Data(Field("meadow", TMapVariant::Data));
+  Write_Data(Field("hills", TMapVariant::Data));
+  ASSERT_EQ(Load_Dungeon_Level("meadow", 0), 1);
+  ASSERT_TRUE(AutoMap_Pixmap);
+  // Two pixels across per map column, one row per map row.
+  EXPECT_EQ(AutoMap_Pixmap->Width, 200);
+  EXPECT_EQ(AutoMap_Pixmap->Height, 200);
+  AutoMap_Pixmap->WritePixel(81, 60, 0xFF41A93Cu);
+  ASSERT_EQ(Load_Dungeon_Level("hills", 1), 1);
+  ASSERT_EQ(Load_Dungeon_Level("meadow", 1), 1);
+  GFXpath = old_gfx;
+  ASSERT_TRUE(AutoMap_Pixmap);
+  EXPECT_EQ(AutoMap_Pixmap->ReadPixel(81, 60), 0xFF41A93Cu);
+}
+
 // Backdrop and fog come with the map that has them; the backdrop's place follows the
 // view, half a cell further left on odd view rows (negative ones too).
 TEST_F(Level, BackdropAndFogFollowTheMap) {
