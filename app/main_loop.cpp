@@ -14,6 +14,7 @@
 #include "items/inventory.h"
 #include "items/inventory_window.h"
 #include "items/item_query.h"
+#include "items/item_sheet.h"
 #include "items/mixer.h"
 #include "items/slot_clicks.h"
 #include "platform/audio.h"
@@ -56,15 +57,33 @@ int Attack_Shape() {
   return Weapon_Skill() == SKILL_WEAPON_BOW ? SHAPE_BOW : SHAPE_ATTACK;
 }
 
+void Hang_On_To_Held_Item() {
+  Add_Message(
+      "Just before you drop this item to the ground, you are suddenly compelled to hang on to "
+      "it. You should put it back in your inventory or find an empty chest to store it in.",
+      MSG_WHITE);
+  plat::PlaySound(SFX_Notice);
+}
+
 void Drop_Held_Item() {
+  // Guard: only quest items (category 25) refused to be dropped, so a key, the amulet, the
+  // stinger or the note the story asks for later could be thrown away for good, and the
+  // story went no further (without the Green Goblin Key the Four-Lock Stone never opens).
+  // Every item the story needs is kept in the hand the same way, also when it asks as a
+  // unique item does (a copy made before its row was graded so).
+  const bool story = Story_Item(Held_Item->Description);
   if (Held_Item->Rarity == RARITY_UNIQUE) {
     const int answer = MSGBox(
         "^This ^item ^appears ^to ^be ^unique ^so ^you ^should ^hold ^on ^to ^it! ||If you really "
         "^must take it out of your inventory, find an chest or barrel with empty space and store "
         "it there so that you can retrieve it later.",
         "KEEP", "DROP");
-    if (answer == 2) {
-      if (Held_Item && Held_Item->Description == "Ceramic Crucible" && Sys.Quest[24] == 1)
+    if (answer == 2 && Held_Item) {
+      if (story) {
+        Hang_On_To_Held_Item();
+        return;
+      }
+      if (Held_Item->Description == "Ceramic Crucible" && Sys.Quest[24] == 1)
         Parse_Script("kill_quest 24", 0, 0, 0);
       Held_Item.reset();
       Overlay_Update();
@@ -74,12 +93,8 @@ void Drop_Held_Item() {
   const int answer =
       MSGBox("This item will be lost forever if dropped! Are you sure?", "Yes", "No");
   if (answer != 1 || !Held_Item) return;
-  if (Held_Item->Item_Category == IC_QUEST) {
-    Add_Message(
-        "Just before you drop this item to the ground, you are suddenly compelled to hang on to "
-        "it. You should put it back in your inventory or find an empty chest to store it in.",
-        MSG_WHITE);
-    plat::PlaySound(SFX_Notice);
+  if (Held_Item->Item_Category == IC_QUEST || story) {
+    Hang_On_To_Held_Item();
     return;
   }
   Held_Item.reset();

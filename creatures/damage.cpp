@@ -67,10 +67,11 @@ void Draw_Frames(int n) {
 
 int TEntity::Trauma(int damage, int type, int byPlayer) {
   if (Action == ACTION_DEAD) return 0;
-  // Guard: a creature whose death already ran (or that a script laid to rest) is off the
-  // map; an arrow still in flight or a late blow would kill it again, pay its
-  // experience twice and stain a cell that may hold something else by now.
-  if (ID != 0 && Action == ACTION_INACTIVE) return 0;
+  // Guard: a creature whose death already ran is off the map; an arrow still in flight
+  // or a late blow would kill it again, pay its experience twice and stain a cell that
+  // may hold something else by now. One laid to rest by a script, or loaded with no hit
+  // points, is still on the map and still dies of a blow, with its remains and its pay.
+  if (ID != 0 && Death_Done) return 0;
   if (type >= DMG_FIRE && type <= DMG_ELECTRIC && plat::Rand(1, 100) < NET_ELM_RESIST) {
     static const char* const kWhat[] = {"", " incurred no fire damage.",
                                         " incurred no cold damage.",

@@ -50,6 +50,7 @@ enum : int {
 // Loot grades outside 1..4.
 enum : int {
   RARITY_PLACEHOLDER = 8,  // the sheet rows "Empty" and "Random"
+  RARITY_STORY = 8,        // the items the story needs: out of draws, kept in the hand
   RARITY_UNIQUE = 9,       // unique and quest items
 };
 

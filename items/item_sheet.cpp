@@ -230,6 +230,14 @@ bool Load_Item_Sheet(std::string* error) {
   return ok;
 }
 
+bool Story_Item(const std::string& name) {
+  if (name.empty() || name == "Empty" || name == "Random") return false;
+  for (int r = 1; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r)
+    if (Master_Item[r] && Master_Item[r]->Description == name)
+      return Master_Item[r]->Rarity == RARITY_STORY;
+  return false;
+}
+
 void Reset_Item_Sheet() {
   Master_Item = {};
   Total_Items = 0;

@@ -25,6 +25,11 @@ bool Load_Item_Sheet(std::string* error = nullptr);
 // The same from any stream (each line one row, the header included).
 bool Read_Item_Sheet(plat::TStream& s, std::string* error = nullptr);
 
+// Whether the story needs items of this name: the sheet grades their row RARITY_STORY
+// (the placeholder rows aside). The copy's own Rarity does not tell: identifying an item
+// lowers it, and a saved game keeps the grade the sheet had when the item was made.
+bool Story_Item(const std::string& name);
+
 // Replaces the category and skill names in a sheet line by their numbers.
 std::string ConvertLine(const std::string& line);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -36,8 +37,13 @@ struct THarnessState {
   std::function<std::string()> StateWriter;
   std::function<void(int)> FlipObserver;
   std::size_t NextInput = 0, NextShot = 0;
-  int Flips = 0;  // calls of Flip seen so far: the number of the frame being made
+  int Flips = 0;                // calls of Flip seen so far: the number of the frame being made
+  std::map<int, int> HeldKeys;  // keys the script holds down, with the frame of their press
 };
+
+// A key the script holds repeats as a keyboard's does: from this many frames after its
+// press, on every frame, so a tap of a frame or two never repeats.
+constexpr int kRepeatDelayFrames = 6;
 
 THarnessState& H() {
   static THarnessState h;
@@ -206,9 +212,11 @@ void ApplyEvent(const TScriptEvent& ev) {
       break;
     case TVerb::Key:
       InjectKey(ev.A, true);
+      H().HeldKeys.emplace(ev.A, ev.Frame);
       break;
     case TVerb::KeyUp:
       InjectKey(ev.A, false);
+      H().HeldKeys.erase(ev.A);
       break;
     case TVerb::Char:
       InjectChar(ev.A);
@@ -230,6 +238,8 @@ void ApplyInputUpTo(int frame) {
   auto& h = H();
   while (h.NextInput < h.Input.size() && h.Input[h.NextInput].Frame <= frame)
     ApplyEvent(h.Input[h.NextInput++]);
+  for (const auto& [vk, pressed] : h.HeldKeys)
+    if (frame - pressed >= kRepeatDelayFrames) InjectKeyRepeat(vk);
 }
 
 std::string ShotPath(const std::string& name) {
@@ -366,6 +376,7 @@ bool Harness_LoadScript(const std::string& text, std::string* error) {
   h.Input = std::move(input);
   h.Shots = std::move(shots);
   h.NextInput = h.NextShot = 0;
+  h.HeldKeys.clear();
   // Shots of frames already shown are not taken late.
   while (h.NextShot < h.Shots.size() && h.Shots[h.NextShot].Frame < h.Flips) ++h.NextShot;
   UseDeviceInput(false);

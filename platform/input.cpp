@@ -17,7 +17,8 @@ namespace {
 constexpr std::size_t kMaxQueuedChars = 256;
 
 struct TInputState {
-  std::array<bool, 256> Down{};
+  std::array<bool, 256> Down{};  // what KeyDown reports
+  std::array<bool, 256> Held{};  // what the keyboard holds, whatever a flush forgot
   std::array<int, 256> Hits{};
   std::deque<int> Chars;
   int X = 0, Y = 0, Z = 0;
@@ -219,19 +220,26 @@ int KeyHit(int vk) {
   return n;
 }
 
-// The keys the game reads for as long as they are held and that open nothing.
+// The keys that only change what a click or the view does, read for as long as held.
 static bool Stays_Held(std::size_t vk) {
-  return vk == VK_SPACE || vk == VK_TAB || vk == VK_LSHIFT || vk == VK_RSHIFT ||
-         vk == VK_LCONTROL || vk == VK_RCONTROL;
+  return vk == VK_TAB || vk == VK_LSHIFT || vk == VK_RSHIFT || vk == VK_LCONTROL ||
+         vk == VK_RCONTROL;
+}
+
+// The key that acts again and again for as long as it is held: Space passes a round.
+static bool Repeats(std::size_t vk) {
+  return vk == VK_SPACE;
 }
 
 void FlushKeys() {
   auto& s = In();
   // Guard: a flush used to forget every held key until it was let go and pressed again,
-  // so a held Space passed one round and never another, and a held Tab, Shift or Ctrl
-  // dropped whenever some handler flushed. Those keys stay held. Every other key counts
-  // again only once pressed anew: Escape closes the windows it opened on its held state,
-  // and a held F1, F2 or F3 would show a tip, save or open the sheet on every frame.
+  // so a held Tab, Shift or Ctrl dropped whenever some handler flushed: those stay held.
+  // Every other key counts again only once pressed anew: the Space, letter or Escape that
+  // closed a screen must not go on to pass a round or act on the map, and a held F1, F2
+  // or F3 would show a tip, save or open the sheet on every frame. A Space still held
+  // comes back with the keyboard's own repeats (InjectKeyRepeat), so holding it passes
+  // round after round.
   for (std::size_t vk = 0; vk < s.Down.size(); ++vk)
     if (!Stays_Held(vk)) s.Down[vk] = false;
   s.Hits.fill(0);
@@ -288,8 +296,11 @@ void PollSystem() {
     switch (e.type) {
       case SDL_KEYDOWN:
         // A held key's repeats type again but do not count as new presses.
-        if (!e.key.repeat) {
-          if (int vk = VirtualKey(e.key.keysym.sym)) InjectKey(vk, true);
+        if (int vk = VirtualKey(e.key.keysym.sym)) {
+          if (e.key.repeat)
+            InjectKeyRepeat(vk);
+          else
+            InjectKey(vk, true);
         }
         if (int c = TypedControl(e.key.keysym.sym)) InjectChar(c);
         break;
@@ -326,8 +337,16 @@ void InjectKey(int vk, bool down) {
   if (!ValidKey(vk)) return;
   auto& s = In();
   auto i = std::size_t(vk);
-  if (down && !s.Down[i]) ++s.Hits[i];
+  if (down && !s.Held[i]) ++s.Hits[i];
   s.Down[i] = down;
+  s.Held[i] = down;
+}
+
+void InjectKeyRepeat(int vk) {
+  if (!ValidKey(vk)) return;
+  auto& s = In();
+  const auto i = std::size_t(vk);
+  if (s.Held[i] && Repeats(i)) s.Down[i] = true;
 }
 
 void InjectChar(int ch) {

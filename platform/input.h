@@ -42,7 +42,9 @@ enum {
 int GetChar();        // next typed character, 0 when none
 int KeyDown(int vk);  // 1 while held
 int KeyHit(int vk);   // presses since last asked
-void FlushKeys();     // forgets presses, typed characters and held keys but Space, Tab, Shift, Ctrl
+// Forgets presses, typed characters and held keys but Tab, Shift and Ctrl; a forgotten key
+// counts again once pressed anew, and a held Space also at its next repeat.
+void FlushKeys();
 int MouseX();
 int MouseY();
 int MouseZ();               // wheel position
@@ -54,6 +56,8 @@ void PollSystem();    // reads pending device events (Flip calls it)
 
 // Seams for tests and the input script.
 void InjectKey(int vk, bool down);
+// The keyboard's repeat of a held key: brings back a held Space that a flush forgot.
+void InjectKeyRepeat(int vk);
 void InjectChar(int ch);
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(int button, bool down);

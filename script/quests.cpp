@@ -143,6 +143,9 @@ int Quest_Journal() {
     }
   }
   if (Pointer) Pointer->ClearMouse();
+  // Guard: the key that turned the last page is still down; a Space went on to pass the
+  // player's round. It counts again once pressed anew.
+  plat::FlushKeys();
   SFX("SFX_Stats_Close");
   return 0;
 }

@@ -237,7 +237,14 @@ int Load_Game() {
       if (plaque) plat::DrawImage(plaque, float(400 - plat::ImageWidth(plaque) / 2), 80);
       Sys.Xflip();
       std::string error;
-      if (Load_Slot(chosen, &error)) return 1;
+      if (Load_Slot(chosen, &error)) {
+        // Guard: the press that chose the row is still down when the loaded game's first
+        // pass reads the pointer; over the map view it walked the loaded hero off the
+        // cell he was saved on. It counts again only once let go.
+        if (Pointer) Pointer->ClearMouse();
+        plat::FlushKeys();
+        return 1;
+      }
       // Nothing of the game in play changed: the screen stays for another choice.
       Add_Message("The saved game could not be loaded: " + error + ".", MSG_RED);
       MSGBox("The saved game could not be loaded: " + error + ".", "OK", "XXX");

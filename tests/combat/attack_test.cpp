@@ -433,9 +433,10 @@ TEST_F(AttackTest, DeadOrMissingTargetIsIgnored) {
   rat->Action = ACTION_DEAD;
   AI_Attack(Player, rat);
   AI_Attack(Player, nullptr);
-  // One whose death already ran, or laid to rest by a script, is off the map.
+  // One whose death already ran is off the map.
   EntityPtr gone = Foe(52, 50);
   gone->Action = ACTION_INACTIVE;
+  gone->Death_Done = 1;
   AI_Attack(Player, gone);
   EXPECT_TRUE(Message_List.empty());
   EXPECT_EQ(gone->Current_HP, 1000);

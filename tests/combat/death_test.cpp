@@ -226,6 +226,39 @@ TEST_F(DeathTest, NoBlowLandsOnACreatureWhoseDeathHasRun) {
   EXPECT_EQ(Count("Gibs"), 0);
 }
 
+// A creature laid to rest by a script, or loaded with no hit points, is still on the map:
+// a blow finds it, it dies of it and pays its experience like any other.
+TEST_F(DeathTest, ACreatureLaidToRestStillDiesOfABlowAndPays) {
+  for (const bool byScript : {true, false}) {
+    SCOPED_TRACE(byScript ? "npc_die" : "loaded with no hit points");
+    Entity_List.clear();
+    Player->Current_XP = 0;
+    EntityPtr rat = qtest::Hand_Made_Creature(CELL);
+    rat->ID = 3;
+    rat->Name = "Rat";
+    rat->Award_XP = 8;
+    rat->MAX_HP = 5;
+    if (byScript) {
+      rat->Current_HP = 5;
+      Parse_Script("npc_die 3", 0, 0, 0);
+    } else {
+      rat->Current_HP = 0;
+      rat->Action = ACTION_INACTIVE;
+    }
+    ASSERT_EQ(rat->Action, ACTION_INACTIVE);
+    ASSERT_EQ(rat->Current_HP, 0);
+    rat->Trauma(4, DMG_PHYSICAL, 1);
+    EXPECT_EQ(rat->Action, ACTION_DEAD);
+    EXPECT_EQ(Player->Current_XP, 8);
+    EXPECT_TRUE(Logged("Rat suffers 4 points of damage and dies!", MSG_GREEN));
+    // A blow of the fight lands on it too: the attack says how it went.
+    rat->Action = ACTION_INACTIVE;
+    const std::size_t lines = Message_List.size();
+    AI_Attack(Player, rat);
+    EXPECT_GT(Message_List.size(), lines);
+  }
+}
+
 TEST_F(DeathTest, ACreatureCrushedMidStepFreesTheCellItWasEntering) {
   EntityPtr rat = qtest::Hand_Made_Creature(CELL);
   rat->ID = 3;

@@ -429,6 +429,59 @@ TEST_F(StoryTexts, ArcItemsOutliveTheirGivers) {
       << All(w.Run());
 }
 
+// Every item the story tests, takes or needs, and cannot be had again, is graded RARE 8 so
+// that it stays in the hand: a row of such an item graded unique (RARE 9) is reported,
+// however the story comes to need it. An item of a loot grade and the crucible are not.
+TEST_F(StoryTexts, StoryItemsAreGradedToStayInTheHand) {
+  struct TCase {
+    const char* item;
+    const char* how;  // a record's script; "tree": a response's item; "" the program's own
+    bool reported;
+  } cases[] = {
+      {"Green Goblin Key", "", true},  // the Four-Lock Stone tests the four keys
+      {"Strange Amulet", "", true},    // the amulet finishes quest 2
+      {"Storage Key", "unlocked_with (Storage Key)", true},
+      {"Hive Queen Stinger", "remove_item (Hive Queen Stinger)", true},
+      {"Antique Sextant", "cond_item (Antique Sextant) ; quest 9 9", true},
+      {"Gate Key", "rename_item (Gate Key) (Crypt Key)", true},
+      {"Amulet Passkey 15", "tree", true},
+      {"Bloodstained Note", "book", true},
+      {"Bottle of Whiskey", "remove_item (Bottle of Whiskey)", false},
+      {"Ceramic Crucible", "remove_item (Ceramic Crucible)", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.item);
+    int row = 0;
+    for (int r = 2; r <= Total_Items && row == 0; ++r)
+      if (Master_Item[r] && Master_Item[r]->Description == c.item) row = r;
+    ASSERT_GT(row, 0);
+    const int grade = Master_Item[row]->Rarity;
+    if (grade == RARITY_STORY) Master_Item[row]->Rarity = RARITY_UNIQUE;
+    TSmallWorld w;
+    const std::string how = c.how;
+    if (how == "tree") {
+      TBranch ask = Rec(4, 2, 2, "This?", "Yes.");
+      ask.Item_Req = c.item;
+      w.story.trees[61].push_back(ask);
+    } else if (how == "book") {
+      TStoryEntry note;
+      note.NumberLine = "5";
+      note.Number = 5;
+      note.Text = "Four keys.|quest 29 1|";
+      w.story.books.push_back(note);
+      w.journal[29] = "Find Omar.";
+      w.maps[0].data.Records.push_back(Record(103, "quest 29 9", {c.item}));
+    } else if (!how.empty()) {
+      w.maps[0].data.Records.push_back(Record(104, how));
+    }
+    const cc::TReport r = w.Run();
+    Master_Item[row]->Rarity = grade;
+    const std::string line = "sheet.csv:" + std::to_string(row) + ": \"" + c.item +
+                             "\": the story needs it and it cannot be had again";
+    EXPECT_EQ(Has(r, line), c.reported) << All(r);
+  }
+}
+
 TEST_F(StoryTexts, EndingsNeedTheirPreconditions) {
   TSmallWorld w;
   w.maps[1].data.Records[0]->Script = "remove_item (Crux of Ages) ; cond_special 7";

@@ -73,9 +73,11 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
                                            {IC_GOLD, 7},     {IC_NOTE, 40},   {IC_QUEST, 5},
                                            {IC_KEY, 20},     {0, 2}};
   EXPECT_EQ(category, wantCategory);
-  // Grade 8: the two placeholders and the four quest items other than the crucible, which
-  // stay out of random draws without being unique (a unique item can be dropped for good).
-  const std::map<int, int> wantGrade = {{1, 104}, {2, 117}, {3, 88}, {4, 27}, {8, 6}, {9, 58}};
+  // Grade 8: the two placeholders, the four quest items other than the crucible and the 23
+  // other items the story needs (keys, notes, the amulet, the stinger, the tokens of the
+  // side quests), which stay out of random draws without being unique (a unique item can
+  // be dropped for good).
+  const std::map<int, int> wantGrade = {{1, 104}, {2, 117}, {3, 88}, {4, 27}, {8, 29}, {9, 35}};
   EXPECT_EQ(grade, wantGrade);
   EXPECT_EQ(combinable, 61);
   EXPECT_EQ(scripted, 123);
@@ -175,12 +177,13 @@ TEST_F(ItemSheet, EveryRandomDrawHasRowsToFind) {
       EXPECT_EQ(it.Script, "") << it.Description;
     }
     if (it.Group() == IG_SPECIAL) {
-      // Quest items other than the crucible stay out of draws with the placeholder grade,
-      // so that they cannot be thrown away from the hand.
+      // Quest items other than the crucible, like the keys and notes the story needs, stay
+      // out of draws with the story's grade, so that they cannot be thrown away from the
+      // hand; the rest of the group is unique.
       if (it.Item_Category == IC_QUEST && it.Description != "Ceramic Crucible")
-        EXPECT_EQ(it.Rarity, RARITY_PLACEHOLDER) << it.Description;
+        EXPECT_EQ(it.Rarity, RARITY_STORY) << it.Description;
       else
-        EXPECT_EQ(it.Rarity, RARITY_UNIQUE) << it.Description;
+        EXPECT_TRUE(it.Rarity == RARITY_UNIQUE || it.Rarity == RARITY_STORY) << it.Description;
     }
   }
   for (int group = IG_WEAPONS; group <= IG_GOODS; ++group)

@@ -62,6 +62,24 @@ TEST_F(HarnessTest, EventsOfFrameFAreSeenByThePassEndingInFlipF) {
   EXPECT_EQ(plat::Harness_FrameCount(), 4);
 }
 
+// A key the script holds repeats from the 6th frame after its press, as a keyboard's does:
+// a Space flushed while held is back from then on; one tapped for two frames never is.
+TEST_F(HarnessTest, AKeyTheScriptHoldsRepeatsAfterItsDelay) {
+  for (const int hold : {20, 2}) {
+    SCOPED_TRACE(hold);
+    plat::Harness_Reset();
+    plat::ResetInput();
+    ASSERT_TRUE(plat::Harness_LoadScript("0 key 32\n" + std::to_string(hold) + " keyup 32\n"));
+    std::string seen;
+    for (int frame = 0; frame < 10; ++frame) {
+      seen += plat::KeyDown(plat::VK_SPACE) ? '1' : '0';
+      plat::FlushKeys();
+      Flip();
+    }
+    EXPECT_EQ(seen, hold == 20 ? "1000001111" : "1000000000");
+  }
+}
+
 TEST_F(HarnessTest, EventsWithinAFrameKeepScriptOrderWhateverTheLineOrder) {
   ASSERT_TRUE(plat::Harness_LoadScript("1 char b\n0 char x\n1 char c\n"));
   EXPECT_EQ(plat::GetChar(), 'x');

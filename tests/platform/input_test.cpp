@@ -51,7 +51,7 @@ TEST_F(InputTest, FlushKeysForgetsPressesAndTypedCharactersAndHeldKeysButTheHeld
   struct Case {
     int vk;
     bool held_after;
-  } cases[] = {{plat::VK_SPACE, true},    {plat::VK_TAB, true},
+  } cases[] = {{plat::VK_SPACE, false},   {plat::VK_TAB, true},
                {plat::VK_LSHIFT, true},   {plat::VK_RSHIFT, true},
                {plat::VK_LCONTROL, true}, {plat::VK_ESCAPE, false},
                {plat::VK_F1, false},      {plat::VK_F2, false},
@@ -64,6 +64,32 @@ TEST_F(InputTest, FlushKeysForgetsPressesAndTypedCharactersAndHeldKeysButTheHeld
     EXPECT_EQ(plat::KeyHit(c.vk), 0) << c.vk;
     EXPECT_EQ(plat::GetChar(), 0) << c.vk;
     plat::InjectKey(c.vk, false);
+  }
+}
+
+// A key forgotten by a flush counts again once pressed anew. Space, which acts for as long
+// as it is held, comes back at the keyboard's next repeat while it is still held; a repeat
+// brings back no other key, and no key once let go.
+TEST_F(InputTest, AFlushedSpaceComesBackWithTheKeyboardsRepeat) {
+  struct Case {
+    int vk;
+    bool held_through;  // still held when the repeat comes
+    bool down_after;
+  } cases[] = {{plat::VK_SPACE, true, true},   {plat::VK_SPACE, false, false},
+               {plat::VK_ESCAPE, true, false}, {plat::VK_F2, true, false},
+               {plat::VK_F3, true, false},     {'J', true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vk);
+    plat::ResetInput();
+    plat::InjectKey(c.vk, true);
+    plat::FlushKeys();
+    EXPECT_EQ(plat::KeyDown(c.vk), 0);
+    if (!c.held_through) plat::InjectKey(c.vk, false);
+    plat::InjectKeyRepeat(c.vk);
+    EXPECT_EQ(plat::KeyDown(c.vk), c.down_after ? 1 : 0);
+    EXPECT_EQ(plat::KeyHit(c.vk), 0);  // a repeat is not a new press
+    plat::InjectKey(c.vk, true);       // pressed anew
+    EXPECT_EQ(plat::KeyDown(c.vk), 1);
   }
 }
 
@@ -158,6 +184,25 @@ TEST_F(DeviceEvents, TypingAndControlCharacters) {
   Key(SDLK_ESCAPE, true, true);
   plat::PollSystem();
   EXPECT_EQ(plat::KeyDown(plat::VK_ESCAPE), 0);
+}
+
+// The keyboard's repeats of a held Space bring it back after a flush, as a new press would
+// not be; a Space let go stays up whatever comes after.
+TEST_F(DeviceEvents, RepeatsOfAHeldSpaceBringItBackAfterAFlush) {
+  Key(SDLK_SPACE, true);
+  plat::PollSystem();
+  plat::FlushKeys();
+  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 0);
+  Key(SDLK_SPACE, true, true);
+  plat::PollSystem();
+  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 1);
+  EXPECT_EQ(plat::KeyHit(plat::VK_SPACE), 0);  // a repeat is not a press
+  Key(SDLK_SPACE, false);
+  plat::PollSystem();
+  plat::FlushKeys();
+  Key(SDLK_SPACE, true, true);  // a stray repeat after the release
+  plat::PollSystem();
+  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 0);
 }
 
 TEST_F(DeviceEvents, MouseWheelAndWindowClose) {

@@ -751,40 +751,37 @@ TEST_P(MainArcGiverSlain, StillReachesTheGoodEnding) {
 INSTANTIATE_TEST_SUITE_P(Givers, MainArcGiverSlain,
                          ::testing::Values(51, 67, 62, 59, 68, 86, 61, 72, 83));
 
-// Every quest item the arc carries, taken into the hand and dropped on the map: it stays
-// in the hand. Quest items that are not unique refuse the drop; the unique keys and the
-// amulet ask first, and keeping them keeps them.
-TEST_F(MainArc, QuestItemsStayInTheHand) {
-  std::vector<std::string> names = {"Strange Amulet",  "Amulet Passkey 15", "Crypt Key",
-                                    "Gate Key",        "Gold Goblin Key",   "Green Goblin Key",
-                                    "Red Goblin Key",  "Blue Goblin Key",   "Silver Key",
-                                    "Bloodstained Note"};
-  std::vector<std::string> questItems;
+// Every item the story needs, taken into the hand and dropped on the map: the drop is
+// refused and it stays in the hand. A fresh copy asks "Are you sure?"; a copy that still
+// carries the unique grade (one made before its row was graded for the story) asks
+// KEEP or DROP, and DROP is refused the same way. The crucible is the one unique item
+// whose DROP throws it away.
+TEST_F(MainArc, StoryItemsStayInTheHand) {
+  std::vector<std::string> names = {
+      "Strange Amulet",   "Amulet Passkey 15",  "Crypt Key",         "Gate Key",
+      "Storage Key",      "Gold Goblin Key",    "Green Goblin Key",  "Red Goblin Key",
+      "Blue Goblin Key",  "Silver Key",         "Hive Queen Stinger", "Bloodstained Note"};
   for (int r = 2; r <= Total_Items; ++r)
     if (Master_Item[r] && Master_Item[r]->Item_Category == IC_QUEST &&
         Master_Item[r]->Description != "Ceramic Crucible")
-      questItems.push_back(Master_Item[r]->Description);
-  for (const char* arc : {"Crux of Ages", "Giant Skull", "Hive Larvae"})
-    EXPECT_NE(std::find(questItems.begin(), questItems.end(), arc), questItems.end()) << arc;
-  names.insert(names.end(), questItems.begin(), questItems.end());
-  for (const std::string& name : names) {
-    Held_Item = TItem::Forge_Item(name, 0);
-    ASSERT_TRUE(Held_Item && Held_Item->Description == name) << name;
-    const bool unique = Held_Item->Rarity == RARITY_UNIQUE;
-    EXPECT_EQ(unique, Held_Item->Item_Category != IC_QUEST) << name;
-    // "Yes" to the drop of a quest item; "KEEP" for a unique one.
-    plat::ResetInput();
-    Input(unique ? "1 char k\n" : "1 char y\n", 50);
-    HL_Tile = 0;
-    HL_Entity.reset();
-    Map_Click();
-    ASSERT_TRUE(Held_Item) << name << " left the hand";
-    EXPECT_EQ(Held_Item->Description, name);
-    if (!unique) {
-      EXPECT_TRUE(Logged("you are suddenly compelled to hang on to it")) << name;
+      names.push_back(Master_Item[r]->Description);
+  for (const std::string& name : names)
+    for (const bool unique : {false, true}) {
+      SCOPED_TRACE(name + (unique ? " (unique copy)" : ""));
+      Held_Item = TItem::Forge_Item(name, 0);
+      ASSERT_TRUE(Held_Item && Held_Item->Description == name);
+      if (unique) Held_Item->Rarity = RARITY_UNIQUE;
+      Reset_Messages();
+      plat::ResetInput();
+      Input(unique ? "1 char d\n" : "1 char y\n", 50);
+      HL_Tile = 0;
+      HL_Entity.reset();
+      Map_Click();
+      ASSERT_TRUE(Held_Item) << "left the hand";
+      EXPECT_EQ(Held_Item->Description, name);
+      EXPECT_TRUE(Logged("you are suddenly compelled to hang on to it"));
+      Held_Item.reset();
     }
-    Held_Item.reset();
-  }
 }
 
 // ---- the first road ------------------------------------------------------------------

@@ -251,13 +251,15 @@ void Check_Item_Sheet(const TSheetText& text, TReport& report) {
       bad("category " + std::to_string(cat) + " is not an item category");
     if (placeholder && (cat != 0 || it.Rarity != RARITY_PLACEHOLDER))
       bad("a container placeholder must have category IC_RANDOM and RARE 8");
-    // A quest item is kept out of random draws by RARE 8 instead of 9: a unique item in
-    // the hand can be thrown away for good, any other quest item cannot be dropped.
+    // A quest item, like every item the story needs (the story's check names them), is
+    // kept out of random draws by RARE 8 instead of 9: a unique item in the hand can be
+    // thrown away for good, an item of the story cannot be dropped.
     const bool questItem = cat == IC_QUEST;
+    const bool storyItem = !placeholder && it.Rarity == RARITY_STORY;
     const bool crucible = it.Description == "Ceramic Crucible";
-    if (!placeholder && it.Rarity != RARITY_UNIQUE &&
-        !(questItem && it.Rarity == RARITY_PLACEHOLDER) && (it.Rarity < 1 || it.Rarity > 4))
-      bad("RARE " + std::to_string(it.Rarity) + " is not a grade 1-4 or 9");
+    if (!placeholder && it.Rarity != RARITY_UNIQUE && !storyItem &&
+        (it.Rarity < 1 || it.Rarity > 4))
+      bad("RARE " + std::to_string(it.Rarity) + " is not a grade 1-4, 8 or 9");
     if (questItem && !crucible && it.Rarity == RARITY_UNIQUE)
       bad("a quest item (category 25) must not be unique (RARE 9): a unique item dropped "
           "from the hand is destroyed; give it RARE 8");
@@ -266,10 +268,9 @@ void Check_Item_Sheet(const TSheetText& text, TReport& report) {
     if (it.Value < 0) bad("a negative price");
     const int group = it.Group();
     groupGrade.insert({group, it.Rarity});
-    if (group == IG_SPECIAL && it.Rarity != RARITY_UNIQUE &&
-        !(questItem && it.Rarity == RARITY_PLACEHOLDER))
-      bad("gold, quest items, keys and notes without a price must have RARE 9, else they are "
-          "drawn as random loot");
+    if (group == IG_SPECIAL && it.Rarity != RARITY_UNIQUE && !storyItem)
+      bad("gold, quest items, keys and notes without a price must have RARE 8 or 9, else they "
+          "are drawn as random loot");
     if (cat == IC_REAGENT || cat == IC_REACTANT) {
       ingredientGrades.insert(it.Rarity);
       if (!it.Script.empty())

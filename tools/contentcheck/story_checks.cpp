@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "items/forge.h"
 #include "items/item_sheet.h"
 #include "script/script.h"
 #include "tools/contentcheck/story.h"
@@ -64,6 +65,66 @@ std::size_t Find(const std::vector<std::string>& tok, const std::string& keyword
   for (std::size_t i = 0; i + 1 < tok.size(); ++i)
     if (tok[i] == keyword && tok[i + 1] == arg) return i;
   return std::string::npos;
+}
+
+// Every item a script tests (cond_item, a response's item), takes (remove_item, the old
+// name of rename_item) or needs (unlocked_with), what the program itself tests (the four
+// keys of the Four-Lock Stone, the amulet of quest 2), and each note read as a book whose
+// hidden line gives a quest of the journal.
+std::set<std::string> Needed_By_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
+                                      const std::vector<TSource>& sources,
+                                      const TStoryFiles& story) {
+  std::set<std::string> needed = {"Gold Goblin Key", "Green Goblin Key", "Red Goblin Key",
+                                  "Blue Goblin Key", "Strange Amulet"};
+  for (const TSource& s : sources) {
+    const std::vector<std::string> tok = Tokenize_Script(s.script);
+    for (std::size_t i = 0; i + 1 < tok.size(); ++i)
+      if (tok[i] == "cond_item" || tok[i] == "remove_item" || tok[i] == "rename_item" ||
+          tok[i] == "unlocked_with")
+        needed.insert(tok[i + 1]);
+  }
+  for (const auto& [id, tree] : story.trees)
+    for (const TBranch& b : tree)
+      if (!b.Item_Req.empty()) needed.insert(b.Item_Req);
+  std::map<int, std::string> bookScripts;
+  for (const TStoryEntry& e : story.books)
+    bookScripts[e.Number] = Split_Story_Text(e.Text, "Name").Script;
+  for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
+    if (!Master_Item[r]) continue;
+    const std::vector<std::string> tok = Tokenize_Script(Master_Item[r]->Script);
+    if (tok.size() < 2 || tok[0] != "book") continue;
+    const auto at = bookScripts.find(Script_Number(tok[1]));
+    if (at == bookScripts.end()) continue;
+    for (const auto& [q, v] : Writes(Tokenize_Script(at->second)))
+      if (v == 1 && q >= 1 && q <= QUEST_TOTAL && !journal[q].empty())
+        needed.insert(Master_Item[r]->Description);
+  }
+  return needed;
+}
+
+// What the story needs and cannot be had again (no loot grade) is kept in the hand: its
+// row is graded RARE 8. The Ceramic Crucible is the one exception: dropping it ends its
+// quest.
+void Check_Story_Items(const std::array<std::string, QUEST_TOTAL + 1>& journal,
+                       const std::string& sheetFile, const std::vector<TSource>& sources,
+                       const TStoryFiles& story, TReport& report) {
+  const std::set<std::string> needed = Needed_By_Story(journal, sources, story);
+  std::set<std::string> seen;
+  for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
+    if (!Master_Item[r]) continue;
+    const TItem& it = *Master_Item[r];
+    if (!seen.insert(it.Description).second) continue;  // look-ups find the first row
+    if (it.Description == "Empty" || it.Description == "Random") continue;
+    const bool story_item =
+        needed.count(it.Description) > 0 && it.Description != "Ceramic Crucible";
+    const bool loot = it.Rarity >= 1 && it.Rarity <= LOOT_GRADES;
+    const std::string where = "\"" + it.Description + "\": ";
+    if (story_item && !loot && it.Rarity != RARITY_STORY)
+      report.Fail(sheetFile, r,
+                  where + "the story needs it and it cannot be had again, but RARE " +
+                      std::to_string(it.Rarity) +
+                      " lets it be dropped from the hand for good; give it RARE 8");
+  }
 }
 
 }  // namespace
@@ -252,6 +313,10 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
       }
     }
   }
+
+  // The items the story needs are kept in the hand: their rows are graded RARE 8, which
+  // keeps them out of the random draws and out of the void when dropped from the hand.
+  Check_Story_Items(journal, sheetFile, sources, story, report);
 
   // The endings. The stone takes the four keys; the Crux lies in a store; the pedestal and
   // the mirror test for it before their events; the pedestal's map can be reached; the
