@@ -151,7 +151,10 @@ bool Startup_Load_Images(int& status) {
   Player_Marker = Single("Player_Marker.png");
   PixelPoint = Single("pixelpoint.png");
   Reticle = Strip("reticle.png", 52, 25, 5);
-  if (!Color_Bar) {
+  // The bars are the one picture whose loss ends start-up, and pictures are otherwise
+  // decoded when first drawn: decoded here, so that damaged pixel data ends start-up
+  // as a missing file does rather than leaving every bar blank.
+  if (!plat::ReadyImage(Color_Bar)) {
     std::printf("no bars\n");
     std::fflush(stdout);
     status = 1;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "creatures/entity.h"
 #include "platform/filesys.h"
 #include "platform/system.h"
 
@@ -29,9 +28,10 @@ std::string Sound_File(const std::string& relative) {
   return plat::ResolveCase(path);
 }
 
+TSoundListener (*Sound_Listener_Hook)() = nullptr;
+
 TSoundListener Sound_Listener() {
-  if (!Player) return {};
-  return {Player->X, Player->Y, Player->Action};
+  return Sound_Listener_Hook ? Sound_Listener_Hook() : TSoundListener{};
 }
 
 namespace {

@@ -6,7 +6,9 @@
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "resources/quendral_launcher.h"
-#include "view/screen_fx.h"
+
+void (*Frame_Overlay_Hook)() = nullptr;
+void (*Light_Sconces_Hook)() = nullptr;
 
 namespace {
 
@@ -72,7 +74,7 @@ int TSystem::Initialize() {
 }
 
 int TSystem::Xflip() {
-  if (!TScreenFX::List.empty()) TScreenFX::Draw();
+  if (Frame_Overlay_Hook) Frame_Overlay_Hook();
   if (RefreshHz >= 61) {
     // Caps fast displays at one frame per 16 ms, sleeping rather than spinning.
     do {

@@ -103,10 +103,15 @@ class TSystem {
   void Resume_Sound();  // resumes them; the music fades in
 
   // Day and night tint of the map (Map_Coloration), the dusk and dawn ambience and the
-  // dusk sconces; once a turn. Always 0. Lives with the map in world/map_tint.cpp, since
-  // lighting the sconces changes map objects.
+  // dusk sconces (through Light_Sconces_Hook); once a turn. Always 0 (core/map_tint.cpp).
   int Update_Map_Color();
 };
 
 // The state record. Reset by assigning TSystem{} (tests) and by Initialize.
 extern TSystem Sys;
+
+// What the game core asks of the layers above it. Each is set when the program starts
+// by the code that owns what it reads, so it is set in every program that holds that
+// state; unset, it does nothing.
+extern void (*Frame_Overlay_Hook)();  // draws over each finished frame (the screen particles)
+extern void (*Light_Sconces_Hook)();  // lights the map's unlit sconces at dusk

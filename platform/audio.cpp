@@ -80,6 +80,15 @@ void ClearSound(TChannel& c) {
   c.Paused = c.Finished = false;
 }
 
+// Guard: a streamed sound's file is opened again by every channel and at every loop,
+// and it may have been replaced since the sound was loaded. Its frames are read with
+// the channel count and rate taken at loading, so a file that now decodes to another
+// layout would be read past its end (mono read as stereo) or play garbled; such a
+// sound ends instead.
+bool SameLayout(const TSoundStream& st, const TSound& s) {
+  return st.Channels() == s.Channels && st.Rate() == s.Rate;
+}
+
 // Makes sure frames keepFrom..idx of a streamed sound are decoded, dropping earlier
 // ones. False when the stream ends before idx (End then says where).
 bool StreamTo(TChannel& c, int64_t idx, int64_t keepFrom) {
@@ -87,7 +96,7 @@ bool StreamTo(TChannel& c, int64_t idx, int64_t keepFrom) {
   if (keepFrom < c.WinStart) {  // looped back: decode afresh from the start
     c.Win.clear();
     c.WinStart = 0;
-    if (!c.Stream->Restart()) {
+    if (!c.Stream->Restart() || !SameLayout(*c.Stream, *c.Sound)) {
       c.End = 0;
       return false;
     }
@@ -189,7 +198,8 @@ void CueLocked(TAudioState& a, const SoundPtr& s, const ChannelPtr& ch) {
   } catch (const std::exception&) {
     file = nullptr;
   }
-  if (!ch->Stream->Open(file) || ch->Stream->Read(ch->Win, kStreamChunk) == 0) {
+  if (!ch->Stream->Open(file) || !SameLayout(*ch->Stream, *s) ||
+      ch->Stream->Read(ch->Win, kStreamChunk) == 0) {
     ch->End = 0;  // nothing can be decoded: it ends as soon as it starts
     return;
   }

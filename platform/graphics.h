@@ -72,11 +72,14 @@ class TFrameList {
   // The frames, decoded first when they wait for it.
   std::vector<PixmapPtr>& Ready() const;
   bool Waiting() const { return pending_ != nullptr; }
+  // The file's pixel data could not be decoded: the frames are blank.
+  bool Damaged() const { return damaged_; }
   void SetPending(std::shared_ptr<TPending> pending, std::size_t count);
 
  private:
   mutable std::vector<PixmapPtr> frames_;
   mutable std::shared_ptr<TPending> pending_;
+  mutable bool damaged_ = false;
   std::size_t count_ = 0;
 };
 
@@ -107,8 +110,9 @@ void MidHandleImage(const ImagePtr& img);
 int ImageWidth(const ImagePtr& img);
 int ImageHeight(const ImagePtr& img);
 // Decodes a picture loaded from a file now, when it still waits to be decoded, and
-// makes the textures its drawing needs.
-void ReadyImage(const ImagePtr& img);
+// makes the textures its drawing needs. False when there is no image or its pixel data
+// could not be decoded (it then draws nothing).
+bool ReadyImage(const ImagePtr& img);
 PixmapPtr LockImage(const ImagePtr& img, int frame = 0);  // edits show after UnlockImage
 void UnlockImage(const ImagePtr& img, int frame = 0);
 

@@ -76,6 +76,7 @@ struct TFrameList::TPending {
 
 void TFrameList::SetPending(std::shared_ptr<TPending> pending, std::size_t count) {
   frames_.clear();
+  damaged_ = false;
   pending_ = std::move(pending);
   count_ = count;
 }
@@ -104,6 +105,7 @@ std::vector<PixmapPtr>& TFrameList::Ready() const {
     std::fprintf(stderr, "The picture %s cannot be decoded: %s\n", p->Url.c_str(),
                  sheet ? "its size changed" : gfx::LastError.c_str());
     for (std::size_t i = 0; i < count_; ++i) frames_.push_back(std::make_shared<TPixmap>(w, h));
+    damaged_ = true;
   }
   gfx::LastError = keepError;
   return frames_;
@@ -268,12 +270,13 @@ int ImageHeight(const ImagePtr& img) {
   return img ? img->Height : 0;
 }
 
-void ReadyImage(const ImagePtr& img) {
-  if (!img) return;
+bool ReadyImage(const ImagePtr& img) {
+  if (!img) return false;
   img->Frames.Ready();
   // The textures scaled and turned drawing needs are made now as well.
   if (gfx::Surface().Renderer)
     for (int f = 0; f < img->FrameCount(); ++f) gfx::FrameTexture(*img, f, false);
+  return !img->Frames.Damaged();
 }
 
 PixmapPtr LockImage(const ImagePtr& img, int frame) {

@@ -1,6 +1,8 @@
 #include "platform/stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -305,6 +307,27 @@ StreamPtr WriteStream(const std::string& url) {
 }
 StreamPtr ReadFile(const std::string& url) {
   return OpenStream(url, true, false);
+}
+StreamPtr ReadRegularFile(const std::string& path) {
+  if (path.empty()) return nullptr;
+  // Guard: opening a named pipe for reading waits until something writes to it, and
+  // reading a device may never end; a game file swapped for one would hang the game.
+  // The path is opened without waiting and kept only when it is a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_shared<TFileStream>(f, true, false);
 }
 StreamPtr WriteFile(const std::string& url) {
   return OpenStream(url, false, true);

@@ -79,6 +79,9 @@ StreamPtr OpenStream(const std::string& url, bool readable, bool writeable);
 StreamPtr ReadStream(const std::string& url);
 StreamPtr WriteStream(const std::string& url);  // creates or truncates
 StreamPtr ReadFile(const std::string& url);
+// Opens a plain path (no protocol, no letter-case search) for reading only when it is a
+// regular file, and never waits on the way: a pipe, device or socket gives nullptr.
+StreamPtr ReadRegularFile(const std::string& path);
 StreamPtr WriteFile(const std::string& url);
 void CloseFile(const StreamPtr& s);
 void CloseStream(const StreamPtr& s);

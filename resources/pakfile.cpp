@@ -364,7 +364,7 @@ bool TPakItem::TakeBlock(std::vector<uint8_t>& block, std::string& why) const {
 bool TPakItem::ReadLoose(std::string& why) const {
   const std::string path = std::move(LoosePath);
   LoosePath.clear();
-  plat::StreamPtr s = plat::ReadFile(path);
+  plat::StreamPtr s = plat::ReadRegularFile(path);
   if (!s) {
     why = "cannot be opened";
     return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/filesys.h"
+#include "platform/stream.h"
 #include "resources/pakfile.h"
 
 namespace {
@@ -26,6 +27,14 @@ std::string AbsoluteFolder(const std::string& path) {
   if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
   return folder;
+}
+
+// A loose file is read on first use, but whether it can be read at all is known now:
+// opened and closed again without reading it.
+bool Openable(const std::string& path) {
+  plat::StreamPtr s = plat::ReadRegularFile(path);
+  plat::CloseFile(s);
+  return s != nullptr;
 }
 
 }  // namespace
@@ -71,11 +80,12 @@ void TPakFileManager::ListFilesRecursive(std::vector<std::string>& list,
       // Guard: a linked folder can point back up the tree and make the walk endless.
       if (plat::IsSymlink(full)) continue;
       ListFilesRecursive(list, full);
-    } else if (type == plat::FILETYPE_FILE) {
+    } else if (type == plat::FILETYPE_FILE && Openable(full)) {
       list.push_back(full);
     } else {
-      // Guard: one unreadable entry (a link to nothing) must not end start-up; it is
-      // left out and named.
+      // Guard: one unreadable entry (a link to nothing, a file the game may not read, a
+      // pipe) must not end start-up; it is left out and named, and an archive's item of
+      // the same name stays in the index.
       std::fprintf(stderr, "Skipping unreadable file %s\n", full.c_str());
     }
   }

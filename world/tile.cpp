@@ -1,11 +1,34 @@
 #include "world/tile.h"
 
+#include <vector>
+
+#include "core/system.h"
 #include "items/item.h"
+#include "world/objects.h"
 
 std::array<TTile, MAP_CELLS> Map_Tile;
 std::list<TTInfoPtr> Ext_Tile_List;
 std::list<TFire_TilePtr> Fire_List;
 TTInfoPtr Selected_Ext_Tile;
+
+namespace {
+
+// Dusk lights every sconce of the map whose record says it is unlit.
+void Light_Sconces() {
+  // A copy: lighting a sconce must not disturb the walk.
+  const std::vector<TTInfoPtr> records(Ext_Tile_List.begin(), Ext_Tile_List.end());
+  for (const TTInfoPtr& rec : records) {
+    if (!rec || !Tile_In_Map(rec->Tile)) continue;
+    if (Map_Tile[rec->Tile].Tile_Code == TC_SCONCE && rec->Value == 1)
+      Alter_Map(AM_SCONCE_LIT, rec->Tile, rec);
+  }
+}
+
+// Set beside the list the sconces are kept in: every program that can hold a sconce
+// links this file, and so has the hook set before it starts.
+[[maybe_unused]] const bool kSconcesWired = (Light_Sconces_Hook = Light_Sconces, true);
+
+}  // namespace
 
 TTile TTile::Clone(int tile) {
   TTile copy = Map_Tile.at(tile);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -148,11 +149,11 @@ class TPictures {
   const std::string& Name(const plat::ImagePtr& img) {
     static const std::string none;
     if (!img || img->Frames.empty() || !img->Frames[0]) return none;
-    auto it = cache_.find(img.get());
+    auto it = cache_.find(img);
     if (it == cache_.end()) {
       const plat::TPixmap& p = *img->Frames[0];
       auto found = by_hash_.find(Hash_Pixels(p, 0, 0, p.Width, p.Height));
-      it = cache_.emplace(img.get(), found == by_hash_.end() ? none : found->second).first;
+      it = cache_.emplace(img, found == by_hash_.end() ? none : found->second).first;
     }
     return it->second;
   }
@@ -174,7 +175,10 @@ class TPictures {
   std::map<std::string, std::vector<TLabel>> labels_;
   std::map<uint64_t, std::string> by_hash_;
   std::map<std::string, int> frame_w_;
-  std::map<const plat::TImage*, std::string> cache_;
+  // Keyed by the image's ownership, not its address: a closed window's image is freed
+  // and the next one may be allocated at the same address, but a weak reference kept
+  // here keeps its owner apart from every later image's.
+  std::map<std::weak_ptr<plat::TImage>, std::string, std::owner_less<>> cache_;
 };
 
 TBox Clip(TBox b, const plat::TDrawCall& c) {

@@ -1,8 +1,11 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -47,16 +50,58 @@ TEST(StartupArchiveTest, MissingGfxPakEndsBeforeAnythingElse) {
   }
 }
 
-TEST(StartupArchiveTest, ArchiveWithoutStatusBarsSaysNoBarsBeforeTheLauncher) {
+// The status bars' picture as a PNG of the right size whose pixel data no longer
+// inflates; its chunks, header and checksums are all sound.
+std::string Bars_With_Damaged_Pixels(const std::string& scratch) {
+  auto bars = std::make_shared<plat::TPixmap>(880, 11);
+  for (int x = 0; x < 880; ++x) bars->WritePixel(x, 5, 0xFF000000u | uint32_t(x * 997));
+  if (!plat::SavePixmapPNG(bars, scratch)) return {};
+  std::ifstream in(scratch, std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto be32 = [&](std::size_t at) {
+    return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+           uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+  };
+  std::size_t at = 8;
+  while (at + 8 <= png.size() && png.compare(at + 4, 4, "IDAT") != 0) at += 12 + be32(at);
+  if (at + 12 > png.size()) return {};
+  const std::size_t len = be32(at);
+  for (std::size_t i = 2; i < len; ++i) png[at + 8 + i] = char(0xFF);  // no such block type
+  const uint32_t crc =
+      uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.data() + at + 4), uInt(4 + len)));
+  for (int i = 0; i < 4; ++i) png[at + 8 + len + i] = char(uint8_t(crc >> (24 - 8 * i)));
+  return png;
+}
+
+// Start-up ends with "no bars" before the launcher when the bars' picture cannot be
+// loaded: missing from the archive, or there with pixel data that cannot be decoded.
+class StatusBarsUnusable : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StatusBarsUnusable, SaysNoBarsBeforeTheLauncher) {
+  const bool damaged = GetParam();
   qtest::TempDir work, home;
-  qtest::WriteTextFile(work / "note.txt", "not a picture");
-  ASSERT_EQ(qtest::RunCommand(Paktool() + " pack gfx.pak note.txt", work.Path()).Status, 0);
-  fs::remove(work / "note.txt");
+  std::string packed = "note.txt";
+  if (damaged) {
+    const std::string png = Bars_With_Damaged_Pixels(work / "whole.png");
+    ASSERT_FALSE(png.empty());
+    fs::remove(work / "whole.png");
+    qtest::WriteTextFile(work / "bar_colors.png", png);
+    packed = "bar_colors.png";
+  } else {
+    qtest::WriteTextFile(work / "note.txt", "not a picture");
+  }
+  ASSERT_EQ(qtest::RunCommand(Paktool() + " pack gfx.pak " + packed, work.Path()).Status, 0);
+  fs::remove(work / packed);
   qtest::TRun run = qtest::RunCommand(Headless(home) + Game(), work.Path());
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "no bars\n");
   EXPECT_FALSE(fs::exists(SaveFolder(home)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusBarsUnusable, ::testing::Values(false, true),
+                         [](const auto& info) {
+                           return std::string(info.param ? "DamagedPixelData" : "Missing");
+                         });
 
 TEST(StartupArchiveTest, DamagedArchiveEndsWithTheArchiveMessage) {
   qtest::TempDir work, home;

@@ -4,6 +4,7 @@
 #include "creature_fixture.h"
 #include "platform/filesys.h"
 #include "platform/stream.h"
+#include "support/bounds.h"
 #include "support/test_support.h"
 
 namespace {
@@ -213,8 +214,8 @@ TEST_F(CharacterFile, ValuesFarBeyondTheGameAreADamagedFile) {
   FillEverything(*Player);
   Player->ATTRIBUTE[1] = 1000000;
   Player->Current_HP = -1000000;
-  Player->Effect[3] = ENTITY_VALUE_LIMIT;
-  Player->Gold = -GOLD_LIMIT;
+  Player->Effect[3] = qtest::kValueBound;
+  Player->Gold = -qtest::kPurseBound;
   Player->Current_XP = INT32_MAX;  // experience stops at the int limit, not before
   Player->Torch_Time = 300;
   ASSERT_TRUE(Save_Character(path));
@@ -227,9 +228,9 @@ TEST_F(CharacterFile, ExperienceLostPastTheFileBoundStillLoads) {
   const struct {
     int Start, Loss, Expected;
   } cases[] = {
-      {-GOLD_LIMIT + 5, -100, -GOLD_LIMIT},
-      {-GOLD_LIMIT, -1, -GOLD_LIMIT},
-      {INT32_MIN + 1, -20, -GOLD_LIMIT},  // further out than a file holds: pulled back in
+      {-qtest::kPurseBound + 5, -100, -qtest::kPurseBound},
+      {-qtest::kPurseBound, -1, -qtest::kPurseBound},
+      {INT32_MIN + 1, -20, -qtest::kPurseBound},  // further out than a file holds: pulled back in
       {-20, -20, -40},
   };
   for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "creatures/spells.h"
 #include "effect_log_helpers.h"
 #include "platform/system.h"
+#include "support/bounds.h"
 
 namespace {
 
@@ -383,7 +384,7 @@ TEST_F(EffectTest, HugePoisonStopsAtTheLargestAmount) {
   e->Apply_Effect(EFFECT_POISONED, 2'000'000'000);
   e->Apply_Effect(EFFECT_POISONED, 2'000'000'000);
   // The largest a saved character may hold, so that the save still loads.
-  EXPECT_EQ(e->Effect[EFFECT_POISONED], ENTITY_VALUE_LIMIT);
+  EXPECT_EQ(e->Effect[EFFECT_POISONED], qtest::kValueBound);
 }
 
 // Update_Stats recomputes the maximum of hit points from the base values: a player

@@ -1,4 +1,5 @@
 #include "creature_fixture.h"
+#include "support/bounds.h"
 
 namespace {
 
@@ -86,9 +87,9 @@ TEST_F(Levels, ExperienceStopsAtTheEndsOfTheRange) {
   EXPECT_EQ(NewestMessage(), "+100 experience points.");
   EXPECT_EQ(Player->Level(), 21);
   // A loss stops where a character file's experience ends, so the next save loads.
-  Player->Current_XP = -GOLD_LIMIT + 1;
+  Player->Current_XP = -qtest::kPurseBound + 1;
   Player->Gain_Experience(-1000);
-  EXPECT_EQ(Player->Current_XP, -GOLD_LIMIT);
+  EXPECT_EQ(Player->Current_XP, -qtest::kPurseBound);
   EXPECT_EQ(Player->Level(), 1);
 }
 

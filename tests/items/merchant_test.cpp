@@ -11,6 +11,7 @@
 #include "items_fixture.h"
 #include "platform/filesys.h"
 #include "platform/stream.h"
+#include "support/bounds.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST_F(MerchantTest, DamagedFilesGiveAFreshStock) {
        }()},
       {"a cut record", cut},
       {"gold -5", Stock_Bytes(0, 2, -5)},
-      {"gold beyond a purse", Stock_Bytes(0, 2, GOLD_LIMIT + 1)},
+      {"gold beyond a purse", Stock_Bytes(0, 2, qtest::kPurseBound + 1)},
       {"gold at the int limit", Stock_Bytes(0, 2, 2147483647)},
       {"a ware of negative value",
        [] {

@@ -10,6 +10,7 @@
 #include "items_fixture.h"
 #include "platform/filesys.h"
 #include "script/quests.h"
+#include "support/bounds.h"
 #include "view/assets.h"
 
 namespace {
@@ -261,20 +262,20 @@ TEST_F(TradeTest, BuyingSinglesTorchesAndStacks) {
 }
 
 TEST_F(TradeTest, AFullPurseStopsAtItsBoundAndTheStockStillReads) {
-  With("farwick", GOLD_LIMIT - 1);
+  With("farwick", qtest::kPurseBound - 1);
   Merchant->item[1] = Make("Iron Mace");
   Player->Gold = 100000;
   Answer("y");
   Trade_Buy(1);
   EXPECT_FALSE(Merchant->item[1]);  // sold
-  EXPECT_EQ(Merchant->Gold, GOLD_LIMIT);
+  EXPECT_EQ(Merchant->Gold, qtest::kPurseBound);
   Merchant->item[1] = Make("Iron Dagger");
   ASSERT_TRUE(Save_Stock("farwick", 0));
   const plat::BankPtr bank = plat::LoadBank(Stock_Path("farwick"));
   ASSERT_TRUE(bank);
   TStockFile f;
   ASSERT_TRUE(Decode_Stock(bank->Buf(), bank->Size(), f));
-  EXPECT_EQ(f.Gold, GOLD_LIMIT);
+  EXPECT_EQ(f.Gold, qtest::kPurseBound);
   EXPECT_EQ(f.Items.size(), 1u);
 }
 

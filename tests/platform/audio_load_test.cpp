@@ -1,5 +1,6 @@
 // Loading sounds: WAV sample formats, damaged and missing files, Ogg Vorbis decoded
 // whole and streamed as it plays.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -291,6 +292,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, StreamedFileCut,
                                            CutCase{"OggCutLooped", true, true, false},
                                            CutCase{"OggHeaderOnly", true, true, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A streamed sound's file replaced after loading by one of another layout (channels or
+// rate), found when a channel opens it or when a looped sound starts it again: the
+// sound ends there, silent, rather than reading the new frames with the old layout.
+struct LayoutCase {
+  const char* Name;
+  bool Ogg;
+  int Channels, Rate;        // the file loaded
+  int NewChannels, NewRate;  // the file found later
+  int NewFrames;
+  bool AtTheLoop;  // replaced while playing, found when the loop starts it again
+};
+
+class StreamedLayoutChange : public AudioTest,
+                             public ::testing::WithParamInterface<LayoutCase> {};
+
+std::vector<uint8_t> Tone(bool ogg, int channels, int rate, int frames) {
+  if (ogg) return EncodeOgg(channels, rate, frames, [&](int, int i) { return Sine(i, 441, rate); });
+  std::vector<int16_t> samples(std::size_t(frames) * std::size_t(channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(i % 1000 + 1);
+  return Wav(samples, channels, rate);
+}
+
+TEST_P(StreamedLayoutChange, EndsTheSoundSilently) {
+  const LayoutCase& c = GetParam();
+  qtest::TempDir dir;
+  const std::string path = dir / (c.Ogg ? "track.ogg" : "track.wav");
+  constexpr int kFrames = 20000;  // several decoding windows, so the loop reopens the file
+  WriteBytes(path, Tone(c.Ogg, c.Channels, c.Rate, kFrames));
+  auto s = plat::LoadStreamedSound(path, plat::SOUND_LOOP);
+  ASSERT_TRUE(s);
+  const std::vector<uint8_t> replacement = Tone(c.Ogg, c.NewChannels, c.NewRate, c.NewFrames);
+  ASSERT_FALSE(replacement.empty());
+  plat::ChannelPtr ch;
+  if (c.AtTheLoop) {
+    ch = plat::PlaySound(s);
+    Mix(kFrames / 2);
+    ASSERT_TRUE(plat::ChannelPlaying(ch));
+    WriteBytes(path, replacement);  // the same file, rewritten in place
+    Mix(kFrames * 3);               // past the end: the loop starts the file again
+  } else {
+    WriteBytes(path, replacement);
+    ch = plat::PlaySound(s);
+    const auto out = Mix(kFrames);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0), std::ptrdiff_t(out.size()))
+        << "nothing of the new file is heard";
+  }
+  EXPECT_FALSE(plat::ChannelPlaying(ch));
+  const auto after = Mix(100);
+  EXPECT_EQ(std::count(after.begin(), after.end(), 0), std::ptrdiff_t(after.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamedLayoutChange,
+    ::testing::Values(LayoutCase{"StereoWavNowOneMonoFrame", false, 2, 44100, 1, 44100, 1, false},
+                      LayoutCase{"MonoWavNowHalfTheRate", false, 1, 44100, 1, 22050, 20000, false},
+                      LayoutCase{"StereoOggNowMono", true, 2, 44100, 1, 44100, 20000, false},
+                      LayoutCase{"StereoWavNowMonoAtTheLoop", false, 2, 44100, 1, 44100, 20000, true},
+                      LayoutCase{"MonoOggNowStereoAtTheLoop", true, 1, 44100, 2, 44100, 20000, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // Chained Ogg streams may change their layout at a link: only the first link's
 // samples are used rather than mixing mono and stereo data together.

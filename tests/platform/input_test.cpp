@@ -47,15 +47,27 @@ TEST_F(InputTest, KeysHeldAndHitByVirtualKeyCode) {
   }
 }
 
+// After a flush nothing typed or pressed is left to act on. A key that acts when it
+// is pressed (closing or opening a screen, a shortcut, typing) counts again only once
+// pressed anew; the keys that only change what the pointer does for as long as they are
+// held (Tab shows the picked cell, Left Ctrl makes the left button the right one, Left
+// Shift forces an attack) stay held, or a flush in the middle of a click would drop them.
 TEST_F(InputTest, FlushKeysForgetsPressesAndTypedCharactersAndHeldKeysButTheHeldOnes) {
   struct Case {
     int vk;
     bool held_after;
-  } cases[] = {{plat::VK_SPACE, false},   {plat::VK_TAB, true},
-               {plat::VK_LSHIFT, true},   {plat::VK_RSHIFT, true},
-               {plat::VK_LCONTROL, true}, {plat::VK_ESCAPE, false},
-               {plat::VK_F1, false},      {plat::VK_F2, false},
-               {plat::VK_F3, false},      {'K', false}};
+  } cases[] = {{0x09, true},   // Tab
+               {0xA2, true},   // Left Ctrl
+               {0xA0, true},   // Left Shift
+               {0xA1, true},   // Right Shift
+               {0x20, false},  // Space closed a sheet: held, the key's repeat brings it back
+               {0x1B, false},  // Escape closes the windows
+               {0x0D, false},  // Enter confirms
+               {0x70, false},  // F1 shows a tip
+               {0x71, false},  // F2 saves
+               {0x72, false},  // F3 opens the shortcut sheet
+               {0x7B, false},  // F12 toggles the help: one press, one toggle
+               {0x4B, false}};  // K, a letter
   for (const Case& c : cases) {
     plat::InjectKey(c.vk, true);
     plat::InjectChar('q');

@@ -1,6 +1,7 @@
 // The archive manager's index and the "pak::" stream protocol over a small
 // working folder made in the test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -207,11 +208,13 @@ TEST_F(PakFolder, ADamagedItemOpensWithItsArchiveAndIsRefusedByEveryLoader) {
 }
 
 // Loose files are indexed by name and read when first used. One that is gone (or is
-// no longer a file) by then is refused cleanly like a damaged item, named once with
-// the reason, and the rest of the index reads as before.
+// no longer a regular file) by then is refused cleanly like a damaged item, without
+// waiting on a pipe, named once with the reason, and the rest of the index reads as
+// before.
+enum class TBecomes { Nothing, Folder, Pipe };
 struct LooseChange {
   const char* Case;
-  bool ToFolder;  // replaced by a folder of the same name, else deleted
+  TBecomes Becomes;  // what takes the file's place after start-up
 };
 
 class PakLooseFileGone : public PakFolder, public ::testing::WithParamInterface<LooseChange> {};
@@ -220,7 +223,8 @@ TEST_P(PakLooseFileGone, IsRefusedWhenFirstReadAndNamedOnce) {
   Open();
   const std::string path = dir / "data/Map01.txt";
   plat::DeleteFile(path);
-  if (GetParam().ToFolder) plat::CreateDir(path);
+  if (GetParam().Becomes == TBecomes::Folder) plat::CreateDir(path);
+  if (GetParam().Becomes == TBecomes::Pipe) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
   testing::internal::CaptureStderr();
   EXPECT_EQ(plat::ReadStream("pak::data/map01.txt"), nullptr);
   EXPECT_TRUE(man->GetBinary("data/map01.txt").empty());
@@ -231,9 +235,28 @@ TEST_P(PakLooseFileGone, IsRefusedWhenFirstReadAndNamedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PakLooseFileGone,
-                         ::testing::Values(LooseChange{"Deleted", false},
-                                           LooseChange{"NowAFolder", true}),
+                         ::testing::Values(LooseChange{"Deleted", TBecomes::Nothing},
+                                           LooseChange{"NowAFolder", TBecomes::Folder},
+                                           LooseChange{"NowAPipe", TBecomes::Pipe}),
                          [](const auto& info) { return std::string(info.param.Case); });
+
+// A loose file that cannot be read when the folder is indexed (here a pipe, which a
+// read would wait on) is left out and named, so it does not hide the archive's item of
+// the same name.
+TEST_F(PakFolder, AnUnreadableLooseFileLeavesTheArchivesItemInPlace) {
+  plat::DeleteFile(dir / "loose.TXT");
+  ASSERT_EQ(mkfifo((dir / "loose.TXT").c_str(), 0644), 0);
+  testing::internal::CaptureStderr();
+  Open();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Skipping unreadable file " + plat::RealPath(dir.Path()) + "/loose.TXT"),
+            std::string::npos)
+      << err;
+  const TPakItemPtr item = man->GetItem("loose.txt");
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->Name, "Loose.txt") << "the archive's item";
+  EXPECT_EQ(man->GetString("loose.txt"), "from archive");
+}
 
 TEST_F(PakFolder, LoadPakFileAddsAnyArchiveWhateverItsName) {
   Open();

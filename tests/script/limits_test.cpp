@@ -5,6 +5,7 @@
 
 #include "core/text_tables.h"
 #include "script_fixture.h"
+#include "support/bounds.h"
 #include "world/save.h"
 #include "world/tile.h"
 
@@ -39,10 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TLimitCase{"add_gold_max", "add_gold 2147483647", 100, 0, 40, true},
                       // A purse filled to its bound stays there instead of wrapping into debt.
                       TLimitCase{"add_gold_fills", "add_gold 1000000000 ; add_gold 1000000000",
-                                 GOLD_LIMIT, 0, 40, false},
+                                 qtest::kPurseBound, 0, 40, false},
                       TLimitCase{"poison_max", "poison 2147483647 ; poison 1", 100, 1, 40, true},
                       TLimitCase{"poison_stops", "poison 1000000 ; poison 1000000", 100,
-                                 ENTITY_VALUE_LIMIT, 40, false},
+                                 qtest::kValueBound, 40, false},
                       TLimitCase{"trauma_min", "trauma -2147483648", 100, 0, 40, true},
                       TLimitCase{"trauma_max", "trauma 2147483647", 100, 0, 40, true},
                       TLimitCase{"heal_max", "heal 2147483647 1", 100, 0, 30, true},
@@ -65,11 +66,13 @@ TEST_F(ScriptTest, HealAndRestoreAtTheIntLimitFillUp) {
 
 TEST_F(ScriptTest, DelayAndQuestStepStopAtTheirBounds) {
   Sys.TGTurns = 100;
-  Parse_Script("delay 10080", 0, 0, 1);  // a week of turns still passes
-  EXPECT_EQ(Sys.TGTurns, 10180);
-  Parse_Script("delay 10081", 0, 0, 1);
-  EXPECT_EQ(Sys.TGTurns, 10180);
-  EXPECT_TRUE(Logged("Script: delay 10081 is out of range."));
+  const std::string week = std::to_string(qtest::kLongestWait);
+  const std::string longer = std::to_string(qtest::kLongestWait + 1);
+  Parse_Script("delay " + week, 0, 0, 1);  // a week of turns still passes
+  EXPECT_EQ(Sys.TGTurns, 100 + qtest::kLongestWait);
+  Parse_Script("delay " + longer, 0, 0, 1);
+  EXPECT_EQ(Sys.TGTurns, 100 + qtest::kLongestWait);
+  EXPECT_TRUE(Logged("Script: delay " + longer + " is out of range."));
   Sys.Quest[7] = QUEST_STATE_LIMIT - 1;
   Parse_Script("quest_step 7 ; quest_step 7", 0, 0, 1);
   EXPECT_EQ(Sys.Quest[7], QUEST_STATE_LIMIT);

@@ -1,10 +1,6 @@
 // The day and night tint of outdoor maps, with the dusk and dawn ambience changes and
-// the sconces lit at dusk.
-#include <vector>
-
+// the sconces lit at dusk (by the map, which owns them).
 #include "core/system.h"
-#include "world/objects.h"
-#include "world/tile.h"
 
 namespace {
 
@@ -42,15 +38,7 @@ int TSystem::Update_Map_Color() {
         Pack(Dusk_Channel(r, NIGHT_R, t), Dusk_Channel(g, NIGHT_G, t), Dusk_Channel(b, NIGHT_B, t));
     if (Cycle == 751) Load_Atmosphere();
   }
-  if (Cycle == 760) {
-    // A copy: lighting a sconce must not disturb the walk.
-    const std::vector<TTInfoPtr> records(Ext_Tile_List.begin(), Ext_Tile_List.end());
-    for (const TTInfoPtr& rec : records) {
-      if (!rec || !Tile_In_Map(rec->Tile)) continue;
-      if (Map_Tile[rec->Tile].Tile_Code == TC_SCONCE && rec->Value == 1)
-        Alter_Map(AM_SCONCE_LIT, rec->Tile, rec);
-    }
-  }
+  if (Cycle == 760 && Light_Sconces_Hook) Light_Sconces_Hook();
   if (Cycle >= 800 && Cycle <= 1339) Map_Coloration = Pack(NIGHT_R, NIGHT_G, NIGHT_B);
   if (Cycle >= 1340 && Cycle <= 1439) {
     const int t = Cycle - 1340;
