@@ -34,7 +34,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 echo "== tests"
-(cd build-test && ctest --output-on-failure -j "$jobs" --timeout 300)
+# The timeout only catches a hang: on two busy cores the longest test has taken 290 s.
+(cd build-test && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 # The fuzz smoke: every fuzz target for a fixed number of inputs on its corpus and
 # its kept regression inputs, built above.
