@@ -4,15 +4,29 @@
 // the floor: the recorded calls replayed with plain drawing calls, and the frame of a
 // still window drawn in memory, which repeats the last and is not rasterised. The
 // busy frame adds 400 live map particles on 12 cells, 4 projectiles in flight, every
-// HUD part and a full message log.
+// HUD part and a full message log. Beside these made-up scenes, two frames of the
+// world's own start map from the built working folder, as a new game shows them: the
+// fast launch's fighter at the Stormwatch Cairn, and in the square of Aridell; their
+// cost moves with the content (seams, edge fades, wall joins, creatures), which the
+// made-up scenes do not have.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
+#include "app/startup.h"
 #include "core/system.h"
+#include "core/text_tables.h"
+#include "core/volumes.h"
+#include "creatures/creation.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "items/item_sheet.h"
+#include "platform/audio.h"
 #include "platform/gfx_internal.h"
 #include "platform/graphics.h"
 #include "ui/messages.h"
@@ -24,7 +38,10 @@
 #include "view/hud.h"
 #include "view/projectiles.h"
 #include "view/render.h"
+#include "ui/menus.h"
 #include "world/geometry.h"
+#include "world/level.h"
+#include "world/new_game.h"
 #include "world/tile.h"
 
 namespace {
@@ -47,7 +64,7 @@ plat::ImagePtr Strip(int w, int h, int count, bool diamond, int handle_x = 0, in
   return img;
 }
 
-void Busy_Outdoor_View() {
+bool Busy_Outdoor_View() {
   plat::UseOffscreen(true);
   plat::ResetGraphics();
   plat::Graphics(800, 600, 0, 0);
@@ -123,10 +140,11 @@ void Busy_Outdoor_View() {
   Pointer->Y = 200;
   Pointer->Tile = 98 * 100 + 46;
   Draw_Game_Screen();  // textures made outside the timing
+  return true;
 }
 
 // The busy view with the whole HUD, particles, projectiles and the log.
-void Busy_Frame_With_HUD() {
+bool Busy_Frame_With_HUD() {
   Busy_Outdoor_View();
   GameFont = SmallFont = StatFont =
       plat::LoadImageFont(std::string(QUENDRAL_BINARY_DIR) + "/fonts/f1.ttf", 12);
@@ -199,7 +217,62 @@ void Busy_Frame_With_HUD() {
     Projectile_List.back()->Speed = 0;
   }
   Draw_Game_Screen();
+  return true;
 }
+
+// A new game of the fast launch on the built working folder, as the program starts it:
+// the game's tables once, then the screen, the fonts and the pictures (which Tear_Down
+// lets go), the pre-made fighter and the start map; `port` > 0 moves the player to that
+// cell of the start map. The first frame is drawn outside the timing: it decodes the
+// creatures' sheets.
+bool Start_Map_Frame(int port) {
+  static const bool tables = [] {
+    Register_Embedded_Files();
+    plat::AudioInit("null");
+    std::error_code ec;
+    std::filesystem::current_path(std::string(QUENDRAL_BINARY_DIR) + "/game", ec);
+    int status = 0;
+    if (ec || !Startup_Check_Archive(status) || !Startup_Open_Archives()) return false;
+    Startup_Create_Lists();
+    Init_Text_Tables();
+    if (!Load_Item_Sheet()) return false;
+    const auto save = std::filesystem::temp_directory_path() /
+                      ("quendral-render-frame-" + std::to_string(getpid()));
+    std::filesystem::create_directories(save / "tmp", ec);
+    SavePath = save.string() + "/";
+    TSystem::Initialize();
+    Startup_Game_Tables();
+    FastLaunch = 1;
+    return true;
+  }();
+  if (!tables) return false;
+  plat::UseOffscreen(true);
+  plat::ResetGraphics();
+  if (!plat::Graphics(800, 600, 0, 0)) return false;
+  Startup_Load_Fonts();
+  int status = 0;
+  if (!Startup_Load_Images(status)) return false;
+  Reset_Map_State();
+  Init_Player_Inventory();
+  TPointer::Create();
+  Pointer->X = 300;
+  Pointer->Y = 200;
+  Player = std::make_shared<TEntity>();
+  Player->Alignment = 1;
+  Player->Mobility = 1;
+  if (Player->Load("data/fighter") != 0 || INIT_NEW_GAME() != 0) return false;
+  if (port > 0) {
+    Player_Port_To = port;
+    if (Load_Dungeon_Level("35", 0) != 1) return false;
+    Sys.Update_Map_Color();
+  }
+  Draw_Game_Screen();
+  return true;
+}
+
+bool At_The_Cairn() { return Start_Map_Frame(0); }
+// On the square by the market stalls, the well and the smithy in view.
+bool In_Aridell_Square() { return Start_Map_Frame(75 + MAP_COLUMNS * 49); }
 
 void Tear_Down() {
   FX_List.clear();
@@ -211,15 +284,22 @@ void Tear_Down() {
   Player = nullptr;
   Pointer = nullptr;
   Reset_Map_State();
+  Release_Entity_Sprites();
   plat::ResetGraphics();
 }
 
-// Each measure runs on two scenes: the plain outdoor view and the busy frame with
-// the HUD, particles and projectiles.
-using TScene = void (*)();
+// Each measure runs on four scenes: the plain outdoor view, the busy frame with the
+// HUD, particles and projectiles, and the start map at the cairn and in Aridell.
+using TScene = bool (*)();
+
+bool Set_Up(benchmark::State& state, TScene scene) {
+  if (scene()) return true;
+  state.SkipWithError("the scene could not be set up (is the working folder built?)");
+  return false;
+}
 
 void BM_FrameRecorded(benchmark::State& state, TScene scene) {
-  scene();
+  if (!Set_Up(state, scene)) return;
   std::size_t calls = 0;
   for (auto _ : state) {
     plat::StartRecording();
@@ -231,14 +311,14 @@ void BM_FrameRecorded(benchmark::State& state, TScene scene) {
 }
 
 void BM_FrameOffscreen(benchmark::State& state, TScene scene) {
-  scene();
+  if (!Set_Up(state, scene)) return;
   for (auto _ : state) Draw_Game_Screen();
   Tear_Down();
 }
 
 // The floor: the same frame's calls made with nothing of the game around them.
 void BM_FrameReplayFloor(benchmark::State& state, TScene scene) {
-  scene();
+  if (!Set_Up(state, scene)) return;
   plat::StartRecording();
   Draw_Game_Screen();
   const auto calls = plat::StopRecording();
@@ -249,7 +329,7 @@ void BM_FrameReplayFloor(benchmark::State& state, TScene scene) {
 // A still window drawn in memory: each frame's calls are kept and, repeating the
 // last frame's, not rasterised ("rasterised": the share of frames that still were).
 void BM_FrameRepeatedInMemory(benchmark::State& state, TScene scene) {
-  scene();
+  if (!Set_Up(state, scene)) return;
   Sys.TGTicks = 1;  // between two steps of the water and fire animations
   plat::gfx::BeginDeferring();
   Draw_Game_Screen();
@@ -279,5 +359,13 @@ FRAME_BENCHMARK(BM_FrameRecorded, busy, Busy_Frame_With_HUD);
 FRAME_BENCHMARK(BM_FrameOffscreen, busy, Busy_Frame_With_HUD);
 FRAME_BENCHMARK(BM_FrameReplayFloor, busy, Busy_Frame_With_HUD);
 FRAME_BENCHMARK(BM_FrameRepeatedInMemory, busy, Busy_Frame_With_HUD);
+FRAME_BENCHMARK(BM_FrameRecorded, cairn, At_The_Cairn);
+FRAME_BENCHMARK(BM_FrameOffscreen, cairn, At_The_Cairn);
+FRAME_BENCHMARK(BM_FrameReplayFloor, cairn, At_The_Cairn);
+FRAME_BENCHMARK(BM_FrameRepeatedInMemory, cairn, At_The_Cairn);
+FRAME_BENCHMARK(BM_FrameRecorded, square, In_Aridell_Square);
+FRAME_BENCHMARK(BM_FrameOffscreen, square, In_Aridell_Square);
+FRAME_BENCHMARK(BM_FrameReplayFloor, square, In_Aridell_Square);
+FRAME_BENCHMARK(BM_FrameRepeatedInMemory, square, In_Aridell_Square);
 
 }  // namespace

@@ -7,7 +7,9 @@
 #   scripts/fuzz.sh --runs N         each target for N inputs (the CI smoke)
 #
 # FUZZ_TARGETS="png ogg" limits the run to those targets; FUZZ_PARALLEL=N runs N at
-# once. A crashing, leaking, hanging or memory-hungry input is written to
+# once; FUZZ_BUILD=DIR uses a build folder configured with QUENDRAL_FUZZ=ON (./test.sh
+# passes its own, whose game code already carries the fuzzer's coverage) in place of
+# build-fuzz/. A crashing, leaking, hanging or memory-hungry input is written to
 # build-fuzz/findings/<target>/; keep it as tests/fuzz/regressions/<target>/NAME once
 # the fault is mended, so that the ordinary tests replay it. The exit status is 1 when
 # any target found something.
@@ -26,21 +28,26 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-build=build-fuzz
-# The corpora are seeded from the test build's generated game when it is there,
-# so this build compiles only the loaders and the targets.
-seeds=()
-if [ -d build-test/game ] && [ -d build-test/content-gfx ] && [ -d build-test/test-data/maps ]; then
-  seeds=(-DQUENDRAL_FUZZ_SEEDS_FROM="$PWD/build-test" -DQUENDRAL_CONTENT=OFF)
+build=${FUZZ_BUILD:-build-fuzz}
+if [ -n "${FUZZ_BUILD:-}" ]; then
+  grep -q '^QUENDRAL_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null ||
+    { echo "fuzz.sh: $build is not a build folder configured with QUENDRAL_FUZZ=ON" >&2; exit 2; }
 else
-  seeds=(-DQUENDRAL_FUZZ_SEEDS_FROM= -DQUENDRAL_CONTENT=ON)
+  # The corpora are seeded from the test build's generated game when it is there,
+  # so this build compiles only the loaders and the targets.
+  seeds=()
+  if [ -d build-test/game ] && [ -d build-test/content-gfx ] && [ -d build-test/test-data/maps ]; then
+    seeds=(-DQUENDRAL_FUZZ_SEEDS_FROM="$PWD/build-test" -DQUENDRAL_CONTENT=OFF)
+  else
+    seeds=(-DQUENDRAL_FUZZ_SEEDS_FROM= -DQUENDRAL_CONTENT=ON)
+  fi
+  generator=()
+  command -v ninja >/dev/null && [ ! -f "$build/Makefile" ] && generator=(-G Ninja)
+  cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENDRAL_FUZZ=ON -DQUENDRAL_TESTS=OFF \
+    -DQUENDRAL_BENCH=OFF "${seeds[@]}" >/dev/null
 fi
-generator=()
-command -v ninja >/dev/null && [ ! -f "$build/Makefile" ] && generator=(-G Ninja)
-cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENDRAL_FUZZ=ON -DQUENDRAL_TESTS=OFF \
-  -DQUENDRAL_BENCH=OFF "${seeds[@]}" >/dev/null
 all_targets=$(sed -n 's/^ *set(QUENDRAL_FUZZ_TARGET_NAMES \(.*\))/\1/p' fuzz/CMakeLists.txt)
 targets=${FUZZ_TARGETS:-$all_targets}
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target fuzz_corpora \
@@ -55,7 +62,7 @@ run_one() {
   local t=$1
   # Absolute paths: a target may change the working folder (the script line runs in
   # its scratch folder).
-  local corpus="$PWD/$build/fuzz/corpus/$t" kept="$PWD/tests/fuzz/regressions/$t" found="$PWD/$build/findings/$t"
+  local corpus="$build_abs/fuzz/corpus/$t" kept="$PWD/tests/fuzz/regressions/$t" found="$build_abs/findings/$t"
   mkdir -p "$corpus" "$found"
   local dirs=("$corpus")
   [ -d "$kept" ] && dirs+=("$kept")
@@ -64,7 +71,8 @@ run_one() {
     -print_final_stats=1 -artifact_prefix="$found/" "${dirs[@]}" >"$build/findings/$t.log" 2>&1 || true
 }
 export -f run_one
-export build limit_str="${limit[*]}"
+build_abs=$(cd "$build" && pwd)
+export build build_abs limit_str="${limit[*]}"
 mkdir -p "$build/findings"
 for t in $targets; do rm -f "$build/findings/$t"/* 2>/dev/null || true; done
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "core/system.h"
@@ -320,7 +321,14 @@ TEST_F(Saving, AFullDiskAtAnyStepLeavesTheOldSlotWhole) {
   const int ops = plat::Write_Ops_Counted() - before;
   ASSERT_GT(ops, 10);
 
-  for (int n = 1; n <= ops; ++n) {
+  // A failure at each of the first writes, then at every 17th (the character and map
+  // files are written in thousands of small writes), then at each of the last, where
+  // the files are synced and the folders swapped: one failing save for every write
+  // would make the test quadratic in the save's size.
+  std::set<int> steps;
+  for (int n = 1; n <= ops; n += n < 64 ? 1 : 17) steps.insert(n);
+  for (int n = std::max(1, ops - 40); n <= ops; ++n) steps.insert(n);
+  for (int n : steps) {
     Message_List.clear();
     plat::Fail_Write_Op(n);
     EXPECT_FALSE(Save_Slot(3, "Newer")) << "failing write " << n;
