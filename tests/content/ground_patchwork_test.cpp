@@ -165,3 +165,29 @@ TEST(GroundPatchwork, EveryWorldMapsGroundsAreLevelCellByCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// A door or a portcullis stands on the floor it opens onto: with no ground under it,
+// the open door shows the black of the void.
+TEST(WorldGround, EveryDoorStandsOnGround) {
+  const std::string data = qtest::WorkDir() + "/data/";
+  std::ostringstream bare;
+  for (const auto& e : std::filesystem::directory_iterator(
+           std::filesystem::path(QUENDRAL_SOURCE_DIR) / "content/maps/world")) {
+    if (e.path().extension() != ".qmap") continue;
+    const std::string key = e.path().stem().string();
+    TMapData map;
+    std::string error;
+    ASSERT_TRUE(Load_Map_Data(data, key, TMapVariant::Data, map, error)) << error;
+    for (int i = 0; i < 20000; ++i) {
+      const TMapCell& c = map.Cells[std::size_t(i)];
+      const bool door = (c.Obj >= 7 && c.Obj <= 8) || (c.Obj >= 101 && c.Obj <= 108) ||
+                        (c.Obj >= 215 && c.Obj <= 218);
+      if (door && c.Base == 0) bare << " " << key << " (" << i % 100 << "," << i / 100 << ")";
+    }
+  }
+  EXPECT_TRUE(bare.str().empty()) << "doors on no ground:" << bare.str();
+}
+
+}  // namespace
