@@ -108,13 +108,10 @@ TRunSpec World_Run() {
   s.Developer(20);
   int f = 24;
   f = s.Console(f, "book 1");  // a book in the reading window
-  // The world behind the window as a player sees it, without developer mode's tint.
-  s.Developer(f);
-  s.At(f + 2, "move 799 599");
-  s.Shot(f + 14, "reading_window", "Note_Sheet.png");
-  s.At(f + 16, "char m");
-  s.Developer(f + 20);
-  f += 24;
+  s.At(f, "move 799 599");
+  s.Shot(f + 12, "reading_window", "Note_Sheet.png");
+  s.At(f + 14, "char m");
+  f += 20;
   f = s.Console(f, "add_gold 999974 ; give_item (Healing Elixir I) ; give_item (Willow Sap) ; "
                    "give_item (Arrow) ; give_item (Secrets of Transference Circuits)");
   s.Key(f, 0x79);  // every spell and skill
