@@ -2,7 +2,10 @@
 # Screenshots of the same places from two builds of the game, cut to the same part of
 # the view and set side by side (before on the left, after on the right):
 #
-#   scripts/before_after.sh BEFORE_BUILD AFTER_BUILD OUT_DIR
+#   scripts/before_after.sh BEFORE_BUILD AFTER_BUILD OUT_DIR [PLACES_FILE]
+#
+# PLACES_FILE, when given, lists the places to take instead of the ones below, one a
+# line as they are written here (name|console command|crop); # starts a comment.
 #
 # Each build folder needs its program (quendral), its working folder (game/, with the
 # pre-made characters) and mapc. The game runs headless from the fast launch; the
@@ -35,6 +38,14 @@ places=(
   "ground_ingame_dirt_field|move_player 11820|40 60 400 280"
   "ground_ingame_heath_field|move_player 14878|40 60 400 280"
 )
+
+if [[ $# -ge 4 ]]; then
+  places=()
+  while IFS= read -r line; do
+    [[ -z $line || $line == \#* ]] && continue
+    places+=("$line")
+  done < "$4"
+fi
 
 # Input script: past the launcher, developer mode on (Right Shift + K + F9), the
 # console (~) with one command, developer mode off, then the picture.

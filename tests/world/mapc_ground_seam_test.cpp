@@ -173,11 +173,12 @@ TEST_F(MapcGroundSeam, TheOtherGroundRunsOnWithoutAHardEdge) {
 }
 
 // The grounds of the world's outdoor maps, and the pairs of them whose seams must be
-// softened: grass, meadow and soil run out over the others (seam decals), roads and
-// sand fray into them (verge decals 160-171).
-enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, OTHER };
-const char* const kGroundName[] = {"soil", "meadow", "cobble", "road", "gravel",
-                                   "moss", "grass",  "mud",    "sand", "other"};
+// softened: grass, meadow and soil run out over the others and over water, paving over
+// what lies round it, the shore over water (seam decals); roads and sand fray into
+// them (verge decals 160-171).
+enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER, OTHER };
+const char* const kGroundName[] = {"soil", "meadow", "cobble", "road",   "gravel", "moss",
+                                   "grass", "mud",   "sand",   "paving", "water",  "other"};
 TGround Ground_Of(int base) {
   if (base >= 1 && base <= 8) return SOIL;
   if (base <= 12 && base >= 9) return MEADOW;
@@ -188,18 +189,22 @@ TGround Ground_Of(int base) {
   if (base >= 79 && base <= 82) return GRASS;
   if (base >= 83 && base <= 84) return MUD;
   if ((base >= 103 && base <= 112) || base == 124) return SAND;
+  if (base >= 37 && base <= 44) return PAVING;
+  if (base >= 125 && base <= 148) return WATER;
   return OTHER;
 }
 bool Must_Soften(TGround a, TGround b) {
   if (a > b) std::swap(a, b);
   static const std::map<TGround, std::vector<TGround>> kPairs = {
-      {SOIL, {MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND}},
-      {MEADOW, {COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND}},
-      {COBBLE, {ROAD, GRASS, SAND}},
-      {ROAD, {GRAVEL, MOSS, GRASS, MUD}},
-      {GRAVEL, {GRASS}},
-      {MOSS, {GRASS}},
-      {GRASS, {MUD, SAND}},
+      {SOIL, {MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER}},
+      {MEADOW, {COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER}},
+      {COBBLE, {ROAD, GRASS, SAND, PAVING}},
+      {ROAD, {GRAVEL, MOSS, GRASS, MUD, PAVING}},
+      {GRAVEL, {GRASS, PAVING}},
+      {MOSS, {GRASS, PAVING}},
+      {GRASS, {MUD, SAND, PAVING, WATER}},
+      {MUD, {PAVING}},
+      {SAND, {WATER}},
   };
   const auto it = kPairs.find(a);
   return it != kPairs.end() &&

@@ -1253,9 +1253,23 @@ std::map<int, Obj> Catalogue() {
     c.Line(x + 1, y - 36, x + 16, y - 52, 2, C(86, 72, 58));
     c.Line(x + 1, y - 28, x - 14, y - 44, 2, C(86, 72, 58));
   });
-  add(189, "mast", [](Canvas& c, float x, float y, Rng&) {
-    c.Line(x, y, x, y - 64, 3, pal::WoodDark);
-    c.Line(x - 14, y - 52, x + 14, y - 56, 2, pal::Wood);
+  add(189, "boat", [](Canvas& c, float x, float y, Rng&) {
+    // The hull lies low in the water, bow to the right; from above the inside shows
+    // within the gunwale, a thwart across it and the mast stepped through it.
+    c.FillPoly({{x - 23, y - 13},
+                {x + 25, y - 16},
+                {x + 19, y - 6},
+                {x + 7, y - 1},
+                {x - 12, y - 1},
+                {x - 21, y - 6}},
+               pal::WoodDark);
+    c.Line(x - 20, y - 7, x + 20, y - 10, 1, C(58, 40, 24));  // a strake
+    c.FillEllipse(x + 1, y - 13.5f, 20, 3.2f, C(118, 86, 54));
+    c.Line(x - 23, y - 13, x + 25, y - 16, 1.5f, pal::Wood);  // the gunwale
+    c.Line(x - 8, y - 16, x - 6, y - 11, 2, pal::Wood);       // a thwart
+    c.Line(x + 3, y - 13, x + 3, y - 66, 3, pal::WoodDark);
+    c.Line(x - 11, y - 54, x + 17, y - 58, 2, pal::Wood);
+    c.FillEllipse(x + 3, y - 55, 13, 2.5f, C(212, 202, 178));  // the sail, furled on its yard
   });
   add(190, "waterfall rocks", [](Canvas& c, float x, float y, Rng& r) {
     Rock(c, x, y - 10, 18, C(100, 96, 90), r);

@@ -135,9 +135,9 @@ Canvas GroundTile(int base) {
   uint32_t seed = uint32_t(base) * 7919u;
   const uint32_t detail = seed;
   if (g.kind == 11) {
-    // Deeper water is darker: 125 shallow at the shore, 148 deepest.
-    float depth = (base - 125) / 23.0f;
-    g.base = Mix(C(70, 120, 140), C(18, 44, 82), depth);
+    // Every water tile is one water: a lake or a brook painted from a run of them
+    // shows its ripples, not a patchwork of deep and shallow cells.
+    g.base = Mix(C(70, 120, 140), C(18, 44, 82), 0.42f);
   }
   Canvas c(52, 26);
   auto height = [&](float u, float v, Col& col) -> float {
@@ -267,7 +267,7 @@ Canvas GroundTile(int base) {
       float nl = std::sqrt(hx * hx * k * k + hy * hy * k * k + 1);
       c.Set(x, y, Lit(col, Lambert(-hx * k / nl, -hy * k / nl, 1 / nl) / Lambert(0, 0, 1)));
     }
-  if (g.kind != 11) Level(c, base);
+  Level(c, base);
   return c;
 }
 
@@ -337,6 +337,97 @@ Canvas TorchFlame(int frame) {
              C(255, 190, 60, 245));
   c.FillEllipse(9, 26, 2.5f, 3, C(255, 250, 200, 250));
   return c;
+}
+
+// The chasm: its depth, the rock face its far rim hangs down toward the viewer, the lip
+// of its near rim and the log bridge across it. Decals 76 and 77 darken the chasm's
+// floor (77 also carries the face on under the point where two rim cells meet), 55-57
+// are the bridge over the chasm (its axis through the cell's middle, its right point,
+// its left point), 1 and 2 the same points on cells of the far rim, 73 and 75 on cells
+// of the near rim, 60 and 61 its near and far ends on the floor of the rims.
+constexpr int kChasmDepth = 76, kChasmFaceBelow = 77, kBridge = 55, kBridgeLandingBelow = 60,
+              kBridgeLandingAbove = 61;
+constexpr int kBridgeOnRim[4] = {1, 2, 73, 75};
+constexpr float kFaceDrop = 18;  // pixels from the rim down to where the face is lost
+
+Col Over(Col dst, Col src) {
+  const float a = src.a / 255, da = dst.a / 255;
+  const float oa = a + da * (1 - a);
+  if (oa <= 0) return C(0, 0, 0, 0);
+  auto ch = [&](float s, float t) { return (s * a + t * da * (1 - a)) / oa; };
+  return C(ch(src.r, dst.r), ch(src.g, dst.g), ch(src.b, dst.b), oa * 255);
+}
+
+// The dark of the depth over the chasm's rock: even, so no cell outline shows.
+Col ChasmDark(int, int) {
+  return C(4, 4, 8, 190);
+}
+
+// The face of rock below the far rim, `drop` pixels under it: lit at the top, lost in
+// the dark below. Its ribs repeat every 13 pixels across, so neighbouring cells and the
+// cell under their meeting point carry one face.
+Col RockFace(float x, float drop) {
+  const float f = std::clamp(drop / kFaceDrop, 0.0f, 1.0f);
+  const float rib = 0.5f + 0.5f * std::sin(float(M_PI) * 2 * (x / 13.0f + 0.15f * std::sin(drop * 0.7f)));
+  const float ledge = std::fmod(drop + 0.6f * std::sin(float(M_PI) * 2 * x / 26.0f), 4.0f) < 0.9f ? 0.78f : 1.0f;
+  Col rock = Lit(C(122, 112, 100), (1.1f - 0.8f * f) * (0.82f + 0.22f * rib) * ledge);
+  return Alpha(rock, 255 * std::clamp((1 - f) * 1.6f, 0.0f, 1.0f));
+}
+
+// A rim cell of the chasm: the dark of the depth, the face under the line where the
+// floor lies up the screen, the floor itself up to the line, and a lit lip along it.
+void ChasmRim(Canvas& c, const Canvas& floor, int dir, int shape) {
+  const bool far_rim = dir == 0 || dir == 1 || dir == 7;
+  for (int x = 0; x < 52; ++x) {
+    // Where the line crosses this column: the lowest pixel of the floor's side.
+    float line = -1;
+    for (int y = 0; y < 26; ++y)
+      if (InDiamond(x, y) && ground_seam::Cover(dir, shape, x + 0.5f, y + 0.5f) >= 0.5f) line = y + 0.5f;
+    for (int y = 0; y < 26; ++y) {
+      if (!InDiamond(x, y)) continue;
+      const float a = ground_seam::Cover(dir, shape, x + 0.5f, y + 0.5f);
+      Col p = ChasmDark(x, y);
+      if (far_rim && line >= 0 && y + 0.5f > line) p = Over(p, RockFace(float(x), y + 0.5f - line));
+      Col g = floor.Get(x, y);
+      if (a > 0.25f && a < 0.75f) g = Lit(g, 1.3f);  // the lip catches the light
+      p = Over(p, Alpha(g, 255 * a));
+      c.Set(x, y, p);
+    }
+  }
+}
+
+// The log bridge: two logs running down the screen with planks across them, on a cell
+// whose middle (0), right point (1) or left point (2) the bridge's axis passes, drawn
+// from row `top` to row `bottom` of the cell.
+void LogBridge(Canvas& c, int at, int top, int bottom) {
+  const float axis = at == 0 ? 26 : at == 1 ? 52 : 0;
+  const Col wood = C(132, 96, 60), log = C(104, 74, 46);
+  for (int y = std::max(0, top); y < std::min(26, bottom); ++y)
+    for (int x = 0; x < 52; ++x) {
+      if (!InDiamond(x, y)) continue;
+      const float dx = x + 0.5f - axis, ax = std::fabs(dx);
+      // Three planks to a row of cells, so the pattern runs on from row to row.
+      const float p = (y + 0.5f) * 3 / 13.0f;
+      const int plank = int(std::floor(p)) % 3;
+      const float in = p - std::floor(p);
+      const float reach = 11.0f + 1.6f * float(Lattice(plank, at == 0 ? 0 : 1, 4242));
+      Col px = c.Get(x, y);
+      if (ax < reach) {
+        Col w = Lit(wood, 0.82f + 0.2f * float(Lattice(plank, 7, 4243)) +
+                              0.1f * std::sin(dx * 0.9f + float(plank) * 2.1f));
+        if (in < 0.2f) w = Lit(wood, 0.42f);  // the gap between planks
+        px = Over(px, w);
+      }
+      if (ax >= 10.5f && ax < 15.0f) {  // the logs, round: lit on their upper-left flank
+        const float r = (ax - 12.75f) / 2.25f;
+        const float shade = dx < 0 ? 1.15f - 0.35f * (r + 1) : 1.0f - 0.3f * (r + 1);
+        Col l = Lit(log, shade * (0.9f + 0.1f * std::sin(float(y) * 1.7f + dx)));
+        px = Over(px, l);
+      } else if (ax >= 15.0f && ax < 18.0f) {  // their shadow on what lies below
+        px = Over(px, C(0, 0, 0, 110 * (18.0f - ax) / 3.0f));
+      }
+      c.Set(x, y, px);
+    }
 }
 
 Canvas BaseDecal(int frame) {
@@ -422,12 +513,39 @@ Canvas BaseDecal(int frame) {
     // Seams (tools/mapc/ground_seam.h): the neighbouring ground itself, in its own
     // texture, over the part of the cell facing it, up to a ragged line.
     const Canvas ground = GroundTile(seam->Ground);
+    if (seam->Rim) {
+      ChasmRim(c, ground, dir, shape);
+    } else {
+      for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 52; ++x) {
+          if (!InDiamond(x, y)) continue;
+          const float a = ground_seam::Cover(dir, shape, x + 0.5f, y + 0.5f);
+          if (a > 0) c.Set(x, y, Alpha(ground.Get(x, y), 255 * a));
+        }
+    }
+  } else if (d == kChasmDepth || d == kChasmFaceBelow) {
     for (int y = 0; y < 26; ++y)
-      for (int x = 0; x < 52; ++x) {
-        if (!InDiamond(x, y)) continue;
-        const float a = ground_seam::Cover(dir, shape, x + 0.5f, y + 0.5f);
-        if (a > 0) c.Set(x, y, Alpha(ground.Get(x, y), 255 * a));
-      }
+      for (int x = 0; x < 52; ++x)
+        if (InDiamond(x, y)) c.Set(x, y, ChasmDark(x, y));
+    // Under the point where two cells of the rim meet, the face they hang down goes on.
+    if (d == kChasmFaceBelow)
+      for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 52; ++x)
+          if (InDiamond(x, y) && y < kFaceDrop) c.Set(x, y, Over(ChasmDark(x, y), RockFace(x, y + 0.5f)));
+  } else if (d >= kBridge && d < kBridge + 3) {
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 52; ++x)
+        if (InDiamond(x, y)) c.Set(x, y, ChasmDark(x, y));
+    LogBridge(c, d - kBridge, 0, 26);
+  } else if (d == kBridgeOnRim[0] || d == kBridgeOnRim[1] || d == kBridgeOnRim[2] ||
+             d == kBridgeOnRim[3]) {
+    const bool far_rim = d == kBridgeOnRim[0] || d == kBridgeOnRim[1];
+    ChasmRim(c, GroundTile(85), far_rim ? 0 : 4, 0);
+    LogBridge(c, d == kBridgeOnRim[0] || d == kBridgeOnRim[2] ? 1 : 2, 0, 26);
+  } else if (d == kBridgeLandingBelow) {
+    LogBridge(c, 0, 0, 11);
+  } else if (d == kBridgeLandingAbove) {
+    LogBridge(c, 0, 12, 26);
   } else if (edge_fade::Is_Edge_Fade(d)) {
     // The dark along the map's edges (tools/mapc/edge_fade.h): black whose alpha
     // follows one ramp across the cells, so neighbouring decals meet without a step.

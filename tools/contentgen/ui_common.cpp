@@ -92,8 +92,12 @@ void Hills(Canvas& c, float base, float amp, Col col, uint32_t seed, bool wrap, 
     float top = base - amp * n;
     for (int y = int(std::max(0.0f, top)); y < c.H; ++y) {
       float d = (y - top) / std::max(1.0f, float(c.H) - top);
-      c.Blend(x, y, Lit(col, 1.0f - 0.35f * d + 0.08f * float(Lattice(x / 3, y / 3, seed))),
-              std::min(1.0f, y - top + 1));
+      // The slopes' light varies smoothly, and wraps with the outline where it does.
+      constexpr double kCell = 8;
+      const int tp = std::max(1, int(std::lround(c.W / kCell)));
+      const float tex = wrap ? float(TileFbm(double(x) * tp / c.W, y / kCell, tp, seed + 17, 3))
+                             : float(Fbm(x / kCell, y / kCell, seed + 17, 3));
+      c.Blend(x, y, Lit(col, 1.0f - 0.35f * d + 0.1f * tex), std::min(1.0f, y - top + 1));
     }
   }
 }

@@ -35,11 +35,18 @@ struct TBlock {
   int Decals[FRAMES];
   int Ground;  // the first base tile of the ground they draw
   const char* Name;
+  // The rim of a drop: the ground beyond the line is the floor at the top, and the
+  // cell's own ground falls away below it (a rock face where the floor lies up the
+  // screen, a lip where it lies down it).
+  bool Rim = false;
 };
 constexpr TBlock BLOCKS[] = {
     {{172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183}, 79, "grass"},  // base 79..82
     {{141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152}, 9, "meadow"},  // base 9..12
     {{184, 185, 186, 187, 188, 189, 190, 191, 192, 153, 154, 155}, 1, "soil"},    // base 1..8
+    {{4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18}, 124, "shore"},                    // base 124
+    {{46, 47, 48, 49, 50, 51, 58, 59, 46, 48, 50, 58}, 37, "paving"},             // base 37..44
+    {{64, 65, 66, 67, 68, 69, 70, 71, 72, 66, 74, 70}, 85, "chasm rim", true},     // base 85..94
 };
 
 // The frame `decal` is of a block: its direction and which of the two shapes; nullptr

@@ -222,23 +222,33 @@ plat::PixmapPtr Render_Map(const TMapData& map, const TTileArt& art, int shrink,
 plat::PixmapPtr Make_Atlas(const std::vector<std::pair<std::string, plat::PixmapPtr>>& pictures,
                            int columns) {
   constexpr int kGap = 8, kCaption = 22;
-  int cellW = 1, cellH = 1;
+  int cellW = 1;
   for (const auto& [name, pic] : pictures)
-    if (pic) {
-      cellW = std::max(cellW, pic->Width);
-      cellH = std::max(cellH, pic->Height);
-    }
+    if (pic) cellW = std::max(cellW, pic->Width);
   columns = std::max(1, std::min(columns, int(pictures.size())));
   const int rows = (int(pictures.size()) + columns - 1) / columns;
-  plat::PixmapPtr atlas = plat::CreatePixmap(kGap + columns * (cellW + kGap),
-                                             kGap + std::max(1, rows) * (cellH + kCaption + kGap));
+  // Each row as tall as its tallest picture, and each caption right under its own
+  // picture, so a short map keeps its name beside it.
+  std::vector<int> rowH(std::size_t(std::max(1, rows)), 1);
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (pictures[i].second) {
+      int& h = rowH[i / std::size_t(columns)];
+      h = std::max(h, pictures[i].second->Height);
+    }
+  int height = kGap;
+  for (const int h : rowH) height += h + kCaption + kGap;
+  plat::PixmapPtr atlas = plat::CreatePixmap(kGap + columns * (cellW + kGap), height);
   if (!atlas) return nullptr;
   std::fill(atlas->Pixels.begin(), atlas->Pixels.end(), 0xFF202428u);
+  int y = kGap;
   for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const std::size_t row = i / std::size_t(columns);
     const int x = kGap + int(i % std::size_t(columns)) * (cellW + kGap);
-    const int y = kGap + int(i / std::size_t(columns)) * (cellH + kCaption + kGap);
-    Draw(*atlas, pictures[i].second, x, y);
-    Letter(*atlas, pictures[i].first, x + 2, y + cellH + 4, 3, 0xFFE8E0C8u);
+    const plat::PixmapPtr& pic = pictures[i].second;
+    Draw(*atlas, pic, x, y);
+    Letter(*atlas, pictures[i].first, x + 2, y + (pic ? pic->Height : 0) + 4, 3, 0xFFE8E0C8u);
+    if (i + 1 == pictures.size() || (i + 1) % std::size_t(columns) == 0)
+      y += rowH[row] + kCaption + kGap;
   }
   return atlas;
 }
