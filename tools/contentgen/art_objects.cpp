@@ -10,6 +10,7 @@
 
 #include "iso.h"
 #include "objects.h"
+#include "tools/mapc/solid_rock.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace cg {
@@ -1424,11 +1425,55 @@ Canvas DrawObject(int n, int w, int h) {
   return c;
 }
 
+// ---------- solid rock (tools/mapc/solid_rock.h) ----------
+// The rock's top is one rough surface over every block: its grain is a function of
+// the cells' lattice, (x - 2y) / 52 and y / 13, which every cell's frame shares, so
+// where two tops meet or one reaches over its neighbour the pixels agree.
+float RockGrain(float x, float y) {
+  const double s = (x - 2.0 * y) / 52.0, t = y / 13.0;
+  const double n = 0.55 * TileNoise(s * 4, t * 4, 4, 4301) + 0.3 * TileNoise(s * 8, t * 8, 8, 4302) +
+                   0.15 * TileNoise(s * 16, t * 16, 16, 4303);
+  return float(n);
+}
+
+Canvas RockBlock(int sides) {
+  Canvas c(52, 78);
+  const Col top = C(74, 70, 66), face = C(64, 58, 52);
+  for (int y = 0; y < c.H; ++y)
+    for (int x = 0; x < c.W; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const int part = solid_rock::Part_At(px, py, sides);
+      if (part == 0) continue;
+      const float g = RockGrain(px, py);
+      if (part == 1) {
+        // Worn flat, with darker hollows where the grain dips.
+        c.Set(x, y, Lit(top, 0.8f + 0.4f * g - (g < 0.32f ? 0.12f : 0.0f)));
+        continue;
+      }
+      // The faces: rough strata that run round the mass, lit from the left.
+      const float up = (65.0f - py) - (part == 2 ? (26.0f - px) / 2 : (px - 26.0f) / 2);
+      const float strata = float(TileNoise(px / 13.0, up / 5.0, 4, 4310));
+      const float light = part == 2 ? 0.86f : 0.58f;
+      c.Set(x, y, Lit(face, light * (0.82f + 0.3f * strata + 0.1f * g)));
+    }
+  // A pale lip along the top's edges that drop to a face in front, where no
+  // neighbour's rock runs on.
+  auto lip = [&](int side, Pt a, Pt b) {
+    if (sides & side) return;
+    c.Line(a.x, a.y, b.x, b.y, 1, Alpha(Lit(top, 1.25f), 170));
+  };
+  const float ty = 65.0f - solid_rock::HEIGHT;
+  lip(solid_rock::SIDE_DL, {0, ty}, {26, ty + 13});
+  lip(solid_rock::SIDE_DR, {26, ty + 13}, {52, ty});
+  return c;
+}
+
 // Wall decals: hung on a wall running "/" (odd) or "\" (even), 52 x 78.
 Canvas WallDecal(int frame) {
   int d = frame + 1;
   int jamb_material = 0, jamb_arm = 0;
   if (walls::Jamb_Of(d, jamb_material, jamb_arm)) return DoorJamb(jamb_material, jamb_arm);
+  if (solid_rock::Is_Rock(d)) return RockBlock(solid_rock::Sides_Of(d));
   Canvas c(52, 78);
   Rng rng(uint64_t(777 + d));
   int dir = (d % 2) ? 1 : -1;
