@@ -14,6 +14,7 @@
 #include "items/item.h"
 #include "tools/mapc/edge_fade.h"
 #include "tools/mapc/ground_seam.h"
+#include "tools/mapc/roof_pieces.h"
 #include "tools/mapc/solid_rock.h"
 #include "tools/mapc/wall_pieces.h"
 
@@ -80,6 +81,7 @@ class TParser {
     Bury_Walls();
     Join_Walls();
     Frame_Doorways();
+    Join_Roofs();
     Lay_Rock();
     Edge_Fade();
   }
@@ -680,6 +682,40 @@ class TParser {
       }
   }
 
+  // ---- joined roofs (tools/mapc/roof_pieces.h) ----
+
+  // Every roof cell takes the piece of its place in its roof: its row (back, ridge,
+  // front, of a roof two or three rows deep) from the roof cells above and below it,
+  // and a gable where the roof's row ends to its left or right. A decal the source put
+  // there, or a tile code, stays.
+  void Join_Roofs() {
+    std::vector<char> roof(MAP_CELLS, 0);
+    for (int tile = 0; tile < MAP_CELLS; ++tile)
+      roof[std::size_t(tile)] = roofs::In_Roof(out_.Cells[std::size_t(tile)].Obj) ? 1 : 0;
+    auto in_roof = [&](int tile) { return tile >= 0 && roof[std::size_t(tile)] != 0; };
+    auto above = [&](int tile) { return in_roof(Step(tile, 8)) || in_roof(Step(tile, 2)); };
+    auto below = [&](int tile) { return in_roof(Step(tile, 6)) || in_roof(Step(tile, 4)); };
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      if (!roof[std::size_t(tile)]) continue;
+      bool above_above = false, below_below = false;
+      for (int dir : {8, 2}) {
+        const int n = Step(tile, dir);
+        above_above = above_above || (in_roof(n) && above(n));
+      }
+      for (int dir : {6, 4}) {
+        const int n = Step(tile, dir);
+        below_below = below_below || (in_roof(n) && below(n));
+      }
+      const int role = roofs::Role_For(above(tile), below(tile), above_above, below_below);
+      const int end = !in_roof(Step(tile, 7))   ? roofs::END_LEFT
+                      : !in_roof(Step(tile, 3)) ? roofs::END_RIGHT
+                                                : roofs::END_NONE;
+      TMapCell& c = out_.Cells[std::size_t(tile)];
+      if (roofs::Is_Plain(c.Obj)) c.Obj = roofs::PLAIN;
+      if (c.Obj_Decal == 0 && c.Tile_Code == 0) c.Obj_Decal = roofs::Decal_For(role, end);
+    }
+  }
+
   // ---- solid rock (tools/mapc/solid_rock.h) ----
 
   // A closed cell with no ground, nothing on it and no rule attached: the rock an
@@ -733,7 +769,7 @@ class TParser {
         int sides = 0;
         for (const auto& [dir, side] : kSides)
           if (reach(Step(tile, dir))) sides |= side;
-        c.Obj_Decal = solid_rock::Decal_For(sides);
+        c.Obj_Decal = solid_rock::Decal_For(sides, Mix(uint64_t(tile) * 0x51EDu + 3u));
         continue;
       }
       if (c.Barrier != 1 || c.Obj == 0 || c.Base != 0) continue;

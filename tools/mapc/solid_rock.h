@@ -19,17 +19,27 @@ namespace solid_rock {
 constexpr int SIDE_UR = 1, SIDE_DR = 2, SIDE_DL = 4, SIDE_UL = 8;
 
 // Wall decals FIRST .. FIRST + 15: the block whose top reaches into the neighbours
-// of the sides set in (decal - FIRST).
+// of the sides set in (decal - FIRST). Rock inside a mass, reaching every way, takes
+// one of four tops, that one block's breaks and hollows differ from the next
+// block's: FIRST + 15 or one of the three after LAST.
 constexpr int FIRST = 21;
 constexpr int LAST = FIRST + 15;
+constexpr int VARIANTS = 4;
+constexpr int ALL_SIDES = 15;
 
 // The height of a block in pixels: the top of a 52 x 78 wall-decal frame, so the
 // walls of the rooms (54 high) stand a little proud of the rock behind them.
 constexpr float HEIGHT = 52.0f;
 
-inline bool Is_Rock(int decal) { return decal >= FIRST && decal <= LAST; }
-inline int Decal_For(int sides) { return FIRST + (sides & 15); }
-inline int Sides_Of(int decal) { return decal - FIRST; }
+inline bool Is_Rock(int decal) { return decal >= FIRST && decal <= LAST + VARIANTS - 1; }
+// `pick` (any number) chooses among the tops of a block that reaches every way.
+inline int Decal_For(int sides, unsigned pick) {
+  sides &= ALL_SIDES;
+  if (sides != ALL_SIDES || pick % VARIANTS == 0) return FIRST + sides;
+  return LAST + int(pick % VARIANTS);
+}
+inline int Sides_Of(int decal) { return decal > LAST ? ALL_SIDES : decal - FIRST; }
+inline int Variant_Of(int decal) { return decal > LAST ? decal - LAST : 0; }
 
 // Where a pixel of a block's frame lies, for a frame whose cell diamond has its centre
 // at (26, 65): on the top (1), on the lit face down-left (2), on the shaded face
