@@ -1463,15 +1463,16 @@ Canvas RockBlock(int sides, int variant) {
       if (rng.Chance(0.5)) {
         // A hollow: a dark pocket with a lit far lip.
         const float rx = float(rng.Range(2.0, 4.5)), ry = rx * 0.5f;
-        c.FillEllipse(x0, y0, rx, ry, Alpha(Lit(top, 0.62f), 220));
-        c.FillEllipse(x0 + 0.6f, y0 + 0.5f, rx * 0.6f, ry * 0.6f, Alpha(Lit(top, 0.5f), 200));
+        c.FillEllipse(x0, y0, rx, ry, Alpha(Lit(top, 0.82f), 120));
+        c.FillEllipse(x0 + 0.6f, y0 + 0.5f, rx * 0.6f, ry * 0.6f, Alpha(Lit(top, 0.75f), 110));
+        c.FillEllipse(x0 - 0.4f, y0 - ry * 0.7f, rx * 0.8f, 0.5f, Alpha(Lit(top, 1.15f), 90));
       } else {
         // A crack wandering across the stone.
         float x = x0, y = y0;
         for (int step = 0; step < 5; ++step) {
           const float nx = x + float(rng.Range(-5, 5)), ny = y + float(rng.Range(-2, 2));
           if (!inside(nx, ny)) break;
-          c.Line(x, y, nx, ny, 0.8f, Alpha(Lit(top, 0.55f), 200));
+          c.Line(x, y, nx, ny, 0.7f, Alpha(Lit(top, 0.72f), 130));
           x = nx, y = ny;
         }
       }

@@ -763,6 +763,7 @@ class TParser {
       if (rock[std::size_t(tile)]) return true;
       return c.Barrier == 1 && c.Obj != 0 && !walls::Joins_Walls(c.Obj);
     };
+    const std::vector<TMapCell> ground = out_.Cells;  // walls take ground from this
     for (int tile = 0; tile < MAP_CELLS; ++tile) {
       TMapCell& c = out_.Cells[std::size_t(tile)];
       if (rock[std::size_t(tile)]) {
@@ -774,16 +775,19 @@ class TParser {
       }
       if (c.Barrier != 1 || c.Obj == 0 || c.Base != 0) continue;
       // The room in front first: the foot of the wall shows on that side; then the
-      // rooms it touches only at a point.
-      for (int dir : {4, 6, 2, 8, 5, 3, 7, 1}) {
-        const int n = Step(tile, dir);
-        if (n < 0) continue;
-        const TMapCell& f = out_.Cells[std::size_t(n)];
-        if (f.Barrier == 0 && f.Base != 0) {
-          c.Base = f.Base;
-          break;
+      // rooms it touches only at a point; then ground under a thing standing there.
+      int take = 0;
+      for (int open = 1; open >= 0 && take == 0; --open)
+        for (int dir : {4, 6, 2, 8, 5, 3, 7, 1}) {
+          const int n = Step(tile, dir);
+          if (n < 0) continue;
+          const TMapCell& f = ground[std::size_t(n)];
+          if (f.Base != 0 && (f.Barrier == 0 || !open)) {
+            take = f.Base;
+            break;
+          }
         }
-      }
+      c.Base = take;
     }
   }
 
