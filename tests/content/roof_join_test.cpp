@@ -3,16 +3,26 @@
 // three rows deep with a chimney in it, built by mapc from the plain roof numbers of a
 // map source. Every roof cell takes the piece of its row and its end, and the drawn
 // roof runs unbroken along its ridge and down its front slope from one gable to the
-// other: no pixel between the end cells shows the empty backdrop.
+// other: no pixel between the end cells shows the empty backdrop, in mapc's overview
+// and in the game's own view.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 #include <string>
 
+#include "app/startup.h"
+#include "core/system.h"
+#include "creatures/entity.h"
 #include "platform/graphics.h"
 #include "support/test_support.h"
+#include "support/world_fixture.h"
 #include "tools/mapc/roof_pieces.h"
+#include "ui/messages.h"
+#include "view/render.h"
+#include "view/render_internal.h"
+#include "world/geometry.h"
+#include "world/level.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
 
@@ -130,6 +140,69 @@ TEST_F(RoofJoin, NoGapAlongTheRidgeAndTheFrontSlope) {
     if (std::abs(x - centre_x(kChimney, kCotRow + 1)) > 16)  // the chimney rises
       roof_above += pic->ReadPixel(x, above) != 0xFF000000u;
   EXPECT_EQ(roof_above, 0) << "the cottage's roof rises above its ridge";
+}
+
+// The game's own view: the map loaded as a level is, one frame drawn with the view's
+// window over each roof, read back and scanned as the overview is.
+class RoofJoinInTheGame : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(qtest::Start_Game_View()); }
+  void TearDown() override { qtest::End_Game_View(); }
+  qtest::TScratchGame game_;
+};
+
+TEST_F(RoofJoinInTheGame, NoGapAlongTheRidgeAndTheFrontSlope) {
+  qtest::TempDir tmp;
+  qtest::WriteTextFile(tmp / "roofs.qmap", Source());
+  const qtest::TRun build = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+      qtest::ShellQuote(tmp / "roofs.qmap") + " " + qtest::ShellQuote(game_.Path() + "/data"));
+  ASSERT_EQ(build.Status, 0) << build.Out << build.Err;
+  ASSERT_EQ(Load_Dungeon_Level("roofs", 0), 1)
+      << (Message_List.empty() ? "" : Message_List.front()->TextLine);
+  // The window ends above the player's figure (drawn with row 18), so it covers no roof.
+  qtest::Still_View(17);
+  plat::SetClsColor(0, 0, 0);
+  constexpr int kViewW = 570, kViewH = 448;
+  struct TRoof {
+    const char* What;
+    int Role, Row, First, Last;  // the row whose centres the scan runs between
+    float Ridge;                 // the ridge's place on the ground below that row's centre
+  };
+  const TRoof roofs_drawn[] = {
+      {"the back-wall roof", roofs::ROLE_BACK2, kBackRow, kBack0, kBack1, 6.5f},
+      {"the cottage's roof", roofs::ROLE_RIDGE3, kCotRow + 1, kCot0, kCot1, 0.0f}};
+  for (const TRoof& roof : roofs_drawn) {
+    Global_Map_HandleX = roof.First - 4;
+    Global_Map_HandleY = roof.Row - 12;
+    Draw_Game_Screen();
+    plat::PixmapPtr pic = plat::GrabPixmap(0, 0, kViewW, kViewH);
+    ASSERT_TRUE(pic);
+    // A cell's ground centre in the view, as the view places its window of cells.
+    const render::TView v = render::View_Window();
+    auto centre = [&](int col, int row, float& x, float& y) {
+      const int c = col - Global_Map_HandleX, r = row - Global_Map_HandleY;
+      x = float(52 * c + v.Row_Shift(r) - 156 + v.SlideX + 26);
+      y = float(13 * r + v.SlideY + 13);
+    };
+    float x0, x1, y;
+    centre(roof.First, roof.Row, x0, y);
+    centre(roof.Last, roof.Row, x1, y);
+    ASSERT_TRUE(x0 >= 0 && x1 < kViewW && y - 60 >= 0 && y < kViewH) << roof.What << " in view";
+    const roofs::TProfile p = roofs::Profile_Of(roof.Role);
+    for (float below : {1.5f, p.Run / 2, p.Run - 1.0f}) {
+      const float h = p.Ridge - (p.Ridge - p.Eave) * below / p.Run;
+      const int sy = int(std::lround(y + roof.Ridge + below - h));
+      int gaps = 0;
+      for (int x = int(x0); x <= int(x1); ++x) gaps += pic->ReadPixel(x, sy) == 0xFF000000u;
+      EXPECT_EQ(gaps, 0) << roof.What << ", " << below << " px in front of the ridge, at y " << sy;
+    }
+    if (HasFailure()) {
+      plat::SavePixmapPNG(pic, qtest::BinaryDir() + "/roof-join-" + std::to_string(roof.Row) +
+                                   "-got.png");
+      return;
+    }
+  }
 }
 
 }  // namespace
