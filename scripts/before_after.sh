@@ -40,6 +40,8 @@ places=(
   "rock_tomb|map to|40 40 400 300"
   "rock_cellar|map 14_basement|40 40 400 300"
   "rock_abbey|map shadowmirk_l1|40 40 400 300"
+  "rock_tomb_corridor|map to ; move_player 9679|40 40 400 300"
+  "rock_citadel_chasm|map goblin_cit_l1 ; move_player 9630|40 20 400 300"
   "roof_aridell|move_player 3075|40 20 400 280"
   "roof_blackwater|map_port 32 ; move_player 13160|40 20 400 280"
 )
