@@ -2,10 +2,11 @@
 # Screenshots of the same places from two builds of the game, cut to the same part of
 # the view and set side by side (before on the left, after on the right):
 #
-#   scripts/before_after.sh BEFORE_BUILD AFTER_BUILD OUT_DIR [PLACES_FILE]
+#   scripts/before_after.sh BEFORE_BUILD AFTER_BUILD OUT_DIR [PLACES_FILE | NAME...]
 #
 # PLACES_FILE, when given, lists the places to take instead of the ones below, one a
 # line as they are written here (name|console command|crop); # starts a comment.
+# With names instead, only those places of the list below are taken.
 #
 # Each build folder needs its program (quendral), its working folder (game/, with the
 # pre-made characters) and mapc. The game runs headless from the fast launch; the
@@ -37,9 +38,19 @@ places=(
   "ground_ingame_graveyard|move_player 9744|40 30 400 280"
   "ground_ingame_dirt_field|move_player 11820|40 60 400 280"
   "ground_ingame_heath_field|move_player 14878|40 60 400 280"
+  # Rock round the passages of the indoor maps, and joined roofs.
+  "rock_tomb|map to|40 40 400 300"
+  "rock_cellar|map 14_basement|40 40 400 300"
+  "rock_abbey|map shadowmirk_l1|40 40 400 300"
+  "rock_tomb_corridor|map to ; move_player 9679|40 40 400 300"
+  "rock_citadel_chasm|map goblin_cit_l1 ; move_player 9630|40 20 400 300"
+  "roof_aridell|move_player 3075|40 20 400 280"
+  "roof_blackwater|map_port 32 ; move_player 13160|40 20 400 280"
 )
-
-if [[ $# -ge 4 ]]; then
+only=()
+if [[ $# -ge 4 && ! -f $4 ]]; then
+  only=("${@:4}")
+elif [[ $# -ge 4 ]]; then
   places=()
   while IFS= read -r line; do
     [[ -z $line || $line == \#* ]] && continue
@@ -90,6 +101,7 @@ shoot() {
 
 for place in "${places[@]}"; do
   IFS='|' read -r name command crop <<< "$place"
+  if ((${#only[@]})) && [[ " ${only[*]} " != *" $name "* ]]; then continue; fi
   shoot "$before" before "$name" "$command"
   shoot "$after" after "$name" "$command"
   # shellcheck disable=SC2086

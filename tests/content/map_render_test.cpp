@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "support/test_support.h"
+#include "world/tile.h"
 
 namespace {
 
@@ -56,6 +62,86 @@ TEST(MapRender, AtlasHoldsEveryMapOfTheFolder) {
   plat::PixmapPtr one = plat::LoadPixmap(tmp / "each/fixture.png");
   ASSERT_TRUE(atlas && one);
   EXPECT_GE(atlas->Width, 2 * one->Width);
+}
+
+// Whether a pixel of mapc's overview at full size lies on one of the map's cells: the
+// diamond of cell (c, r) has its centre at (52 c + 26 (r odd) + 26, 104 + 13 r + 13).
+bool On_Map(int x, int y) {
+  const int r0 = (y - 104) / 13;
+  for (int r = r0 - 1; r <= r0 + 1; ++r) {
+    if (r < 0 || r >= MAP_ROWS) continue;
+    const int shift = (r & 1) ? 26 : 0;
+    const int c = (x - shift) / 52;
+    if (x < shift || c >= MAP_COLUMNS) continue;
+    const float dx = float(x) + 0.5f - float(52 * c + shift + 26);
+    const float dy = float(y) + 0.5f - float(104 + 13 * r + 13);
+    if (std::fabs(dx) / 26 + std::fabs(dy) / 13 <= 1) return true;
+  }
+  return false;
+}
+
+// The clear colour of an overview drawn at half size that no path of clear pixels
+// joins to the outside of the map: the void showing through inside the world.
+int Enclosed_Void(const plat::PixmapPtr& pic) {
+  const int w = pic->Width, h = pic->Height;
+  std::vector<char> clear(std::size_t(w) * std::size_t(h)), reached(clear.size());
+  std::deque<std::size_t> open;
+  auto seed = [&](int x, int y) {
+    const std::size_t i = std::size_t(y) * w + x;
+    if (clear[i] && !reached[i]) reached[i] = 1, open.push_back(i);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      clear[std::size_t(y) * w + x] = pic->ReadPixel(x, y) == 0xFF000000u;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1 || !On_Map(2 * x, 2 * y)) seed(x, y);
+  while (!open.empty()) {
+    const std::size_t i = open.front();
+    open.pop_front();
+    const int x = int(i % std::size_t(w)), y = int(i / std::size_t(w));
+    if (x > 0) seed(x - 1, y);
+    if (x + 1 < w) seed(x + 1, y);
+    if (y > 0) seed(x, y - 1);
+    if (y + 1 < h) seed(x, y + 1);
+  }
+  int n = 0;
+  for (std::size_t i = 0; i < clear.size(); ++i) n += clear[i] && !reached[i];
+  return n;
+}
+
+// Rock between the passages of an indoor map reads as rock, and walls stand on
+// ground: black shows only beyond the map. The black pits of rock drawn as a lattice,
+// and the black at the foot of walls, counted at half size, stay under a tenth of
+// what the indoor maps held when they were drawn so: 60,000 pixels in the goblins'
+// citadel, 18,000 in the Shadowmirk, 7,500 in the tomb, 3,500 in the cellar and 1,500
+// in the Spire; and every other map under the least of those.
+TEST(MapRender, NoVoidShowsInsideTheWorld) {
+  const std::map<std::string, int> bound = {{"goblin_cit_l1", 6000},
+                                            {"shadowmirk_l1", 1800},
+                                            {"to", 750},
+                                            {"14_basement", 350},
+                                            {"bs", 150}};
+  const int other = 150;
+  qtest::TempDir tmp;
+  const std::string data = qtest::WorkDir() + "/data";
+  int maps = 0;
+  for (const auto& e : std::filesystem::directory_iterator(data)) {
+    if (e.path().extension() != ".map") continue;
+    const std::string key = e.path().stem().string();
+    const std::string out = tmp / (key + ".png");
+    const qtest::TRun run = qtest::RunCommand(
+        Mapc() + " render " + qtest::ShellQuote(data) + " " + key + " " +
+        qtest::ShellQuote(qtest::WorkDir() + "/gfx.pak") + " " + qtest::ShellQuote(out) + " 2");
+    ASSERT_EQ(run.Status, 0) << key << ": " << run.Out << run.Err;
+    plat::PixmapPtr pic = plat::LoadPixmap(out);
+    ASSERT_TRUE(pic) << key;
+    const int found = Enclosed_Void(pic);
+    const auto it = bound.find(key);
+    EXPECT_LT(found, it == bound.end() ? other : it->second) << key;
+    ++maps;
+  }
+  EXPECT_GE(maps, int(bound.size())) << "the world's maps are built into " << data;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "iso.h"
 #include "objects.h"
+#include "tools/mapc/roof_pieces.h"
+#include "tools/mapc/solid_rock.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace cg {
@@ -1276,22 +1278,15 @@ std::map<int, Obj> Catalogue() {
     c.FillRect(x - 6, y - 60, 12, 50, C(190, 220, 240, 170));
   });
   for (int n = 191; n <= 200; ++n) {
-    static const char* names[] = {"thatch roof \\", "thatch roof /", "house front",  "chimney",
+    static const char* names[] = {"roof", "roof", "house front",  "chimney",
                                   "tower wall",     "battlement \\", "battlement /", "gate arch",
                                   "bridge post",    "watchtower leg"};
     add(n, names[n - 191], [n](Canvas& c, float x, float y, Rng& r) {
       switch (n) {
         case 191:
-        case 192: {
-          int d = n == 191 ? -1 : 1;
-          Wall(c, x, y, d, 20, C(200, 186, 150), 1, r);
-          c.FillPoly({{x - 26, y - 18 + d * 6.0f},
-                      {x + 26, y - 18 - d * 6.0f},
-                      {x + 22, y - 44 - d * 6.0f},
-                      {x - 22, y - 44 + d * 6.0f}},
-                     C(176, 150, 80));
+        case 192:
+          // Plain roof: mapc hangs the roof's piece on the cell (RoofPiece).
           break;
-        }
         case 193:
           Wall(c, x, y, -1, 50, C(206, 190, 156), 1, r);
           Door(c, x, y, -1, false, C(130, 90, 52), C(80, 52, 30), false);
@@ -1438,11 +1433,156 @@ Canvas DrawObject(int n, int w, int h) {
   return c;
 }
 
+// ---------- solid rock (tools/mapc/solid_rock.h) ----------
+// The rock's top is one rough surface over every block: its grain is a function of
+// the cells' lattice, along the diamonds' edges u = x / 52 + y / 26 and
+// v = x / 52 - y / 26 (one cell is one unit of each), which every cell's frame shares,
+// so where two tops meet or one reaches over its neighbour the pixels agree.
+float RockGrain(float x, float y) {
+  const double u = x / 52.0 + y / 26.0, v = x / 52.0 - y / 26.0;
+  const double n = 0.6 * TileNoise(u * 3, v * 3, 3, 4301) + 0.4 * TileNoise(u * 7, v * 7, 7, 4302);
+  return float(n);
+}
+
+Canvas RockBlock(int sides, int variant) {
+  Canvas c(52, 78);
+  const Col top = C(76, 72, 67), face = C(64, 58, 52);
+  for (int y = 0; y < c.H; ++y)
+    for (int x = 0; x < c.W; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const int part = solid_rock::Part_At(px, py, sides);
+      if (part == 0) continue;
+      const float g = RockGrain(px, py);
+      if (part == 1) {
+        c.Set(x, y, Lit(top, 0.9f + 0.18f * g));
+        continue;
+      }
+      // The faces: rough strata that run round the mass, lit from the left.
+      const float up = (65.0f - py) - (part == 2 ? (26.0f - px) / 2 : (px - 26.0f) / 2);
+      const float strata = float(TileNoise(px / 13.0, up / 5.0, 4, 4310));
+      const float light = part == 2 ? 0.86f : 0.58f;
+      c.Set(x, y, Lit(face, light * (0.82f + 0.3f * strata + 0.1f * g)));
+    }
+  // Breaks and hollows in the block's own top, well inside it, so the tops round it
+  // run on unbroken; each variant has its own.
+  const float ty = 65.0f - solid_rock::HEIGHT;
+  if (variant > 0) {
+    Rng rng(uint64_t(9100 + variant));
+    auto inside = [&](float x, float y) {
+      return std::fabs(x - 26) / 26 + std::fabs(y - (ty + 13)) / 13 < 0.7f;
+    };
+    for (int k = 0; k < 2 + variant; ++k) {
+      const float x0 = float(rng.Range(10, 42)), y0 = ty + 13 + float(rng.Range(-6, 6));
+      if (!inside(x0, y0)) continue;
+      if (rng.Chance(0.5)) {
+        // A hollow: a dark pocket with a lit far lip.
+        const float rx = float(rng.Range(2.0, 4.5)), ry = rx * 0.5f;
+        c.FillEllipse(x0, y0, rx, ry, Alpha(Lit(top, 0.82f), 120));
+        c.FillEllipse(x0 + 0.6f, y0 + 0.5f, rx * 0.6f, ry * 0.6f, Alpha(Lit(top, 0.75f), 110));
+        c.FillEllipse(x0 - 0.4f, y0 - ry * 0.7f, rx * 0.8f, 0.5f, Alpha(Lit(top, 1.15f), 90));
+      } else {
+        // A crack wandering across the stone.
+        float x = x0, y = y0;
+        for (int step = 0; step < 5; ++step) {
+          const float nx = x + float(rng.Range(-5, 5)), ny = y + float(rng.Range(-2, 2));
+          if (!inside(nx, ny)) break;
+          c.Line(x, y, nx, ny, 0.7f, Alpha(Lit(top, 0.72f), 130));
+          x = nx, y = ny;
+        }
+      }
+    }
+    for (int k = 0; k < 6; ++k) {  // pale flecks of harder stone
+      const float x = float(rng.Range(6, 46)), y = ty + 13 + float(rng.Range(-9, 9));
+      if (inside(x, y)) c.FillEllipse(x, y, 0.9f, 0.5f, Alpha(Lit(top, 1.3f), 160));
+    }
+  }
+  // A pale lip along the top's edges that drop to a face in front, where no
+  // neighbour's rock runs on.
+  auto lip = [&](int side, Pt a, Pt b) {
+    if (sides & side) return;
+    c.Line(a.x, a.y, b.x, b.y, 1, Alpha(Lit(top, 1.25f), 170));
+  };
+  lip(solid_rock::SIDE_DL, {0, ty}, {26, ty + 13});
+  lip(solid_rock::SIDE_DR, {26, ty + 13}, {52, ty});
+  return c;
+}
+
+// ---------- joined roofs (tools/mapc/roof_pieces.h) ----------
+// Thatch: straw running down the slope in courses laid along the ridge. The strands
+// repeat every 26 px across (half a cell, the shift of odd rows) and the courses are
+// counted from the ridge, so the thatch runs on from one cell's piece to the next.
+Col Thatch(float x, float below_ridge) {
+  const Col straw = C(178, 150, 82);
+  const float strands = float(TileNoise(x / 26.0 * 8, below_ridge / 3.0, 8, 5101));
+  const float course = std::fmod(below_ridge + 100.0f, 4.5f);
+  float f = 0.88f + 0.22f * strands;
+  if (course < 0.9f) f *= 0.8f;  // the shadow under each course's edge
+  return Lit(straw, f);
+}
+
+Canvas RoofPiece(int role, int end) {
+  Canvas c(52, 78);
+  roofs::TProfile pr = roofs::Profile_Of(role);
+  const bool lone = role == roofs::ROLE_LONE;
+  if (lone) pr = {40, 24, 13, 0};
+  const float cy = 65, ym = cy + pr.Ridge_Y, k = (pr.Ridge - pr.Eave) / pr.Run;
+  auto in_cell = [&](float x, float gy) {
+    return std::fabs(x - 26) / 26 + std::fabs(gy - cy) / 13 <= 1.03f;
+  };
+  // Roof height over a ground point, or -1 beyond the eaves.
+  auto height = [&](float gy) {
+    const float d = std::fabs(gy - ym);
+    return d <= pr.Run ? pr.Ridge - k * d : -1.0f;
+  };
+  const Col wall = C(206, 190, 156), timber = C(96, 64, 36);
+  // The gables: the end wall under the roof, along the cell's lower-left edge (lit)
+  // at the left end and its lower-right edge (in shade) at the right end.
+  auto gable = [&](bool left) {
+    for (int x = left ? 0 : 26; x < (left ? 26 : 52); ++x) {
+      const float px = x + 0.5f;
+      const float gy = left ? cy + px / 2 : cy + 13 - (px - 26) / 2;
+      const float h = height(gy);
+      if (h < 0) continue;
+      for (int y = int(gy - h); y <= int(gy); ++y) {
+        const bool edge = y < int(gy - h) + 2;
+        c.Set(x, y, edge ? timber : Lit(wall, left ? 0.9f : 0.62f));
+      }
+    }
+  };
+  if (end == roofs::END_LEFT || lone) gable(true);
+  if (end == roofs::END_RIGHT || lone) gable(false);
+  // The wall under the front eave, along the cell's centre.
+  if (role == roofs::ROLE_FRONT2 || role == roofs::ROLE_FRONT3) {
+    for (int x = 0; x < 52; ++x)
+      for (int y = int(cy - pr.Eave); y < int(cy); ++y) {
+        const float up = cy - (y + 0.5f);
+        const bool beam = up < 2 || up > pr.Eave - 3 || std::fmod(x + 1000.0f, 13.0f) < 1.5f;
+        c.Set(x, y, beam ? timber : Lit(wall, 0.8f));
+      }
+  }
+  // The front slope, from the ridge down to the front eave, over the cell.
+  for (int y = 0; y < c.H; ++y)
+    for (int x = 0; x < c.W; ++x) {
+      const float px = x + 0.5f, sy = y + 0.5f;
+      const float gy = (sy + pr.Ridge + k * ym) / (1 + k);
+      if (gy < ym || gy > ym + pr.Run || !in_cell(px, gy)) continue;
+      const float below = gy - ym;
+      Col col = Thatch(px, below * 3.2f);
+      if (below < 1.2f) col = Lit(C(120, 92, 50), 1.0f);             // the ridge's cap
+      else if (below > pr.Run - 0.9f) col = Lit(C(150, 124, 66), 0.7f);  // the eave's edge
+      c.Set(x, y, col);
+    }
+  return c;
+}
+
 // Wall decals: hung on a wall running "/" (odd) or "\" (even), 52 x 78.
 Canvas WallDecal(int frame) {
   int d = frame + 1;
   int jamb_material = 0, jamb_arm = 0;
   if (walls::Jamb_Of(d, jamb_material, jamb_arm)) return DoorJamb(jamb_material, jamb_arm);
+  if (solid_rock::Is_Rock(d)) return RockBlock(solid_rock::Sides_Of(d), solid_rock::Variant_Of(d));
+  int roof_role = 0, roof_end = 0;
+  if (roofs::Piece_Of(d, roof_role, roof_end)) return RoofPiece(roof_role, roof_end);
   Canvas c(52, 78);
   Rng rng(uint64_t(777 + d));
   int dir = (d % 2) ? 1 : -1;

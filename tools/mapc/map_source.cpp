@@ -14,6 +14,8 @@
 #include "items/item.h"
 #include "tools/mapc/edge_fade.h"
 #include "tools/mapc/ground_seam.h"
+#include "tools/mapc/roof_pieces.h"
+#include "tools/mapc/solid_rock.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace {
@@ -76,8 +78,11 @@ class TParser {
       Statement(at, word, rest);
     }
     if (!seen_.count("key")) throw TSourceError(int(lines_.size()), "the header has no 'key' line");
+    Bury_Walls();
     Join_Walls();
     Frame_Doorways();
+    Join_Roofs();
+    Lay_Rock();
     Edge_Fade();
   }
 
@@ -675,6 +680,115 @@ class TParser {
         if (edge_fade::Is_Edge_Fade(c.Base_Decal) && decal != edge_fade::FLAT) continue;
         c.Base_Decal = decal;
       }
+  }
+
+  // ---- joined roofs (tools/mapc/roof_pieces.h) ----
+
+  // Every roof cell takes the piece of its place in its roof: its row (back, ridge,
+  // front, of a roof two or three rows deep) from the roof cells above and below it,
+  // and a gable where the roof's row ends to its left or right. A decal the source put
+  // there, or a tile code, stays.
+  void Join_Roofs() {
+    std::vector<char> roof(MAP_CELLS, 0);
+    for (int tile = 0; tile < MAP_CELLS; ++tile)
+      roof[std::size_t(tile)] = roofs::In_Roof(out_.Cells[std::size_t(tile)].Obj) ? 1 : 0;
+    auto in_roof = [&](int tile) { return tile >= 0 && roof[std::size_t(tile)] != 0; };
+    auto above = [&](int tile) { return in_roof(Step(tile, 8)) || in_roof(Step(tile, 2)); };
+    auto below = [&](int tile) { return in_roof(Step(tile, 6)) || in_roof(Step(tile, 4)); };
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      if (!roof[std::size_t(tile)]) continue;
+      bool above_above = false, below_below = false;
+      for (int dir : {8, 2}) {
+        const int n = Step(tile, dir);
+        above_above = above_above || (in_roof(n) && above(n));
+      }
+      for (int dir : {6, 4}) {
+        const int n = Step(tile, dir);
+        below_below = below_below || (in_roof(n) && below(n));
+      }
+      const int role = roofs::Role_For(above(tile), below(tile), above_above, below_below);
+      const int end = !in_roof(Step(tile, 7))   ? roofs::END_LEFT
+                      : !in_roof(Step(tile, 3)) ? roofs::END_RIGHT
+                                                : roofs::END_NONE;
+      TMapCell& c = out_.Cells[std::size_t(tile)];
+      if (roofs::Is_Plain(c.Obj)) c.Obj = roofs::PLAIN;
+      if (c.Obj_Decal == 0 && c.Tile_Code == 0) c.Obj_Decal = roofs::Decal_For(role, end);
+    }
+  }
+
+  // ---- solid rock (tools/mapc/solid_rock.h) ----
+
+  // A closed cell with no ground, nothing on it and no rule attached: the rock an
+  // indoor map is cut from.
+  static bool Is_Rock_Cell(const TMapCell& c) {
+    return c.Barrier == 1 && c.Base == 0 && c.Obj == 0 && c.Tile_Code == 0 && c.Obj_Decal == 0;
+  }
+
+  // A wall painted deep in the rock, with rock or wall on all eight sides, faces no
+  // room: it is rock. Walls that any open cell touches, even at a point, stay, so
+  // every cell one can stand on keeps the cover round it.
+  void Bury_Walls() {
+    const std::vector<TMapCell> before = out_.Cells;
+    auto solid = [&](int tile) {
+      if (tile < 0) return true;
+      const TMapCell& c = before[std::size_t(tile)];
+      return Is_Rock_Cell(c) || (c.Barrier == 1 && c.Base == 0 && c.Tile_Code == 0 &&
+                                 c.Obj_Decal == 0 && walls::Material_Of_Plain(c.Obj) >= 0);
+    };
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      const TMapCell& c = before[std::size_t(tile)];
+      if (walls::Material_Of_Plain(c.Obj) < 0 || !solid(tile)) continue;
+      bool buried = true;
+      for (int dir = 1; dir <= 8 && buried; ++dir) buried = solid(Step(tile, dir));
+      if (buried) out_.Cells[std::size_t(tile)].Obj = 0;
+    }
+  }
+
+  // Every rock cell takes its block, reaching into the walls and rock beside it; and a
+  // wall standing on no ground takes the floor of the room it faces, so no void shows
+  // at its foot.
+  void Lay_Rock() {
+    std::vector<char> rock(MAP_CELLS, 0);
+    for (int tile = 0; tile < MAP_CELLS; ++tile)
+      rock[std::size_t(tile)] = Is_Rock_Cell(out_.Cells[std::size_t(tile)]) ? 1 : 0;
+    static const std::array<std::pair<int, int>, 4> kSides = {{{2, solid_rock::SIDE_UR},
+                                                               {4, solid_rock::SIDE_DR},
+                                                               {6, solid_rock::SIDE_DL},
+                                                               {8, solid_rock::SIDE_UL}}};
+    // Rock runs on into walls and other fixed things that stand in it, but not over a
+    // doorway, an arch or an open cell.
+    auto reach = [&](int tile) {
+      if (tile < 0) return true;
+      const TMapCell& c = out_.Cells[std::size_t(tile)];
+      if (rock[std::size_t(tile)]) return true;
+      return c.Barrier == 1 && c.Obj != 0 && !walls::Joins_Walls(c.Obj);
+    };
+    const std::vector<TMapCell> ground = out_.Cells;  // walls take ground from this
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      TMapCell& c = out_.Cells[std::size_t(tile)];
+      if (rock[std::size_t(tile)]) {
+        int sides = 0;
+        for (const auto& [dir, side] : kSides)
+          if (reach(Step(tile, dir))) sides |= side;
+        c.Obj_Decal = solid_rock::Decal_For(sides, Mix(uint64_t(tile) * 0x51EDu + 3u));
+        continue;
+      }
+      if (c.Barrier != 1 || c.Obj == 0 || c.Base != 0) continue;
+      // The room in front first: the foot of the wall shows on that side; then the
+      // rooms it touches only at a point; then ground under a thing standing there.
+      int take = 0;
+      for (int open = 1; open >= 0 && take == 0; --open)
+        for (int dir : {4, 6, 2, 8, 5, 3, 7, 1}) {
+          const int n = Step(tile, dir);
+          if (n < 0) continue;
+          const TMapCell& f = ground[std::size_t(n)];
+          if (f.Base != 0 && (f.Barrier == 0 || !open)) {
+            take = f.Base;
+            break;
+          }
+        }
+      c.Base = take;
+    }
   }
 
   // Every cell painted with a plain wall number becomes the piece of its material that
