@@ -15,6 +15,7 @@
 #include "tools/mapc/cover.h"
 #include "tools/mapc/edge_fade.h"
 #include "tools/mapc/ground_seam.h"
+#include "tools/mapc/low_walls.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace {
@@ -79,6 +80,7 @@ class TParser {
     if (!seen_.count("key")) throw TSourceError(int(lines_.size()), "the header has no 'key' line");
     Join_Walls();
     Frame_Doorways();
+    Lower_Walls();
     Edge_Fade();
   }
 
@@ -257,6 +259,11 @@ class TParser {
       Seam(line, w);
     } else if (word == "clear") {
       Clear(line, w);
+    } else if (word == "low_wall") {
+      if (w.size() != 4) throw TSourceError(line, "'low_wall' takes C0 R0 C1 R1");
+      std::array<int, 4> box{};
+      Box(line, w, 0, box[0], box[1], box[2], box[3]);
+      low_boxes_.push_back(box);
     } else if (word == "cell") {
       if (w.size() < 3) throw TSourceError(line, "'cell' takes COLUMN ROW LAYER=VALUE...");
       const int c = Column(line, w[0]), r = Row(line, w[1]);
@@ -683,6 +690,23 @@ class TParser {
   // Every cell painted with a plain wall number becomes the piece of its material that
   // joins it to the wall cells it shares an edge with (tools/mapc/wall_pieces.h).
   // Only the picture changes: barrier, tile code and records stay as painted.
+  // The joined pieces of the walls `low_wall` names that run along a row, taken down
+  // to a knee-high decal (tools/mapc/low_walls.h); corners and ends stay whole.
+  void Lower_Walls() {
+    for (const std::array<int, 4>& b : low_boxes_)
+      for (int r = b[1]; r <= b[3]; ++r)
+        for (int c = b[0]; c <= b[2]; ++c) {
+          TMapCell& cell = out_.Cells[std::size_t(c + r * MAP_COLUMNS)];
+          int material = 0, shape = 0;
+          if (!walls::Piece_Of(cell.Obj, material, shape)) continue;
+          const int decal = low_walls::Decal_For(material, shape);
+          // Writing and sconces are found by their decal: those cells keep theirs.
+          if (decal == 0 || cell.Tile_Code == 9 || cell.Tile_Code == 13) continue;
+          cell.Obj = 0;
+          cell.Obj_Decal = decal;
+        }
+  }
+
   void Join_Walls() {
     const std::vector<TMapCell> before = out_.Cells;
     static const std::array<std::pair<int, int>, 4> kArms = {{{2, walls::ARM_UR},
@@ -1152,6 +1176,7 @@ class TParser {
   std::map<char, std::string> chars_;  // brush characters of stamps and drawings
   std::map<std::string, TStamp> stamps_;
   std::vector<edge_fade::TSide> fade_sides_;
+  std::vector<std::array<int, 4>> low_boxes_;
 };
 
 }  // namespace
