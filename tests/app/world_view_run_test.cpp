@@ -131,6 +131,7 @@ TEST(WorldViewRun, TheCreatureUnderThePointerGetsItsReticleInALitView) {
 // screen covers him, and another tree of the same kind stands with nobody behind it.
 const char* const kHiddenSource = R"(key 35
 name Behind The Trees
+color 200 190 170
 start 30 176
 outdoors 1
 player_cell 666
@@ -198,9 +199,10 @@ TEST(WorldViewRun, HoldingTabShowsAPersonStandingBehindATreeCrown) {
   ASSERT_TRUE(person.Y - 26 >= 0 && person.Y + 26 <= 448);
   const int hidden = Changed(*plain, *tab, person.X + 10, person.Y - 26, 32, 48);
   const int control = Changed(*plain, *tab, empty.X + 10, empty.Y - 26, 32, 48);
-  // Half the figure shows through the crown with Tab held; the crown alone stays.
+  // Half the figure shows through the crown with Tab held; over the crown alone only
+  // the read-out's cell grid changes.
   EXPECT_GT(hidden, 150) << "the person behind the tree does not show";
-  EXPECT_LT(control, 10);
+  EXPECT_GT(hidden, 3 * control) << hidden << " against " << control;
 }
 
 }  // namespace

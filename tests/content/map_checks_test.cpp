@@ -369,7 +369,8 @@ TEST(MapChecks, ShutDoorsPartTheirSidesAndEveryObjectIsReached) {
 }
 
 // What a player sees, built through mapc and judged by the game's own pictures: a
-// T of roads with and without its signpost, a straight road and a bend, creatures in
+// T of roads with and without its signpost, a straight road and a bend with a boulder
+// across it, creatures in
 // front of and behind tree crowns and front walls, full or low, and a road cell a tree
 // hides.
 const char* const kSightSource = R"(key sight
@@ -394,8 +395,9 @@ object 63 44
   description a signpost.
   description2 Its arms read: north, the hills; east, the sea; south, home.
 end
-# A straight road turning once: one way in, one way out.
+# A straight road turning once: one way in, one way out; a boulder fallen across it.
 line road w3 10 80 10 120 30 140
+cell 10 90 barrier=1 obj=2
 
 # A road along a row with a tree crown four rows below it, and a bush.
 line road w3 60 100 90 100
@@ -461,6 +463,8 @@ TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
       {"creature 52 from cell 18645 (45,186)", false},
       {"map \"sight\" cell 10080 (80,100): this road cell lies behind the pictures drawn in "
        "front of it (most of them on cell 10480 (80,104))",
+       true},
+      {"map \"sight\" cell 9010 (10,90): something stands across the road here (Barrier 1)",
        true},
       {"cell 10086 (86,100): this road cell", false},  // a bush stands low
       {"cell 10186 (86,101): this road cell", false},

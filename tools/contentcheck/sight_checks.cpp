@@ -236,9 +236,12 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
       }
   }
 
-  // The roads a player follows stay in sight.
+  // The roads a player follows stay in sight, and nothing stands across them.
   for (int i = 0; i < MAP_CELLS; ++i) {
     const TMapCell& c = data.Cells[std::size_t(i)];
+    if (Road(c) && c.Barrier != 0 && c.Barrier != 6)
+      fail(i, "something stands across the road here (Barrier " + std::to_string(c.Barrier) +
+                  "): the walker following it stops");
     int worst = -1;
     if (Road(c) && c.Barrier == 0 && sight.Hidden(i, &worst) >= kShown)
       fail(i, "this road cell lies behind the pictures drawn in front of it (most of them on " +
