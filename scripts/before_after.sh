@@ -37,10 +37,12 @@ places=(
   "ground_ingame_dirt_field|move_player 11820|40 60 400 280"
   "ground_ingame_heath_field|move_player 14878|40 60 400 280"
   # The first hour: the road north out of the cairn, the bloodsippers of the western
-  # fields, and Abygale in her magick shop.
+  # fields, and the people in Abygale's magick shop, Maddock's house and the tavern.
   "road_from_cairn|move_player 16833|20 0 500 400"
-  "western_woods|move_player 12422|0 20 520 400"
+  "western_woods|move_player 12316|0 0 570 448"
   "magick_shop|move_player 3181|40 40 500 380"
+  "maddock_house|move_player 3263|40 40 500 380"
+  "tavern_room|move_player 5165|40 40 500 380"
 )
 
 # Input script: past the launcher, developer mode on (Right Shift + K + F9), the
