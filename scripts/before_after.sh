@@ -46,6 +46,13 @@ places=(
   "rock_citadel_chasm|map goblin_cit_l1 ; move_player 9630|40 20 400 300"
   "roof_aridell|move_player 3075|40 20 400 280"
   "roof_blackwater|map_port 32 ; move_player 13160|40 20 400 280"
+  # The first hour: the road north out of the cairn, the bloodsippers of the western
+  # fields, and the people in Abygale's magick shop, Maddock's house and the tavern.
+  "road_from_cairn|move_player 16833|20 0 500 400"
+  "western_woods|move_player 12316|0 0 570 448"
+  "magick_shop|move_player 3181|40 40 500 380"
+  "maddock_house|move_player 3263|40 40 500 380"
+  "tavern_room|move_player 5165|40 40 500 380"
 )
 only=()
 if [[ $# -ge 4 && ! -f $4 ]]; then

@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   }
   cc::Check_Creatures(creatureName, creatures, workDir, maps, report);
   cc::Check_Maps(workDir, maps, creatures, report);
+  cc::Check_World_Sight(workDir, maps, creatures, report);
   cc::Check_Premades(workDir, report);
   cc::Check_Story_Content(workDir, sheetName, creatures, maps, report);
 

@@ -1,0 +1,54 @@
+// Low front walls. The view looks down on a room from the south, so the wall along the
+// room's near side, and any counter or partition running across the room, stands
+// between the camera and the people inside: at full height it hides them. A map source
+// names such walls (`low_wall C0 R0 C1 R1`), and once the walls are joined mapc takes
+// their pieces that run along a row (the row's own cells and the cells filled below
+// them) down to their footing: the cell keeps its barrier and loses its picture, and a
+// wall decal draws the same piece knee-high. The side walls and the wall's ends stay
+// whole, so the room still reads as walled. contentgen draws the decals.
+//
+// The object strips have no free frames for them, and the wall-decal strip (60 frames)
+// holds the roof pieces (1-14), the sconces (15-18), writing (20), the rock (21-39)
+// and the door jambs (45-60): its six free frames, 19 and 40-44, go to the pieces the
+// houses, shops and halls of wood and stone are built of. The citadel's walls, and
+// stone running down a column, stay whole.
+#pragma once
+#include "tools/mapc/wall_pieces.h"
+
+namespace low_walls {
+
+// The pieces that have a low form, and their decals: for wood and stone the row's
+// own cell ("^", down-left and down-right), the cell filled below it ("v") and the
+// corner where the row meets the side walls (three or four ways).
+struct TLowPiece {
+  int Material, Shape, Decal;
+};
+constexpr TLowPiece kPieces[] = {
+    {walls::MAT_WOOD, walls::SHAPE_CAP, 19},   {walls::MAT_WOOD, walls::SHAPE_VEE, 40},
+    {walls::MAT_WOOD, walls::SHAPE_CROSS, 41}, {walls::MAT_STONE, walls::SHAPE_CAP, 42},
+    {walls::MAT_STONE, walls::SHAPE_VEE, 43},  {walls::MAT_STONE, walls::SHAPE_CROSS, 44},
+};
+constexpr int COUNT = int(sizeof(kPieces) / sizeof(kPieces[0]));
+
+// How high a low wall stands, in pixels.
+constexpr float HEIGHT = 12.0f;
+
+// The decal of a low piece, or 0 where a piece stays whole.
+inline int Decal_For(int material, int shape) {
+  for (int k = 0; k < COUNT; ++k)
+    if (kPieces[k].Material == material && kPieces[k].Shape == shape) return kPieces[k].Decal;
+  return 0;
+}
+
+// The material and shape a decal draws as a low wall, or false.
+inline bool Low_Of(int decal, int& material, int& shape) {
+  for (const TLowPiece& p : kPieces)
+    if (p.Decal == decal) {
+      material = p.Material;
+      shape = p.Shape;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace low_walls
