@@ -2,7 +2,9 @@
 # Screenshots of the same places from two builds of the game, cut to the same part of
 # the view and set side by side (before on the left, after on the right):
 #
-#   scripts/before_after.sh BEFORE_BUILD AFTER_BUILD OUT_DIR
+#   scripts/before_after.sh BEFORE_BUILD AFTER_BUILD OUT_DIR [PLACE...]
+#
+# With PLACEs, only the places of those names are shot.
 #
 # Each build folder needs its program (quendral), its working folder (game/, with the
 # pre-made characters) and mapc. The game runs headless from the fast launch; the
@@ -34,6 +36,13 @@ places=(
   "ground_ingame_graveyard|move_player 9744|40 30 400 280"
   "ground_ingame_dirt_field|move_player 11820|40 60 400 280"
   "ground_ingame_heath_field|move_player 14878|40 60 400 280"
+  # The first hour: the road north out of the cairn, the bloodsippers of the western
+  # fields, and the people in Abygale's magick shop, Maddock's house and the tavern.
+  "road_from_cairn|move_player 16833|20 0 500 400"
+  "western_woods|move_player 12316|0 0 570 448"
+  "magick_shop|move_player 3181|40 40 500 380"
+  "maddock_house|move_player 3263|40 40 500 380"
+  "tavern_room|move_player 5165|40 40 500 380"
 )
 
 # Input script: past the launcher, developer mode on (Right Shift + K + F9), the
@@ -77,8 +86,10 @@ shoot() {
     ASAN_OPTIONS=detect_leaks=0 "$build/quendral" > /dev/null 2>&1)
 }
 
+wanted=("${@:4}")
 for place in "${places[@]}"; do
   IFS='|' read -r name command crop <<< "$place"
+  if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
   shoot "$before" before "$name" "$command"
   shoot "$after" after "$name" "$command"
   # shellcheck disable=SC2086

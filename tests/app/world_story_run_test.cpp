@@ -118,7 +118,7 @@ TEST(WorldStoryRun, OpeningPassageJournalEntryAndMaddock) {
     << "200 shot journal\n"
     << "202 char a\n"
     << "210 state after_journal\n"
-    // Maddock's house lies far north of the cairn: the developer console puts the
+    // Maddock's house lies far north-east of the cairn: the developer console puts the
     // player east of his doorway, and the last step is walked.
     << Developer_Keys(212) << Console_Lines(216, "move_player " + std::to_string(OUTSIDE))
     << Developer_Keys(240) << "250 state outside\n"

@@ -2,6 +2,7 @@
 // pointer rests on a salamander of the green and the creature gets its reticle.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -124,6 +125,84 @@ TEST(WorldViewRun, TheCreatureUnderThePointerGetsItsReticleInALitView) {
     }
   EXPECT_GT(colours.size(), 100u);
   EXPECT_GT(light / (3 * samples), 30) << "mean brightness: an unlit view is black";
+}
+
+// A start map where a person stands behind a tree crown: a tree four rows down the
+// screen covers him, and another tree of the same kind stands with nobody behind it.
+const char* const kHiddenSource = R"(key 35
+name Behind The Trees
+color 200 190 170
+start 30 176
+outdoors 1
+player_cell 666
+fill base 81
+object 32 173
+  tile_code 3
+  obj 11
+  barrier 1
+  description a warden's coffer.
+  state 1
+  script no_crime
+  item Empty
+end
+cell 33 184 barrier=1 obj=251
+cell 27 184 barrier=1 obj=251
+creature 51 33 180 4
+)";
+
+// Pixels of a box that differ between two pictures by more than a faint shade.
+int Changed(const plat::TPixmap& a, const plat::TPixmap& b, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
+      int d = 0;
+      for (int s = 0; s < 24; s += 8) d += std::abs(int((p >> s) & 255) - int((q >> s) & 255));
+      n += d > 45;
+    }
+  return n;
+}
+
+TEST(WorldViewRun, HoldingTabShowsAPersonStandingBehindATreeCrown) {
+  qtest::TempDir work, home, out;
+  qtest::MakePlayFolder(work.Path());
+  qtest::WriteTextFile(work / "hidden.qmap", kHiddenSource);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+      qtest::ShellQuote(work / "hidden.qmap") + " " + qtest::ShellQuote(work / "data"));
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+
+  // Past the launcher; the pointer rests on the empty ground at the top of the view,
+  // away from both trees; one picture, then Tab held down and another.
+  qtest::WriteTextFile(work / "run.txt",
+                       "1 move 165 400\n2 down 1\n3 up 1\n10 move 300 20\n"
+                       "50 shot plain\n50 state plain\n55 key 9\n70 shot tab\n71 keyup 9\n");
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=74 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string report = qtest::ReadTextFile(out / "plain.txt");
+  ASSERT_NE(report.find("player_cell: " + std::to_string(START_CELL) + "\n"), std::string::npos)
+      << report;
+  ASSERT_NE(report.find("creature: 51 " + std::to_string(33 + 100 * 180) + " "), std::string::npos)
+      << report;
+
+  plat::PixmapPtr plain = plat::LoadPixmap(out / "plain.png");
+  plat::PixmapPtr tab = plat::LoadPixmap(out / "tab.png");
+  ASSERT_TRUE(plain && tab);
+  // A standing figure's body over its cell, and the same box before the empty tree.
+  const TCellView person = View_Of(33 + 100 * 180), empty = View_Of(27 + 100 * 180);
+  ASSERT_TRUE(person.Y - 26 >= 0 && person.Y + 26 <= 448);
+  const int hidden = Changed(*plain, *tab, person.X + 10, person.Y - 26, 32, 48);
+  const int control = Changed(*plain, *tab, empty.X + 10, empty.Y - 26, 32, 48);
+  // Half the figure shows through the crown with Tab held; over the crown alone only
+  // the read-out's cell grid changes.
+  EXPECT_GT(hidden, 150) << "the person behind the tree does not show";
+  EXPECT_GT(hidden, 3 * control) << hidden << " against " << control;
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // own way, and every fault reported with its map, its cell and the rule.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "items/item.h"
 #include "support/test_support.h"
@@ -361,6 +363,111 @@ TEST(MapChecks, ShutDoorsPartTheirSidesAndEveryObjectIsReached) {
       {"map \"walk\" cell 3020 (20,30): no cell", false},    // behind a door
       {"map \"walk\" cell 16515 (15,165): no cell", false},  // behind a scripted wall
       {"map \"walk\" cell 15005 (5,150): no cell", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(run.Out.find(c.line) != std::string::npos, c.reported) << c.line << "\n" << run.Out;
+}
+
+// What a player sees, built through mapc and judged by the game's own pictures: a
+// T of roads with and without its signpost, a straight road and a bend with a boulder
+// across it, creatures in
+// front of and behind tree crowns and front walls, full or low, and a road cell a tree
+// hides.
+const char* const kSightSource = R"(key sight
+name Sight Test
+start 50 150
+outdoors 1
+player_cell 666
+brush grass base=79..82 barrier=0 obj=0
+brush road base=21..28 barrier=0 obj=0
+brush stone barrier=1 obj=111
+rect grass 0 0 99 199
+
+# Two T junctions: the west one bare, the east one signed.
+line road w3 20 20 20 60
+line road w3 20 40 40 40
+line road w3 60 20 60 60
+line road w3 60 40 80 40
+object 63 44
+  tile_code 10
+  obj 41
+  barrier 1
+  description a signpost.
+  description2 Its arms read: north, the hills; east, the sea; south, home.
+end
+# A straight road turning once: one way in, one way out; a boulder fallen across it.
+line road w3 10 80 10 120 30 140
+cell 10 90 barrier=1 obj=2
+
+# A road along a row with a tree crown four rows below it, and a bush.
+line road w3 60 100 90 100
+cell 80 104 barrier=1 obj=251
+cell 86 103 barrier=1 obj=94
+
+# A bloodsipper behind a crown; one with a tree beside it; one whose place is clear
+# but whose walk two steps down the screen passes behind a crown.
+creature 2 30 160 4
+cell 30 164 barrier=1 obj=251
+creature 2 50 160 4
+cell 52 160 barrier=1 obj=251
+creature 2 70 160 4
+cell 70 168 barrier=1 obj=251
+
+# A room whose south wall stands full height, and one whose south wall stands low.
+frame stone 20 180 30 188
+creature 52 25 186 4
+frame stone 40 180 50 188
+low_wall 40 188 50 189
+creature 52 45 186 4
+)";
+
+TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
+  qtest::TempDir tmp;
+  const std::string data = tmp / "data";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
+  qtest::WriteTextFile(tmp / "sight.qmap", kSightSource);
+  const qtest::TRun built =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+                        qtest::ShellQuote(tmp / "sight.qmap") + " " + qtest::ShellQuote(data));
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+  const qtest::TRun run =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
+                        " " + qtest::ShellQuote(tmp / ""));
+
+  // Every place the road parts without a signpost, as (column, row).
+  std::vector<std::pair<int, int>> forks;
+  for (std::size_t at = run.Out.find("the road parts here"); at != std::string::npos;
+       at = run.Out.find("the road parts here", at + 1)) {
+    const std::size_t open = run.Out.rfind('(', at);
+    int c = 0, r = 0;
+    ASSERT_EQ(std::sscanf(run.Out.c_str() + open, "(%d,%d)", &c, &r), 2);
+    forks.push_back({c, r});
+  }
+  ASSERT_EQ(forks.size(), 1u) << run.Out;  // the bare T only
+  EXPECT_NEAR(forks[0].first, 20, 4) << run.Out;
+  EXPECT_NEAR(forks[0].second, 40, 8) << run.Out;
+
+  const struct {
+    const char* line;
+    bool reported;
+  } cases[] = {
+      {"map \"sight\" cell 16030 (30,160): creature 2 stands behind the pictures drawn in front "
+       "of it (most of them on cell 16430 (30,164))",
+       true},
+      {"cell 16050 (50,160): creature 2", false},
+      {"cell 16070 (70,160): creature 2 stands", false},
+      {"creature 2 from cell 16070 (70,160) wanders here", true},
+      {"map \"sight\" cell 18625 (25,186): creature 52 stands behind", true},
+      {"cell 18645 (45,186): creature 52", false},
+      {"creature 52 from cell 18645 (45,186)", false},
+      {"map \"sight\" cell 10080 (80,100): this road cell lies behind the pictures drawn in "
+       "front of it (most of them on cell 10480 (80,104))",
+       true},
+      {"map \"sight\" cell 9010 (10,90): something stands across the road here (Barrier 1)",
+       true},
+      {"cell 10086 (86,100): this road cell", false},  // a bush stands low
+      {"cell 10186 (86,101): this road cell", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(run.Out.find(c.line) != std::string::npos, c.reported) << c.line << "\n" << run.Out;

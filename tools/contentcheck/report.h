@@ -63,6 +63,14 @@ void Check_Maps(const std::string& workDir, const std::vector<TMapFile>& maps,
 // decorative, and every object record must stand on or beside a reached cell.
 void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& report);
 
+// What a player sees on the world's maps (those of workDir/data, by the pictures of
+// workDir/gfx.pak): no creature, nor any cell within two steps of one that wanders (by
+// the creature table `creatureText`), and no road cell is half hidden or more by the
+// pictures drawn in front of it; and where a road parts, a signpost stands within
+// three cells.
+void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
+                       const std::string& creatureText, TReport& report);
+
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);
 // Checks that the weakest character of each class can use its start kit, with what the

@@ -10,6 +10,7 @@
 
 #include "iso.h"
 #include "objects.h"
+#include "tools/mapc/low_walls.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace cg {
@@ -290,6 +291,31 @@ void WallPiece(Canvas& c, float x, float y, int material, int shape) {
     WallBox(c, material, x, y, t, t, look.h);
   arm(walls::ARM_DL);
   arm(walls::ARM_DR);
+}
+
+// ---------- low front walls (tools/mapc/low_walls.h) ----------
+// The same piece as WallPiece, knee-high: the room behind it shows over its top.
+Canvas LowWall(int material, int shape) {
+  Canvas c(52, 78);
+  const float x = 26, y = 65, t = 3.0f, half = 6.5f, over = 1.5f, h = low_walls::HEIGHT;
+  const int arms = walls::kShapeArms[std::size_t(shape)];
+  auto arm = [&](int bit) {
+    if (!(arms & bit)) return;
+    const float sx = (bit == walls::ARM_UR || bit == walls::ARM_DR) ? 1.0f : -1.0f;
+    const float sy = (bit == walls::ARM_DR || bit == walls::ARM_DL) ? 1.0f : -1.0f;
+    const bool slash = bit == walls::ARM_UR || bit == walls::ARM_DL;
+    WallBox(c, material, x + sx * half, y + sy * half / 2, slash ? t : half + over,
+            slash ? half + over : t, h);
+  };
+  arm(walls::ARM_UL);
+  arm(walls::ARM_UR);
+  if (shape == walls::SHAPE_CROSS)
+    WallBox(c, material, x, y, t + 2, t + 2, h + 4);  // the corner's pier, a little higher
+  else
+    WallBox(c, material, x, y, t, t, h);
+  arm(walls::ARM_DL);
+  arm(walls::ARM_DR);
+  return c;
 }
 
 // ---------- door frames (tools/mapc/wall_pieces.h) ----------
@@ -1429,6 +1455,8 @@ Canvas WallDecal(int frame) {
   int d = frame + 1;
   int jamb_material = 0, jamb_arm = 0;
   if (walls::Jamb_Of(d, jamb_material, jamb_arm)) return DoorJamb(jamb_material, jamb_arm);
+  int low_material = 0, low_shape = 0;
+  if (low_walls::Low_Of(d, low_material, low_shape)) return LowWall(low_material, low_shape);
   Canvas c(52, 78);
   Rng rng(uint64_t(777 + d));
   int dir = (d % 2) ? 1 : -1;

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "items/item.h"
+#include "tools/mapc/cover.h"
 #include "tools/mapc/edge_fade.h"
 #include "tools/mapc/ground_seam.h"
+#include "tools/mapc/low_walls.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace {
@@ -78,6 +80,7 @@ class TParser {
     if (!seen_.count("key")) throw TSourceError(int(lines_.size()), "the header has no 'key' line");
     Join_Walls();
     Frame_Doorways();
+    Lower_Walls();
     Edge_Fade();
   }
 
@@ -254,6 +257,13 @@ class TParser {
       Fringe(line, w);
     } else if (word == "seam") {
       Seam(line, w);
+    } else if (word == "clear") {
+      Clear(line, w);
+    } else if (word == "low_wall") {
+      if (w.size() != 4) throw TSourceError(line, "'low_wall' takes C0 R0 C1 R1");
+      std::array<int, 4> box{};
+      Box(line, w, 0, box[0], box[1], box[2], box[3]);
+      low_boxes_.push_back(box);
     } else if (word == "cell") {
       if (w.size() < 3) throw TSourceError(line, "'cell' takes COLUMN ROW LAYER=VALUE...");
       const int c = Column(line, w[0]), r = Row(line, w[1]);
@@ -680,6 +690,23 @@ class TParser {
   // Every cell painted with a plain wall number becomes the piece of its material that
   // joins it to the wall cells it shares an edge with (tools/mapc/wall_pieces.h).
   // Only the picture changes: barrier, tile code and records stay as painted.
+  // The joined pieces of the walls `low_wall` names that run along a row, taken down
+  // to a knee-high decal (tools/mapc/low_walls.h); corners and ends stay whole.
+  void Lower_Walls() {
+    for (const std::array<int, 4>& b : low_boxes_)
+      for (int r = b[1]; r <= b[3]; ++r)
+        for (int c = b[0]; c <= b[2]; ++c) {
+          TMapCell& cell = out_.Cells[std::size_t(c + r * MAP_COLUMNS)];
+          int material = 0, shape = 0;
+          if (!walls::Piece_Of(cell.Obj, material, shape)) continue;
+          const int decal = low_walls::Decal_For(material, shape);
+          // Writing and sconces are found by their decal: those cells keep theirs.
+          if (decal == 0 || cell.Tile_Code == 9 || cell.Tile_Code == 13) continue;
+          cell.Obj = 0;
+          cell.Obj_Decal = decal;
+        }
+  }
+
   void Join_Walls() {
     const std::vector<TMapCell> before = out_.Cells;
     static const std::array<std::pair<int, int>, 4> kArms = {{{2, walls::ARM_UR},
@@ -1031,6 +1058,60 @@ class TParser {
     for (int t : hits) Paint(b, t % MAP_COLUMNS, t / MAP_COLUMNS);
   }
 
+  // clear BRUSH ROWS C0 R0 C1 R1 if L=V... before L=V...: paints BRUSH on the cells of
+  // the box meeting `if` that stand in front of a cell meeting `before` on screen (up
+  // to ROWS rows below it, at most half a cell aside), so that nothing tall drawn there
+  // hides who walks on that cell. `before creatures N` keeps in sight every cell within
+  // N steps of the creatures placed so far: where they stand and where they wander.
+  void Clear(int line, const std::vector<std::string>& w) {
+    const char* usage = "'clear' takes BRUSH ROWS C0 R0 C1 R1 if ... before ...";
+    if (w.size() < 8) throw TSourceError(line, usage);
+    const TBrush& b = Brush(line, w[0]);
+    const int rows = int(Number(line, w[1], 1, 20, "the rows a picture rises"));
+    int c0, r0, c1, r1;
+    Box(line, w, 2, c0, r0, c1, r1);
+    const auto before = std::find(w.begin() + 6, w.end(), "before");
+    if (before == w.end() || before + 1 == w.end()) throw TSourceError(line, usage);
+    TCondition when;
+    Conditions(line, std::vector<std::string>(w.begin(), before), 6, when, nullptr);
+    std::vector<char> kept(MAP_CELLS, 0);
+    if (*(before + 1) == "creatures") {
+      if (before + 3 != w.end()) throw TSourceError(line, "'before creatures' takes the steps N");
+      const int steps = int(Number(line, *(before + 2), 0, 20, "the steps"));
+      for (const TEntityRecord& e : out_.Creatures) {
+        std::vector<int> ring = {e.X + e.Y * MAP_COLUMNS};
+        kept[std::size_t(ring.front())] = 1;
+        for (int s = 0; s < steps; ++s) {
+          std::vector<int> next;
+          for (int t : ring) {
+            for (int d = 1; d <= 8; ++d) {
+              const int n = Step(t, d);
+              if (n >= 0 && !kept[std::size_t(n)]) {
+                kept[std::size_t(n)] = 1;
+                next.push_back(n);
+              }
+            }
+          }
+          ring = next;
+        }
+      }
+    } else {
+      TCondition seen;
+      for (auto it = before + 1; it != w.end(); ++it) seen.push_back(Parse_Value(line, *it));
+      for (int i = 0; i < MAP_CELLS; ++i) kept[std::size_t(i)] = Holds(seen, i % MAP_COLUMNS, i / MAP_COLUMNS);
+    }
+    std::vector<char> hit(MAP_CELLS, 0);
+    for (int i = 0; i < MAP_CELLS; ++i) {
+      if (!kept[std::size_t(i)]) continue;
+      for (int t : cover::In_Front(i, rows)) {
+        const int c = t % MAP_COLUMNS, r = t / MAP_COLUMNS;
+        if (c >= c0 && c <= c1 && r >= r0 && r <= r1 && Holds(when, c, r)) hit[std::size_t(t)] = 1;
+      }
+    }
+    for (int t = 0; t < MAP_CELLS; ++t)
+      if (hit[std::size_t(t)]) Paint(b, t % MAP_COLUMNS, t / MAP_COLUMNS);
+  }
+
   // seam DECALS C0 R0 C1 R1 if L=V... near L=V...: each cell of the box that meets the
   // first condition and shares an edge with cells meeting the second takes the decal of
   // DECALS for the screen direction of those cells (tools/mapc/ground_seam.h): eight,
@@ -1095,6 +1176,7 @@ class TParser {
   std::map<char, std::string> chars_;  // brush characters of stamps and drawings
   std::map<std::string, TStamp> stamps_;
   std::vector<edge_fade::TSide> fade_sides_;
+  std::vector<std::array<int, 4>> low_boxes_;
 };
 
 }  // namespace

@@ -60,6 +60,8 @@ const plat::PixmapPtr& Frame(const std::vector<plat::PixmapPtr>& strip, int inde
   return index >= 0 && index < int(strip.size()) ? strip[std::size_t(index)] : none;
 }
 
+}  // namespace
+
 // An object picture and how far above its cell it is drawn, as the map view does.
 std::pair<plat::PixmapPtr, int> Object_Picture(const TTileArt& art, int obj) {
   static const int kTreeFrames[] = {3, 4, 0, 1, 2};
@@ -69,6 +71,8 @@ std::pair<plat::PixmapPtr, int> Object_Picture(const TTileArt& art, int obj) {
   if (obj >= 251 && obj <= 255) return {Frame(art.Trees, kTreeFrames[obj - 251]), 104};
   return {nullptr, 0};
 }
+
+namespace {
 
 // Hostile creatures of the world's table: the beasts (but the peaceful giant) and the two
 // hostile persons.

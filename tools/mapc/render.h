@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "platform/graphics.h"
 #include "world/mapfile.h"
@@ -14,6 +15,10 @@ struct TTileArt {
 
 // Reads the strips out of the archive at `pakPath`; false with a reason.
 bool Load_Tile_Art(const std::string& pakPath, TTileArt& art, std::string& error);
+
+// An object's picture (Obj 1-255) and how many pixels above its cell's diamond the map
+// view draws it; none for 0 and numbers past the strips.
+std::pair<plat::PixmapPtr, int> Object_Picture(const TTileArt& art, int obj);
 
 // The whole map drawn as the game draws its cells (grounds, ground decals, wall decals,
 // objects and trees, water over water), then shrunk `shrink` times. Creatures are dots:
