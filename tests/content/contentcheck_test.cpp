@@ -239,8 +239,8 @@ TEST(ContentCheck, KitTheWeakestCannotUseIsReported) {
   for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
     if (!f.is_directory()) fs::create_symlink(f.path(), tmp / f.path().filename().string());
   std::string source = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/35.qmap");
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"  item Apprentice Wizard's Hat\n",
-                                                                     "  item Scholar's Ring\n"},
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{
+                                     "  item Apprentice Wizard's Hat\n", "  item Scholar's Ring\n"},
                                  {"  item Pilgrim's Ankh\n", "  item Torch\n"}}) {
     const auto at = source.find(from);
     ASSERT_NE(at, std::string::npos) << from;
@@ -248,7 +248,8 @@ TEST(ContentCheck, KitTheWeakestCannotUseIsReported) {
   }
   qtest::WriteTextFile(tmp / "35.qmap", source);
   const qtest::TRun built = qtest::RunCommand(
-      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build 35.qmap data", tmp.Path());
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build 35.qmap data",
+      tmp.Path());
   ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
 
   const qtest::TRun run = Check(tmp.Path());

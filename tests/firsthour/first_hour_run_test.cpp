@@ -52,17 +52,17 @@ namespace {
 
 constexpr int kKitChest = 32 + 100 * 173;
 constexpr int kMaddock = 51;
-constexpr int kErrand = 2;            // Maddock's quest: fetch the amulet from the crypt
-constexpr int kFrameLimit = 16000;    // frames a run may take before it counts as lost
-constexpr int kStuckFrames = 600;     // frames without a step before the walk is given up
+constexpr int kErrand = 2;          // Maddock's quest: fetch the amulet from the crypt
+constexpr int kFrameLimit = 16000;  // frames a run may take before it counts as lost
+constexpr int kStuckFrames = 600;   // frames without a step before the walk is given up
 
 struct TCase {
   const char* Name;
   const char* Class;
-  int Preset;          // 1..5: the pre-made of F1..F5; 0: made in the editor
-  int ClassRow;        // the class's row in the editor
-  int OriginRow;       // an origin whose bonus falls on neither weak attribute
-  int Weak;            // the attribute the roll must leave at 7
+  int Preset;     // 1..5: the pre-made of F1..F5; 0: made in the editor
+  int ClassRow;   // the class's row in the editor
+  int OriginRow;  // an origin whose bonus falls on neither weak attribute
+  int Weak;       // the attribute the roll must leave at 7
 };
 
 // ---------------------------------------------------------------- reading the map
@@ -144,23 +144,41 @@ class TPlayer {
     frame_ = shown;
     if (std::getenv("FIRST_HOUR_TRACE") && (shown % 250 == 0 || phase_ != tracedPhase_)) {
       tracedPhase_ = phase_;
-      std::fprintf(stderr, "frame %d phase %d menu %d chared %d rolling %d rolls %d cell %d stage %d\n",
+      std::fprintf(stderr,
+                   "frame %d phase %d menu %d chared %d rolling %d rolls %d cell %d stage %d\n",
                    shown, phase_, Menu_Depth, Sys.WINDOW_CHARED, Editor.Rolling, rolls_,
                    Player ? Player->Tile : -1, Sys.STAGE);
     }
-    if (frame_ > kFrameLimit) Finish("the run took more than " + std::to_string(kFrameLimit) + " frames");
+    if (frame_ > kFrameLimit)
+      Finish("the run took more than " + std::to_string(kFrameLimit) + " frames");
     if (Player && Player->Current_HP <= 0 && phase_ >= kCoffer) Finish("the character died");
     Watch_Reading();
     if (queue_.empty()) {
       switch (phase_) {
-        case kLaunch: Launch(); break;
-        case kIntro: Intro(); break;
-        case kEditor: Editor_Frame(); break;
-        case kLeaveEditor: Leave_Editor(); break;
-        case kWake: Wake(); break;
-        case kCoffer: Coffer(); break;
-        case kRoad: Road(); break;
-        case kTalk: Talk(); break;
+        case kLaunch:
+          Launch();
+          break;
+        case kIntro:
+          Intro();
+          break;
+        case kEditor:
+          Editor_Frame();
+          break;
+        case kLeaveEditor:
+          Leave_Editor();
+          break;
+        case kWake:
+          Wake();
+          break;
+        case kCoffer:
+          Coffer();
+          break;
+        case kRoad:
+          Road();
+          break;
+        case kTalk:
+          Talk();
+          break;
       }
     }
     // What is due now is input for the next frame; a step may queue more that is due.
@@ -268,7 +286,8 @@ class TPlayer {
       ++rolls_;
     }
     if (Player->ATTRIBUTE[case_.Weak] != 7) {
-      if (rolls_ > 200) Finish("no roll with attribute " + std::to_string(case_.Weak) + " at 7 in 200 rolls");
+      if (rolls_ > 200)
+        Finish("no roll with attribute " + std::to_string(case_.Weak) + " at 7 in 200 rolls");
       Click(680, 166, 2);  // the dice
       rolling_ = true;
       return;
@@ -598,7 +617,8 @@ void Expect_First_Hour(const TCase& c, const std::vector<const char*>& kit) {
   EXPECT_GT(std::stoi(hp), 0) << all;
   const auto& carried = r.count("carries") ? r.at("carries") : std::vector<std::string>{};
   for (const char* item : kit)
-    EXPECT_NE(std::find(carried.begin(), carried.end(), item), carried.end()) << item << "\n" << all;
+    EXPECT_NE(std::find(carried.begin(), carried.end(), item), carried.end()) << item << "\n"
+                                                                              << all;
   if (!c.Preset) {
     // The weakest: the attribute the class leans on at the lowest roll, nothing spent on it.
     std::istringstream attrs(First(r, "attributes"));

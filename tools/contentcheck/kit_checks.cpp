@@ -19,8 +19,9 @@ namespace {
 
 constexpr int kKitChest = 17332;
 constexpr int kLowestRoll = 7;
-const char* const kAttributeNames[] = {"",       "Strength",     "Dexterity",  "Endurance", "Speed",
-                                       "Intelligence", "Wisdom", "Perception", "Concentration"};
+const char* const kAttributeNames[] = {"",          "Strength",   "Dexterity",
+                                       "Endurance", "Speed",      "Intelligence",
+                                       "Wisdom",    "Perception", "Concentration"};
 
 const TItem* Sheet_Row(const std::string& name) {
   for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r)
@@ -49,8 +50,8 @@ std::vector<TNeed> Needs_Of(const TItem& it, std::string& why) {
       return needs;
     }
     const bool divination = s->Realm == REALM_DIVINATION;
-    needs.push_back({true, divination ? SKILL_ARCANE_DIVINATION : SKILL_ARCANE_ELEMENTAL,
-                     s->Skill_Req(1)});
+    needs.push_back(
+        {true, divination ? SKILL_ARCANE_DIVINATION : SKILL_ARCANE_ELEMENTAL, s->Skill_Req(1)});
     needs.push_back({false, divination ? 6 : 5, s->Scroll_Attribute()});
   } else if (it.Item_Category == IC_LOCKPICK) {
     needs.push_back({true, SKILL_PICK_LOCKS, 1});
@@ -126,8 +127,7 @@ void Check_Kits(const std::string& workDir, const std::vector<TMapFile>& maps, T
         report.Fail(start->path, 0,
                     "cell 17332: the weakest " + std::string(kit.Class) + " cannot use \"" +
                         it->Description + "\": " + what + " " + std::to_string(has) +
-                        " with what the start chest holds, " + std::to_string(n.level) +
-                        " wanted");
+                        " with what the start chest holds, " + std::to_string(n.level) + " wanted");
       }
     }
   }
