@@ -151,6 +151,10 @@ int Load_Spell_Table() {
   return count < MASTER_SPELL_SIZE ? count : MASTER_SPELL_SIZE - 1;
 }
 
+int TSpell::Scroll_Attribute() const {
+  return Difficulty == 1 ? 10 : Difficulty == 3 ? 15 : Difficulty == 5 ? 20 : 0;
+}
+
 int TSpell::Skill_Req(int level) const {
   static constexpr int kNeed[3][6] = {
       {1, 3, 5, 7, 9, 11},

@@ -38,6 +38,8 @@ class TSpell {
   int Skill_Req(int level) const;
   // The mana casting this spell at `level` costs.
   int Mana_Cost(int level) const;
+  // The Wisdom (Divination) or Intelligence (Elemental) reading its scroll needs.
+  int Scroll_Attribute() const;
   // A new pending cast copied from the table row named `name` (exact match), at
   // `level`; none when no row has that name.
   static std::shared_ptr<TSpell> Fetch_Spell(const std::string& name, int level);

@@ -41,11 +41,6 @@ void Play_Notice() {
   if (SFX_Notice) plat::PlaySound(SFX_Notice);
 }
 
-// The attribute a scroll of that difficulty needs.
-int Scroll_Attribute(int difficulty) {
-  return difficulty == 1 ? 10 : difficulty == 3 ? 15 : difficulty == 5 ? 20 : 0;
-}
-
 bool Real_Slot(int slot) {
   return slot >= 1 && slot < INVENTORY_SLOTS && Player_Inventory[slot];
 }
@@ -119,7 +114,7 @@ void learn(TScriptRun& run) {
         MSG_YELLOW);
     failed = true;
   }
-  const int need = Scroll_Attribute(spell.Difficulty);
+  const int need = spell.Scroll_Attribute();
   if (spell.Realm == REALM_DIVINATION && Player->NET_ATT[6] < need) {
     Add_Message(
         "This writing on this scroll is too complex for you to understand. You need a "

@@ -2,8 +2,10 @@
 // each fault in broken content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "core/text_tables.h"
 #include "creatures/entity.h"
@@ -89,7 +91,9 @@ TEST(ContentCheck, BrokenSheetIsReportedByRowAndRule) {
   EXPECT_TRUE(Has(run.Out, at + std::to_string(rowOf("Cotton Wick")) +
                                ": \"Cotton Wick\": an alchemy ingredient must have no script"))
       << run.Out;
-  EXPECT_TRUE(Has(run.Out, at + "402: \"Arrow\": the name is used again (first on row")) << run.Out;
+  const std::string lastRow = std::to_string(std::count(text.begin(), text.end(), '\n'));
+  EXPECT_TRUE(Has(run.Out, at + lastRow + ": \"Arrow\": the name is used again (first on row"))
+      << run.Out;
   EXPECT_TRUE(Has(run.Out, at + " no row named \"Detox Serum\"")) << run.Out;
   EXPECT_TRUE(
       Has(run.Out, at + std::to_string(rowOf("Bandages")) +
@@ -221,6 +225,44 @@ TEST(ContentCheck, BrokenPremadeIsReported) {
                            "data/healer: slot 70 must be empty", "data/rogue: missing"})
     EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
   EXPECT_FALSE(Has(run.Out, "data/fighter")) << run.Out;
+}
+
+// A start chest that no longer lifts the weakest scholars to what their scrolls ask: a
+// ring of one point of Intelligence in place of the hat, a torch in place of the ankh.
+// The weakest Magick User and Healer are named with what they reach; the classes whose
+// kits ask only for the skill their class grants are not.
+TEST(ContentCheck, KitTheWeakestCannotUseIsReported) {
+  qtest::TempDir tmp;
+  fs::create_directories(tmp / "data");
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data"))
+    fs::copy_file(f.path(), tmp / ("data/" + f.path().filename().string()));
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
+    if (!f.is_directory()) fs::create_symlink(f.path(), tmp / f.path().filename().string());
+  std::string source = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/35.qmap");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{
+                                     "  item Apprentice Wizard's Hat\n", "  item Scholar's Ring\n"},
+                                 {"  item Pilgrim's Ankh\n", "  item Torch\n"}}) {
+    const auto at = source.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    source.replace(at, from.size(), to);
+  }
+  qtest::WriteTextFile(tmp / "35.qmap", source);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build 35.qmap data",
+      tmp.Path());
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+
+  const qtest::TRun run = Check(tmp.Path());
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  const std::string map = tmp / "data/35.map: cell 17332: the weakest ";
+  for (const std::string& line :
+       {map + "Magick User cannot use \"Scroll of Fire Dart\": Intelligence 8 with what the start "
+              "chest holds, 10 wanted",
+        map + "Healer cannot use \"Scroll of Fleshboil\": Wisdom 7 with what the start chest "
+              "holds, 10 wanted"})
+    EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
+  for (const char* cls : {"Fighter", "Rogue", "Ranger"})
+    EXPECT_FALSE(Has(run.Out, std::string("the weakest ") + cls)) << run.Out;
 }
 
 // A copy of the shipped world in which Omar and the Vault Master die without leaving

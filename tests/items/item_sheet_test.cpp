@@ -32,7 +32,7 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
   Register_Embedded_Files();
   std::string error;
   ASSERT_TRUE(Load_Item_Sheet(&error)) << error;
-  EXPECT_EQ(Total_Items, 401);
+  EXPECT_EQ(Total_Items, 403);
   ASSERT_TRUE(Master_Item[0]);
   EXPECT_EQ(Master_Item[0]->Description, "");
   EXPECT_FALSE(Master_Item[Total_Items + 1]);
@@ -63,10 +63,10 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
     }
     if (it.Effect) effects.insert(it.Effect);
   }
-  const std::map<int, int> wantCategory = {{IC_WEAPON, 68},  {IC_QUIVER, 5},  {IC_HELM, 14},
+  const std::map<int, int> wantCategory = {{IC_WEAPON, 68},  {IC_QUIVER, 5},  {IC_HELM, 15},
                                            {IC_CLOAK, 7},    {IC_TORSO, 17},  {IC_BELT, 7},
                                            {IC_GAUNTS, 15},  {IC_LEGS, 13},   {IC_SHIELD, 8},
-                                           {IC_BOOTS, 12},   {IC_AMULET, 20}, {IC_RING, 17},
+                                           {IC_BOOTS, 12},   {IC_AMULET, 21}, {IC_RING, 17},
                                            {IC_SCROLL, 39},  {IC_POTION, 28}, {IC_REAGENT, 8},
                                            {IC_REACTANT, 8}, {IC_MISC, 21},   {IC_LOCKPICK, 1},
                                            {IC_GEM, 7},      {IC_TORCH, 1},   {IC_FOOD, 10},
@@ -77,7 +77,7 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
   // other items the story needs (keys, notes, the amulet, the stinger, the tokens of the
   // side quests), which stay out of random draws without being unique (a unique item can
   // be dropped for good).
-  const std::map<int, int> wantGrade = {{1, 104}, {2, 117}, {3, 88}, {4, 27}, {8, 29}, {9, 35}};
+  const std::map<int, int> wantGrade = {{1, 106}, {2, 117}, {3, 88}, {4, 27}, {8, 29}, {9, 35}};
   EXPECT_EQ(grade, wantGrade);
   EXPECT_EQ(combinable, 61);
   EXPECT_EQ(scripted, 123);

@@ -62,6 +62,38 @@ TEST_F(World, ScrollLearntIsUsedUp) {
   EXPECT_EQ(Player_Inventory[4]->Description, "");
 }
 
+// The weakest scholars the editor makes (Intelligence or Wisdom 7, the realm skill at
+// the class's free level) cannot read the kit's scroll bare-headed; wearing what the
+// start chest holds beside it, they can.
+TEST_F(World, TheWeakestScholarReadsTheKitScrollWearingTheChestsGift) {
+  struct {
+    const char* scroll;
+    int skill, attribute;
+    const char* gift;
+    int slot;
+  } kits[] = {{"Scroll of Fire Dart", 3, 5, "Apprentice Wizard's Hat", SLOT_HELM},
+              {"Scroll of Fleshboil", 2, 6, "Pilgrim's Ankh", SLOT_AMULET}};
+  for (const auto& k : kits) {
+    SetUp();
+    for (int a = 1; a <= 8; ++a) Player->ATTRIBUTE[a] = 7;
+    Player->SKILL[k.skill] = 1;
+    Player->Update_Stats();
+    Put(4, k.scroll);
+    Parse_Script("Learn ; Remove", 0, 4, 1);
+    EXPECT_TRUE(Logged("of at least 10")) << k.scroll;
+    EXPECT_EQ(Player_Inventory[4]->Description, k.scroll);
+
+    Reset_Messages();
+    Player_Inventory[k.slot] = TItem::Forge_Item(k.gift, 0);
+    ASSERT_TRUE(Player_Inventory[k.slot]) << k.gift;
+    Player->Update_Stats();
+    EXPECT_EQ(Player->NET_ATT[k.attribute], 10) << k.gift;
+    Parse_Script("Learn ; Remove", 0, 4, 1);
+    EXPECT_EQ(Player->Spell[Spell_Index(std::string(k.scroll).substr(10))], 1) << k.scroll;
+    EXPECT_EQ(Player_Inventory[4]->Description, "") << "the scroll is used up";
+  }
+}
+
 TEST_F(World, NoScrollOrNoSpellEndsQuietly) {
   // Guard: these read past the spell table.
   Put(4, "Apple");

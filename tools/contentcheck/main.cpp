@@ -2,8 +2,9 @@
 //
 // Checks the game's content: the item sheet and the creature table compiled into the
 // game (or the FILEs given), the maps of WORKDIR/data and of each DIR, the creature
-// sheets of WORKDIR/gfx.pak and the pre-made characters of WORKDIR/data. Prints one line per broken
-// rule and exits with 1 when there is any, 2 when it cannot run.
+// sheets of WORKDIR/gfx.pak, the pre-made characters of WORKDIR/data and the start
+// kits. Prints one line per broken rule and exits with 1 when there is any, 2 when it
+// cannot run.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   cc::Check_Maps(workDir, maps, creatures, report);
   cc::Check_World_Sight(workDir, maps, creatures, report);
   cc::Check_Premades(workDir, report);
+  if (Total_Items > 0) cc::Check_Kits(workDir, maps, report);
   cc::Check_Story_Content(workDir, sheetName, creatures, maps, report);
 
   for (const std::string& l : report.Lines()) std::printf("%s\n", l.c_str());

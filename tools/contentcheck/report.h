@@ -73,5 +73,8 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
 
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);
+// Checks that the weakest character of each class can use its start kit, with what the
+// start chest of workDir/data's map "35" holds beside it.
+void Check_Kits(const std::string& workDir, const std::vector<TMapFile>& maps, TReport& report);
 
 }  // namespace cc
