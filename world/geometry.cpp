@@ -53,6 +53,17 @@ int Neighbour_Tile(int tile, int dir) {
   return tile + (Is_Odd(Row_Of(tile)) ? Dir_Offset_Odd[dir] : Dir_Offset_Even[dir]);
 }
 
+int Neighbour_On_Grid(int tile, int dir) {
+  if (tile < 0 || tile >= MAP_COLUMNS * MAP_ROWS || dir < 1 || dir > 8) return -1;
+  const int c = Column_Of(tile), r = Row_Of(tile), odd = r & 1;
+  static const int dc_even[9] = {0, 0, 0, 1, 0, 0, -1, -1, -1};
+  static const int dc_odd[9] = {0, 0, 1, 1, 1, 0, 0, -1, 0};
+  static const int dr[9] = {0, -2, -1, 0, 1, 2, 1, 0, -1};
+  const int nc = c + (odd ? dc_odd[dir] : dc_even[dir]), nr = r + dr[dir];
+  if (nc < 0 || nc >= MAP_COLUMNS || nr < 0 || nr >= MAP_ROWS) return -1;
+  return nc + nr * MAP_COLUMNS;
+}
+
 int Tile_World_X(int tile) {
   return Column_Of(tile) * TILE_W + (Is_Odd(Row_Of(tile)) ? ODD_ROW_SHIFT : 0);
 }

@@ -29,6 +29,9 @@ extern const std::array<int, 9> Dir_Offset_Odd;
 extern const std::array<int, 9> Dir_Offset_Even;
 // The neighbour of a cell in direction 1..8 (not clamped).
 int Neighbour_Tile(int tile, int dir);
+// The neighbour of a cell in direction 1..8, or -1 past any edge of the grid (the
+// map tools walk whole maps and must not wrap from one side to the other).
+int Neighbour_On_Grid(int tile, int dir);
 // The opposite direction.
 constexpr int Opposite_Dir(int dir) {
   return ((dir + 3) % 8) + 1;

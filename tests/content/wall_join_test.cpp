@@ -40,15 +40,7 @@ struct TWallCase {
 
 // The neighbour in screen direction 1..8 (1 up, clockwise) on the staggered grid, or
 // -1 off the map.
-int Step(int tile, int dir) {
-  const int c = tile % MAP_COLUMNS, r = tile / MAP_COLUMNS, odd = r & 1;
-  static const int dc_even[9] = {0, 0, 0, 1, 0, 0, -1, -1, -1};
-  static const int dc_odd[9] = {0, 0, 1, 1, 1, 0, 0, -1, 0};
-  static const int dr[9] = {0, -2, -1, 0, 1, 2, 1, 0, -1};
-  const int nc = c + (odd ? dc_odd[dir] : dc_even[dir]), nr = r + dr[dir];
-  if (nc < 0 || nc >= MAP_COLUMNS || nr < 0 || nr >= MAP_ROWS) return -1;
-  return nc + nr * MAP_COLUMNS;
-}
+int Step(int tile, int dir) { return Neighbour_On_Grid(tile, dir); }
 
 // Where the three pieces stand on the map (top-left cell, columns and rows), and
 // where the player starts, away from all of them.

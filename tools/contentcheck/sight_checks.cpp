@@ -32,15 +32,7 @@ std::string Cell_Name(int cell) {
 }
 
 // The neighbour in screen direction 1..8 (1 up, clockwise); -1 off the map.
-int Step(int cell, int dir) {
-  const int c = Col(cell), r = Row(cell), odd = r & 1;
-  static const int dc_even[9] = {0, 0, 0, 1, 0, 0, -1, -1, -1};
-  static const int dc_odd[9] = {0, 0, 1, 1, 1, 0, 0, -1, 0};
-  static const int dr[9] = {0, -2, -1, 0, 1, 2, 1, 0, -1};
-  const int nc = c + (odd ? dc_odd[dir] : dc_even[dir]), nr = r + dr[dir];
-  if (nc < 0 || nc >= MAP_COLUMNS || nr < 0 || nr >= MAP_ROWS) return -1;
-  return nc + nr * MAP_COLUMNS;
-}
+int Step(int cell, int dir) { return Neighbour_On_Grid(cell, dir); }
 
 bool Road(const TMapCell& c) {
   return c.Base >= 21 && c.Base <= 28;

@@ -67,6 +67,29 @@ std::size_t Find(const std::vector<std::string>& tok, const std::string& keyword
   return std::string::npos;
 }
 
+// The notes that open quests: items read as a book whose hidden line gives a quest of
+// the journal.
+std::vector<std::string> Notes_That_Open_Quests(
+    const std::array<std::string, QUEST_TOTAL + 1>& journal, const TStoryFiles& story) {
+  std::vector<std::string> notes;
+  std::map<int, std::string> bookScripts;
+  for (const TStoryEntry& e : story.books)
+    bookScripts[e.Number] = Split_Story_Text(e.Text, "Name").Script;
+  for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
+    if (!Master_Item[r]) continue;
+    const std::vector<std::string> tok = Tokenize_Script(Master_Item[r]->Script);
+    if (tok.size() < 2 || tok[0] != "book") continue;
+    const auto at = bookScripts.find(Script_Number(tok[1]));
+    if (at == bookScripts.end()) continue;
+    for (const auto& [q, v] : Writes(Tokenize_Script(at->second)))
+      if (v == 1 && q >= 1 && q <= QUEST_TOTAL && !journal[q].empty()) {
+        notes.push_back(Master_Item[r]->Description);
+        break;
+      }
+  }
+  return notes;
+}
+
 // Every item a script tests (cond_item, a response's item), takes (remove_item, the old
 // name of rename_item) or needs (unlocked_with), what the program itself tests (the four
 // keys of the Four-Lock Stone, the amulet of quest 2), and each note read as a book whose
@@ -86,19 +109,7 @@ std::set<std::string> Needed_By_Story(const std::array<std::string, QUEST_TOTAL 
   for (const auto& [id, tree] : story.trees)
     for (const TBranch& b : tree)
       if (!b.Item_Req.empty()) needed.insert(b.Item_Req);
-  std::map<int, std::string> bookScripts;
-  for (const TStoryEntry& e : story.books)
-    bookScripts[e.Number] = Split_Story_Text(e.Text, "Name").Script;
-  for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
-    if (!Master_Item[r]) continue;
-    const std::vector<std::string> tok = Tokenize_Script(Master_Item[r]->Script);
-    if (tok.size() < 2 || tok[0] != "book") continue;
-    const auto at = bookScripts.find(Script_Number(tok[1]));
-    if (at == bookScripts.end()) continue;
-    for (const auto& [q, v] : Writes(Tokenize_Script(at->second)))
-      if (v == 1 && q >= 1 && q <= QUEST_TOTAL && !journal[q].empty())
-        needed.insert(Master_Item[r]->Description);
-  }
+  for (const std::string& note : Notes_That_Open_Quests(journal, story)) needed.insert(note);
   return needed;
 }
 
@@ -261,22 +272,7 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
         "Strange Amulet",  "Amulet Passkey 15", "Crypt Key",          "Gate Key",
         "Gold Goblin Key", "Green Goblin Key",  "Red Goblin Key",     "Blue Goblin Key",
         "Silver Key",      "Giant Skull",       "Hive Queen Stinger", "Crux of Ages"};
-    // The notes that open quests: an item read as a book whose hidden line gives one.
-    std::map<int, std::string> bookScripts;
-    for (const TStoryEntry& e : story.books)
-      bookScripts[e.Number] = Split_Story_Text(e.Text, "Name").Script;
-    for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
-      if (!Master_Item[r]) continue;
-      const std::vector<std::string> tok = Tokenize_Script(Master_Item[r]->Script);
-      if (tok.size() < 2 || tok[0] != "book") continue;
-      const auto at = bookScripts.find(Script_Number(tok[1]));
-      if (at == bookScripts.end()) continue;
-      for (const auto& [q, v] : Writes(Tokenize_Script(at->second)))
-        if (v == 1 && !journal[q].empty()) {
-          needed.push_back(Master_Item[r]->Description);
-          break;
-        }
-    }
+    for (const std::string& note : Notes_That_Open_Quests(journal, story)) needed.push_back(note);
     // The Dirachnid's husk leaves the Silver Key by the program's own hand.
     const std::set<std::string> byProgram = {"Silver Key"};
     for (const std::string& item : needed) {

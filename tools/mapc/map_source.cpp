@@ -13,6 +13,7 @@
 
 #include "items/item.h"
 #include "tools/mapc/cover.h"
+#include "world/geometry.h"
 #include "tools/mapc/edge_fade.h"
 #include "tools/mapc/ground_seam.h"
 #include "tools/mapc/roof_pieces.h"
@@ -660,15 +661,7 @@ class TParser {
 
   // The neighbour in screen direction 1..8 (1 up, clockwise) on the staggered grid,
   // where odd rows sit half a cell to the right; -1 off the map's sides.
-  static int Step(int tile, int dir) {
-    const int c = tile % MAP_COLUMNS, r = tile / MAP_COLUMNS, odd = r & 1;
-    static const int dc_even[9] = {0, 0, 0, 1, 0, 0, -1, -1, -1};
-    static const int dc_odd[9] = {0, 0, 1, 1, 1, 0, 0, -1, 0};
-    static const int dr[9] = {0, -2, -1, 0, 1, 2, 1, 0, -1};
-    const int nc = c + (odd ? dc_odd[dir] : dc_even[dir]), nr = r + dr[dir];
-    if (nc < 0 || nc >= MAP_COLUMNS || nr < 0 || nr >= MAP_ROWS) return -1;
-    return nc + nr * MAP_COLUMNS;
-  }
+  static int Step(int tile, int dir) { return Neighbour_On_Grid(tile, dir); }
 
   // The darkening decals along the edges `edge_fade` names, laid when the whole source
   // has run so that no later ground or scatter clears them. Decals the game reads a
