@@ -581,4 +581,7 @@ const std::vector<TEffectCall>& Effect_Log() {
 
 void Reset_Effect_Log() {
   Effect_Calls.clear();
+  // A fresh start culls at the next effect: a mark left by an earlier list would let a
+  // particle put on the new list some other way escape the cull.
+  Purge_Mark = {};
 }

@@ -59,11 +59,9 @@ TEST_P(DeathAnswer, OnlyAKeyOrTheLeftOrRightButtonAfterTwoSecondsEndsIt) {
   Run(c.Script, c.Frames);
   EXPECT_EQ(Sys.AtMainMenu, c.Ends ? 1 : 0) << c.Name;
   EXPECT_EQ(bool(Player), !c.Ends) << c.Name;
-  // The field adds a star now and then as it runs.
-  if (c.Ends)
-    EXPECT_TRUE(TPointStar::StarField.empty()) << c.Name;
-  else
-    EXPECT_GE(TPointStar::StarField.size(), 250u) << c.Name;
+  // The stars made when the screen starts stay until it ends; how many there are at a
+  // given frame depends on the draws (stars leave at the top, new ones come now and then).
+  EXPECT_EQ(TPointStar::StarField.empty(), c.Ends) << c.Name;
   if (!c.Ends) {
     EXPECT_EQ(Player->Frame, 19) << c.Name;
   }

@@ -29,6 +29,7 @@ class EffectsTest : public RenderTest {
     FX_List.clear();
     Projectile_List.clear();
     Projectiles_Land_At_Once = false;
+    Reset_Effect_Log();
     Reset_Messages();
     plat::SeedRnd(7);
     MiniNumbers = Flat(5, 7, 10, Argb(255, 255, 255));
