@@ -159,7 +159,10 @@ void Check_Creatures(const std::string& file, const std::string& text, const std
   std::map<std::string, std::vector<uint8_t>> pak;
   if (auto file = TPakFile::Create(workDir + "/gfx.pak"))
     for (auto& item : file->Items) pak[PakKey(item->Name)] = item->GetBinary();
-  for (const auto& [id, r] : byId) {
+  for (const auto& entry : byId) {
+    // Named, not a structured binding: clang before 16 cannot capture one in a lambda.
+    const int id = entry.first;
+    const TRow& r = entry.second;
     const int gfx = r.Num(9);
     auto bad = [&](const std::string& rule) {
       fail(r.line, r.Text(1) + " (ID " + std::to_string(id) + "): " + rule);
