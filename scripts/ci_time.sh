@@ -10,7 +10,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 log=${CI_TIME_LOG:-$PWD/ci-time.log}
 start=$EPOCHREALTIME
-.ci/run 2>&1 | while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$log"
+/usr/bin/time -o "$log.cpu" -f '%U %S' .ci/run 2>&1 |
+  while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$log"
 status=${PIPESTATUS[0]}
 end=$EPOCHREALTIME
 fuzz_built=""
@@ -43,7 +44,7 @@ awk -v start="$start" -v end="$end" -v fuzz_built="$fuzz_built" -v status="$stat
     }
     printf "%-16s %s   (exit status %d)\n", "total", mmss(end - start), status
   }' "$log"
-times | tail -1 | awk '{ printf "CPU time of the run: user %s, system %s\n", $1, $2 }'
+awk 'NF == 2 { printf "CPU time of the run: user %.0f s, system %.0f s\n", $1, $2 }' "$log.cpu"
 echo "slowest tests:"
 grep -E 'Test +#[0-9]+: .* sec$' "$log" | sed -E 's/^[0-9.]+ +//' |
   awk '{ print $(NF-1), $0 }' | sort -rn | head -"${CI_TIME_SLOWEST:-10}" | cut -d' ' -f2-

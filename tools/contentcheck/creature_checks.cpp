@@ -160,7 +160,7 @@ void Check_Creatures(const std::string& file, const std::string& text, const std
   if (auto file = TPakFile::Create(workDir + "/gfx.pak"))
     for (auto& item : file->Items) pak[PakKey(item->Name)] = item->GetBinary();
   for (const auto& entry : byId) {
-    // Named, not bound: the lambda below captures them, which clang refuses for bindings.
+    // Named, not a structured binding: clang before 16 cannot capture one in a lambda.
     const int id = entry.first;
     const TRow& r = entry.second;
     const int gfx = r.Num(9);
