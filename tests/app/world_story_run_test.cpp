@@ -281,7 +281,8 @@ TEST(WorldStoryRun, TheSignpostWhereTheRoadPartsNamesEachWay) {
   std::ostringstream s;
   s << qtest::Click_Lines(1, 165, 400, 1) << "4 move 700 520\n"
     << Developer_Keys(60) << Console_Lines(64, "move_player " + std::to_string(BELOW))
-    << Developer_Keys(90) << "100 state below\n"
+    << Developer_Keys(90)
+    << "100 state below\n"
     // The signpost's board, well above the diamond's centre where its post stands.
     << qtest::Click_Lines(102, sign.X + 2, sign.Y - 28, 2) << "106 move 700 520\n"
     << "120 state read\n";

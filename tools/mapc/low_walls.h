@@ -24,10 +24,10 @@ struct TLowPiece {
   int Material, Shape;
 };
 constexpr TLowPiece kPieces[] = {
-    {walls::MAT_WOOD, walls::SHAPE_CAP},     {walls::MAT_WOOD, walls::SHAPE_VEE},
-    {walls::MAT_WOOD, walls::SHAPE_CROSS},   {walls::MAT_STONE, walls::SHAPE_CAP},
-    {walls::MAT_STONE, walls::SHAPE_VEE},    {walls::MAT_STONE, walls::SHAPE_CROSS},
-    {walls::MAT_CITADEL, walls::SHAPE_CAP},  {walls::MAT_CITADEL, walls::SHAPE_VEE},
+    {walls::MAT_WOOD, walls::SHAPE_CAP},      {walls::MAT_WOOD, walls::SHAPE_VEE},
+    {walls::MAT_WOOD, walls::SHAPE_CROSS},    {walls::MAT_STONE, walls::SHAPE_CAP},
+    {walls::MAT_STONE, walls::SHAPE_VEE},     {walls::MAT_STONE, walls::SHAPE_CROSS},
+    {walls::MAT_CITADEL, walls::SHAPE_CAP},   {walls::MAT_CITADEL, walls::SHAPE_VEE},
     {walls::MAT_CITADEL, walls::SHAPE_CROSS}, {walls::MAT_STONE, walls::SHAPE_RIGHT},
     {walls::MAT_STONE, walls::SHAPE_LEFT},    {walls::MAT_CITADEL, walls::SHAPE_RIGHT},
     {walls::MAT_CITADEL, walls::SHAPE_LEFT},  {walls::MAT_CITADEL, walls::SHAPE_SLASH},
