@@ -273,4 +273,38 @@ TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
   EXPECT_EQ(took.find("object_item: " + std::to_string(OMAR)), std::string::npos) << took;
 }
 
+// The road north from the cairn parts where a gravel path leaves for the old
+// watchtower; the signpost there, clicked from the road, says where each way goes.
+TEST(WorldStoryRun, TheSignpostWhereTheRoadPartsNamesEachWay) {
+  constexpr int SIGN = 40 + 100 * 153, BELOW = 40 + 100 * 155;
+  const TPoint sign = Centre(SIGN, BELOW);
+  std::ostringstream s;
+  s << qtest::Click_Lines(1, 165, 400, 1) << "4 move 700 520\n"
+    << Developer_Keys(60) << Console_Lines(64, "move_player " + std::to_string(BELOW))
+    << Developer_Keys(90)
+    << "100 state below\n"
+    // The signpost's board, well above the diamond's centre where its post stands.
+    << qtest::Click_Lines(102, sign.X + 2, sign.Y - 28, 2) << "106 move 700 520\n"
+    << "120 state read\n";
+  qtest::TempDir work, home, out;
+  qtest::Make_World_Folder(work.Path());
+  qtest::WriteTextFile(work / "run.txt", s.str());
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=122 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_STATE=" + qtest::ShellQuote(out / "s.txt") +
+          " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string below = qtest::ReadTextFile(out / "below.txt");
+  ASSERT_EQ(qtest::ReportValue(below, "player_cell"), std::to_string(BELOW)) << below;
+  const std::string read = qtest::ReadTextFile(out / "read.txt");
+  EXPECT_EQ(qtest::ReportValue(read, "player_cell"), std::to_string(BELOW)) << "read, not walked";
+  EXPECT_NE(read.find("You see a signpost."), std::string::npos) << read;
+  EXPECT_NE(read.find("Its arms read: east, the old watchtower; north, Aridell; south, the "
+                      "Stormwatch Cairn."),
+            std::string::npos)
+      << read;
+}
+
 }  // namespace

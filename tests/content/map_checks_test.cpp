@@ -464,8 +464,7 @@ TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
       {"map \"sight\" cell 10080 (80,100): this road cell lies behind the pictures drawn in "
        "front of it (most of them on cell 10480 (80,104))",
        true},
-      {"map \"sight\" cell 9010 (10,90): something stands across the road here (Barrier 1)",
-       true},
+      {"map \"sight\" cell 9010 (10,90): something stands across the road here (Barrier 1)", true},
       {"cell 10086 (86,100): this road cell", false},  // a bush stands low
       {"cell 10186 (86,101): this road cell", false},
   };

@@ -630,7 +630,7 @@ class MainArc : public ScriptTest {
       Take_Left("Blue Goblin Key");
       Through(18250, "22", 7218);
     }
-    Person(72, 11222);
+    Person(72, 11022);  // two rows inside the door, so the door does not hide him
     Open_Door(11422);
     if (First_Slain(72)) {
       Quests({{21, 9}});

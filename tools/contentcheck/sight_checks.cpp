@@ -174,7 +174,8 @@ std::set<int> Wanderers(const std::string& table) {
   std::size_t at = table.find('\n');
   while (at != std::string::npos && at + 1 < table.size()) {
     const std::size_t lf = table.find('\n', at + 1);
-    std::string line = table.substr(at + 1, lf == std::string::npos ? std::string::npos : lf - at - 1);
+    std::string line =
+        table.substr(at + 1, lf == std::string::npos ? std::string::npos : lf - at - 1);
     at = lf;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> f = Split_Creature_Line(line);
@@ -300,9 +301,10 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
           spot = t;
         }
       }
-      fail(at, "the road parts here, but no signpost (a readable object with its words) stands "
-               "within three cells to say where each way goes" +
-                   (spot >= 0 ? " (open ground for one: " + Cell_Name(spot) + ")" : ""));
+      fail(at,
+           "the road parts here, but no signpost (a readable object with its words) stands "
+           "within three cells to say where each way goes" +
+               (spot >= 0 ? " (open ground for one: " + Cell_Name(spot) + ")" : ""));
     }
   }
 }

@@ -1205,7 +1205,8 @@ class TParser {
     } else {
       TCondition seen;
       for (auto it = before + 1; it != w.end(); ++it) seen.push_back(Parse_Value(line, *it));
-      for (int i = 0; i < MAP_CELLS; ++i) kept[std::size_t(i)] = Holds(seen, i % MAP_COLUMNS, i / MAP_COLUMNS);
+      for (int i = 0; i < MAP_CELLS; ++i)
+        kept[std::size_t(i)] = Holds(seen, i % MAP_COLUMNS, i / MAP_COLUMNS);
     }
     std::vector<char> hit(MAP_CELLS, 0);
     for (int i = 0; i < MAP_CELLS; ++i) {

@@ -2,8 +2,8 @@
 // picture of one map, and an atlas of every map of a folder with its key under each.
 #pragma once
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "world/mapfile.h"
