@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# What a still game window costs the machine without a GPU: the release build on Xvfb
-# (Mesa's software OpenGL), fast launch, the player standing still, windowed and full
-# screen. Each mode runs twice, for 120 and for 720 frames; the difference of the two
-# runs' CPU time (user + system, the whole process) over the 600 frames between them
-# leaves start-up out. Prints CPU seconds per frame and the cores that costs at 60 frames
-# a second.
-#   scripts/window_cpu.sh [BUILD_DIR]     (default build-release, built when missing)
+# What a game window costs the machine without a GPU: the release build on Xvfb (Mesa's
+# software OpenGL), windowed and full screen, in three cases: the player standing still
+# after the fast launch, the player walking to and fro on the start map (the left button
+# held, the pointer moved from one side of the view to the other every two seconds), and
+# the animated main menu. Each case runs twice, for 120 and for 720 frames; the
+# difference of the two runs' CPU time (user + system, the whole process) over the 600
+# frames between them leaves start-up out. Prints CPU seconds per frame and the cores
+# that costs at 60 frames a second.
+#   scripts/window_cpu.sh [BUILD_DIR] [CASES]   (default build-release, built when
+#                                                missing; CASES default "still walking menu")
 # On Xvfb the window's frame is drawn in memory; QUENDRAL_RASTER=renderer in the
 # environment measures it drawn by OpenGL instead, as on a GPU.
 set -euo pipefail
@@ -34,30 +37,49 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$scratch/display")"
 
-# Past the launcher by its launch area, then nothing: the player stands still.
-printf '1 move 165 400\n2 down 1\n3 up 1\n' > "$scratch/run.txt"
+cases=${2:-still walking menu}
 
-# CPU seconds of one run of N frames in the given screen mode (1 full, 2 windowed).
+# Past the launcher by its launch area, then nothing: the player stands still.
+printf '1 move 165 400\n2 down 1\n3 up 1\n' > "$scratch/still.txt"
+# The same, then the left button held on the map and the pointer moved between a point
+# north-west and one south-east of the player every 120 frames: a walk to and fro.
+{
+  cat "$scratch/still.txt"
+  echo "20 move 150 120"
+  echo "21 down 1"
+  for f in $(seq 140 240 960); do
+    echo "$f move 420 330"
+    echo "$((f + 120)) move 150 120"
+  done
+} > "$scratch/walking.txt"
+# Past the launcher and the title (Esc), then the main menu's own animation.
+printf '1 move 165 400\n2 down 1\n3 up 1\n8 key 27\n9 keyup 27\n12 move 700 560\n' > "$scratch/menu.txt"
+
+# CPU seconds of one run of N frames of a case in the given screen mode (1 full, 2 windowed).
 cpu_of_run() {
-  local screen=$1 frames=$2 home="$scratch/home$1"
+  local case=$1 screen=$2 frames=$3 home="$scratch/home$2-$1"
+  local fast=1
+  [ "$case" = menu ] && fast=0
   mkdir -p "$home/Quendral Book 1 Saved Games"
   printf 'Renderer\r\n2\r\nBitDepth\r\n32\r\nScreen\r\n%s\r\nRefreshHz\r\n60\r\n' "$screen" \
     > "$home/Quendral Book 1 Saved Games/quendral.cfg"
   local TIMEFORMAT='%U %S'
   local t
   t=$( { time (cd "$build/game" && env -u QUENDRAL_VIDEO SDL_VIDEODRIVER=x11 \
-        QUENDRAL_FASTLAUNCH=1 QUENDRAL_AUDIO=null QUENDRAL_SEED=1 QUENDRAL_HOME="$home" \
-        QUENDRAL_INPUT="$scratch/run.txt" QUENDRAL_FRAMES="$frames" \
+        QUENDRAL_FASTLAUNCH=$fast QUENDRAL_AUDIO=null QUENDRAL_SEED=1 QUENDRAL_HOME="$home" \
+        QUENDRAL_INPUT="$scratch/$case.txt" QUENDRAL_FRAMES="$frames" ${WINDOW_CPU_SHOTS:+QUENDRAL_SHOTS="$WINDOW_CPU_SHOTS/$case-$screen-$frames"} \
         "$build/quendral" >/dev/null 2>&1) ; } 2>&1 )
   echo "$t" | awk '{print $1 + $2}'
 }
 
-printf '%-12s %14s %14s\n' mode "CPU s/frame" "cores at 60 Hz"
-for mode in windowed full; do
-  screen=2
-  [ $mode = full ] && screen=1
-  short=$(cpu_of_run $screen 120)
-  long=$(cpu_of_run $screen 720)
-  awk -v m=$mode -v a="$short" -v b="$long" \
-    'BEGIN { f = (b - a) / 600; printf "%-12s %14.5f %14.3f\n", m, f, f * 60 }'
+printf '%-10s %-10s %14s %14s\n' case mode "CPU s/frame" "cores at 60 Hz"
+for case in $cases; do
+  for mode in windowed full; do
+    screen=2
+    [ $mode = full ] && screen=1
+    short=$(cpu_of_run "$case" $screen 120)
+    long=$(cpu_of_run "$case" $screen 720)
+    awk -v c="$case" -v m=$mode -v a="$short" -v b="$long" \
+      'BEGIN { f = (b - a) / 600; printf "%-10s %-10s %14.5f %14.3f\n", c, m, f, f * 60 }'
+  done
 done
