@@ -55,13 +55,7 @@ TEST(AutomapRun, WhatWasMappedComesBackWithTheQuickSave) {
          << Key(235, 0x71)  // F2 again
          << "245 state saved_again\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=3 QUENDRAL_FRAMES=250 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 250, .Seed = 3});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const auto state = [&](const std::string& name) {

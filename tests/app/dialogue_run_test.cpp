@@ -90,15 +90,12 @@ TEST(DialogueRun, TalkRespondEndTheCueAndAPagedNarrative) {
   qtest::TempDir work, home, out;
   qtest::MakePlayFolder(work.Path());
   qtest::WriteTextFile(work / "run.txt", s.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=320 QUENDRAL_INPUT=run.txt QUENDRAL_INCBIN_DIR=" +
-          qtest::ShellQuote(qtest::BinaryDir() + "/test-data/incbin") + " QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out,
+                          {.Frames = 320,
+                           .AudioLog = "audio.log",
+                           .Env = "QUENDRAL_INCBIN_DIR=" +
+                                  qtest::ShellQuote(qtest::BinaryDir() + "/test-data/incbin")});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const plat::PixmapPtr open = plat::LoadPixmap(out / "talk_open.png");

@@ -55,14 +55,8 @@ TEST(HudRun, QuickTravelPanelWeaponSwapAndTorchButton) {
          << "60 move 605 15\n61 down 1\n62 up 1\n"  // the torch button
          << "90 shot after\n90 state after\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=92 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.txt") +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 92, .AudioLog = "audio.txt"});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const std::string report = qtest::ReadTextFile(out / "after.txt");

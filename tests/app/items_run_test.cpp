@@ -50,13 +50,7 @@ TEST(ItemsRun, EquipASwordFromTheBackpack) {
       "98 move 374 239\n99 down 1\n100 up 1\n"
       "110 move 380 245\n116 shot hover\n116 state equipped\n";
   qtest::WriteTextFile(work / "run.txt", script);
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=118 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 118});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const std::string equipment = qtest::ReadTextFile(out / "equipment.txt");
@@ -135,13 +129,7 @@ TEST(ItemsRun, OpenTheCofferAndTakeAllThenSeeTheKitInTheStartChest) {
          << "246 move 700 520\n"
          << "255 shot chest\n255 state chest\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=257 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 257});
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string at = qtest::ReadTextFile(out / "beside.txt");
   ASSERT_EQ(qtest::ReportValue(at, "player_cell"), std::to_string(BESIDE_COFFER)) << at;

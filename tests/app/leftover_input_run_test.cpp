@@ -51,14 +51,8 @@ class LeftoverInputRun : public ::testing::Test {
   void SetUp() override { qtest::MakePlayFolder(work_.Path()); }
   void Run(const TScript& script, int frames) {
     qtest::WriteTextFile(work_ / "run.txt", script.Text());
-    const qtest::TRun run = qtest::RunCommand(
-        "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-        "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
-            std::to_string(frames) +
-            " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + qtest::ShellQuote(home_.Path()) +
-            " QUENDRAL_STATE=" + qtest::ShellQuote(out_ / "state.txt") + " " +
-            qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-        work_.Path());
+    const qtest::TRun run =
+        qtest::Run_Headless(work_, home_, out_, {.Frames = frames, .Shots = false});
     ASSERT_EQ(run.Status, 0) << run.Err;
   }
   std::string State(const std::string& name) const {

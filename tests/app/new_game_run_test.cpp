@@ -34,13 +34,7 @@ TEST(NewGameRun, TheFightersKitLiesInTheStartChestAndTheFighterOnTheGreen) {
   qtest::MakePlayFolder(work.Path());
   qtest::WriteTextFile(work / "run.txt",
                        "1 move 165 400\n2 down 1\n3 up 1\n30 shot start\n30 state start\n");
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=32 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 32});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const std::string report = qtest::ReadTextFile(out / "start.txt");

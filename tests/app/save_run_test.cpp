@@ -81,14 +81,8 @@ TEST(SaveRun, QuickSaveRestTravelAndLoadTheQuickSaveBack) {
          << qtest::Click_Lines(330, 400, 205)  // slot 1
          << "360 shot back\n360 state back\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=3 QUENDRAL_FRAMES=362 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.txt") +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 362, .Seed = 3, .AudioLog = "audio.txt"});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const auto state = [&](const std::string& name) {

@@ -115,14 +115,8 @@ TEST(SpellRun, TheBookReadiesAndARightClickCasts) {
   for (int f = 68; f <= 124; f += 4) s << f << " shot dart" << f << "\n";
   for (int f = 200; f <= 248; f += 3) s << f << " shot shield" << f << "\n";
   qtest::WriteTextFile(work / "run.txt", s.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=250 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 250, .AudioLog = "audio.log"});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const std::string start = qtest::ReadTextFile(out / "start.txt");

@@ -38,15 +38,7 @@ void Fixture_Fighter(const qtest::TempDir& work, const std::string& skills,
 
 qtest::TRun Play(const qtest::TempDir& work, const qtest::TempDir& home, const qtest::TempDir& out,
                  int frames) {
-  return qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
-          std::to_string(frames) + " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  return qtest::Run_Headless(work, home, out, {.Frames = frames, .AudioLog = "audio.log"});
 }
 
 TEST(TradeRun, BuySellIdentifyAndLeave) {

@@ -25,14 +25,8 @@ TEST(WalkRun, ThroughTheGateAndBack) {
                        "108 shot beyond\n108 state beyond\n110 up 1\n"
                        "112 move 150 247\n114 down 1\n118 up 1\n"
                        "130 shot home\n130 state home\n");
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=132 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 132, .AudioLog = "audio.log"});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   struct {
@@ -83,13 +77,7 @@ TEST(WalkRun, HeldSpacePassesARoundEveryElevenFrames) {
   for (int f = 28; f <= 95; ++f)
     script += std::to_string(f) + " state f" + std::to_string(f) + "\n";
   qtest::WriteTextFile(work / "run.txt", script);
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=97 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 97, .Shots = false});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const std::string passed = "You decide to stand passively for a moment...";

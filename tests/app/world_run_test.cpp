@@ -180,15 +180,8 @@ TEST(WorldRun, CrossingTheUpperCitysSouthEdgeTellsNarrative51Once) {
          << frame + 120 << " state below_2\n";
   const int frames = frame + 122;
   qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
-          std::to_string(frames) +
-          " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + qtest::ShellQuote(home.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") +
-          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.log") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(
+      work, home, out, {.Frames = frames, .Shots = false, .AudioLog = "audio.log"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   for (const char* name : {"above_1", "above_2"}) {
     const std::string above = qtest::ReadTextFile(out / (std::string(name) + ".txt"));

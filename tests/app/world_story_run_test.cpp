@@ -133,13 +133,7 @@ TEST(WorldStoryRun, OpeningPassageJournalEntryAndMaddock) {
   qtest::Make_World_Folder(work.Path());
   qtest::WriteTextFile(work / "run.txt", s.str());
   // No QUENDRAL_INCBIN_DIR: the world's own narratives, books and trees.
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=352 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 352});
   ASSERT_EQ(run.Status, 0) << run.Err;
   auto shot = [&](const std::string& name) {
     const plat::PixmapPtr p = plat::LoadPixmap(out / (name + ".png"));
@@ -242,13 +236,7 @@ TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
   qtest::TempDir work, home, out;
   qtest::Make_World_Folder(work.Path());
   qtest::WriteTextFile(work / "run.txt", s.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=142 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 142});
   ASSERT_EQ(run.Status, 0) << run.Err;
   auto report = [&](const std::string& name) { return qtest::ReadTextFile(out / (name + ".txt")); };
 
@@ -289,12 +277,8 @@ TEST(WorldStoryRun, TheSignpostWhereTheRoadPartsNamesEachWay) {
   qtest::TempDir work, home, out;
   qtest::Make_World_Folder(work.Path());
   qtest::WriteTextFile(work / "run.txt", s.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=122 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_STATE=" + qtest::ShellQuote(out / "s.txt") +
-          " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 122, .Shots = false, .State = "s.txt"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string below = qtest::ReadTextFile(out / "below.txt");
   ASSERT_EQ(qtest::ReportValue(below, "player_cell"), std::to_string(BELOW)) << below;

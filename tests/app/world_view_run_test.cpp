@@ -77,13 +77,7 @@ TEST(WorldViewRun, TheCreatureUnderThePointerGetsItsReticleInALitView) {
          << "60 move " << target.X + 26 << " " << target.Y + 13 << "\n70 shot aimed\n"
          << "70 state aimed\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=72 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 72});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   // The player has not moved and both salamanders stand where the map puts them, so
@@ -177,13 +171,7 @@ TEST(WorldViewRun, HoldingTabShowsAPersonStandingBehindATreeCrown) {
   qtest::WriteTextFile(work / "run.txt",
                        "1 move 165 400\n2 down 1\n3 up 1\n10 move 300 20\n"
                        "50 shot plain\n50 state plain\n55 key 9\n70 shot tab\n71 keyup 9\n");
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=74 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 74});
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string report = qtest::ReadTextFile(out / "plain.txt");
   ASSERT_NE(report.find("player_cell: " + std::to_string(START_CELL) + "\n"), std::string::npos)

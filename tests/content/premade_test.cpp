@@ -231,13 +231,7 @@ TEST(PremadeRun, FastLaunchEntersTheStartMapAsTheFighter) {
   qtest::MakePlayFolder(work.Path());
   // Past the launcher (its launch area), then a report once the map is entered.
   qtest::WriteTextFile(work / "run.txt", "1 move 165 400\n2 down 1\n3 up 1\n25 state entered\n");
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=30 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 30, .Shots = false});
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string report = qtest::ReadTextFile(out / "entered.txt");
   for (const char* line : {"map: 35\n", "hp: 53/53\n", "mp: 29/29\n", "xp: 0\n", "level: 1\n",

@@ -65,6 +65,20 @@ TRun RunCommand(const std::string& command, const std::string& cwd) {
   return run;
 }
 
+TRun Run_Headless(const TempDir& work, const TempDir& home, const TempDir& out,
+                  const THeadless& run) {
+  std::string env =
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null "
+      "QUENDRAL_CLOCK=16 QUENDRAL_INPUT=run.txt QUENDRAL_SEED=" +
+      std::to_string(run.Seed) + " QUENDRAL_FRAMES=" + std::to_string(run.Frames) +
+      " QUENDRAL_HOME=" + ShellQuote(home.Path());
+  if (run.Shots) env += " QUENDRAL_SHOTS=" + ShellQuote(out.Path());
+  if (!run.State.empty()) env += " QUENDRAL_STATE=" + ShellQuote(out / run.State);
+  if (!run.AudioLog.empty()) env += " QUENDRAL_AUDIO_LOG=" + ShellQuote(out / run.AudioLog);
+  if (!run.Env.empty()) env += " " + run.Env;
+  return RunCommand(env + " " + ShellQuote(BinaryDir() + "/quendral"), work.Path());
+}
+
 void WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream f(path, std::ios::binary);
   f << text;

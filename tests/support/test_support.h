@@ -36,6 +36,19 @@ TRun RunCommand(const std::string& command, const std::string& cwd = "");
 // Quotes a word for the shell.
 std::string ShellQuote(const std::string& word);
 
+// A run of the real program as the run tests drive it: fast launch, offscreen, silent,
+// 16 ms a frame, the input script run.txt of the working folder.
+struct THeadless {
+  int Frames = 0;
+  int Seed = 1;
+  bool Shots = true;                // the script's screenshots into the output folder
+  std::string State = "state.txt";  // the state report's name there ("" for none)
+  std::string AudioLog;             // the audio log's name there ("" for none)
+  std::string Env;                  // further VAR=value words
+};
+TRun Run_Headless(const TempDir& work, const TempDir& home, const TempDir& out,
+                  const THeadless& run);
+
 void WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
 
