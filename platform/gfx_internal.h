@@ -28,10 +28,14 @@ struct TSurface {
   SDL_Renderer* Renderer = nullptr;  // draws the frame
   SDL_Surface* Frame = nullptr;      // offscreen or drawn in memory: the frame buffer itself
   SDL_Texture* Target = nullptr;     // window drawn by its renderer: the frame, scaled on Flip
-  // A window whose frame is drawn in memory: the window's own renderer, and its copy
-  // of the frame, updated when the frame changed and scaled to the window on Flip.
+  // A window whose frame is drawn in memory: on Flip the frame is scaled straight into
+  // the window's own pixels when it changed or the window's picture needs it. Where
+  // SDL gives no such pixels, a renderer of the window presents a copy of the frame.
+  bool MemoryWindow = false;
   SDL_Renderer* Presenter = nullptr;
   SDL_Texture* Upload = nullptr;
+  SDL_Surface* Out = nullptr;  // the window's pixels at the last present (SDL owns them)
+  int OutW = 0, OutH = 0;      // their size then
   bool MustShow = true;  // the window's picture is stale or lost (exposed, resized)
   int SinceShown = 0;    // Flips since the window's picture was last presented
   int Width = 0, Height = 0;
