@@ -146,6 +146,74 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Every pixel of an alpha-blended image, tinted or not, faded or not, lands as the
+// blend's rounding says: channel = round((s * sa + d * (255 - sa)) / 255), with
+// sa = round(texel alpha * alpha / 255) and a tinted s = round(s * tint / 255). Rows of
+// every length up to a few groups of pixels, with clear, solid and part-clear texels
+// in runs and alone, over a background of every colour.
+struct AlphaRowCase {
+  int Width;
+  bool Tint;
+  float Alpha;
+};
+
+class AlphaRowTest : public GfxTest, public ::testing::WithParamInterface<AlphaRowCase> {};
+
+TEST_P(AlphaRowTest, EveryPixelRoundsAsTheBlendSays) {
+  const AlphaRowCase& c = GetParam();
+  auto round255 = [](int x) { return (x + 127) / 255; };
+  uint32_t seed = uint32_t(c.Width * 977 + (c.Tint ? 13 : 0) + int(c.Alpha * 100));
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return int(seed >> 8 & 255);
+  };
+  constexpr int ROWS = 24;
+  auto back = plat::CreatePixmap(c.Width, ROWS), sprite = plat::CreatePixmap(c.Width, ROWS);
+  for (int y = 0; y < ROWS; ++y)
+    for (int x = 0; x < c.Width; ++x) {
+      back->WritePixel(x, y, Argb(next(), next(), next()));
+      // Rows of all-clear, all-solid and mixed texels; mixed ones from every kind.
+      const int kind = y % 4 == 0 ? 0 : y % 4 == 1 ? 1 : next() % 3;
+      const int a = kind == 0 ? 0 : kind == 1 ? 255 : next();
+      sprite->WritePixel(x, y, Argb(next(), next(), next(), a));
+    }
+  const int tr = c.Tint ? 200 : 255, tg = c.Tint ? 77 : 255, tb = c.Tint ? 3 : 255;
+  plat::SetBlend(plat::SOLIDBLEND);
+  plat::DrawPixmap(back, 5, 7);
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(c.Alpha);
+  plat::SetColor(tr, tg, tb);
+  plat::DrawImage(plat::LoadImage(sprite), 5, 7);
+  const int am = int(c.Alpha * 255.0f + 0.5f);
+  auto got = plat::GrabPixmap(5, 7, c.Width, ROWS);
+  int wrong = 0;
+  for (int y = 0; y < ROWS; ++y)
+    for (int x = 0; x < c.Width; ++x) {
+      const uint32_t s = sprite->ReadPixel(x, y), d = back->ReadPixel(x, y);
+      const int sa = round255(int(s >> 24) * am);
+      const int tint[3] = {tr, tg, tb};
+      int want[3];
+      for (int k = 0; k < 3; ++k) {
+        const int sc = round255(int(s >> (16 - 8 * k) & 255) * tint[k]);
+        const int dc = int(d >> (16 - 8 * k) & 255);
+        want[k] = round255(sc * sa + dc * (255 - sa));
+      }
+      if (got->ReadPixel(x, y) != Argb(want[0], want[1], want[2]) && ++wrong <= 3)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") texel " << std::hex << s << " over "
+                      << d << ": got " << got->ReadPixel(x, y) << ", want "
+                      << Argb(want[0], want[1], want[2]);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AlphaRowTest,
+                         ::testing::Values(AlphaRowCase{1, false, 1.0f}, AlphaRowCase{3, true, 1.0f},
+                                           AlphaRowCase{4, false, 1.0f}, AlphaRowCase{5, true, 0.5f},
+                                           AlphaRowCase{8, true, 1.0f}, AlphaRowCase{9, false, 0.3f},
+                                           AlphaRowCase{13, true, 0.7f},
+                                           AlphaRowCase{64, false, 1.0f},
+                                           AlphaRowCase{67, true, 0.9f}));
+
 // ---- Scale and rotation ----
 
 // 20 x 10: the left half red, the right half blue.
