@@ -17,6 +17,15 @@ struct TImage::Cache {
   int Generation = 0;
   std::vector<SDL_Texture*> Tex;
   std::vector<SDL_Texture*> Mask;
+  // Per frame, the frame smoothly stretched to the size it was last drawn at, for a
+  // frame drawn in memory (plain surfaces: they outlive any renderer).
+  struct TStretched {
+    PixmapPtr From;  // the frame's pixels it was made from
+    int W = 0, H = 0;
+    SDL_Surface* Pixels = nullptr;
+  };
+  std::vector<TStretched> Stretched;
+  void DropStretched(std::size_t frame);
   ~Cache();
   void Clear();
 };
@@ -103,6 +112,9 @@ bool CanDraw();
 bool PrepareShapeDraw();
 // The texture of one frame (made on first use); nullptr when it can't be made.
 SDL_Texture* FrameTexture(TImage& img, int frame, bool mask);
+// One frame smoothly stretched to w x h as SDL's software renderer stretches a
+// filtered texture, kept until the frame changes or is drawn at another size.
+SDL_Surface* StretchedFrame(TImage& img, int frame, int w, int h);
 // Reads the current frame's pixels into a pixmap (alpha forced opaque); the
 // region may lie partly outside the surface (those pixels are 0).
 PixmapPtr ReadFramePixels(int x, int y, int w, int h);

@@ -264,6 +264,41 @@ bool PrepareShapeDraw() {
   return true;
 }
 
+// SDL's software renderer stretches a filtered texture into a new surface of the
+// destination's size, blends that in and frees it again: megabytes allocated and
+// cleared on every draw of a backdrop scaled up. The frame in memory keeps the stretch
+// instead and blends it in by the same call, where SDL takes that road: the
+// destination partly off the frame, or whole inside the viewport (a stretch the
+// viewport cuts is sampled otherwise, and stays with SDL). False when it is SDL's.
+static bool DrawStretchedInMemory(TImage& img, int frame, const SDL_Rect& dst) {
+  TSurface& s = Surface();
+  const SDL_Rect clip = ClipRect();
+  const bool offFrame =
+      dst.x < 0 || dst.y < 0 || dst.x + dst.w > s.Width || dst.y + dst.h > s.Height;
+  const bool inClip = dst.x >= clip.x && dst.y >= clip.y && dst.x + dst.w <= clip.x + clip.w &&
+                      dst.y + dst.h <= clip.y + clip.h;
+  if (!offFrame && !inClip) return false;
+  const TPixmap& pix = *img.Frames[std::size_t(frame)];
+  if (dst.w == pix.Width && dst.h == pix.Height) return false;  // not stretched
+  const SDL_Rect full{0, 0, s.Width, s.Height};
+  if (!SDL_HasIntersection(&dst, &full)) return true;  // SDL draws nothing either
+  SDL_Surface* st = StretchedFrame(img, frame, dst.w, dst.h);
+  if (!st) return false;
+  uint8_t a = 255;
+  const SDL_BlendMode mode = CurrentBlend(a, false);
+  SDL_SetSurfaceColorMod(st, uint8_t(g_State.R), uint8_t(g_State.G), uint8_t(g_State.B));
+  SDL_SetSurfaceAlphaMod(st, a);
+  SDL_SetSurfaceBlendMode(st, mode);
+  SDL_RenderFlush(s.Renderer);  // anything SDL still holds goes underneath
+  SDL_Rect keep{};
+  SDL_GetClipRect(s.Frame, &keep);
+  SDL_SetClipRect(s.Frame, &clip);
+  SDL_Rect to = dst;
+  SDL_BlitSurface(st, nullptr, s.Frame, &to);
+  SDL_SetClipRect(s.Frame, &keep);
+  return true;
+}
+
 void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float extraSY) {
   if (!CanDraw()) return;
   const bool mask = g_State.Blend == MASKBLEND;
@@ -299,6 +334,9 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
     int y0 = Pix(py - hy * sy), y1 = Pix(py + (h - hy) * sy);
     SDL_Rect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
     if (dst.w == 0 || dst.h == 0) return;
+    if (!flip && !mask && Surface().Frame && (img.Flags & FILTEREDIMAGE) &&
+        DrawStretchedInMemory(img, frame, dst))
+      return;
     if (flip)
       SDL_RenderCopyEx(ren, tex, nullptr, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
     else
