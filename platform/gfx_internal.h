@@ -45,6 +45,7 @@ struct TSurface {
   SDL_Texture* Upload = nullptr;
   SDL_Surface* Out = nullptr;  // the window's pixels at the last present (SDL owns them)
   int OutW = 0, OutH = 0;      // their size then
+  std::vector<int> MapX, MapY;  // the frame's pixel under each of theirs
   bool MustShow = true;  // the window's picture is stale or lost (exposed, resized)
   int SinceShown = 0;    // Flips since the window's picture was last presented
   int Width = 0, Height = 0;

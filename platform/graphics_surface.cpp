@@ -188,7 +188,7 @@ void SampleMap(int src, int dst, std::vector<int>& map) {
 // opaque. A destination row that samples the same source row as the one above is
 // copied from it.
 void StretchFrame(const SDL_Surface* frame, SDL_Surface* out, const SDL_Rect& r) {
-  static std::vector<int> mapX, mapY;
+  std::vector<int>&mapX = g_Surface.MapX, &mapY = g_Surface.MapY;
   SampleMap(frame->w, r.w, mapX);
   SampleMap(frame->h, r.h, mapY);
   const auto* src = static_cast<const uint8_t*>(frame->pixels);
@@ -250,6 +250,8 @@ void ShowInWindowPixels(bool changed) {
   s.OutW = out->w;
   s.OutH = out->h;
   s.Shown = LetterboxRect(out->w, out->h, s.Width, s.Height);
+  // A window squeezed to a sliver leaves the frame no room at all.
+  if (s.Shown.w < 1 || s.Shown.h < 1 || s.Shown.w > out->w || s.Shown.h > out->h) return;
   const bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
   if (whole) FillBars(out, s.Shown);
   if (IsXrgb(out->format) && s.Frame->pitch >= s.Width * 4) {
@@ -371,6 +373,14 @@ void WindowToFrame(SDL_Window* w, int& x, int& y) {
   SDL_GetWindowSize(w, &ww, &wh);
   if (ww <= 0 || wh <= 0 || ow <= 0 || oh <= 0) return;
   const SDL_Rect rect = s.Shown.w > 0 ? s.Shown : LetterboxRect(ow, oh, s.Width, s.Height);
+  // Guard: a window squeezed to a pixel or two high letterboxes the frame to no height
+  // at all, and the pointer moved over it divided by zero and ended the game. It is
+  // held on the frame instead.
+  if (rect.w < 1 || rect.h < 1) {
+    x = std::clamp(x, 0, s.Width - 1);
+    y = std::clamp(y, 0, s.Height - 1);
+    return;
+  }
   // Window points to output pixels (they differ on high-density screens).
   const int64_t px = int64_t(x) * ow / ww, py = int64_t(y) * oh / wh;
   x = int(std::clamp<int64_t>((px - rect.x) * s.Width / rect.w, 0, s.Width - 1));

@@ -161,8 +161,8 @@ TEST_F(LetterboxTest, FrameAndPointerFollowTheOutputSize) {
 TEST_F(LetterboxTest, MemoryFrameIsStretchedAsSdlStretchesIt) {
   const struct {
     int W, H;
-  } sizes[] = {{800, 600}, {1280, 1024}, {1920, 1080}, {1000, 600}, {801, 599}, {640, 480},
-               {333, 250}};
+  } sizes[] = {{800, 600}, {1280, 1024}, {1920, 1080}, {1000, 600}, {801, 599},
+               {640, 480}, {333, 250}, {2, 1}, {1, 1}};
   auto pattern = plat::CreatePixmap(800, 600);
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x)
@@ -179,6 +179,16 @@ TEST_F(LetterboxTest, MemoryFrameIsStretchedAsSdlStretchesIt) {
     plat::Flip();
     const SDL_Rect r = plat::gfx::Surface().Shown;
     ASSERT_EQ(r.w, plat::gfx::LetterboxRect(c.W, c.H, 800, 600).w);
+    if (r.w < 1 || r.h < 1) {
+      // No room for the frame: shown nowhere, nothing written, and the pointer still
+      // lands on the frame.
+      Move_Pointer(0, 0);
+      EXPECT_GE(plat::MouseX(), 0);
+      EXPECT_LT(plat::MouseX(), 800);
+      EXPECT_GE(plat::MouseY(), 0);
+      EXPECT_LT(plat::MouseY(), 600);
+      continue;
+    }
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pattern->Pixels.data(), 800, 600, 32,
                                                           800 * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGB888);
