@@ -60,7 +60,7 @@ struct TSurface {
 };
 
 // How a window's frame is drawn: by the window's renderer (on a GPU), or in memory
-// by the software renderer as offscreen and handed to the window as one texture
+// by the software renderer as offscreen and scaled into the window's own pixels
 // (where the driver rasterises on the CPU anyway). Auto chooses by the driver.
 enum class TWindowRaster { Auto, Renderer, Memory };
 void SetWindowRaster(TWindowRaster how);  // tests; Auto after ResetGraphics

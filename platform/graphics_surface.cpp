@@ -1,7 +1,7 @@
 // The drawing surface: a window drawn by SDL's OpenGL renderer into an off-window
 // frame that Flip scales to the window, or (headless) an RGBA frame in memory
 // drawn by SDL's software renderer. Where OpenGL itself draws on the CPU, the
-// window's frame is drawn in memory too and handed to the window as one texture.
+// window's frame is drawn in memory too and scaled straight into the window's pixels.
 // Images and fonts outlive any one surface.
 #include <SDL_opengl.h>
 
