@@ -17,6 +17,15 @@ struct TImage::Cache {
   int Generation = 0;
   std::vector<SDL_Texture*> Tex;
   std::vector<SDL_Texture*> Mask;
+  // Per frame, the frame smoothly stretched to the size it was last drawn at, for a
+  // frame drawn in memory (plain surfaces: they outlive any renderer).
+  struct TStretched {
+    PixmapPtr From;  // the frame's pixels it was made from
+    int W = 0, H = 0;
+    SDL_Surface* Pixels = nullptr;
+  };
+  std::vector<TStretched> Stretched;
+  void DropStretched(std::size_t frame);
   ~Cache();
   void Clear();
 };
@@ -28,10 +37,15 @@ struct TSurface {
   SDL_Renderer* Renderer = nullptr;  // draws the frame
   SDL_Surface* Frame = nullptr;      // offscreen or drawn in memory: the frame buffer itself
   SDL_Texture* Target = nullptr;     // window drawn by its renderer: the frame, scaled on Flip
-  // A window whose frame is drawn in memory: the window's own renderer, and its copy
-  // of the frame, updated when the frame changed and scaled to the window on Flip.
+  // A window whose frame is drawn in memory: on Flip the frame is scaled straight into
+  // the window's own pixels when it changed or the window's picture needs it. Where
+  // SDL gives no such pixels, a renderer of the window presents a copy of the frame.
+  bool MemoryWindow = false;
   SDL_Renderer* Presenter = nullptr;
   SDL_Texture* Upload = nullptr;
+  SDL_Surface* Out = nullptr;  // the window's pixels at the last present (SDL owns them)
+  int OutW = 0, OutH = 0;      // their size then
+  std::vector<int> MapX, MapY;  // the frame's pixel under each of theirs
   bool MustShow = true;  // the window's picture is stale or lost (exposed, resized)
   int SinceShown = 0;    // Flips since the window's picture was last presented
   int Width = 0, Height = 0;
@@ -46,7 +60,7 @@ struct TSurface {
 };
 
 // How a window's frame is drawn: by the window's renderer (on a GPU), or in memory
-// by the software renderer as offscreen and handed to the window as one texture
+// by the software renderer as offscreen and scaled into the window's own pixels
 // (where the driver rasterises on the CPU anyway). Auto chooses by the driver.
 enum class TWindowRaster { Auto, Renderer, Memory };
 void SetWindowRaster(TWindowRaster how);  // tests; Auto after ResetGraphics
@@ -99,6 +113,9 @@ bool CanDraw();
 bool PrepareShapeDraw();
 // The texture of one frame (made on first use); nullptr when it can't be made.
 SDL_Texture* FrameTexture(TImage& img, int frame, bool mask);
+// One frame smoothly stretched to w x h as SDL's software renderer stretches a
+// filtered texture, kept until the frame changes or is drawn at another size.
+SDL_Surface* StretchedFrame(TImage& img, int frame, int w, int h);
 // Reads the current frame's pixels into a pixmap (alpha forced opaque); the
 // region may lie partly outside the surface (those pixels are 0).
 PixmapPtr ReadFramePixels(int x, int y, int w, int h);

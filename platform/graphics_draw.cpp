@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gfx_internal.h"
 
 namespace plat {
@@ -94,6 +98,57 @@ void BlitRow(const uint32_t* sp, uint32_t* dp, int n, uint32_t cr, uint32_t cg, 
   }
 }
 
+#if defined(__SSE2__)
+// x / 255 rounded, in each 16-bit lane, for x up to 255 * 255: Div255 four channels
+// of two pixels at a time.
+inline __m128i Div255x8(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels (as 16-bit channels) blended over two frame pixels, exactly as BlitRow's
+// alpha blend does. Its branches fall out of the one formula: a pixel of alpha 0
+// leaves the frame's pixel as it was, one of alpha 255 replaces it, and the frame's
+// alpha becomes sa + da (255 - sa) / 255, which is the colour formula with a source
+// channel of 255.
+template <bool Tint>
+inline __m128i AlphaBlend2(__m128i s, __m128i d, __m128i tint, __m128i am, bool fade) {
+  if (Tint) s = Div255x8(_mm_mullo_epi16(s, tint));
+  __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  if (fade) sa = Div255x8(_mm_mullo_epi16(sa, am));
+  const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  s = _mm_or_si128(s, alphaLanes);
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+  return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s, sa), _mm_mullo_epi16(d, ia)));
+}
+
+// BlitRow's alpha blend four pixels at a time; the same pixels to the last bit.
+template <bool Tint>
+void AlphaRow(const uint32_t* sp, uint32_t* dp, int n, uint32_t cr, uint32_t cg, uint32_t cb,
+              uint32_t am) {
+  const __m128i zero = _mm_setzero_si128(), alphaBytes = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i tint = _mm_set_epi16(255, short(cr), short(cg), short(cb), 255, short(cr),
+                                     short(cg), short(cb));
+  const __m128i amv = _mm_set1_epi16(short(am));
+  const bool fade = am != 255;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i));
+    // Four clear pixels (the corners of a tile, the air around a figure) leave the frame.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alphaBytes), zero)) == 0xFFFF)
+      continue;
+    auto* at = reinterpret_cast<__m128i*>(dp + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i lo = AlphaBlend2<Tint>(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero),
+                                         tint, amv, fade);
+    const __m128i hi = AlphaBlend2<Tint>(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero),
+                                         tint, amv, fade);
+    _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+  }
+  if (i < n) BlitRow<ALPHABLEND, Tint>(sp + i, dp + i, n - i, cr, cg, cb, am);
+}
+#endif
+
 template <int Blend>
 void BlitRows(const TPixmap& src, const SDL_Rect& r, int x0, int y0, bool tint) {
   SDL_Surface* f = Surface().Frame;
@@ -105,6 +160,15 @@ void BlitRows(const TPixmap& src, const SDL_Rect& r, int x0, int y0, bool tint) 
     auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) +
                                            std::ptrdiff_t(r.y + j) * f->pitch) +
                r.x;
+#if defined(__SSE2__)
+    if (Blend == ALPHABLEND) {
+      if (tint)
+        AlphaRow<true>(sp, dp, r.w, cr, cg, cb, am);
+      else
+        AlphaRow<false>(sp, dp, r.w, cr, cg, cb, am);
+      continue;
+    }
+#endif
     if (tint)
       BlitRow<Blend, true>(sp, dp, r.w, cr, cg, cb, am);
     else
@@ -200,6 +264,41 @@ bool PrepareShapeDraw() {
   return true;
 }
 
+// SDL's software renderer stretches a filtered texture into a new surface of the
+// destination's size, blends that in and frees it again: megabytes allocated and
+// cleared on every draw of a backdrop scaled up. The frame in memory keeps the stretch
+// instead and blends it in by the same call, where SDL takes that road: the
+// destination partly off the frame, or whole inside the viewport (a stretch the
+// viewport cuts is sampled otherwise, and stays with SDL). False when it is SDL's.
+static bool DrawStretchedInMemory(TImage& img, int frame, const SDL_Rect& dst) {
+  TSurface& s = Surface();
+  const SDL_Rect clip = ClipRect();
+  const bool offFrame =
+      dst.x < 0 || dst.y < 0 || dst.x + dst.w > s.Width || dst.y + dst.h > s.Height;
+  const bool inClip = dst.x >= clip.x && dst.y >= clip.y && dst.x + dst.w <= clip.x + clip.w &&
+                      dst.y + dst.h <= clip.y + clip.h;
+  if (!offFrame && !inClip) return false;
+  const TPixmap& pix = *img.Frames[std::size_t(frame)];
+  if (dst.w == pix.Width && dst.h == pix.Height) return false;  // not stretched
+  const SDL_Rect full{0, 0, s.Width, s.Height};
+  if (!SDL_HasIntersection(&dst, &full)) return true;  // SDL draws nothing either
+  SDL_Surface* st = StretchedFrame(img, frame, dst.w, dst.h);
+  if (!st) return false;
+  uint8_t a = 255;
+  const SDL_BlendMode mode = CurrentBlend(a, false);
+  SDL_SetSurfaceColorMod(st, uint8_t(g_State.R), uint8_t(g_State.G), uint8_t(g_State.B));
+  SDL_SetSurfaceAlphaMod(st, a);
+  SDL_SetSurfaceBlendMode(st, mode);
+  SDL_RenderFlush(s.Renderer);  // anything SDL still holds goes underneath
+  SDL_Rect keep{};
+  SDL_GetClipRect(s.Frame, &keep);
+  SDL_SetClipRect(s.Frame, &clip);
+  SDL_Rect to = dst;
+  SDL_BlitSurface(st, nullptr, s.Frame, &to);
+  SDL_SetClipRect(s.Frame, &keep);
+  return true;
+}
+
 void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float extraSY) {
   if (!CanDraw()) return;
   const bool mask = g_State.Blend == MASKBLEND;
@@ -235,6 +334,9 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
     int y0 = Pix(py - hy * sy), y1 = Pix(py + (h - hy) * sy);
     SDL_Rect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
     if (dst.w == 0 || dst.h == 0) return;
+    if (!flip && !mask && Surface().Frame && (img.Flags & FILTEREDIMAGE) &&
+        DrawStretchedInMemory(img, frame, dst))
+      return;
     if (flip)
       SDL_RenderCopyEx(ren, tex, nullptr, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
     else

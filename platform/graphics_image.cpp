@@ -30,6 +30,7 @@ ImagePtr MakeImage(int w, int h, int flags) {
 void Invalidate(TImage& img, int frame) {
   if (!img.Tex) return;
   auto& c = *img.Tex;
+  if (frame >= 0) c.DropStretched(std::size_t(frame));
   if (c.Generation != gfx::Surface().Generation) return;
   for (auto* list : {&c.Tex, &c.Mask}) {
     if (frame >= 0 && std::size_t(frame) < list->size() && (*list)[std::size_t(frame)]) {
@@ -121,6 +122,14 @@ void TImage::Cache::Clear() {
   }
   Tex.clear();
   Mask.clear();
+  for (std::size_t i = 0; i < Stretched.size(); ++i) DropStretched(i);
+  Stretched.clear();
+}
+
+void TImage::Cache::DropStretched(std::size_t frame) {
+  if (frame >= Stretched.size()) return;
+  SDL_FreeSurface(Stretched[frame].Pixels);
+  Stretched[frame] = TStretched{};
 }
 
 TImage::Cache::~Cache() {
@@ -169,6 +178,31 @@ SDL_Texture* FrameTexture(TImage& img, int frame, bool mask) {
   SDL_SetTextureScaleMode(tex,
                           (img.Flags & FILTEREDIMAGE) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return tex;
+}
+
+SDL_Surface* StretchedFrame(TImage& img, int frame, int w, int h) {
+  if (frame < 0 || frame >= img.FrameCount() || !img.Frames[std::size_t(frame)] || w < 1 || h < 1)
+    return nullptr;
+  const PixmapPtr& frameRef = img.Frames[std::size_t(frame)];
+  const TPixmap& pix = *frameRef;
+  if (pix.Width < 1 || pix.Height < 1) return nullptr;
+  if (!img.Tex) img.Tex = std::make_shared<TImage::Cache>();
+  TImage::Cache& c = *img.Tex;
+  if (c.Stretched.size() < img.Frames.size()) c.Stretched.resize(img.Frames.size());
+  TImage::Cache::TStretched& st = c.Stretched[std::size_t(frame)];
+  if (st.Pixels && st.From == frameRef && st.W == w && st.H == h) return st.Pixels;
+  c.DropStretched(std::size_t(frame));
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(pix.Pixels.data()), pix.Width, pix.Height, 32, pix.Width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+    st = TImage::Cache::TStretched{frameRef, w, h, to};
+    to = nullptr;
+  }
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  return st.Pixels;
 }
 
 }  // namespace gfx

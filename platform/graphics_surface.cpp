@@ -1,13 +1,15 @@
 // The drawing surface: a window drawn by SDL's OpenGL renderer into an off-window
 // frame that Flip scales to the window, or (headless) an RGBA frame in memory
 // drawn by SDL's software renderer. Where OpenGL itself draws on the CPU, the
-// window's frame is drawn in memory too and handed to the window as one texture.
+// window's frame is drawn in memory too and scaled straight into the window's pixels.
 // Images and fonts outlive any one surface.
 #include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/gfx_internal.h"
@@ -67,35 +69,39 @@ int SDLCALL WatchWindow(void*, SDL_Event* e) {
   return 0;
 }
 
-// The frame in memory, and a renderer of the window that only presents it. That is
-// SDL's software renderer: OpenGL on the CPU would only add a pass of its own over
-// the whole window (and a thread per core) to the copy.
+// The frame in memory, scaled on Flip straight into the window's own pixels: no
+// renderer, no texture, and no pass over the bars beside the frame until the window's
+// picture is lost. OpenGL on the CPU would only add a pass of its own over the whole
+// window (and a thread per core) to the copy.
 bool OpenMemoryFrame(int w, int h) {
-  SDL_Renderer* r = g_Surface.Renderer;
+  SDL_DestroyRenderer(g_Surface.Renderer);
   g_Surface.Renderer = nullptr;
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name) != "software") {
-    SDL_DestroyRenderer(r);
-    // The window's own pixels, not a texture of another renderer behind them.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The window's own pixels, not a texture of another renderer behind them.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(g_Surface.Window)) {
+    // A driver that lends no pixels of the window: a renderer of it presents a copy.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    r = SDL_CreateRenderer(g_Surface.Window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* r = SDL_CreateRenderer(g_Surface.Window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
       r = SDL_CreateRenderer(g_Surface.Window, -1, 0);
     }
     if (!r) return false;
+    g_Surface.Presenter = r;
+    SDL_RenderSetVSync(r, 0);
+    g_Surface.Upload =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!g_Surface.Upload) return false;
+    // The frame replaces the window's picture whatever its alpha.
+    SDL_SetTextureBlendMode(g_Surface.Upload, SDL_BLENDMODE_NONE);
   }
-  g_Surface.Presenter = r;
   // No vertical blank to wait for on a driver that draws on the CPU: Flip paces by
   // the clock instead, also for the frames it does not present.
-  SDL_RenderSetVSync(r, 0);
   g_Surface.VSync = false;
-  g_Surface.Upload =
-      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (!g_Surface.Upload || !OpenOffscreen(w, h)) return false;
-  // The frame replaces the window's picture whatever its alpha.
-  SDL_SetTextureBlendMode(g_Surface.Upload, SDL_BLENDMODE_NONE);
+  if (!OpenOffscreen(w, h)) return false;
+  // Copied into the window, the frame replaces what was there whatever its alpha.
+  SDL_SetSurfaceBlendMode(g_Surface.Frame, SDL_BLENDMODE_NONE);
+  g_Surface.MemoryWindow = true;
   g_Surface.MustShow = true;
   SDL_AddEventWatch(WatchWindow, nullptr);
   BeginDeferring();
@@ -168,9 +174,103 @@ bool OpenWindow(int w, int h, int depth, int hz) {
   return true;
 }
 
-// Shows the frame drawn in memory: copied to the window's texture when it changed,
-// presented when it changed or the window's picture needs it.
-void ShowMemoryFrame(bool changed) {
+// Which source pixel each of `dst` pixels samples when `src` pixels are stretched
+// over them: the one under its centre, stepped in 16.16 fixed point as SDL's own
+// scaled blits step, so the picture is the one SDL's renderer showed.
+void SampleMap(int src, int dst, std::vector<int>& map) {
+  map.resize(std::size_t(dst));
+  const uint64_t step = (uint64_t(src) << 16) / uint64_t(dst);
+  uint64_t pos = step / 2;
+  for (int i = 0; i < dst; ++i, pos += step) map[std::size_t(i)] = std::min(int(pos >> 16), src - 1);
+}
+
+// The frame into the rectangle `r` of 32-bit pixels laid out as 0x??RRGGBB, made
+// opaque. A destination row that samples the same source row as the one above is
+// copied from it.
+void StretchFrame(const SDL_Surface* frame, SDL_Surface* out, const SDL_Rect& r) {
+  std::vector<int>&mapX = g_Surface.MapX, &mapY = g_Surface.MapY;
+  SampleMap(frame->w, r.w, mapX);
+  SampleMap(frame->h, r.h, mapY);
+  const auto* src = static_cast<const uint8_t*>(frame->pixels);
+  auto* dst = static_cast<uint8_t*>(out->pixels) + std::ptrdiff_t(r.y) * out->pitch +
+              std::ptrdiff_t(r.x) * 4;
+  const bool sameWidth = r.w == frame->w;
+  for (int j = 0; j < r.h; ++j, dst += out->pitch) {
+    auto* d = reinterpret_cast<uint32_t*>(dst);
+    if (j > 0 && mapY[std::size_t(j)] == mapY[std::size_t(j) - 1]) {
+      std::memcpy(d, dst - out->pitch, std::size_t(r.w) * 4);
+      continue;
+    }
+    const auto* s =
+        reinterpret_cast<const uint32_t*>(src + std::ptrdiff_t(mapY[std::size_t(j)]) * frame->pitch);
+    if (sameWidth) {
+      for (int i = 0; i < r.w; ++i) d[i] = s[i] | 0xFF000000u;
+    } else {
+      const int* m = mapX.data();
+      for (int i = 0; i < r.w; ++i) d[i] = s[m[i]] | 0xFF000000u;
+    }
+  }
+}
+
+// Pixels whose layout StretchFrame writes: 32 bits, red, green and blue bytes in
+// that order from the top, the fourth byte unused or alpha.
+bool IsXrgb(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+         f->Bmask == 0x000000FFu;
+}
+
+// The bars beside the frame's rectangle, black.
+void FillBars(SDL_Surface* out, const SDL_Rect& r) {
+  const Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
+  const SDL_Rect bars[] = {{0, 0, out->w, r.y},
+                           {0, r.y + r.h, out->w, out->h - r.y - r.h},
+                           {0, r.y, r.x, r.h},
+                           {r.x + r.w, r.y, out->w - r.x - r.w, r.h}};
+  for (const SDL_Rect& b : bars)
+    if (b.w > 0 && b.h > 0) SDL_FillRect(out, &b, black);
+}
+
+// Shows the frame drawn in memory in the window's own pixels: the frame's rectangle
+// when the frame changed; the whole window, bars and all, when its picture was lost
+// or resized, and now and then when nothing asked for it.
+void ShowInWindowPixels(bool changed) {
+  TSurface& s = g_Surface;
+  SDL_Surface* out = SDL_GetWindowSurface(s.Window);
+  if (!out) {
+    s.MustShow = true;  // tried again next Flip
+    return;
+  }
+  // A resized window hands out new pixels: nothing of the old picture is in them.
+  if (out != s.Out || out->w != s.OutW || out->h != s.OutH) s.MustShow = true;
+  if (!changed && !s.MustShow && ++s.SinceShown < RESHOW_FLIPS) return;
+  const bool whole = s.MustShow || s.SinceShown >= RESHOW_FLIPS;
+  s.MustShow = false;
+  s.SinceShown = 0;
+  s.Out = out;
+  s.OutW = out->w;
+  s.OutH = out->h;
+  s.Shown = LetterboxRect(out->w, out->h, s.Width, s.Height);
+  // A window squeezed to a sliver leaves the frame no room at all.
+  if (s.Shown.w < 1 || s.Shown.h < 1 || s.Shown.w > out->w || s.Shown.h > out->h) return;
+  const bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
+  if (whole) FillBars(out, s.Shown);
+  if (IsXrgb(out->format) && s.Frame->pitch >= s.Width * 4) {
+    StretchFrame(s.Frame, out, s.Shown);
+  } else {
+    SDL_Rect to = s.Shown;  // SDL clips the rectangle it is given
+    SDL_BlitScaled(s.Frame, nullptr, out, &to);
+  }
+  if (locked) SDL_UnlockSurface(out);
+  if (whole)
+    SDL_UpdateWindowSurface(s.Window);
+  else
+    SDL_UpdateWindowSurfaceRects(s.Window, &s.Shown, 1);
+}
+
+// Shows the frame drawn in memory through a renderer of the window: copied to the
+// window's texture when it changed, presented when it changed or the window's
+// picture needs it.
+void ShowThroughRenderer(bool changed) {
   TSurface& s = g_Surface;
   if (changed) {
     SDL_UpdateTexture(s.Upload, nullptr, s.Frame->pixels, s.Frame->pitch);
@@ -186,6 +286,13 @@ void ShowMemoryFrame(bool changed) {
   s.Shown = LetterboxRect(ow, oh, s.Width, s.Height);
   SDL_RenderCopy(s.Presenter, s.Upload, nullptr, &s.Shown);
   SDL_RenderPresent(s.Presenter);
+}
+
+void ShowMemoryFrame(bool changed) {
+  if (g_Surface.Presenter)
+    ShowThroughRenderer(changed);
+  else
+    ShowInWindowPixels(changed);
 }
 
 // Waits for the frame's turn under a window's software pacing.
@@ -254,10 +361,26 @@ void WindowToFrame(SDL_Window* w, int& x, int& y) {
   if (!w || s.Width <= 0 || s.Height <= 0) return;
   SDL_Renderer* r = SDL_GetRenderer(w);
   int ow = 0, oh = 0, ww = 0, wh = 0;
-  if (!r || !OutputSize(r, ow, oh)) return;
+  if (r) {
+    if (!OutputSize(r, ow, oh)) return;
+  } else if (s.OutW > 0) {
+    // The frame went into the window's own pixels: their size at that present.
+    ow = s.OutW;
+    oh = s.OutH;
+  } else {
+    SDL_GetWindowSizeInPixels(w, &ow, &oh);
+  }
   SDL_GetWindowSize(w, &ww, &wh);
   if (ww <= 0 || wh <= 0 || ow <= 0 || oh <= 0) return;
   const SDL_Rect rect = s.Shown.w > 0 ? s.Shown : LetterboxRect(ow, oh, s.Width, s.Height);
+  // Guard: a window squeezed to a pixel or two high letterboxes the frame to no height
+  // at all, and the pointer moved over it divided by zero and ended the game. It is
+  // held on the frame instead.
+  if (rect.w < 1 || rect.h < 1) {
+    x = std::clamp(x, 0, s.Width - 1);
+    y = std::clamp(y, 0, s.Height - 1);
+    return;
+  }
   // Window points to output pixels (they differ on high-density screens).
   const int64_t px = int64_t(x) * ow / ww, py = int64_t(y) * oh / wh;
   x = int(std::clamp<int64_t>((px - rect.x) * s.Width / rect.w, 0, s.Width - 1));
@@ -293,7 +416,7 @@ bool Graphics(int width, int height, int depth, int hz) {
 void EndGraphics() {
   gfx::DropScratch();
   gfx::EndDeferring();  // calls kept for a surface that goes are dropped with it
-  if (g_Surface.Presenter) SDL_DelEventWatch(gfx::WatchWindow, nullptr);
+  if (g_Surface.MemoryWindow) SDL_DelEventWatch(gfx::WatchWindow, nullptr);
   if (g_Surface.Renderer && g_Surface.Target) {
     // Let go of the frame first: SDL leaks the commands it queues when the
     // renderer destroys its own current target.
@@ -329,7 +452,7 @@ void Flip(int sync) {
   if (s.Renderer && s.Offscreen) {
     // Headless frames are never paced on the real clock.
     SDL_RenderFlush(s.Renderer);
-  } else if (s.Renderer && s.Presenter) {
+  } else if (s.Renderer && s.MemoryWindow) {
     // Full screen's wait for the vertical blank falls to the clock as well: a driver
     // drawing on the CPU has none, and a frame not presented would not wait at all.
     if (sync != 0 && s.Hz > 0) gfx::Pace(s.Hz);

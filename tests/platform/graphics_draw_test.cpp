@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <SDL.h>
+
 #include "graphics_fixture.h"
 
 using namespace gtest_gfx;
@@ -146,6 +148,74 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Every pixel of an alpha-blended image, tinted or not, faded or not, lands as the
+// blend's rounding says: channel = round((s * sa + d * (255 - sa)) / 255), with
+// sa = round(texel alpha * alpha / 255) and a tinted s = round(s * tint / 255). Rows of
+// every length up to a few groups of pixels, with clear, solid and part-clear texels
+// in runs and alone, over a background of every colour.
+struct AlphaRowCase {
+  int Width;
+  bool Tint;
+  float Alpha;
+};
+
+class AlphaRowTest : public GfxTest, public ::testing::WithParamInterface<AlphaRowCase> {};
+
+TEST_P(AlphaRowTest, EveryPixelRoundsAsTheBlendSays) {
+  const AlphaRowCase& c = GetParam();
+  auto round255 = [](int x) { return (x + 127) / 255; };
+  uint32_t seed = uint32_t(c.Width * 977 + (c.Tint ? 13 : 0) + int(c.Alpha * 100));
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return int(seed >> 8 & 255);
+  };
+  constexpr int ROWS = 24;
+  auto back = plat::CreatePixmap(c.Width, ROWS), sprite = plat::CreatePixmap(c.Width, ROWS);
+  for (int y = 0; y < ROWS; ++y)
+    for (int x = 0; x < c.Width; ++x) {
+      back->WritePixel(x, y, Argb(next(), next(), next()));
+      // Rows of all-clear, all-solid and mixed texels; mixed ones from every kind.
+      const int kind = y % 4 == 0 ? 0 : y % 4 == 1 ? 1 : next() % 3;
+      const int a = kind == 0 ? 0 : kind == 1 ? 255 : next();
+      sprite->WritePixel(x, y, Argb(next(), next(), next(), a));
+    }
+  const int tr = c.Tint ? 200 : 255, tg = c.Tint ? 77 : 255, tb = c.Tint ? 3 : 255;
+  plat::SetBlend(plat::SOLIDBLEND);
+  plat::DrawPixmap(back, 5, 7);
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(c.Alpha);
+  plat::SetColor(tr, tg, tb);
+  plat::DrawImage(plat::LoadImage(sprite), 5, 7);
+  const int am = int(c.Alpha * 255.0f + 0.5f);
+  auto got = plat::GrabPixmap(5, 7, c.Width, ROWS);
+  int wrong = 0;
+  for (int y = 0; y < ROWS; ++y)
+    for (int x = 0; x < c.Width; ++x) {
+      const uint32_t s = sprite->ReadPixel(x, y), d = back->ReadPixel(x, y);
+      const int sa = round255(int(s >> 24) * am);
+      const int tint[3] = {tr, tg, tb};
+      int want[3];
+      for (int k = 0; k < 3; ++k) {
+        const int sc = round255(int(s >> (16 - 8 * k) & 255) * tint[k]);
+        const int dc = int(d >> (16 - 8 * k) & 255);
+        want[k] = round255(sc * sa + dc * (255 - sa));
+      }
+      if (got->ReadPixel(x, y) != Argb(want[0], want[1], want[2]) && ++wrong <= 3)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") texel " << std::hex << s << " over "
+                      << d << ": got " << got->ReadPixel(x, y) << ", want "
+                      << Argb(want[0], want[1], want[2]);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AlphaRowTest,
+                         ::testing::Values(AlphaRowCase{1, false, 1.0f}, AlphaRowCase{3, true, 1.0f},
+                                           AlphaRowCase{4, false, 1.0f}, AlphaRowCase{5, true, 0.5f},
+                                           AlphaRowCase{8, true, 1.0f}, AlphaRowCase{9, false, 0.3f},
+                                           AlphaRowCase{13, true, 0.7f},
+                                           AlphaRowCase{64, false, 1.0f},
+                                           AlphaRowCase{67, true, 0.9f}));
+
 // ---- Scale and rotation ----
 
 // 20 x 10: the left half red, the right half blue.
@@ -186,6 +256,111 @@ INSTANTIATE_TEST_SUITE_P(Transforms, TransformTest,
                              TransformCase{"quarter turn", 1, 1, 90, 395, 305, 395, 315, 405, 305},
                              // A half turn: up and to the left of the handle, red nearest it.
                              TransformCase{"half turn", 1, 1, 180, 395, 295, 385, 295, 405, 305}));
+
+// A smoothly stretched image lands pixel for pixel where and as SDL's software
+// renderer puts a filtered texture: partly off the frame on each side, inside the
+// viewport or cut by it, up and down, under every blend, tinted and faded.
+struct StretchCase {
+  const char* Name;
+  int X, Y, W, H;  // where the 37 x 23 image is stretched to
+  int Blend;
+  float Alpha;
+  int TintR;
+  int VX = 0, VY = 0, VW = 0, VH = 0;  // the viewport; VW 0 the whole frame
+};
+
+class StretchTest : public GfxTest, public ::testing::WithParamInterface<StretchCase> {};
+
+TEST_P(StretchTest, FilteredImageDrawsAsSdlStretchesIt) {
+  const StretchCase& c = GetParam();
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return int(seed >> 8 & 255);
+  };
+  auto back = plat::CreatePixmap(800, 600), sprite = plat::CreatePixmap(37, 23);
+  for (auto& px : back->Pixels) px = Argb(next(), next(), next());
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 37; ++x)
+      sprite->WritePixel(x, y, Argb(x * 7, y * 11, next(), x < 4 ? 0 : y < 3 ? 255 : next()));
+  plat::SetAlpha(c.Alpha);
+  plat::SetColor(c.TintR, 255, 255);
+  ImagePtr img = plat::LoadImage(sprite, plat::FILTEREDIMAGE);
+  // Twice: the second draw at the same size is the one a kept stretch would serve.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::SetViewport(0, 0, 800, 600);
+    plat::DrawPixmap(back, 0, 0);
+    if (c.VW > 0) plat::SetViewport(c.VX, c.VY, c.VW, c.VH);
+    plat::SetBlend(c.Blend);
+    plat::DrawImageRect(img, float(c.X), float(c.Y), float(c.W), float(c.H));
+    auto got = plat::GrabFrame();
+
+    // The same draw by SDL's own software renderer on a copy of the background.
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(want);
+    std::copy(back->Pixels.begin(), back->Pixels.end(), static_cast<uint32_t*>(want->pixels));
+    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(want);
+    SDL_Texture* tex =
+        SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 37, 23);
+    ASSERT_TRUE(ren && tex);
+    SDL_UpdateTexture(tex, nullptr, sprite->Pixels.data(), 37 * 4);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    const int a = int(c.Alpha * 255.0f + 0.5f);
+    const SDL_BlendMode mode = c.Blend == plat::LIGHTBLEND   ? SDL_BLENDMODE_ADD
+                               : c.Blend == plat::SHADEBLEND ? SDL_BLENDMODE_MOD
+                               : c.Blend == plat::SOLIDBLEND ? SDL_BLENDMODE_NONE
+                                                             : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureAlphaMod(tex, uint8_t(mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD
+                                            ? a
+                                            : 255));
+    SDL_SetTextureColorMod(tex, uint8_t(c.TintR), 255, 255);
+    const SDL_Rect vp{c.VX, c.VY, c.VW, c.VH};
+    if (c.VW > 0) SDL_RenderSetClipRect(ren, &vp);
+    const SDL_Rect dst{c.X, c.Y, c.W, c.H};
+    SDL_RenderCopy(ren, tex, nullptr, &dst);
+    SDL_RenderFlush(ren);
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const uint32_t w = static_cast<const uint32_t*>(want->pixels)[y * 800 + x] | 0xFF000000u;
+        if (got->ReadPixel(x, y) != w && ++wrong <= 3)
+          ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << std::hex
+                        << got->ReadPixel(x, y) << ", SDL " << w;
+      }
+    EXPECT_EQ(wrong, 0);
+    SDL_DestroyRenderer(ren);
+    SDL_FreeSurface(want);
+  }
+  plat::ResetDrawState();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StretchTest,
+    ::testing::Values(
+        StretchCase{"doubled, off the right", 780, 300, 74, 46, plat::ALPHABLEND, 1.0f, 255},
+        StretchCase{"doubled, off the left and top", -30, -10, 74, 46, plat::ALPHABLEND, 0.6f, 90},
+        StretchCase{"a backdrop wider than the frame", -100, 0, 1000, 600, plat::ALPHABLEND,
+                    1.0f, 255},
+        StretchCase{"inside, enlarged", 100, 100, 111, 69, plat::ALPHABLEND, 1.0f, 200},
+        StretchCase{"inside, shrunk", 100, 100, 20, 11, plat::ALPHABLEND, 0.5f, 255},
+        StretchCase{"added, off the bottom", 300, 580, 74, 46, plat::LIGHTBLEND, 0.7f, 255},
+        StretchCase{"shaded, inside", 300, 200, 74, 46, plat::SHADEBLEND, 1.0f, 120},
+        StretchCase{"solid, inside", 300, 200, 74, 46, plat::SOLIDBLEND, 1.0f, 255},
+        StretchCase{"inside the viewport", 210, 210, 74, 46, plat::ALPHABLEND, 1.0f, 255, 200, 200,
+                    100, 100},
+        StretchCase{"cut by the viewport", 180, 180, 74, 46, plat::ALPHABLEND, 1.0f, 255, 200, 200,
+                    100, 100},
+        StretchCase{"off the frame, cut by the viewport", -20, 180, 74, 46, plat::ALPHABLEND, 1.0f,
+                    255, 0, 200, 30, 100}),
+    [](const auto& info) {
+      std::string n = info.param.Name;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
 
 TEST_F(GfxTest, RotatedRectangleCoversTheTurnedArea) {
   plat::SetColor(0, 255, 0);

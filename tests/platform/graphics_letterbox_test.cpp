@@ -7,6 +7,7 @@
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "window_pixels.h"
 
 using namespace gtest_gfx;
 
@@ -44,22 +45,6 @@ class LetterboxTest : public ::testing::Test {
     plat::Flip();
   }
 
-  // A pixel of the window's output as shown by the last Flip.
-  static uint32_t Shown(int x, int y) {
-    SDL_Renderer* ren = SDL_GetRenderer(plat::gfx::Surface().Window);
-    SDL_Texture* frame = SDL_GetRenderTarget(ren);
-    SDL_SetRenderTarget(ren, nullptr);
-    SDL_RenderSetViewport(ren, nullptr);
-    uint32_t px = 0;
-    SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(ren, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-    if (frame) {
-      SDL_SetRenderTarget(ren, frame);
-      plat::gfx::ApplyClip();
-    }
-    return px | 0xFF000000u;
-  }
-
   static void Move_Pointer(int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -76,6 +61,9 @@ struct TOutputCase {
   int Depth;             // 0 a window, otherwise full screen
   int ResizeW, ResizeH;  // 0: keep the size it opened with
   plat::gfx::TWindowRaster How = plat::gfx::TWindowRaster::Renderer;
+  // The window's picture painted white behind the game's back and reported exposed
+  // before the frame: the bars must come back black, not only the frame.
+  bool Lost = false;
 };
 
 TEST_F(LetterboxTest, FrameAndPointerFollowTheOutputSize) {
@@ -90,6 +78,14 @@ TEST_F(LetterboxTest, FrameAndPointerFollowTheOutputSize) {
       {"in memory: window made wider", 0, 1000, 600, plat::gfx::TWindowRaster::Memory},
       {"in memory: window made taller", 0, 800, 800, plat::gfx::TWindowRaster::Memory},
       {"in memory: full screen", 32, 0, 0, plat::gfx::TWindowRaster::Memory},
+      {"window made wider, its picture lost", 0, 1000, 600, plat::gfx::TWindowRaster::Renderer,
+       true},
+      {"in memory: window made wider, its picture lost", 0, 1000, 600,
+       plat::gfx::TWindowRaster::Memory, true},
+      {"in memory: window made taller, its picture lost", 0, 800, 800,
+       plat::gfx::TWindowRaster::Memory, true},
+      {"in memory: full screen, its picture lost", 32, 0, 0, plat::gfx::TWindowRaster::Memory,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Why);
@@ -97,16 +93,28 @@ TEST_F(LetterboxTest, FrameAndPointerFollowTheOutputSize) {
     plat::gfx::SetWindowRaster(c.How);
     if (!plat::Graphics(800, 600, c.Depth, 0)) GTEST_SKIP() << plat::LastGraphicsError();
     SDL_Window* win = plat::gfx::Surface().Window;
-    SDL_Renderer* ren = SDL_GetRenderer(win);
-    ASSERT_TRUE(win && ren);
+    ASSERT_TRUE(win);
+    if (c.ResizeW > 0 || c.Lost) Draw_Corners();  // shown at the old size
     if (c.ResizeW > 0) {
-      Draw_Corners();  // shown at the old size
       SDL_SetWindowSize(win, c.ResizeW, c.ResizeH);
+      plat::PollSystem();
+    }
+    if (c.Lost) {
+      Scribble(255, 255, 255);
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_EXPOSED;
+      e.window.windowID = SDL_GetWindowID(win);
+      SDL_PushEvent(&e);
       plat::PollSystem();
     }
     Draw_Corners();
     int ow = 0, oh = 0;
-    ASSERT_TRUE(plat::gfx::OutputSize(ren, ow, oh));
+    // Drawn by a renderer, its output; drawn in memory, the window's own pixels.
+    if (SDL_Renderer* ren = SDL_GetRenderer(win))
+      ASSERT_TRUE(plat::gfx::OutputSize(ren, ow, oh));
+    else
+      SDL_GetWindowSizeInPixels(win, &ow, &oh);
     if (c.ResizeW > 0) {
       EXPECT_EQ(ow, c.ResizeW);
       EXPECT_EQ(oh, c.ResizeH);
@@ -144,6 +152,63 @@ TEST_F(LetterboxTest, FrameAndPointerFollowTheOutputSize) {
     Move_Pointer(0, 0);  // on a bar: held at the frame's edge
     EXPECT_EQ(plat::MouseX(), 0);
     EXPECT_EQ(plat::MouseY(), 0);
+  }
+}
+
+// Drawn in memory, the frame goes into the window's pixels just as SDL's own
+// nearest-neighbour scaled blit puts it there (the picture the window showed when SDL
+// scaled it), at sizes up, down and odd.
+TEST_F(LetterboxTest, MemoryFrameIsStretchedAsSdlStretchesIt) {
+  const struct {
+    int W, H;
+  } sizes[] = {{800, 600}, {1280, 1024}, {1920, 1080}, {1000, 600}, {801, 599},
+               {640, 480}, {333, 250}, {2, 1}, {1, 1}};
+  auto pattern = plat::CreatePixmap(800, 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      pattern->Pixels[std::size_t(y) * 800 + x] = Argb(x * 7 & 255, y * 5 & 255, (x ^ y) & 255);
+  for (const auto& c : sizes) {
+    SCOPED_TRACE(std::to_string(c.W) + " x " + std::to_string(c.H));
+    plat::ResetGraphics();
+    plat::gfx::SetWindowRaster(plat::gfx::TWindowRaster::Memory);
+    if (!plat::Graphics(800, 600, 0, 0)) GTEST_SKIP() << plat::LastGraphicsError();
+    SDL_SetWindowSize(plat::gfx::Surface().Window, c.W, c.H);
+    plat::PollSystem();
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::DrawPixmap(pattern, 0, 0);
+    plat::Flip();
+    const SDL_Rect r = plat::gfx::Surface().Shown;
+    ASSERT_EQ(r.w, plat::gfx::LetterboxRect(c.W, c.H, 800, 600).w);
+    if (r.w < 1 || r.h < 1) {
+      // No room for the frame: shown nowhere, nothing written, and the pointer still
+      // lands on the frame.
+      Move_Pointer(0, 0);
+      EXPECT_GE(plat::MouseX(), 0);
+      EXPECT_LT(plat::MouseX(), 800);
+      EXPECT_GE(plat::MouseY(), 0);
+      EXPECT_LT(plat::MouseY(), 600);
+      continue;
+    }
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pattern->Pixels.data(), 800, 600, 32,
+                                                          800 * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(src && want);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(src, nullptr, want, nullptr);
+    long wrong = 0;
+    std::string first;
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x) {
+        const uint32_t w =
+            static_cast<const uint32_t*>(want->pixels)[std::size_t(y) * (want->pitch / 4) + x] |
+            0xFF000000u;
+        const uint32_t got = Shown(r.x + x, r.y + y);
+        if (got != w && wrong++ == 0)
+          first = "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      }
+    EXPECT_EQ(wrong, 0) << "pixels unlike SDL's stretch, the first " << first;
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(want);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gfx_internal.h"
 #include "platform/harness.h"
 #include "platform/system.h"
+#include "window_pixels.h"
 
 using namespace gtest_gfx;
 
@@ -65,21 +66,6 @@ TEST_F(WindowTest, FrameIsKeptForScreenshotsAfterFlip) {
   }
 }
 
-// A pixel as the window shows it after Flip, read from the window's own renderer.
-uint32_t Shown(int x, int y) {
-  SDL_Renderer* ren = SDL_GetRenderer(plat::gfx::Surface().Window);
-  SDL_Texture* frame = SDL_GetRenderTarget(ren);
-  SDL_SetRenderTarget(ren, nullptr);
-  uint32_t px = 0;
-  SDL_Rect one{x, y, 1, 1};
-  SDL_RenderReadPixels(ren, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-  if (frame) {
-    SDL_SetRenderTarget(ren, frame);
-    plat::gfx::ApplyClip();
-  }
-  return px | 0xFF000000u;
-}
-
 TEST_F(WindowTest, WindowShowsTheFrameWhateverItsAlpha) {
   for (TWindowRaster how : kRasters) {
     SCOPED_TRACE(RasterName(how));
@@ -112,18 +98,16 @@ TEST_F(WindowTest, MemoryFrameIsShownWhenChangedOrLost) {
     plat::Cls();
     plat::Flip();
   };
-  SDL_Renderer* ren = SDL_GetRenderer(plat::gfx::Surface().Window);
   frame(10);
   EXPECT_EQ(Shown(5, 5), Argb(10, 20, 30));
   // Paint over the window's picture behind the game's back: a repeated frame leaves
   // it, as it leaves a window whose picture the screen keeps.
-  SDL_SetRenderDrawColor(ren, 0, 255, 0, 255);
-  SDL_RenderClear(ren);
+  Scribble(0, 255, 0);
   frame(10);
   EXPECT_EQ(Shown(5, 5), Argb(0, 255, 0)) << "a repeat is not presented";
   frame(11);
   EXPECT_EQ(Shown(5, 5), Argb(11, 20, 30)) << "a changed frame is";
-  SDL_RenderClear(ren);
+  Scribble(0, 255, 0);
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_EXPOSED;
