@@ -9,7 +9,14 @@
 //                         or quick travel from a map sharing no creature with KEY)
 //   BM_EnterColdView/KEY  the same, with the view's sheets
 //   BM_ReadMap/KEY        only the map's three files read and checked
+// Time is the wall clock: on a core shared with other work it takes in their turns on
+// the core too (the loader runs alone in its process and does not wait on the disk), so
+// an entry slow in Time alone is busy neighbours; compare CPU. `faults` counts the pages
+// an entry had to be given afresh: a large block allocated and freed on every entry is
+// either reused or faulted in again depending on what the benchmarks before it left
+// free, so it makes the figure depend on the order they run in.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,11 +75,24 @@ bool Set_Up() {
   return true;
 }
 
+// The pages this thread has been given since it started (minor page faults).
+long Faults() {
+  rusage r{};
+  getrusage(RUSAGE_THREAD, &r);
+  return r.ru_minflt;
+}
+
+// Reports the pages given per timed entry; `faults` holds their sum.
+void Report_Faults(benchmark::State& state, long faults) {
+  state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
+}
+
 void BM_LoadMap(benchmark::State& state, const std::string& key) {
   if (!Set_Up()) {
     state.SkipWithError("the game's tables or working folder are missing");
     return;
   }
+  const long before = Faults();
   for (auto _ : state) {
     if (Load_Dungeon_Level(key, 0) != 1) {
       state.SkipWithError(("map " + key + " does not load").c_str());
@@ -81,6 +101,7 @@ void BM_LoadMap(benchmark::State& state, const std::string& key) {
     Entity_List.clear();
     Message_List.clear();
   }
+  Report_Faults(state, Faults() - before);
 }
 
 // What the first frame after entering adds: the sheets of the creatures on the cells
@@ -100,9 +121,12 @@ void BM_EnterMap(benchmark::State& state, const std::string& from, const std::st
     state.SkipWithError("the game's tables or working folder are missing");
     return;
   }
+  long faults = 0, mark = Faults();
   for (auto _ : state) {
     state.PauseTiming();
+    faults += Faults() - mark;
     const bool left = Load_Dungeon_Level(from, 0) == 1;
+    mark = Faults();
     state.ResumeTiming();
     if (!left || Load_Dungeon_Level(key, 0) != 1) {
       state.SkipWithError(("map " + from + " or " + key + " does not load").c_str());
@@ -110,6 +134,7 @@ void BM_EnterMap(benchmark::State& state, const std::string& from, const std::st
     }
     Decode_View_Sheets();
   }
+  Report_Faults(state, faults + Faults() - mark);
   Entity_List.clear();
   Message_List.clear();
 }
@@ -120,10 +145,13 @@ void BM_EnterCold(benchmark::State& state, const std::string& key, bool view) {
     state.SkipWithError("the game's tables or working folder are missing");
     return;
   }
+  long faults = 0, mark = Faults();
   for (auto _ : state) {
     state.PauseTiming();
+    faults += Faults() - mark;
     Entity_List.clear();
     Release_Entity_Sprites();
+    mark = Faults();
     state.ResumeTiming();
     if (Load_Dungeon_Level(key, 0) != 1) {
       state.SkipWithError(("map " + key + " does not load").c_str());
@@ -131,6 +159,7 @@ void BM_EnterCold(benchmark::State& state, const std::string& key, bool view) {
     }
     if (view) Decode_View_Sheets();
   }
+  Report_Faults(state, faults + Faults() - mark);
   Entity_List.clear();
   Message_List.clear();
 }

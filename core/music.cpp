@@ -156,9 +156,13 @@ void TSystem::Load_Atmosphere() {
     Cycle = TGTurns % 1440;
     if (Cycle >= 750 && Cycle < 1390) name = "ATMOS_Night.wav";
   }
-  // An empty name names no file: no ambience on this map.
-  Game_Atmosphere =
-      name.empty() ? nullptr : plat::LoadSound(Sound_File("sound/" + name), plat::SOUND_LOOP);
+  // An empty name names no file: no ambience on this map. The loop is read as it plays,
+  // like the music: decoded whole, every map entry and every dusk and dawn put half a
+  // megabyte of fresh memory in the way of the load, and how long touching it took
+  // depended on what the maps before had left free.
+  Game_Atmosphere = name.empty()
+                        ? nullptr
+                        : plat::LoadStreamedSound(Sound_File("sound/" + name), plat::SOUND_LOOP);
   Adjust_Atmosphere_Volume();
 }
 

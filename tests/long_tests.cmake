@@ -1,36 +1,45 @@
-# The tests that run far longer than the rest, with their seconds in one run of
-# ./test.sh on two busy cores. CTest starts the costliest first, so that none of them is
-# left running alone at the end; names no longer found are passed over.
+# The tests that run far longer than the rest, with the seconds of processor time each
+# took run alone in the sanitizer build (the game run as a child counted in); the cores
+# were shared with other work, which puts these above what one quiet core takes. CTest
+# starts the costliest first, so that none of them is left running alone at the end;
+# names no longer found are passed over.
 foreach(cost_and_test IN ITEMS
-    "290 MenuDepthRun.ThreeDeathsAndThreeExitsEachOneMenuDeep"
-    "92 MapEdgeRun.TheWayOutSinksIntoTheDarkBeforeTheBlack"
-    "64 EditorRun.FromTheLauncherThroughTheEditorToAQuickSave"
-    "61 EditorLabelsRun.ANewPlayerReadsThePanelAndMakesACharacterWithTheMouse"
-    "59 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/FullScreen1280x1024OpenGL"
-    "53 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/Windowed1280x1024OpenGL"
-    "40 StoryRun.GoodEndingEndsByItselfOrAtAKey"
-    "29 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/Windowed1920x1080"
-    "28 WorkingFolder.EverySoundAndPieceOfMusicDecodesAndLoopsCleanly"
-    "27 WorldRun.WalkWestOutOfGrimmholdIntoTangletree"
-    "27 WalkOffTheEdge.TheHeldButtonWalksOffTheSouthEdgeOntoTheNextMap"
-    "26 WorldStoryRun.OpeningPassageJournalEntryAndMaddock"
-    "26 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/Windowed1280x1024"
-    "26 SpellRun.TheBookReadiesAndARightClickCasts"
-    "26 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/FullScreen1280x1024"
-    "25 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/FullScreen1920x1080"
-    "24 Runs/ScreenTextRun.NoTextOverTextOnAnyScreen/world"
-    "22 GameKillTrials.TheSlotIsWholeOldOrWholeNewAfterTheNextStart"
-    "20 Saving.AFullDiskAtAnyStepLeavesTheOldSlotWhole"
-    "19 ObjectsRun.TrapsLocksAndASconceBesideTheStart"
-    "19 GameKillTrials.ALoadStoppedAnywhereLeavesTheSlotAndTheNextLoadIsWhole"
-    "18 WorldRun.CrossingTheUpperCitysSouthEdgeTellsNarrative51Once"
-    "17 Endings/FightTeardownRun.EndsCleanlyMidFight/MapChangesAsTheyStrike"
-    "17 Materials/WallJoin.NoGapInTheMapOverview/spire"
-    "16 Endings/FightTeardownRun.EndsCleanlyMidFight/EndsAsTheyStrike"
-    "16 Saves/KillTrials.EveryFileIsWholeOldOrWholeNew/character"
-    "16 CombatRun.ThePlayerStrikesTheSalamanderDownAndItLeavesItsLoot"
-    "16 WorldStoryRun.OmarsDeathLeavesTheGreenKey"
-    "16 Runs/ScreenTextRun.NoTextOverTextOnAnyScreen/menu")
+    "77 MenuDepthRun.ThreeDeathsAndThreeExitsEachOneMenuDeep"
+    "66 EditorRun.FromTheLauncherThroughTheEditorToAQuickSave"
+    "65 FirstHour.PremadeMagickUser"
+    "58 GameKillTrials.TheSlotIsWholeOldOrWholeNewAfterTheNextStart"
+    "54 FirstHour.PremadeRogue"
+    "52 FirstHour.PremadeRanger"
+    "50 FirstHour.WeakestFighter"
+    "50 FirstHour.WeakestRanger"
+    "50 FirstHour.PremadeHealer"
+    "49 FirstHour.PremadeFighter"
+    "49 FirstHour.WeakestMagickUser"
+    "49 FirstHour.WeakestRogue"
+    "49 FirstHour.WeakestHealer"
+    "29 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/FullScreen1280x1024OpenGL"
+    "25 EditorLabelsRun.ANewPlayerReadsThePanelAndMakesACharacterWithTheMouse"
+    "20 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/Windowed1280x1024OpenGL"
+    "18 MapEdgeRun.TheWayOutSinksIntoTheDarkBeforeTheBlack"
+    "16 GameKillTrials.ALoadStoppedAnywhereLeavesTheSlotAndTheNextLoadIsWhole"
+    "14 StoryRun.GoodEndingEndsByItselfOrAtAKey"
+    "13 WorkingFolder.EverySoundAndPieceOfMusicDecodesAndLoopsCleanly"
+    "13 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/Windowed1920x1080"
+    "13 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/FullScreen1280x1024"
+    "12 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/FullScreen1920x1080"
+    "11 Saving.AFullDiskAtAnyStepLeavesTheOldSlotWhole"
+    "11 Screens/XServerRun.TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt/Windowed1280x1024"
+    "11 Saves/KillTrials.EveryFileIsWholeOldOrWholeNew/character"
+    "11 Runs/ScreenTextRun.NoTextOverTextOnAnyScreen/world"
+    "10 WorldRun.CrossingTheUpperCitysSouthEdgeTellsNarrative51Once"
+    "10 WalkOffTheEdge.TheHeldButtonWalksOffTheSouthEdgeOntoTheNextMap"
+    "9 WorldStoryRun.OpeningPassageJournalEntryAndMaddock"
+    "8 SpellRun.TheBookReadiesAndARightClickCasts"
+    "7 WorldRun.WalkWestOutOfGrimmholdIntoTangletree"
+    "6 CombatRun.ThePlayerStrikesTheSalamanderDownAndItLeavesItsLoot"
+    "6 ObjectsRun.TrapsLocksAndASconceBesideTheStart"
+    "5 Materials/WallJoin.NoGapInTheMapOverview/spire"
+    "5 WorldStoryRun.OmarsDeathLeavesTheGreenKey")
   string(REPLACE " " ";" pair "${cost_and_test}")
   list(GET pair 0 cost)
   list(GET pair 1 test)
