@@ -5,16 +5,28 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
 jobs=$(nproc)
+# With clang the game's code also carries the fuzzer's coverage, so that the fuzz
+# targets link against the objects the tests use instead of a second build of the
+# whole game; clang also compiles it in less time. Without clang: gcc, and no fuzz
+# smoke. The content comes out the same from either compiler (tools/contentgen/rng.h).
+cc=gcc cxx=g++ fuzz=OFF
+if command -v clang++ >/dev/null && command -v clang >/dev/null; then
+  cc=clang cxx=clang++ fuzz=ON
+fi
+cxx_path=$(command -v "$cxx")
+if [ -f build-test/CMakeCache.txt ] &&
+   ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx_path" build-test/CMakeCache.txt; then
+  echo "build-test/ was configured for another compiler: configuring it anew"
+  rm -rf build-test/CMakeCache.txt build-test/CMakeFiles
+fi
 # -O1 and line tables only: what the sanitizers need for readable reports, at a
 # fraction of the compile time of full optimisation and debug information. The map
 # atlas and the gallery of screens are for people to look at: no test reads them.
-# The compiler stays the system's own: contentgen's pictures differ from one compiler
-# to another, and the tests measure them.
 generator=()
 command -v ninja >/dev/null && [ ! -f build-test/Makefile ] && generator=(-G Ninja)
-echo "== configure"
-cmake -S . -B build-test "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRAL_SANITIZE=ON \
-  -DQUENDRAL_SHEETS=OFF \
+echo "== configure ($cxx)"
+CC=$cc CXX=$cxx cmake -S . -B build-test "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUENDRAL_SANITIZE=ON -DQUENDRAL_FUZZ=$fuzz -DQUENDRAL_SHEETS=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   >/dev/null
 echo "== build"
@@ -27,11 +39,11 @@ echo "== tests"
 (cd build-test && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 # The fuzz smoke: every fuzz target for a fixed number of inputs on its corpus and
-# its kept regression inputs, when clang is there to build them (build-fuzz/), as many
-# targets at once as there are cores.
-if command -v clang++ >/dev/null; then
+# its kept regression inputs, built above, as many targets at once as there are cores.
+if [ "$fuzz" = ON ]; then
   echo "== fuzz smoke"
-  FUZZ_BUILD_JOBS=$jobs FUZZ_PARALLEL=$jobs bash scripts/fuzz.sh --runs "${QUENDRAL_FUZZ_RUNS:-2000}"
+  FUZZ_BUILD=build-test FUZZ_BUILD_JOBS=$jobs FUZZ_PARALLEL=$jobs \
+    bash scripts/fuzz.sh --runs "${QUENDRAL_FUZZ_RUNS:-2000}"
 else
   echo "clang++ not installed: fuzz smoke skipped"
 fi

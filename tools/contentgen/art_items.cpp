@@ -427,9 +427,11 @@ Canvas Icon(int i) {
 
 void Pile(Canvas& c, int seed) {
   Rng rng{uint64_t(seed)};
-  for (int k = 0; k < 14; ++k)
-    c.Ball(21 + float(rng.Range(-9, 9)), 28 + float(rng.Range(-4, 4)) - k * 0.5f, 3, 2.2f,
-           Lit(Hue(seed), float(rng.Range(0.8, 1.2))), 0.4f);
+  for (int k = 0; k < 14; ++k) {
+    const float shade = float(rng.Range(0.8, 1.2)), dy = float(rng.Range(-4, 4)),
+                dx = float(rng.Range(-9, 9));
+    c.Ball(21 + dx, 28 + dy - k * 0.5f, 3, 2.2f, Lit(Hue(seed), shade), 0.4f);
+  }
 }
 
 void AddItemArt(ImageRegistry& r) {

@@ -119,8 +119,8 @@ void Plant(Canvas& c, float x, float y, Col leaf, int blades, float h, Rng& rng,
   for (int i = 0; i < blades; ++i) {
     float ang = float(rng.Range(-1.2, 1.2)), len = h * float(rng.Range(0.6, 1.0));
     float ex = x + std::sin(ang) * len * 0.8f, ey = y - std::cos(ang) * len;
-    c.Line(x + float(rng.Range(-3, 3)), y, ex, ey, thorny ? 1.0f : 1.6f,
-           Lit(leaf, float(rng.Range(0.7, 1.2))));
+    const float shade = float(rng.Range(0.7, 1.2)), root = float(rng.Range(-3, 3));
+    c.Line(x + root, y, ex, ey, thorny ? 1.0f : 1.6f, Lit(leaf, shade));
     if (thorny)
       for (int k = 1; k < 4; ++k) {
         float tx = x + (ex - x) * k / 4, ty = y + (ey - y) * k / 4;
@@ -132,10 +132,11 @@ void Plant(Canvas& c, float x, float y, Col leaf, int blades, float h, Rng& rng,
 }
 
 void Bush(Canvas& c, float x, float y, float r, Col leaf, Rng& rng) {
-  for (int i = 0; i < 7; ++i)
-    c.Ball(x + float(rng.Range(-r * 0.6, r * 0.6)),
-           y - r * 0.6f + float(rng.Range(-r * 0.3, r * 0.3)), r * 0.55f, r * 0.45f,
-           Lit(leaf, float(rng.Range(0.8, 1.15))), 0.02f);
+  for (int i = 0; i < 7; ++i) {
+    const float shade = float(rng.Range(0.8, 1.15)), dy = float(rng.Range(-r * 0.3, r * 0.3)),
+                dx = float(rng.Range(-r * 0.6, r * 0.6));
+    c.Ball(x + dx, y - r * 0.6f + dy, r * 0.55f, r * 0.45f, Lit(leaf, shade), 0.02f);
+  }
 }
 
 void Pile(Canvas& c, float x, float y, int n, float spread, const std::vector<Col>& cols,
@@ -763,15 +764,19 @@ std::map<int, Obj> Catalogue() {
   });
   add(69, "flowers", [](Canvas& c, float x, float y, Rng& r) {
     Plant(c, x, y, C(60, 120, 50), 6, 10, r);
-    for (int i = 0; i < 6; ++i)
-      c.FillEllipse(x + float(r.Range(-8, 8)), y - float(r.Range(6, 11)), 2, 1.5f,
-                    r.Chance(0.5) ? C(230, 90, 120) : C(240, 220, 80));
+    for (int i = 0; i < 6; ++i) {
+      const bool pink = r.Chance(0.5);
+      const float up = float(r.Range(6, 11)), dx = float(r.Range(-8, 8));
+      c.FillEllipse(x + dx, y - up, 2, 1.5f, pink ? C(230, 90, 120) : C(240, 220, 80));
+    }
   });
   add(70, "tall grass", [](Canvas& c, float x, float y, Rng& r) {
     for (int i = 0; i < 16; ++i) {
-      float px = x + float(r.Range(-14, 14));
-      c.Line(px, y + float(r.Range(-3, 3)), px + float(r.Range(-3, 3)), y - float(r.Range(8, 16)),
-             1, Tint(r, C(110, 140, 60), 0.2f));
+      const float px = x + float(r.Range(-14, 14));
+      const Col col = Tint(r, C(110, 140, 60), 0.2f);
+      const float top = float(r.Range(8, 16)), lean = float(r.Range(-3, 3)),
+                  foot = float(r.Range(-3, 3));
+      c.Line(px, y + foot, px + lean, y - top, 1, col);
     }
   });
   add(71, "reeds", [](Canvas& c, float x, float y, Rng& r) {
@@ -783,9 +788,10 @@ std::map<int, Obj> Catalogue() {
     }
   });
   add(72, "lily pads", [](Canvas& c, float x, float y, Rng& r) {
-    for (int i = 0; i < 4; ++i)
-      c.FillEllipse(x + float(r.Range(-12, 12)), y + float(r.Range(-4, 4)), 5, 2.5f,
-                    C(60, 130, 60));
+    for (int i = 0; i < 4; ++i) {
+      const float dy = float(r.Range(-4, 4)), dx = float(r.Range(-12, 12));
+      c.FillEllipse(x + dx, y + dy, 5, 2.5f, C(60, 130, 60));
+    }
     c.FillEllipse(x, y - 1, 1.5f, 1, C(240, 200, 220));
   });
   add(73, "pillar stump",
@@ -1092,9 +1098,11 @@ std::map<int, Obj> Catalogue() {
     }
   });
   add(141, "hedge", [](Canvas& c, float x, float y, Rng& r) {
-    for (int i = 0; i < 10; ++i)
-      c.Ball(x + float(r.Range(-16, 16)), y - float(r.Range(6, 34)), 8, 7,
-             Tint(r, C(60, 110, 44), 0.15f), 0);
+    for (int i = 0; i < 10; ++i) {
+      const Col col = Tint(r, C(60, 110, 44), 0.15f);
+      const float up = float(r.Range(6, 34)), dx = float(r.Range(-16, 16));
+      c.Ball(x + dx, y - up, 8, 7, col, 0);
+    }
   });
   add(142, "stalagmite", [](Canvas& c, float x, float y, Rng&) {
     c.FillPoly({{x - 9, y}, {x + 9, y}, {x + 2, y - 46}, {x - 1, y - 52}}, C(120, 110, 100));
@@ -1123,14 +1131,18 @@ std::map<int, Obj> Catalogue() {
              Lit(pal::Stone, 0.9f + k * 0.03f));
   });
   add(147, "cave wall \\", [](Canvas& c, float x, float y, Rng& r) {
-    for (int k = 0; k < 9; ++k)
-      Rock(c, x - 16 + k * 4.0f + float(r.Range(-2, 2)), y - 8 + k * 2.0f - float(r.Range(0, 40)),
-           float(r.Range(7, 11)), C(96, 88, 80), r);
+    for (int k = 0; k < 9; ++k) {
+      const float size = float(r.Range(7, 11)), up = float(r.Range(0, 40)),
+                  dx = float(r.Range(-2, 2));
+      Rock(c, x - 16 + k * 4.0f + dx, y - 8 + k * 2.0f - up, size, C(96, 88, 80), r);
+    }
   });
   add(148, "cave wall /", [](Canvas& c, float x, float y, Rng& r) {
-    for (int k = 0; k < 9; ++k)
-      Rock(c, x - 16 + k * 4.0f + float(r.Range(-2, 2)), y + 8 - k * 2.0f - float(r.Range(0, 40)),
-           float(r.Range(7, 11)), C(96, 88, 80), r);
+    for (int k = 0; k < 9; ++k) {
+      const float size = float(r.Range(7, 11)), up = float(r.Range(0, 40)),
+                  dx = float(r.Range(-2, 2));
+      Rock(c, x - 16 + k * 4.0f + dx, y + 8 - k * 2.0f - up, size, C(96, 88, 80), r);
+    }
   });
   add(149, "brick wall \\",
       [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 52, C(150, 80, 60), 0, r); });
@@ -1232,14 +1244,16 @@ std::map<int, Obj> Catalogue() {
       }
     });
   add(176, "cave wall high \\", [](Canvas& c, float x, float y, Rng& r) {
-    for (int k = 0; k < 12; ++k)
-      Rock(c, x - 16 + k * 3.0f, y - 8 + k * 1.5f - float(r.Range(0, 50)), float(r.Range(7, 12)),
-           C(92, 84, 76), r);
+    for (int k = 0; k < 12; ++k) {
+      const float size = float(r.Range(7, 12)), up = float(r.Range(0, 50));
+      Rock(c, x - 16 + k * 3.0f, y - 8 + k * 1.5f - up, size, C(92, 84, 76), r);
+    }
   });
   add(177, "cave wall high /", [](Canvas& c, float x, float y, Rng& r) {
-    for (int k = 0; k < 12; ++k)
-      Rock(c, x - 16 + k * 3.0f, y + 8 - k * 1.5f - float(r.Range(0, 50)), float(r.Range(7, 12)),
-           C(92, 84, 76), r);
+    for (int k = 0; k < 12; ++k) {
+      const float size = float(r.Range(7, 12)), up = float(r.Range(0, 50));
+      Rock(c, x - 16 + k * 3.0f, y + 8 - k * 1.5f - up, size, C(92, 84, 76), r);
+    }
   });
   add(178, "cave pillar", [](Canvas& c, float x, float y, Rng& r) {
     for (int k = 0; k < 6; ++k)
@@ -1363,9 +1377,11 @@ std::map<int, Obj> Catalogue() {
           c.Line(x - 20, y - 10, x + 18, y - 29, 2, pal::WoodDark);
           break;
         case 203:
-          for (int i = 0; i < 14; ++i)
-            c.Ball(x + float(r.Range(-16, 16)), y - float(r.Range(6, 52)), 9, 8,
-                   Tint(r, C(50, 100, 40), 0.15f), 0);
+          for (int i = 0; i < 14; ++i) {
+            const Col col = Tint(r, C(50, 100, 40), 0.15f);
+            const float up = float(r.Range(6, 52)), dx = float(r.Range(-16, 16));
+            c.Ball(x + dx, y - up, 9, 8, col, 0);
+          }
           break;
         case 204:
           Plant(c, x, y, C(90, 90, 50), 20, 50, r, true);
@@ -1384,11 +1400,10 @@ std::map<int, Obj> Catalogue() {
           break;
         case 208:
           for (int k = 0; k < 5; ++k) {
-            float px = x - 12 + k * 6.0f;
-            c.FillPoly({{px - 4, y},
-                        {px + 4, y},
-                        {px + float(r.Range(-3, 3)), y - float(r.Range(20, 50))}},
-                       Tint(r, C(120, 200, 210, 220)));
+            const float px = x - 12 + k * 6.0f;
+            const Col col = Tint(r, C(120, 200, 210, 220));
+            const float lean = float(r.Range(-3, 3)), height = float(r.Range(20, 50));
+            c.FillPoly({{px - 4, y}, {px + 4, y}, {px + lean, y - height}}, col);
           }
           c.Glow(x, y - 20, 22, C(120, 220, 230, 80));
           break;
@@ -1729,28 +1744,35 @@ Canvas Tree(int frame) {
       c.Rod(x, y, x + 1, y - 80, 3, 1.5f, C(220, 220, 210));
       for (int k = 0; k < 8; ++k)
         c.Line(x - 2, y - 12 - k * 9.0f, x + 2, y - 12 - k * 9.0f, 1, C(40, 40, 40));
-      for (int i = 0; i < 14; ++i)
-        c.Ball(x + float(rng.Range(-14, 14)), y - float(rng.Range(55, 105)), 7, 6,
-               Tint(rng, C(120, 170, 70), 0.12f), 0.05f);
+      for (int i = 0; i < 14; ++i) {
+        const Col col = Tint(rng, C(120, 170, 70), 0.12f);
+        const float up = float(rng.Range(55, 105)), dx = float(rng.Range(-14, 14));
+        c.Ball(x + dx, y - up, 7, 6, col, 0.05f);
+      }
       break;
     case 3:
       c.Rod(x, y, x - 2, y - 60, 5, 3, C(96, 76, 50));
-      for (int i = 0; i < 12; ++i)
-        c.Ball(x + float(rng.Range(-16, 16)), y - float(rng.Range(62, 100)), 9, 7,
-               Tint(rng, C(90, 130, 60), 0.1f), 0.03f);
+      for (int i = 0; i < 12; ++i) {
+        const Col col = Tint(rng, C(90, 130, 60), 0.1f);
+        const float up = float(rng.Range(62, 100)), dx = float(rng.Range(-16, 16));
+        c.Ball(x + dx, y - up, 9, 7, col, 0.03f);
+      }
       for (int i = 0; i < 18; ++i) {
         float sx = x + float(rng.Range(-22, 22)), sy = y - float(rng.Range(60, 90));
-        c.Line(sx, sy, sx + float(rng.Range(-2, 2)), sy + float(rng.Range(20, 40)), 1.2f,
-               Tint(rng, C(100, 140, 64), 0.15f));
+        const Col col = Tint(rng, C(100, 140, 64), 0.15f);
+        const float drop = float(rng.Range(20, 40)), lean = float(rng.Range(-2, 2));
+        c.Line(sx, sy, sx + lean, sy + drop, 1.2f, col);
       }
       break;
     case 4:
       c.Rod(x, y, x - 4, y - 50, 8, 4, C(80, 64, 50));
       c.Rod(x - 4, y - 46, x + 16, y - 76, 3, 1.5f, C(80, 64, 50));
       c.Rod(x - 4, y - 46, x - 18, y - 70, 3, 1.5f, C(80, 64, 50));
-      for (int i = 0; i < 10; ++i)
-        c.Ball(x + float(rng.Range(-20, 20)), y - float(rng.Range(66, 100)), 8, 6,
-               Tint(rng, C(70, 90, 50), 0.15f), 0.02f);
+      for (int i = 0; i < 10; ++i) {
+        const Col col = Tint(rng, C(70, 90, 50), 0.15f);
+        const float up = float(rng.Range(66, 100)), dx = float(rng.Range(-20, 20));
+        c.Ball(x + dx, y - up, 8, 6, col, 0.02f);
+      }
       break;
     default:
       c.Rod(x, y, x, y - 56, 6, 4, C(100, 70, 42));

@@ -25,7 +25,8 @@ Canvas Portrait(uint32_t seed) {
   static const Col hairs[] = {C(40, 28, 20), C(110, 70, 30), C(200, 170, 100), C(170, 170, 170),
                               C(140, 50, 20)};
   Col skin = skins[rng.Int(0, seed % 7 == 3 ? 3 : 2)], hair = hairs[rng.Int(0, 4)];
-  Col cloth = Lit(C(rng.Int(40, 160), rng.Int(40, 140), rng.Int(40, 140)), 1);
+  const int blue = rng.Int(40, 140), green = rng.Int(40, 140), red = rng.Int(40, 160);
+  Col cloth = Lit(C(red, green, blue), 1);
   c.FillEllipse(30, 62, 24, 16, cloth);
   c.Rod(30, 42, 30, 50, 6, 7, skin);
   c.Ball(30, 28, 13, 16, skin, 0.1f);

@@ -589,21 +589,29 @@ Canvas BaseDecal(int frame) {
         y = ny;
       }
     } else if (kind == 1) {
-      for (int i = 0; i < 10; ++i)
-        c.FillEllipse(26 + float(rng.Range(-14, 14)), 13 + float(rng.Range(-5, 5)), 1.8f, 1,
-                      rng.Chance(0.5) ? C(170, 110, 40, 230) : C(140, 70, 30, 230));
+      for (int i = 0; i < 10; ++i) {
+        const bool light = rng.Chance(0.5);
+        const float dy = float(rng.Range(-5, 5)), dx = float(rng.Range(-14, 14));
+        c.FillEllipse(26 + dx, 13 + dy, 1.8f, 1,
+                      light ? C(170, 110, 40, 230) : C(140, 70, 30, 230));
+      }
     } else if (kind == 2) {
-      for (int i = 0; i < 9; ++i)
-        c.Ball(26 + float(rng.Range(-14, 14)), 13 + float(rng.Range(-5, 5)),
-               float(rng.Range(1, 2.2)), float(rng.Range(0.8, 1.5)), C(140, 136, 128));
+      for (int i = 0; i < 9; ++i) {
+        const float ry = float(rng.Range(0.8, 1.5)), rx = float(rng.Range(1, 2.2)),
+                    dy = float(rng.Range(-5, 5)), dx = float(rng.Range(-14, 14));
+        c.Ball(26 + dx, 13 + dy, rx, ry, C(140, 136, 128));
+      }
     } else if (kind == 3) {
-      c.FillEllipse(26 + float(rng.Range(-4, 4)), 13, float(rng.Range(8, 13)),
-                    float(rng.Range(3, 5)), C(50, 80, 110, 150));
+      const float ry = float(rng.Range(3, 5)), rx = float(rng.Range(8, 13)),
+                  dx = float(rng.Range(-4, 4));
+      c.FillEllipse(26 + dx, 13, rx, ry, C(50, 80, 110, 150));
       c.FillEllipse(23, 12, 4, 1.2f, C(180, 210, 230, 90));
     } else if (kind == 4) {
-      for (int i = 0; i < 5; ++i)
-        c.FillEllipse(26 + float(rng.Range(-12, 12)), 13 + float(rng.Range(-4, 4)),
-                      float(rng.Range(3, 6)), float(rng.Range(1.5, 3)), C(60, 100, 40, 160));
+      for (int i = 0; i < 5; ++i) {
+        const float ry = float(rng.Range(1.5, 3)), rx = float(rng.Range(3, 6)),
+                    dy = float(rng.Range(-4, 4)), dx = float(rng.Range(-12, 12));
+        c.FillEllipse(26 + dx, 13 + dy, rx, ry, C(60, 100, 40, 160));
+      }
     } else if (kind == 5) {
       for (int i = 0; i < 14; ++i) {
         float x = 26 + float(rng.Range(-14, 14)), y = 13 + float(rng.Range(-5, 5)),
@@ -620,10 +628,12 @@ Canvas BaseDecal(int frame) {
         c.FillEllipse(x, y, 1.5f, 1.2f, petal);
       }
     } else {
-      for (int i = 0; i < 6; ++i)
-        IsoBox(c, 26 + float(rng.Range(-12, 12)), 13 + float(rng.Range(-4, 4)),
-               float(rng.Range(1.5, 3)), float(rng.Range(1.5, 3)), float(rng.Range(1, 3)),
-               C(120, 116, 108));
+      for (int i = 0; i < 6; ++i) {
+        const float h = float(rng.Range(1, 3)), across = float(rng.Range(1.5, 3)),
+                    along = float(rng.Range(1.5, 3)), dy = float(rng.Range(-4, 4)),
+                    dx = float(rng.Range(-12, 12));
+        IsoBox(c, 26 + dx, 13 + dy, along, across, h, C(120, 116, 108));
+      }
     }
   }
   return c;

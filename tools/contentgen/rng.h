@@ -1,6 +1,13 @@
 // Deterministic randomness for the generator: every picture and sound seeds its
 // own stream from its name, so files come out byte-identical on every run and
 // in any thread order.
+//
+// The same goes for every compiler only if the draws come in the order the code
+// reads: a compiler evaluates a call's arguments, and the two sides of most
+// operators, in whatever order it likes (gcc mostly takes the last argument first,
+// clang the first). So never draw twice in one call's arguments or one expression:
+// draw into named locals, one declarator or statement each. Where the locals come
+// last argument first, that is the order the pictures were first drawn in.
 #pragma once
 #include <cmath>
 #include <cstdint>

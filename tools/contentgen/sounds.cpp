@@ -169,7 +169,8 @@ Wave Birds(double len, Rng& rng, int count) {
     int notes = rng.Int(2, 5);
     for (int k = 0; k < notes; ++k) {
       double l = rng.Range(0.05, 0.14);
-      Wave n = Tone(R, l, f * rng.Range(0.9, 1.2), f * rng.Range(0.7, 1.4), Osc::Sine);
+      const double fall = rng.Range(0.7, 1.4), rise = rng.Range(0.9, 1.2);
+      Wave n = Tone(R, l, f * rise, f * fall, Osc::Sine);
       Adsr(n, R, 0.01, 0.02, 0.6, l * 0.5);
       MixAt(w, n, R, t + k * 0.13, 0.12);
     }
@@ -184,8 +185,9 @@ Wave Murmur(double len, Rng& rng, int voices) {
     double pitch = rng.Range(95, 210);
     for (double t = rng.Range(0, 1); t < len - 0.5; t += rng.Range(0.25, 0.7)) {
       double l = rng.Range(0.12, 0.3);
-      Wave syl = Vowel(R, l, pitch * rng.Range(0.9, 1.15), pitch * rng.Range(0.85, 1.05),
-                       vowels[rng.Int(0, 3)], rng, 0.3);
+      const double* vowel = vowels[rng.Int(0, 3)];
+      const double end = rng.Range(0.85, 1.05), start = rng.Range(0.9, 1.15);
+      Wave syl = Vowel(R, l, pitch * start, pitch * end, vowel, rng, 0.3);
       Adsr(syl, R, 0.02, 0.05, 0.7, l * 0.4);
       MixAt(w, syl, R, t, 0.05);
     }
@@ -219,7 +221,8 @@ Wave Drone(double len, double f, Rng& rng, Osc osc = Osc::Saw) {
   Wave w = Silence(R, len);
   const double ratios[4] = {1, 1.5, 2, 2.5198};
   for (double r : ratios) {
-    Wave t = Tone(R, len, f * r * rng.Range(0.997, 1.003), f * r * rng.Range(0.997, 1.003), osc);
+    const double end = rng.Range(0.997, 1.003), start = rng.Range(0.997, 1.003);
+    Wave t = Tone(R, len, f * r * start, f * r * end, osc);
     MixAt(w, t, R, 0, 0.2);
   }
   LowPass(w, R, f * 5);
@@ -511,8 +514,10 @@ Wave Effect(const std::string& n, Rng& rng) {
   }
   if (Has(n, "coins")) {
     Wave w = Silence(R, 0.7);
-    for (int k = 0; k < 9; ++k)
-      MixAt(w, Ping(rng.Range(3000, 5200), 0.3, 0.05), R, rng.Range(0, 0.35), 0.3);
+    for (int k = 0; k < 9; ++k) {
+      const double at = rng.Range(0, 0.35), f = rng.Range(3000, 5200);
+      MixAt(w, Ping(f, 0.3, 0.05), R, at, 0.3);
+    }
     return w;
   }
   if (Has(n, "beaker") || Has(n, "glass") || Has(n, "gem") || Has(n, "ring") || Has(n, "amulet")) {
@@ -598,8 +603,10 @@ Wave Effect(const std::string& n, Rng& rng) {
   }
   if (Has(n, "die_roll")) {
     Wave w = Silence(R, 0.8);
-    for (int k = 0; k < 10; ++k)
-      MixAt(w, Click(rng.Range(1200, 2200), rng, 0.05), R, k * 0.07 + rng.Range(0, 0.03), 0.7);
+    for (int k = 0; k < 10; ++k) {
+      const Wave click = Click(rng.Range(1200, 2200), rng, 0.05);
+      MixAt(w, click, R, k * 0.07 + rng.Range(0, 0.03), 0.7);
+    }
     return w;
   }
   if (Has(n, "launch")) {
