@@ -4,6 +4,8 @@
 
 #include "graphics_fixture.h"
 
+namespace graphics_draw_test {
+
 using namespace gtest_gfx;
 using plat::ImagePtr;
 
@@ -378,3 +380,5 @@ TEST_F(GfxTest, LockedImageShowsEditsAfterUnlock) {
 }
 
 }  // namespace
+
+}  // namespace graphics_draw_test

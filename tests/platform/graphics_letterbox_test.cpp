@@ -8,6 +8,8 @@
 #include "platform/input.h"
 #include "platform/system.h"
 
+namespace graphics_letterbox_test {
+
 using namespace gtest_gfx;
 
 namespace {
@@ -164,3 +166,5 @@ TEST(Letterbox, RectangleKeepsTheFrameShape) {
 }
 
 }  // namespace
+
+}  // namespace graphics_letterbox_test

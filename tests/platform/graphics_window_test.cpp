@@ -8,6 +8,8 @@
 #include "platform/harness.h"
 #include "platform/system.h"
 
+namespace graphics_window_test {
+
 using namespace gtest_gfx;
 
 namespace {
@@ -172,3 +174,5 @@ TEST_F(WindowTest, LateFrameRestartsThePacing) {
 }
 
 }  // namespace
+
+}  // namespace graphics_window_test
