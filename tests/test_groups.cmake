@@ -54,9 +54,6 @@ foreach(_suite IN LISTS _suites)
       add_test("${_suite}.${_case}" "${_exe}" "--gtest_filter=${_suite}.${_case}")
       set_tests_properties("${_suite}.${_case}" PROPERTIES WORKING_DIRECTORY "${_dir}"
                            ENVIRONMENT "${_env}" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-      if(_cost)
-        set_tests_properties("${_suite}.${_case}" PROPERTIES COST ${_cost})
-      endif()
     endforeach()
   else()
     # A case that skips itself among others that ran leaves the suite passed: a skip

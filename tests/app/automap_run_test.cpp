@@ -9,6 +9,8 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
+namespace automap_run_test {
+
 namespace {
 
 std::string Key(int frame, int vk) {
@@ -85,3 +87,5 @@ TEST(AutomapRun, WhatWasMappedComesBackWithTheQuickSave) {
 }
 
 }  // namespace
+
+}  // namespace automap_run_test

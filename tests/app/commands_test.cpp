@@ -28,6 +28,8 @@
 #include "world/tile.h"
 #include "world/turn.h"
 
+namespace commands_test {
+
 namespace {
 
 class CommandsTest : public ::testing::Test {
@@ -241,3 +243,5 @@ TEST_F(CommandsTest, TheOverlayNamesTheValuesItShows) {
 }
 
 }  // namespace
+
+}  // namespace commands_test

@@ -11,6 +11,8 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace dialogue_run_test {
+
 namespace {
 
 constexpr int START_CELL = 30 + 100 * 176;
@@ -138,3 +140,5 @@ TEST(DialogueRun, TalkRespondEndTheCueAndAPagedNarrative) {
 }
 
 }  // namespace
+
+}  // namespace dialogue_run_test

@@ -10,6 +10,8 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
+namespace editor_labels_run_test {
+
 namespace {
 
 // Screen points of the panel's controls (the panel lies at (80, 60)).
@@ -198,3 +200,5 @@ TEST(EditorLabelsRun, ANewPlayerReadsThePanelAndMakesACharacterWithTheMouse) {
 }
 
 }  // namespace
+
+}  // namespace editor_labels_run_test

@@ -11,6 +11,8 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
+namespace editor_run_test {
+
 namespace {
 
 // Five virtual seconds a 25 frames: the intro's pictures at about 5, 20 and 28 s, Esc;
@@ -160,3 +162,5 @@ TEST(EditorRun, FromTheLauncherThroughTheEditorToAQuickSave) {
 }
 
 }  // namespace
+
+}  // namespace editor_run_test

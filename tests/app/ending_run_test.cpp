@@ -14,6 +14,8 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace ending_run_test {
+
 namespace {
 
 
@@ -304,3 +306,5 @@ TEST(EndingPictures, FitHowTheEndingsDrawThem) {
 }
 
 }  // namespace
+
+}  // namespace ending_run_test

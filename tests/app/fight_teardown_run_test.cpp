@@ -10,6 +10,8 @@
 
 #include "support/test_support.h"
 
+namespace fight_teardown_run_test {
+
 namespace {
 
 struct TEnding {
@@ -96,3 +98,5 @@ INSTANTIATE_TEST_SUITE_P(Endings, FightTeardownRun, ::testing::ValuesIn(kEndings
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+}  // namespace fight_teardown_run_test

@@ -10,6 +10,8 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
+namespace hud_run_test {
+
 namespace {
 
 // Pixels of a region that are near white (the bar numbers and plain text).
@@ -82,3 +84,5 @@ TEST(HudRun, QuickTravelPanelWeaponSwapAndTorchButton) {
 }
 
 }  // namespace
+
+}  // namespace hud_run_test

@@ -12,6 +12,8 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace items_run_test {
+
 namespace {
 
 // Pixels of a rectangle that differ between two shots.
@@ -172,3 +174,5 @@ TEST(ItemsRun, OpenTheCofferAndTakeAllThenSeeTheKitInTheStartChest) {
 }
 
 }  // namespace
+
+}  // namespace items_run_test

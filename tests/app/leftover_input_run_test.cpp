@@ -10,6 +10,8 @@
 
 #include "support/test_support.h"
 
+namespace leftover_input_run_test {
+
 namespace {
 
 constexpr const char* kPassed = "You decide to stand passively for a moment...";
@@ -202,3 +204,5 @@ TEST_F(LeftoverInputRun, SpaceThatClosesAScreenPassesNoRound) {
 }
 
 }  // namespace
+
+}  // namespace leftover_input_run_test

@@ -27,6 +27,8 @@
 #include "world/tile.h"
 #include "world/turn.h"
 
+namespace main_loop_test {
+
 namespace {
 
 class MainLoopTest : public ::testing::Test {
@@ -331,3 +333,5 @@ TEST_F(MainLoopTest, TheAmmunitionCountFollowsTheWeapon) {
 }
 
 }  // namespace
+
+}  // namespace main_loop_test

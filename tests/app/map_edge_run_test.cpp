@@ -14,6 +14,8 @@
 #include "support/world_fixture.h"
 #include "world/geometry.h"
 
+namespace map_edge_run_test {
+
 namespace {
 
 enum TEdge { WEST, EAST, SOUTH, NORTH };
@@ -178,3 +180,5 @@ TEST_F(MapEdgeRun, TheWayOutSinksIntoTheDarkBeforeTheBlack) {
 }
 
 }  // namespace
+
+}  // namespace map_edge_run_test

@@ -9,6 +9,8 @@
 
 #include "support/test_support.h"
 
+namespace menu_depth_run_test {
+
 namespace {
 
 // From the menu: New Game, the editor some 255 frames later, F1 for the pre-made
@@ -80,3 +82,5 @@ TEST(MenuDepthRun, ThreeDeathsAndThreeExitsEachOneMenuDeep) {
 }
 
 }  // namespace
+
+}  // namespace menu_depth_run_test

@@ -11,6 +11,8 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace new_game_run_test {
+
 namespace {
 
 constexpr int START_CELL = 30 + 100 * 176;
@@ -75,3 +77,5 @@ TEST(NewGameRun, AStartMapThatCannotBeLoadedStopsTheGameWithTheReason) {
 }
 
 }  // namespace
+
+}  // namespace new_game_run_test

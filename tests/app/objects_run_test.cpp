@@ -16,6 +16,8 @@
 #include "support/world_fixture.h"
 #include "world/geometry.h"
 
+namespace objects_run_test {
+
 namespace {
 
 constexpr int START = 30 + 100 * 100;
@@ -236,3 +238,5 @@ TEST(ObjectsRun, TrapsLocksAndASconceBesideTheStart) {
 }
 
 }  // namespace
+
+}  // namespace objects_run_test

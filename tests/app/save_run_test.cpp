@@ -11,6 +11,8 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
+namespace save_run_test {
+
 namespace {
 
 // The hourglass's sand and wood: warm, yellow-brown pixels.
@@ -145,3 +147,5 @@ TEST(SaveRun, QuickSaveRestTravelAndLoadTheQuickSaveBack) {
 }
 
 }  // namespace
+
+}  // namespace save_run_test

@@ -28,6 +28,8 @@
 #include "support/screen_scenes.h"
 #include "support/test_support.h"
 
+namespace screen_text_run_test {
+
 namespace {
 
 struct TBox {
@@ -376,3 +378,5 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScreenTextRun, ::testing::Range(0, 8),
                          });
 
 }  // namespace
+
+}  // namespace screen_text_run_test

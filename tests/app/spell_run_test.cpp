@@ -15,6 +15,8 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace spell_run_test {
+
 namespace {
 
 constexpr int START_CELL = qtest::ARENA_START;
@@ -198,3 +200,5 @@ TEST(SpellRun, TheBookReadiesAndARightClickCasts) {
 }
 
 }  // namespace
+
+}  // namespace spell_run_test

@@ -18,6 +18,8 @@
 #include "support/test_support.h"
 #include "world/tile.h"
 
+namespace startup_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -244,3 +246,5 @@ TEST(StartupRun, LaunchesToTheMenuHeadless) {
 }
 
 }  // namespace
+
+}  // namespace startup_test

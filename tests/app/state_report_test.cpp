@@ -16,6 +16,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace state_report_test {
+
 namespace {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -132,3 +134,5 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
 }
 
 }  // namespace
+
+}  // namespace state_report_test

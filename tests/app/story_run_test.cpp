@@ -11,6 +11,8 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace story_run_test {
+
 namespace {
 
 constexpr int START_CELL = 30 + 100 * 176;
@@ -151,3 +153,5 @@ TEST(StoryRun, GoodEndingEndsByItselfOrAtAKey) {
 }
 
 }  // namespace
+
+}  // namespace story_run_test

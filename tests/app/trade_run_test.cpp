@@ -11,6 +11,8 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
+namespace trade_run_test {
+
 namespace {
 
 int Changed(const plat::TPixmap& a, const plat::TPixmap& b, int x0, int y0, int x1, int y1) {
@@ -155,3 +157,5 @@ TEST(MixerRun, BrewAHealingElixir) {
 }
 
 }  // namespace
+
+}  // namespace trade_run_test

@@ -12,6 +12,8 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
+namespace walk_edge_test {
+
 namespace {
 
 struct TStep {
@@ -110,3 +112,5 @@ TEST(WalkOffTheEdge, TheHeldButtonWalksOffTheSouthEdgeOntoTheNextMap) {
 }
 
 }  // namespace
+
+}  // namespace walk_edge_test

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
+namespace walk_run_test {
 
 namespace {
 
@@ -97,3 +98,5 @@ TEST(WalkRun, HeldSpacePassesARoundEveryElevenFrames) {
 }
 
 }  // namespace
+
+}  // namespace walk_run_test

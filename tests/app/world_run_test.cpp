@@ -12,6 +12,8 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace world_run_test {
+
 namespace {
 
 // The environment of a run: fixture story texts, so the world's changing texts cannot
@@ -208,3 +210,5 @@ TEST(WorldRun, CrossingTheUpperCitysSouthEdgeTellsNarrative51Once) {
 }
 
 }  // namespace
+
+}  // namespace world_run_test

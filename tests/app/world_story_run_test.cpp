@@ -14,6 +14,8 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace world_story_run_test {
+
 namespace {
 
 constexpr int START = 33 + 100 * 172;   // the cairn, where a new game wakes
@@ -292,3 +294,5 @@ TEST(WorldStoryRun, TheSignpostWhereTheRoadPartsNamesEachWay) {
 }
 
 }  // namespace
+
+}  // namespace world_story_run_test

@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace world_view_run_test {
 
 namespace {
 
@@ -194,3 +195,5 @@ TEST(WorldViewRun, HoldingTabShowsAPersonStandingBehindATreeCrown) {
 }
 
 }  // namespace
+
+}  // namespace world_view_run_test

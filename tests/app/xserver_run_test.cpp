@@ -27,6 +27,8 @@
 #include "resources/quendral_launcher.h"
 #include "support/test_support.h"
 
+namespace xserver_run_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -436,3 +438,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+}  // namespace xserver_run_test

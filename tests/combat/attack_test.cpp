@@ -20,6 +20,8 @@
 
 void Register_Embedded_Files();
 
+namespace attack_test {
+
 namespace {
 
 using effecttest::Logged;
@@ -519,3 +521,5 @@ TEST_F(AttackTest, UnknownCasterOrNoTargetDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace attack_test

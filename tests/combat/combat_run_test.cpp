@@ -16,6 +16,8 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 
+namespace combat_run_test {
+
 namespace {
 
 using qtest::ARENA_FOE;
@@ -233,3 +235,5 @@ TEST(CombatRun, TheSalamanderKillsAFrailPlayerAndTheDeathScreenAsksForAKey) {
 }
 
 }  // namespace
+
+}  // namespace combat_run_test

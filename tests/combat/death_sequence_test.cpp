@@ -14,6 +14,8 @@
 #include "ui/windows.h"
 #include "view/screen_fx.h"
 
+namespace death_sequence_test {
+
 namespace {
 
 class DeathSequenceTest : public uitest::UiTest {
@@ -94,3 +96,5 @@ TEST_F(DeathSequenceTest, APressAfterTwoSecondsEndsItWithoutReachingTheMenu) {
 }
 
 }  // namespace
+
+}  // namespace death_sequence_test

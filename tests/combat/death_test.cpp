@@ -18,6 +18,8 @@
 
 void Register_Embedded_Files();
 
+namespace death_test {
+
 namespace {
 
 using effecttest::Logged;
@@ -272,3 +274,5 @@ TEST_F(DeathTest, ACreatureCrushedMidStepFreesTheCellItWasEntering) {
 }
 
 }  // namespace
+
+}  // namespace death_test

@@ -14,6 +14,8 @@
 
 void Register_Embedded_Files();
 
+namespace effect_script_test {
+
 namespace {
 
 TEST(EffectScript, RevealMapFromAScriptRunsItsThirtyRoundsAndEnds) {
@@ -42,3 +44,5 @@ TEST(EffectScript, RevealMapFromAScriptRunsItsThirtyRoundsAndEnds) {
 }
 
 }  // namespace
+
+}  // namespace effect_script_test

@@ -17,6 +17,8 @@
 
 void Register_Embedded_Files();
 
+namespace turn_test {
+
 namespace {
 
 using effecttest::Logged;
@@ -337,3 +339,5 @@ TEST_F(TurnTest, AHoldOrStunRunningOutMidStepKeepsTheStep) {
 }
 
 }  // namespace
+
+}  // namespace turn_test

@@ -14,6 +14,8 @@
 #include "resources/archives.h"
 #include "support/test_support.h"
 
+namespace contentcheck_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -312,3 +314,5 @@ TEST(ContentCheck, BrokenStoryCopyIsReported) {
 }
 
 }  // namespace
+
+}  // namespace contentcheck_test

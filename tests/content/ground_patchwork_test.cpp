@@ -18,6 +18,8 @@
 #include "support/test_support.h"
 #include "world/mapfile.h"
 
+namespace ground_patchwork_test {
+
 namespace {
 
 // The grounds as a player tells them apart: one kind, however many tiles draw it.
@@ -191,3 +193,5 @@ TEST(WorldGround, EveryDoorStandsOnGround) {
 }
 
 }  // namespace
+
+}  // namespace ground_patchwork_test

@@ -13,6 +13,8 @@
 #include "support/test_support.h"
 #include "world/mapfile.h"
 
+namespace map_checks_test {
+
 namespace {
 
 TMapData Blank(const std::string& key) {
@@ -473,3 +475,5 @@ TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
 }
 
 }  // namespace
+
+}  // namespace map_checks_test

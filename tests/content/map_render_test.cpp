@@ -14,6 +14,8 @@
 #include "support/test_support.h"
 #include "world/tile.h"
 
+namespace map_render_test {
+
 namespace {
 
 std::string Mapc() {
@@ -145,3 +147,5 @@ TEST(MapRender, NoVoidShowsInsideTheWorld) {
 }
 
 }  // namespace
+
+}  // namespace map_render_test

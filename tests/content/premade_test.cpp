@@ -14,6 +14,8 @@
 #include "resources/archives.h"
 #include "support/test_support.h"
 
+namespace premade_test {
+
 namespace {
 
 struct TSkillLevel {
@@ -243,3 +245,5 @@ TEST(PremadeRun, FastLaunchEntersTheStartMapAsTheFighter) {
 }
 
 }  // namespace
+
+}  // namespace premade_test

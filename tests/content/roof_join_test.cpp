@@ -26,6 +26,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace roof_join_test {
+
 namespace {
 
 // The back-wall roof: row kBackRow from column kBack0 to kBack1. The cottage: columns
@@ -206,3 +208,5 @@ TEST_F(RoofJoinInTheGame, NoGapAlongTheRidgeAndTheFrontSlope) {
 }
 
 }  // namespace
+
+}  // namespace roof_join_test

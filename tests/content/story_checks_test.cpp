@@ -10,6 +10,8 @@
 #include "resources/archives.h"
 #include "tools/contentcheck/story.h"
 
+namespace story_checks_test {
+
 namespace {
 
 bool Has(const cc::TReport& r, const std::string& part) {
@@ -500,3 +502,5 @@ TEST_F(StoryTexts, EndingsNeedTheirPreconditions) {
 }
 
 }  // namespace
+
+}  // namespace story_checks_test

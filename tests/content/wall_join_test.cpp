@@ -31,6 +31,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace wall_join_test {
+
 namespace {
 
 struct TWallCase {
@@ -294,3 +296,5 @@ INSTANTIATE_TEST_SUITE_P(Materials, WallJoin, ::testing::ValuesIn(kMaterials), N
 INSTANTIATE_TEST_SUITE_P(Materials, WallJoinInTheGame, ::testing::ValuesIn(kMaterials), Name);
 
 }  // namespace
+
+}  // namespace wall_join_test

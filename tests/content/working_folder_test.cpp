@@ -19,6 +19,8 @@
 #include "resources/pakfile.h"
 #include "support/test_support.h"
 
+namespace working_folder_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -342,3 +344,5 @@ TEST(WorkingFolder, GeneratorMakesTheSameBytesAgain) {
 }
 
 }  // namespace
+
+}  // namespace working_folder_test

@@ -12,6 +12,8 @@
 #include "resources/quendral_launcher.h"
 #include "support/test_support.h"
 
+namespace launcher_test {
+
 namespace {
 
 const char* const kHeader[4] = {
@@ -141,3 +143,5 @@ TEST_F(LauncherTest, ClosingTheWindowEndsWithoutWriting) {
 }
 
 }  // namespace
+
+}  // namespace launcher_test

@@ -6,6 +6,8 @@
 #include "core/system.h"
 #include "world/tile.h"
 
+namespace map_tint_test {
+
 namespace {
 
 int Pack(int r, int g, int b) {
@@ -122,3 +124,5 @@ TEST_F(MapTintTest, MarkedSconcesAreLitAt760) {
 }
 
 }  // namespace
+
+}  // namespace map_tint_test

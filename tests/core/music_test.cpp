@@ -7,6 +7,8 @@
 #include "core/system.h"
 #include "platform/audio.h"
 
+namespace music_test {
+
 namespace {
 
 class MusicTest : public soundtest::SoundTest {
@@ -435,3 +437,5 @@ TEST_F(MusicTest, StopSoundSilencesEverythingAndPausesTheHeartbeat) {
 }
 
 }  // namespace
+
+}  // namespace music_test

@@ -8,6 +8,8 @@
 #include "items/item.h"
 #include "platform/system.h"
 
+namespace sound_effects_test {
+
 using soundtest::SoundTest;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(SoundTest, CommonSoundsLoadAndTheHeartbeatWaitsPaused) {
 }
 
 }  // namespace
+
+}  // namespace sound_effects_test

@@ -11,6 +11,8 @@
 #include "platform/system.h"
 #include "support/test_support.h"
 
+namespace system_test {
+
 namespace {
 
 class SystemTest : public ::testing::Test {
@@ -134,3 +136,5 @@ TEST(SpellTable, ThirtyNineSpellsAfterAnEmptyEntry) {
 }
 
 }  // namespace
+
+}  // namespace system_test

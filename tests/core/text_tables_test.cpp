@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace text_tables_test {
+
 namespace {
 
 class TextTables : public ::testing::Test {
@@ -82,3 +84,5 @@ TEST_F(TextTables, EffectLookupIsExact) {
 }
 
 }  // namespace
+
+}  // namespace text_tables_test

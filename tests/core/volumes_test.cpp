@@ -7,6 +7,8 @@
 
 #include "support/test_support.h"
 
+namespace volumes_test {
+
 namespace {
 
 // Sets an environment variable for one test and puts the old value back.
@@ -116,3 +118,5 @@ TEST(Volumes, RootVolumeIsListedWithSizes) {
 }
 
 }  // namespace
+
+}  // namespace volumes_test

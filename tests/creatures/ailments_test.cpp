@@ -10,6 +10,8 @@
 #include "platform/audio.h"
 #include "platform/system.h"
 
+namespace ailments_test {
+
 namespace {
 
 using namespace effecttest;
@@ -341,3 +343,5 @@ TEST_F(HeartBeatTest, HealingAboveTheThresholdPausesItButFullHealthLeavesIt) {
 }
 
 }  // namespace
+
+}  // namespace ailments_test

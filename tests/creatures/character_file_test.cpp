@@ -7,6 +7,8 @@
 #include "support/bounds.h"
 #include "support/test_support.h"
 
+namespace character_file_test {
+
 namespace {
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
@@ -294,3 +296,5 @@ TEST_F(CharacterFile, AnItemWorthMoreThanAFullPurseIsADamagedFile) {
 }
 
 }  // namespace
+
+}  // namespace character_file_test

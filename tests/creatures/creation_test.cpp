@@ -13,6 +13,8 @@
 
 void Register_Embedded_Files();
 
+namespace creation_test {
+
 namespace {
 
 class Creation : public ::testing::Test {
@@ -234,3 +236,5 @@ TEST(CreationTable, AGoodRowPasses) {
 }
 
 }  // namespace
+
+}  // namespace creation_test

@@ -7,6 +7,8 @@
 #include "platform/system.h"
 #include "world/tile.h"
 
+namespace damage_test {
+
 namespace {
 
 using namespace effecttest;
@@ -227,3 +229,5 @@ TEST_F(DamageTest, PlayersHeartbeatFollowsEvenPoisonDamage) {
 }
 
 }  // namespace
+
+}  // namespace damage_test

@@ -11,6 +11,8 @@
 #include "platform/system.h"
 #include "support/bounds.h"
 
+namespace effects_test {
+
 namespace {
 
 using namespace effecttest;
@@ -482,3 +484,5 @@ TEST_F(EffectTest, RemovalTable) {
 }
 
 }  // namespace
+
+}  // namespace effects_test

@@ -1,6 +1,8 @@
 #include "creature_fixture.h"
 #include "support/bounds.h"
 
+namespace levels_test {
+
 namespace {
 
 using Levels = CreatureTest;
@@ -135,3 +137,5 @@ TEST_F(Levels, ClassTitles) {
 }
 
 }  // namespace
+
+}  // namespace levels_test

@@ -15,6 +15,8 @@
 #include "world/geometry.h"
 #include "world/tile.h"
 
+namespace movement_test {
+
 namespace {
 
 constexpr int HOME = 5050;  // row 50 (even), column 50
@@ -537,3 +539,5 @@ TEST_F(Movement, AnglesBetweenCellsFollowTheScreenAndTheViewShift) {
 }
 
 }  // namespace
+
+}  // namespace movement_test

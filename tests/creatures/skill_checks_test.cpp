@@ -1,5 +1,7 @@
 #include "creature_fixture.h"
 
+namespace skill_checks_test {
+
 namespace {
 
 using SkillChecks = CreatureTest;
@@ -86,3 +88,5 @@ TEST_F(SkillChecks, GoldTransaction) {
 }
 
 }  // namespace
+
+}  // namespace skill_checks_test

@@ -9,6 +9,8 @@
 #include "effect_log_helpers.h"
 #include "platform/system.h"
 
+namespace spells_test {
+
 namespace {
 
 using namespace effecttest;
@@ -150,3 +152,5 @@ TEST_F(CastFrameTest, AtheisticBlessSpendsTheManaWithoutEffect) {
 }
 
 }  // namespace
+
+}  // namespace spells_test

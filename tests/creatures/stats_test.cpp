@@ -6,6 +6,8 @@
 
 #include "creature_fixture.h"
 
+namespace stats_test {
+
 namespace {
 
 TEST(MulTrunc, SinglePrecisionFactorsTruncateTowardZero) {
@@ -309,6 +311,7 @@ const StatsCase kCases[] = {
      [](TEntity& e) { e.ATTRIBUTE[8] = 11; },
      {{FIELD(Maximum_Weight), 62}}},
 };
+#undef FIELD
 
 INSTANTIATE_TEST_SUITE_P(Table, UpdateStats, ::testing::ValuesIn(kCases));
 
@@ -434,3 +437,5 @@ TEST_F(UpdateStatsSideEffects, ArmorSkillCheck) {
 }
 
 }  // namespace
+
+}  // namespace stats_test

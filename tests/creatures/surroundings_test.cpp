@@ -14,6 +14,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace surroundings_test {
+
 namespace {
 
 class Surroundings : public ::testing::Test {
@@ -208,3 +210,5 @@ TEST_F(Surroundings, TorchesLightOnceAndGoOutQuietlyWhenUnlit) {
 }
 
 }  // namespace
+
+}  // namespace surroundings_test

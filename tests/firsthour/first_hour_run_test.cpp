@@ -46,6 +46,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace first_hour_run_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -668,3 +670,5 @@ TEST(FirstHour, PremadeRanger) {
 }
 
 }  // namespace
+
+}  // namespace first_hour_run_test

@@ -8,6 +8,8 @@
 
 #include "fuzz/fuzz_targets.h"
 
+namespace replay_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,3 +50,5 @@ INSTANTIATE_TEST_SUITE_P(Targets, Replay, ::testing::ValuesIn(Fuzz_Targets()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+}  // namespace replay_test

@@ -9,6 +9,8 @@
 
 void Register_Embedded_Files();
 
+namespace contents_test {
+
 namespace {
 
 class Contents : public ::testing::Test {
@@ -109,3 +111,5 @@ TEST_F(Contents, RandomRollsByKind) {
 }
 
 }  // namespace
+
+}  // namespace contents_test

@@ -14,6 +14,8 @@
 
 void Register_Embedded_Files();
 
+namespace forge_test {
+
 namespace {
 
 class Forging : public ::testing::Test {
@@ -216,3 +218,5 @@ TEST_F(Forging, SheetWithAGapIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace forge_test

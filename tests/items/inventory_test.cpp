@@ -9,6 +9,8 @@
 #include "view/screen_fx.h"
 #include "world/mapfile.h"
 
+namespace inventory_test {
+
 namespace {
 
 using itemtest::ItemsTest;
@@ -428,3 +430,5 @@ TEST_F(Inventory, SplittingAStackThroughTheSlider) {
 }
 
 }  // namespace
+
+}  // namespace inventory_test

@@ -6,6 +6,8 @@
 #include "support/test_support.h"
 #include "view/assets.h"
 
+namespace item_icon_test {
+
 namespace {
 
 using gtest_gfx::Argb;
@@ -117,3 +119,5 @@ TEST_F(ItemIconTest, StackMarkAndCount) {
 }
 
 }  // namespace
+
+}  // namespace item_icon_test

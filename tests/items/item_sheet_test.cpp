@@ -10,6 +10,8 @@
 
 void Register_Embedded_Files();
 
+namespace item_sheet_test {
+
 namespace {
 
 class ItemSheet : public ::testing::Test {
@@ -309,3 +311,5 @@ TEST_F(ItemSheet, MissingEmbeddedSheetIsReported) {
 }
 
 }  // namespace
+
+}  // namespace item_sheet_test

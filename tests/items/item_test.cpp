@@ -6,6 +6,8 @@
 #include "platform/stream.h"
 #include "support/item_fixture.h"
 
+namespace item_test {
+
 namespace {
 
 struct PriceCase {
@@ -167,3 +169,5 @@ TEST(ItemRecord, CopyMasterTakesSheetFieldsOnly) {
 }
 
 }  // namespace
+
+}  // namespace item_test

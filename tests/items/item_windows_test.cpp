@@ -6,6 +6,8 @@
 #include "items/paperdoll.h"
 #include "items_fixture.h"
 
+namespace item_windows_test {
+
 namespace {
 
 using itemtest::ItemsTest;
@@ -270,3 +272,5 @@ TEST_F(ItemWindows, PanelFlipsAtTheEdges) {
 }
 
 }  // namespace
+
+}  // namespace item_windows_test

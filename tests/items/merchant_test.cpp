@@ -13,6 +13,8 @@
 #include "platform/stream.h"
 #include "support/bounds.h"
 
+namespace merchant_test {
+
 namespace {
 
 class MerchantTest : public itemtest::ItemsTest {
@@ -278,3 +280,5 @@ TEST_F(MerchantTest, AnUnknownKeyOpensNothingAndWritesNoFile) {
 }
 
 }  // namespace
+
+}  // namespace merchant_test

@@ -13,6 +13,8 @@
 #include "world/load_game.h"
 #include "world/save.h"
 
+namespace mixer_test {
+
 namespace {
 
 class MixerTest : public itemtest::ItemsTest {
@@ -431,3 +433,5 @@ TEST_F(MixerTest, AnImbuedArrowDoesNotMergeWithPlainArrows) {
 }
 
 }  // namespace
+
+}  // namespace mixer_test

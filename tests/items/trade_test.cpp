@@ -13,6 +13,8 @@
 #include "support/bounds.h"
 #include "view/assets.h"
 
+namespace trade_test {
+
 namespace {
 
 class TradeTest : public itemtest::ItemsTest {
@@ -422,3 +424,5 @@ TEST_F(TradeTest, TheBackpackDimsBesideTheEquipmentWindow) {
 }
 
 }  // namespace
+
+}  // namespace trade_test

@@ -9,6 +9,8 @@
 #include "ui/spell_selector.h"
 #include "world/game_end.h"
 
+namespace window_keys_test {
+
 namespace {
 
 using WindowKeys = itemtest::ItemsTest;
@@ -61,3 +63,5 @@ TEST_F(WindowKeys, EndingTheGameClosesTheWindowsAndEmptiesTheHand) {
 }
 
 }  // namespace
+
+}  // namespace window_keys_test

@@ -7,6 +7,8 @@
 #include "audio_fixture.h"
 #include "support/test_support.h"
 
+namespace audio_load_test {
+
 using namespace audiotest;
 
 namespace {
@@ -415,3 +417,5 @@ TEST_F(AudioTest, OggWithoutSoundOrWithAnImpossibleLength) {
 }
 
 }  // namespace
+
+}  // namespace audio_load_test

@@ -7,6 +7,8 @@
 #include "audio_fixture.h"
 #include "support/test_support.h"
 
+namespace audio_mixer_test {
+
 using namespace audiotest;
 
 namespace {
@@ -310,3 +312,5 @@ TEST_F(AudioTest, UnknownDriverFallsBackToTheSilentDevice) {
 }
 
 }  // namespace
+
+}  // namespace audio_mixer_test

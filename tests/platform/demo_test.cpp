@@ -7,6 +7,8 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 
+namespace demo_test {
+
 namespace {
 
 struct DemoCase {
@@ -80,3 +82,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+}  // namespace demo_test

@@ -6,6 +6,8 @@
 
 #include "support/test_support.h"
 
+namespace filesys_test {
+
 namespace {
 
 using qtest::ReadTextFile;
@@ -139,3 +141,5 @@ TEST(FileSys, RealPathIsAbsoluteAndNormal) {
 }
 
 }  // namespace
+
+}  // namespace filesys_test

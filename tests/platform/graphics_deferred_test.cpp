@@ -10,6 +10,8 @@
 #include "platform/gfx_internal.h"
 #include "support/test_support.h"
 
+namespace graphics_deferred_test {
+
 using namespace gtest_gfx;
 
 namespace {
@@ -285,3 +287,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TDriverCase{"opengl", "", false}, TDriverCase{"direct3d11", "", false}));
 
 }  // namespace
+
+}  // namespace graphics_deferred_test

@@ -6,6 +6,8 @@
 
 #include "graphics_fixture.h"
 
+namespace graphics_draw_test {
+
 using namespace gtest_gfx;
 using plat::ImagePtr;
 
@@ -553,3 +555,5 @@ TEST_F(GfxTest, LockedImageShowsEditsAfterUnlock) {
 }
 
 }  // namespace
+
+}  // namespace graphics_draw_test

@@ -9,6 +9,8 @@
 #include "platform/system.h"
 #include "window_pixels.h"
 
+namespace graphics_letterbox_test {
+
 using namespace gtest_gfx;
 
 namespace {
@@ -229,3 +231,5 @@ TEST(Letterbox, RectangleKeepsTheFrameShape) {
 }
 
 }  // namespace
+
+}  // namespace graphics_letterbox_test

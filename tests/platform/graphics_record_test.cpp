@@ -2,6 +2,8 @@
 // draws the same pixels as the calls made directly.
 #include "graphics_fixture.h"
 
+namespace graphics_record_test {
+
 using namespace gtest_gfx;
 
 namespace {
@@ -58,3 +60,5 @@ TEST_F(RecordTest, RecordsWithStateAndReplaysTheSamePixels) {
 }
 
 }  // namespace
+
+}  // namespace graphics_record_test

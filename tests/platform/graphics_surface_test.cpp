@@ -10,6 +10,8 @@
 #include "platform/stream.h"
 #include "support/test_support.h"
 
+namespace graphics_surface_test {
+
 using namespace gtest_gfx;
 
 namespace {
@@ -228,3 +230,5 @@ TEST(Surface, OffscreenFlipCountsFramesWithoutWaiting) {
 }
 
 }  // namespace
+
+}  // namespace graphics_surface_test

@@ -5,6 +5,8 @@
 #include "graphics_fixture.h"
 #include "support/test_support.h"
 
+namespace graphics_text_test {
+
 using namespace gtest_gfx;
 
 namespace {
@@ -148,3 +150,5 @@ TEST_F(TextTest, DefaultFaceServesWhileNoFontIsSelected) {
 }
 
 }  // namespace
+
+}  // namespace graphics_text_test

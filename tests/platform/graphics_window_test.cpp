@@ -9,6 +9,8 @@
 #include "platform/system.h"
 #include "window_pixels.h"
 
+namespace graphics_window_test {
+
 using namespace gtest_gfx;
 
 namespace {
@@ -156,3 +158,5 @@ TEST_F(WindowTest, LateFrameRestartsThePacing) {
 }
 
 }  // namespace
+
+}  // namespace graphics_window_test

@@ -10,6 +10,8 @@
 #include "platform/system.h"
 #include "support/test_support.h"
 
+namespace harness_test {
+
 namespace {
 
 class HarnessTest : public ::testing::Test {
@@ -262,3 +264,5 @@ TEST_F(HarnessTest, StateLinesAreIgnoredWithoutAStateFile) {
 }
 
 }  // namespace
+
+}  // namespace harness_test

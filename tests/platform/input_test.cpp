@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace input_test {
+
 namespace {
 
 class InputTest : public ::testing::Test {
@@ -250,3 +252,5 @@ TEST_F(DeviceEvents, MouseWheelAndWindowClose) {
 }
 
 }  // namespace
+
+}  // namespace input_test

@@ -2,6 +2,8 @@
 
 #include "platform/stream.h"
 
+namespace smoke_test {
+
 TEST(Incbin, FirstRegistrationWins) {
   static const uint8_t a[] = {1}, b[] = {2};
   plat::RegisterIncbin("smoke/a", a, 1);
@@ -9,3 +11,5 @@ TEST(Incbin, FirstRegistrationWins) {
   EXPECT_TRUE(plat::IncbinExists("smoke/a"));
   EXPECT_FALSE(plat::IncbinExists("smoke/A"));
 }
+
+}  // namespace smoke_test

@@ -7,6 +7,8 @@
 #include "platform/filesys.h"
 #include "support/test_support.h"
 
+namespace stream_test {
+
 namespace {
 
 using plat::BankPtr;
@@ -197,3 +199,5 @@ TEST_F(StreamTest, IncbinIsExactCaseFirstWinsAndReadOnly) {
 }
 
 }  // namespace
+
+}  // namespace stream_test

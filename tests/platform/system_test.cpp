@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace system_test {
+
 namespace {
 
 // '9' stands for any digit, 'A' for a capital, 'a' for a small letter.
@@ -148,3 +150,5 @@ TEST_F(SystemTest, EndThrowsTheQuitRequest) {
 }
 
 }  // namespace
+
+}  // namespace system_test

@@ -36,6 +36,8 @@
 #include "world/mapfile.h"
 #include "world/save.h"
 
+namespace kill_trials_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -322,3 +324,5 @@ INSTANTIATE_TEST_SUITE_P(Saves, KillTrials, ::testing::Values("character", "conf
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace kill_trials_test

@@ -8,6 +8,8 @@
 
 #include "support/test_support.h"
 
+namespace soak_test {
+
 namespace {
 
 constexpr int kFrames = 2000;
@@ -59,3 +61,5 @@ INSTANTIATE_TEST_SUITE_P(Ways, Soak,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+}  // namespace soak_test

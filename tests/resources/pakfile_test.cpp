@@ -9,6 +9,8 @@
 #include "resources/pak_fixture.h"
 #include "support/test_support.h"
 
+namespace pakfile_test {
+
 using namespace paktest;
 
 namespace {
@@ -428,3 +430,5 @@ TEST(PakKey, LowerCasesLettersOnly) {
   };
   for (const auto& [name, key] : cases) EXPECT_EQ(PakKey(name), key) << name;
 }
+
+}  // namespace pakfile_test

@@ -7,6 +7,8 @@
 #include "resources/pakfile.h"
 #include "support/test_support.h"
 
+namespace pakitem_test {
+
 using namespace paktest;
 
 namespace {
@@ -150,3 +152,5 @@ TEST(PakItemSounds, WavBytesBecomeSounds) {
   EXPECT_EQ(ItemOf(Of("RIFF????"))->GetSound(0), nullptr);
   EXPECT_EQ(ItemOf({})->GetAudioSample(), nullptr);
 }
+
+}  // namespace pakitem_test

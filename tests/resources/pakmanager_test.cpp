@@ -12,6 +12,8 @@
 #include "resources/pakfile.h"
 #include "support/test_support.h"
 
+namespace pakmanager_test {
+
 using namespace paktest;
 
 namespace {
@@ -283,3 +285,5 @@ TEST_F(PakFolder, EmptyPathIsTheCurrentFolder) {
   EXPECT_EQ(m->Path, plat::RealPath(dir.Path()) + "/");
   EXPECT_EQ(m->GetString("onlya.txt"), "a only");
 }
+
+}  // namespace pakmanager_test

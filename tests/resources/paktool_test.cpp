@@ -9,6 +9,8 @@
 #include "resources/pakfile.h"
 #include "support/test_support.h"
 
+namespace paktool_test {
+
 using namespace paktest;
 
 namespace {
@@ -136,3 +138,5 @@ TEST(PakToolRefuses, NamesThatWouldLeaveTheTargetFolder) {
   EXPECT_EQ(plat::FileType(dir / "escape.txt"), plat::FILETYPE_NONE);
   EXPECT_EQ(qtest::ReadTextFile(dir / "out/sub/ok.txt"), "yes");
 }
+
+}  // namespace paktool_test

@@ -10,6 +10,8 @@
 #include "platform/graphics.h"
 #include "platform/system.h"
 
+namespace tw_framework_test {
+
 namespace {
 
 TEST(Bits, CheckBitReadsOneBitAsZeroOrOne) {
@@ -142,3 +144,5 @@ TEST_F(Shade, FiveFadingRingsEachPixelOnceNothingInside) {
 }
 
 }  // namespace
+
+}  // namespace tw_framework_test

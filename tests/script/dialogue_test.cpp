@@ -7,6 +7,8 @@
 #include "script_fixture.h"
 #include "support/story_fixtures.h"
 
+namespace dialogue_test {
+
 namespace {
 
 // Rows of one-line responses under a one-line statement: 300..330, 330..360, ...
@@ -298,3 +300,5 @@ TEST_F(DialogueTest, MusicComesBackAfterTheCueAndAtTheLatestAfterTheTalk) {
 }
 
 }  // namespace
+
+}  // namespace dialogue_test

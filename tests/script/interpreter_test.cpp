@@ -6,6 +6,8 @@
 #include "platform/filesys.h"
 #include "script_fixture.h"
 
+namespace interpreter_test {
+
 namespace {
 
 struct TTokenCase {
@@ -210,3 +212,5 @@ TEST_F(ScriptTest, EveryCallIsRecorded) {
 }
 
 }  // namespace
+
+}  // namespace interpreter_test

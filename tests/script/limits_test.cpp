@@ -9,6 +9,8 @@
 #include "world/save.h"
 #include "world/tile.h"
 
+namespace limits_test {
+
 namespace {
 
 struct TLimitCase {
@@ -106,3 +108,5 @@ INSTANTIATE_TEST_SUITE_P(Numbers, BadConditions,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+}  // namespace limits_test

@@ -6,6 +6,8 @@
 #include "support/story_fixtures.h"
 #include "view/screen_fx.h"
 
+namespace narrative_test {
+
 namespace {
 
 // A text file of the game's form from (number, text) pairs.
@@ -225,3 +227,5 @@ TEST_F(NarrativeTest, NumbersOutsideTheMarksShowNothingAndMissingEntriesShowEmpt
 }
 
 }  // namespace
+
+}  // namespace narrative_test

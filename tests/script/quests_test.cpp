@@ -2,6 +2,8 @@
 #include "script_fixture.h"
 #include "view/screen_fx.h"
 
+namespace quests_test {
+
 namespace {
 
 class Quests : public ScriptTest {
@@ -188,3 +190,5 @@ TEST_F(Quests, JournalLinesGrowPastAHundred) {
 }
 
 }  // namespace
+
+}  // namespace quests_test

@@ -8,6 +8,8 @@
 #include "support/test_support.h"
 #include "world/save.h"
 
+namespace saved_after_lines_test {
+
 namespace {
 
 struct TLineCase {
@@ -71,3 +73,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+}  // namespace saved_after_lines_test

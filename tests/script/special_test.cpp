@@ -9,6 +9,8 @@
 #include "support/world_fixture.h"
 #include "view/screen_fx.h"
 
+namespace special_test {
+
 namespace {
 
 class Special : public ScriptTest {
@@ -389,3 +391,5 @@ TEST_F(Special, EndingsStopOnTheirFirstFrameAtAKey) {
 }
 
 }  // namespace
+
+}  // namespace special_test

@@ -10,6 +10,8 @@
 #include "world/geometry.h"
 #include "world/turn.h"
 
+namespace story_commands_test {
+
 namespace {
 
 using Story = ScriptTest;
@@ -304,3 +306,5 @@ TEST_F(Story, MerchantAndBooksGoToTheirScreens) {
 }
 
 }  // namespace
+
+}  // namespace story_commands_test

@@ -8,6 +8,8 @@
 
 #include "script/script.h"
 
+namespace story_text_test {
+
 namespace {
 
 std::vector<TStoryEntry> Load(std::string_view bytes) {
@@ -190,3 +192,5 @@ TEST(StorySource, BadSourcesNameTheLine) {
 }
 
 }  // namespace
+
+}  // namespace story_text_test

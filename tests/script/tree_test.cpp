@@ -9,6 +9,8 @@
 
 #include "support/test_support.h"
 
+namespace tree_test {
+
 namespace {
 
 // One record's bytes in file order; texts are given with their own line ends.
@@ -256,3 +258,5 @@ TEST(Storyc, BuildsDumpsAndBuildsTheSameTreeAndTextsAndNamesBadLines) {
 }
 
 }  // namespace
+
+}  // namespace tree_test

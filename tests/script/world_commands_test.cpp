@@ -7,6 +7,8 @@
 #include "support/story_fixtures.h"
 #include "world/geometry.h"
 
+namespace world_commands_test {
+
 namespace {
 
 class World : public ScriptTest {
@@ -437,3 +439,5 @@ TEST_F(World, FadesTakeFiftyOneFrames) {
 }
 
 }  // namespace
+
+}  // namespace world_commands_test

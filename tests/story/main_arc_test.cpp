@@ -30,6 +30,8 @@
 #include "world/quick_travel.h"
 #include "world/turn.h"
 
+namespace main_arc_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -1080,3 +1082,5 @@ TEST_F(MainArc, DefyingErubor) {
 }
 
 }  // namespace
+
+}  // namespace main_arc_test

@@ -10,6 +10,8 @@
 #include "world/level.h"
 #include "world/mapfile.h"
 
+namespace world_events_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -125,3 +127,5 @@ TEST_F(WorldEvents, UmbralMirrorTakesTheCruxAndEndsTheGame) {
 }
 
 }  // namespace
+
+}  // namespace world_events_test

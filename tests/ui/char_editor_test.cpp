@@ -12,6 +12,8 @@
 #include "ui/msgbox.h"
 #include "ui/ui_fixture.h"
 
+namespace char_editor_test {
+
 namespace {
 
 class EditorTest : public uitest::UiTest {
@@ -410,3 +412,5 @@ TEST_F(EditorRunTest, TheHintAndTheHelpCanBeReadInBothModes) {
     EXPECT_GT(count("new_help", x0, 60, x1, 540), 150) << "the help's steps at x " << x0;
   }
 }
+
+}  // namespace char_editor_test

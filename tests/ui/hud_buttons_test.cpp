@@ -14,6 +14,8 @@
 #include "world/quick_travel.h"
 #include "world/turn.h"
 
+namespace hud_buttons_test {
+
 namespace {
 
 using uitest::UiTest;
@@ -207,3 +209,5 @@ TEST_F(HudButtonsTest, ParalysisKeepsTheInventoryShutAndTheLevelIconHintsUntilAL
 }
 
 }  // namespace
+
+}  // namespace hud_buttons_test

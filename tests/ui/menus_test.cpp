@@ -9,6 +9,8 @@
 #include "ui/ui_fixture.h"
 #include "view/screen_fx.h"
 
+namespace menus_test {
+
 namespace {
 
 class MenusTest : public uitest::UiTest {
@@ -196,3 +198,5 @@ TEST_F(MenusTest, AnAbortedEditorBringsTheTitleMusicBack) {
 }
 
 }  // namespace
+
+}  // namespace menus_test

@@ -2,6 +2,8 @@
 // the 30-line cap, the scroll values; potion descriptions.
 #include "ui_fixture.h"
 
+namespace messages_test {
+
 namespace {
 
 using uitest::UiTest;
@@ -158,3 +160,5 @@ TEST(TipTable, TwentyTipsEachWithItsHeading) {
 }
 
 }  // namespace
+
+}  // namespace messages_test

@@ -9,6 +9,8 @@
 #include "ui/window_keys.h"
 #include "ui_fixture.h"
 
+namespace msgbox_test {
+
 namespace {
 
 using uitest::UiTest;
@@ -230,3 +232,5 @@ TEST_F(TipTest, EscShowsTheNextTip) {
 }
 
 }  // namespace
+
+}  // namespace msgbox_test

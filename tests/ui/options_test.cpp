@@ -8,6 +8,8 @@
 #include "ui/menus.h"
 #include "ui/ui_fixture.h"
 
+namespace options_test {
+
 namespace {
 
 class OptionsTest : public uitest::UiTest {
@@ -161,3 +163,5 @@ TEST_F(OptionsTest, TheRatingAveragesTheWholeRingZerosIncluded) {
 }
 
 }  // namespace
+
+}  // namespace options_test

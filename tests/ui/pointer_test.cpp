@@ -7,6 +7,8 @@
 #include "items/paperdoll.h"
 #include "ui_fixture.h"
 
+namespace pointer_test {
+
 namespace {
 
 using uitest::UiTest;
@@ -259,3 +261,5 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{754, 585, 95, 190, 728, 572, 23512}));
 
 }  // namespace
+
+}  // namespace pointer_test

@@ -7,6 +7,8 @@
 #include "platform/harness.h"
 #include "ui_fixture.h"
 
+namespace range_selector_test {
+
 namespace {
 
 using uitest::UiTest;
@@ -125,3 +127,5 @@ TEST_F(SliderTest, TheOpeningPressNeverConfirms) {
 }
 
 }  // namespace
+
+}  // namespace range_selector_test

@@ -16,6 +16,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace spell_bodies_test {
+
 namespace {
 
 using uitest::UiTest;
@@ -620,3 +622,5 @@ TEST_F(BodyTest, TurnUndeadTurnsOnlyTheUndeadByName) {
 }
 
 }  // namespace
+
+}  // namespace spell_bodies_test

@@ -8,6 +8,8 @@
 #include "ui_fixture.h"
 #include "world/turn.h"
 
+namespace spell_book_test {
+
 namespace {
 
 using uitest::UiTest;
@@ -255,3 +257,5 @@ TEST_F(BookTest, DrawsTheSelectionBarAndTheSelectedLevelsTint) {
 }
 
 }  // namespace
+
+}  // namespace spell_book_test

@@ -11,6 +11,8 @@
 #include "ui_fixture.h"
 #include "world/tile.h"
 
+namespace spell_request_test {
+
 namespace {
 
 using uitest::UiTest;
@@ -337,3 +339,5 @@ TEST_F(RequestTest, ARefusalThatKeepsItsRecordTakesOnlyItsOwnClick) {
 }
 
 }  // namespace
+
+}  // namespace spell_request_test

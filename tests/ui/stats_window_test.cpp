@@ -9,6 +9,8 @@
 #include "ui/window_keys.h"
 #include "ui_fixture.h"
 
+namespace stats_window_test {
+
 namespace {
 
 using uitest::UiTest;
@@ -258,3 +260,5 @@ TEST_F(StatsTest, EscClosesWhatIsOpenOrElseAsksForTheOptions) {
 }
 
 }  // namespace
+
+}  // namespace stats_window_test

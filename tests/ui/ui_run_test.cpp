@@ -7,6 +7,8 @@
 #include "support/test_support.h"
 #include "ui_fixture.h"
 
+namespace ui_run_test {
+
 namespace {
 
 
@@ -111,3 +113,5 @@ TEST_F(UiRun, TipsAnswerAClickAndTheirHotKey) {
 }
 
 }  // namespace
+
+}  // namespace ui_run_test

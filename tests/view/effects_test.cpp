@@ -18,6 +18,8 @@
 #include "view/projectiles.h"
 #include "view/screen_fx.h"
 
+namespace effects_test {
+
 namespace {
 
 using namespace rendertest;
@@ -446,3 +448,5 @@ TEST_F(EffectsTest, StarsRiseByLayerAndNewOnesComeFromTheBottom) {
 }
 
 }  // namespace
+
+}  // namespace effects_test

@@ -6,6 +6,8 @@
 
 #include "render_fixture.h"
 
+namespace figure_test {
+
 namespace {
 
 enum Layer { HELM, TORSO, LEGS, BOOTS, WEAPON, SHIELD, NONE };
@@ -163,3 +165,5 @@ TEST(FigureHandCell, FramesStayInTheirFacing) {
 }
 
 }  // namespace
+
+}  // namespace figure_test

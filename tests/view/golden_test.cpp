@@ -25,6 +25,8 @@
 #include "world/level.h"
 #include "world/tile.h"
 
+namespace golden_test {
+
 namespace {
 
 constexpr int VIEW_W = 570, VIEW_H = 448;
@@ -140,3 +142,5 @@ TEST_F(GoldenFrame, FogHalfFadedWithDeveloperTintsAndOilPreview) {
 }
 
 }  // namespace
+
+}  // namespace golden_test

@@ -18,6 +18,8 @@
 #include "ui/messages.h"
 #include "view/automap.h"
 
+namespace hud_test {
+
 namespace {
 
 using namespace rendertest;
@@ -494,3 +496,5 @@ TEST_F(AutomapTest, ThePanelMarksThePlayerAndCreaturesOnlyAtHighCartography) {
 }
 
 }  // namespace
+
+}  // namespace hud_test

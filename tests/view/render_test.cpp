@@ -11,9 +11,12 @@
 #include "support/test_support.h"
 #include "world/mapfile.h"
 
+void Register_Embedded_Files();
+
+namespace render_test {
+
 using namespace rendertest;
 
-void Register_Embedded_Files();
 using gtest_gfx::Blue;
 using gtest_gfx::Green;
 using gtest_gfx::Near;
@@ -555,3 +558,5 @@ TEST_F(RenderTest, LoadingAMapForgetsThePicks) {
 }
 
 }  // namespace
+
+}  // namespace render_test

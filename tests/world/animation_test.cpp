@@ -26,6 +26,8 @@
 #include "world/tile.h"
 #include "world/turn.h"
 
+namespace animation_test {
+
 namespace {
 
 class AnimationTest : public ::testing::Test {
@@ -768,3 +770,5 @@ TEST_F(AnimationTest, AStruckCellShakesForThreeFrames) {
 }
 
 }  // namespace
+
+}  // namespace animation_test

@@ -3,6 +3,8 @@
 #include "objects_fixture.h"
 #include "support/world_fixture.h"
 
+namespace bash_test {
+
 namespace {
 
 using objtest::kHome;
@@ -141,3 +143,5 @@ TEST_F(BashTest, ObjectsNineteenToTwentyTwoRunTheirScriptFirst) {
 }
 
 }  // namespace
+
+}  // namespace bash_test

@@ -30,6 +30,8 @@
 #include "world/mapfile.h"
 #include "world/new_game.h"
 
+namespace camp_test {
+
 namespace {
 
 class Resting : public ::testing::Test {
@@ -180,3 +182,5 @@ TEST_F(Resting, ASecondGameStartsWithItsOwnClocksOrNotAtAll) {
 }
 
 }  // namespace
+
+}  // namespace camp_test

@@ -6,6 +6,8 @@
 
 #include "world/tile.h"
 
+namespace geometry_test {
+
 namespace {
 
 int Cell(int column, int row) {
@@ -214,3 +216,5 @@ TEST_F(Geometry, FreeSquareSearchOrder) {
 }
 
 }  // namespace
+
+}  // namespace geometry_test

@@ -27,6 +27,8 @@
 #include "world/quick_travel.h"
 #include "world/tile.h"
 
+namespace journey_test {
+
 namespace {
 
 class Journey : public ::testing::Test {
@@ -205,3 +207,5 @@ TEST_F(Journey, CampingSitesAreRefusedWithTheirReasons) {
 }
 
 }  // namespace
+
+}  // namespace journey_test

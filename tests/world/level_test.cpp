@@ -23,6 +23,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace level_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -519,3 +521,5 @@ TEST_F(Level, SpriteSheetsSharedByTheNextMapStayDecoded) {
 }
 
 }  // namespace
+
+}  // namespace level_test

@@ -5,6 +5,8 @@
 #include "objects_fixture.h"
 #include "ui/msgbox.h"
 
+namespace lock_picking_test {
+
 namespace {
 
 using objtest::kHome;
@@ -248,3 +250,5 @@ TEST_F(LockPickingTest, ATrapSpringsAtTheFourthStepAndEndsTheAction) {
 }
 
 }  // namespace
+
+}  // namespace lock_picking_test

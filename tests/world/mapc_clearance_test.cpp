@@ -11,6 +11,8 @@
 #include "tools/mapc/wall_pieces.h"
 #include "world/mapfile.h"
 
+namespace mapc_clearance_test {
+
 namespace {
 
 TMapData Build(const qtest::TempDir& dir, const std::string& source) {
@@ -91,3 +93,5 @@ low_wall 40 50 50 51
 }
 
 }  // namespace
+
+}  // namespace mapc_clearance_test

@@ -11,6 +11,8 @@
 #include "tools/mapc/edge_fade.h"
 #include "world/mapfile.h"
 
+namespace mapc_edge_fade_test {
+
 namespace {
 
 class MapcEdgeFade : public ::testing::Test {
@@ -108,3 +110,5 @@ TEST_F(MapcEdgeFade, AnUnknownSideNamesTheLine) {
 }
 
 }  // namespace
+
+}  // namespace mapc_edge_fade_test

@@ -16,6 +16,8 @@
 #include "tools/mapc/ground_seam.h"
 #include "world/mapfile.h"
 
+namespace mapc_ground_seam_test {
+
 namespace {
 
 // The decals of the source's seam: the eight directions, then second ones for up,
@@ -257,3 +259,5 @@ INSTANTIATE_TEST_SUITE_P(Outdoor, WorldSeams,
                          [](const auto& info) { return std::string("map_") + info.param; });
 
 }  // namespace
+
+}  // namespace mapc_ground_seam_test

@@ -11,6 +11,8 @@
 #include "tools/mapc/wall_pieces.h"
 #include "world/mapfile.h"
 
+namespace mapc_solid_rock_test {
+
 namespace {
 
 // A room (columns 40-46, rows 60-70) cut in rock with a wall round it, a door in its
@@ -93,3 +95,5 @@ TEST_F(MapcSolidRock, AWallStandsOnTheFloorOfItsRoom) {
 }
 
 }  // namespace
+
+}  // namespace mapc_solid_rock_test

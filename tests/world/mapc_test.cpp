@@ -11,6 +11,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace mapc_test {
+
 namespace {
 
 struct TRun {
@@ -390,3 +392,5 @@ scatter flower 30 4 10 10 40 40 if barrier=1
 }
 
 }  // namespace
+
+}  // namespace mapc_test

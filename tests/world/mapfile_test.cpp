@@ -27,6 +27,8 @@
 #include "world/game_end.h"
 #include "world/tile.h"
 
+namespace mapfile_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -731,3 +733,5 @@ TEST_F(WorkingFolder, EndingAGameForgetsTheStoryAndTheMap) {
 }
 
 }  // namespace
+
+}  // namespace mapfile_test

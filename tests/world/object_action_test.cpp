@@ -7,6 +7,8 @@
 #include "script/quests.h"
 #include "support/world_fixture.h"
 
+namespace object_action_test {
+
 namespace {
 
 using objtest::kHome;
@@ -515,3 +517,5 @@ TEST_F(ObjectsTest, AnOpenChestShutsAndItsWindowCloses) {
 }
 
 }  // namespace
+
+}  // namespace object_action_test

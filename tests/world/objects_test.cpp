@@ -2,6 +2,8 @@
 #include "objects_fixture.h"
 #include "support/world_fixture.h"
 
+namespace objects_test {
+
 namespace {
 
 using objtest::kHome;
@@ -583,3 +585,5 @@ TEST_F(ObjectsTest, AcidIsAlwaysDodgedWithArmour60AndHurtsCreaturesOnNineCells) 
 }
 
 }  // namespace
+
+}  // namespace objects_test

@@ -17,6 +17,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace portal_recall_test {
+
 namespace {
 
 TEST(PortalRecall, ToAnotherMapStoresThisOneAndArrivesOnTheAnchor) {
@@ -56,3 +58,5 @@ TEST(PortalRecall, ToAnotherMapStoresThisOneAndArrivesOnTheAnchor) {
 }
 
 }  // namespace
+
+}  // namespace portal_recall_test

@@ -33,6 +33,8 @@
 #include "world/tile.h"
 #include "world/turn.h"
 
+namespace save_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -492,3 +494,5 @@ TEST_F(Saving, OptionsOutsideTheirRangesAreTakenToTheNearest) {
 }
 
 }  // namespace
+
+}  // namespace save_test

@@ -26,6 +26,8 @@
 #include "world/level.h"
 #include "world/save.h"
 
+namespace slot_screen_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -188,3 +190,5 @@ TEST_F(SlotScreen, DeletingAsksAndEmptiesTheRow) {
 }
 
 }  // namespace
+
+}  // namespace slot_screen_test

@@ -4,6 +4,8 @@
 
 #include "items/item.h"
 
+namespace tile_test {
+
 namespace {
 
 class Tiles : public ::testing::Test {
@@ -82,3 +84,5 @@ TEST_F(Tiles, RecordCloneCopiesFieldsAndNamesItemsOnly) {
 }
 
 }  // namespace
+
+}  // namespace tile_test

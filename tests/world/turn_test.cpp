@@ -11,6 +11,8 @@
 #include "ui/messages.h"
 #include "world/tile.h"
 
+namespace turn_test {
+
 namespace {
 
 class TurnTest : public ::testing::Test {
@@ -285,3 +287,5 @@ TEST_F(TurnTest, ABurningFloorHurtsAndTheCrimeIsForgotten) {
 }
 
 }  // namespace
+
+}  // namespace turn_test

@@ -26,6 +26,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+namespace walk_test {
+
 namespace {
 
 constexpr int HERE = 5050;  // row 50 (even), column 50
@@ -331,3 +333,5 @@ TEST_F(Portals, AWalkablePortalCellIsJustACell) {
 }
 
 }  // namespace
+
+}  // namespace walk_test

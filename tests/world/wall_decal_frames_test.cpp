@@ -11,6 +11,8 @@
 #include "tools/mapc/solid_rock.h"
 #include "tools/mapc/wall_pieces.h"
 
+namespace wall_decal_frames_test {
+
 namespace {
 
 TEST(WallDecalFrames, EachFrameServesOneKindOnlyAndAllFitTheStrip) {
@@ -31,3 +33,5 @@ TEST(WallDecalFrames, EachFrameServesOneKindOnlyAndAllFitTheStrip) {
 }
 
 }  // namespace
+
+}  // namespace wall_decal_frames_test

@@ -24,6 +24,8 @@
 #include "world/quick_travel.h"
 #include "world/tile.h"
 
+namespace world_maps_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -254,3 +256,5 @@ TEST_F(WorldMaps, PortalsLeadWhereTheyShould) {
 }
 
 }  // namespace
+
+}  // namespace world_maps_test
