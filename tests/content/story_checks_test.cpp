@@ -328,6 +328,15 @@ struct TSmallWorld {
     story.trees[61] = {Rec(0, 0, 2, "", "Hi."), Rec(1, 1, 2, "", "Hi."), give};
     journal[9] = "A prize.";
   }
+  // A book whose reading opens quest 29, and that quest's journal entry.
+  void Add_Note_That_Opens_Quest_29() {
+    TStoryEntry note;
+    note.NumberLine = "5";
+    note.Number = 5;
+    note.Text = "Four keys.|quest 29 1|";
+    story.books.push_back(note);
+    journal[29] = "Find Omar.";
+  }
   cc::TReport Run() const {
     cc::TReport r;
     cc::Check_Story(journal, "sheet.csv", maps, story, r);
@@ -398,12 +407,7 @@ TEST_F(StoryTexts, ArcItemsOutliveTheirGivers) {
   TBranch deposit = Rec(3, 2, 2, "Deposit.", "Here.");
   deposit.Script = "give_item (Bloodstained Note)";
   w.story.trees[68] = {Rec(0, 0, 2, "", "Hi."), Rec(1, 1, 2, "", "Hi."), deposit};
-  TStoryEntry note;
-  note.NumberLine = "5";
-  note.Number = 5;
-  note.Text = "Four keys.|quest 29 1|";
-  w.story.books.push_back(note);
-  w.journal[29] = "Find Omar.";
+  w.Add_Note_That_Opens_Quest_29();
   const cc::TReport broken = w.Run();
   for (const char* line : {"story: \"Green Goblin Key\": only person 86 hands it over",
                            "story: \"Crypt Key\": only person 67 hands it over",
@@ -466,12 +470,7 @@ TEST_F(StoryTexts, StoryItemsAreGradedToStayInTheHand) {
       ask.Item_Req = c.item;
       w.story.trees[61].push_back(ask);
     } else if (how == "book") {
-      TStoryEntry note;
-      note.NumberLine = "5";
-      note.Number = 5;
-      note.Text = "Four keys.|quest 29 1|";
-      w.story.books.push_back(note);
-      w.journal[29] = "Find Omar.";
+      w.Add_Note_That_Opens_Quest_29();
       w.maps[0].data.Records.push_back(Record(103, "quest 29 9", {c.item}));
     } else if (!how.empty()) {
       w.maps[0].data.Records.push_back(Record(104, how));
