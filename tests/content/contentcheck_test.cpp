@@ -313,6 +313,81 @@ TEST(ContentCheck, BrokenStoryCopyIsReported) {
   EXPECT_FALSE(Has(run.Out, "\"Giant Skull\": a quest item")) << run.Out;
 }
 
+// A copy of the world as it stood before its ways were mended, and a list of the
+// story's places with faults of its own: every break is named with its place.
+//  - "34": the path from the gate stops at the lodge's back, so no way from the east
+//    edge reaches Lilith;
+//  - "35": the signpost in Aridell sends the player west to the Owl's Roost, whose door
+//    lies due south of it;
+//  - "43": the signpost where the path to the Hive leaves the road does not name it;
+//  - "22": no boardwalk over the marsh: nothing leads to the ferryman's hut;
+//  - the list: a map the world lacks, a place without a name, a story place indoors,
+//    and no line for the Vela Coast, which a signpost on "35" names.
+TEST(ContentCheck, BrokenWaysToTheStorysPlacesAreReported) {
+  qtest::TempDir tmp;
+  fs::create_directories(tmp / "data");
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data"))
+    fs::copy_file(f.path(), tmp / ("data/" + f.path().filename().string()));
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
+    if (!f.is_directory()) fs::create_symlink(f.path(), tmp / f.path().filename().string());
+  struct TEdit {
+    const char* key;
+    std::string from, to;
+  };
+  const TEdit edits[] = {
+      {"34", "line path w3 61 54 63 57 66 60 66 78 58 78\n", ""},
+      {"35", "west, Maddock's house and Grimmhold; east, Abygale's magick shop; south, the square, "
+             "the Owl's Roost,",
+       "west, Maddock's house and the Owl's Roost; east, Abygale's magick shop; south, the square,"},
+      {"43", "Its arms read: east, the Hive; north, Loneloft", "Its arms read: north, Loneloft"},
+      {"22", "line planks w3 18 81 18 100 16 103 16 117 22 117\n", ""},
+  };
+  for (const TEdit& e : edits) {
+    std::string source =
+        qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/" + e.key + ".qmap");
+    const auto at = source.find(e.from);
+    ASSERT_NE(at, std::string::npos) << e.key << ": " << e.from;
+    source.replace(at, e.from.size(), e.to);
+    qtest::WriteTextFile(tmp / (std::string(e.key) + ".qmap"), source);
+    const qtest::TRun built = qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") +
+                                                    " build " + e.key + ".qmap data",
+                                                tmp.Path());
+    ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+  }
+  std::string places = qtest::ReadTextFile(qtest::SourceDir() + "/content/text/story_places.txt");
+  const std::string vela = "place 35 east    the Vela Coast\n";
+  ASSERT_NE(places.find(vela), std::string::npos);
+  places.erase(places.find(vela), vela.size());
+  places += "story 99 1,1 Nowhere\nplace 35 70,40\nstory to 75,185 the tomb's hall\n";
+  const std::string list = tmp / "places.txt";
+  qtest::WriteTextFile(list, places);
+
+  const qtest::TRun run =
+      qtest::RunCommand(qtest::ShellQuote(Checker()) + " " + qtest::ShellQuote(tmp.Path()) +
+                        " --places " + qtest::ShellQuote(list));
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  const int lines = int(std::count(places.begin(), places.end(), '\n'));
+  for (const std::string& line :
+       {std::string("map \"34\" cell 9060 (60,90): no street, road, planks, paving or gravel "
+                    "runs from the east edge to within three cells of the heart of the wood"),
+        std::string("map \"35\" cell 3570 (70,35): the signpost's arm \"west\" names the Owl's "
+                    "Roost, which lies south of it on screen"),
+        std::string("the way from the south edge to the Hive (its mouth; the Hive Queen (13) "
+                    "inside holds the stinger for Lilith) parts here, and no signpost within three "
+                    "cells names it (as \"the Hive\""),
+        std::string("map \"22\" cell 11422 (22,114): no street, road, planks, paving or gravel "
+                    "runs from the west edge to within three cells of the ferryman's hut"),
+        std::string("map \"35\" cell 6767 (67,67): the signpost's arm \"east, the Vela Coast\" "
+                    "names no place of the places list"),
+        list + ":" + std::to_string(lines - 2) + ": \"99\" is not among the world's maps",
+        list + ":" + std::to_string(lines - 1) + ": the place has no name",
+        list + ":" + std::to_string(lines) + ": map \"to\" lies indoors"})
+    EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
+  // The maps left as they are keep to the rule.
+  for (const char* key : {"\"44\"", "\"51\"", "\"52\"", "\"14\""})
+    EXPECT_FALSE(Has(run.Out, std::string("map ") + key)) << key << "\n" << run.Out;
+}
+
 }  // namespace
 
 }  // namespace contentcheck_test

@@ -1,10 +1,11 @@
-// contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]...
+// contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... [--places FILE]
 //
 // Checks the game's content: the item sheet and the creature table compiled into the
 // game (or the FILEs given), the maps of WORKDIR/data and of each DIR, the creature
 // sheets of WORKDIR/gfx.pak, the pre-made characters of WORKDIR/data and the start
-// kits. Prints one line per broken rule and exits with 1 when there is any, 2 when it
-// cannot run.
+// kits, and the ways to the story's places (by the list FILE, the one beside the
+// story's sources unless given). Prints one line per broken rule and exits with 1 when there is
+// any, 2 when it cannot run.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,7 @@ bool ReadFileText(const std::string& path, std::string& out) {
 
 int main(int argc, char** argv) {
   std::string workDir, sheetFile, creatureFile;
+  std::string placesFile = QUENDRAL_STORY_PLACES;
   std::vector<std::string> mapDirs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -66,20 +68,23 @@ int main(int argc, char** argv) {
       sheetFile = argv[++i];
     else if (a == "--creatures" && i + 1 < argc)
       creatureFile = argv[++i];
+    else if (a == "--places" && i + 1 < argc)
+      placesFile = argv[++i];
     else if (a == "--maps" && i + 1 < argc)
       mapDirs.push_back(argv[++i]);
     else if (!a.empty() && a[0] != '-' && workDir.empty())
       workDir = a;
     else {
-      std::fprintf(
-          stderr,
-          "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]...\n");
+      std::fprintf(stderr,
+                   "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
+                   "[--places FILE]\n");
       return 2;
     }
   }
   if (workDir.empty()) {
     std::fprintf(stderr,
-                 "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]...\n");
+                 "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
+                 "[--places FILE]\n");
     return 2;
   }
   Register_Embedded_Files();
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
   cc::Check_Creatures(creatureName, creatures, workDir, maps, report);
   cc::Check_Maps(workDir, maps, creatures, report);
   cc::Check_World_Sight(workDir, maps, creatures, report);
+  cc::Check_Places(placesFile, workDir, maps, report);
   cc::Check_Premades(workDir, report);
   if (Total_Items > 0) cc::Check_Kits(workDir, maps, report);
   cc::Check_Story_Content(workDir, sheetName, creatures, maps, report);

@@ -71,6 +71,29 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
                        const std::string& creatureText, TReport& report);
 
+// A line of the list of the story's places: where the story sends the player
+// ("story", a cell of an outdoor map) or another place a signpost names ("place", a
+// cell or the way off one side of the map).
+struct TPlace {
+  int line = 0;
+  std::string kind;  // "story" or "place"
+  std::string map;
+  int cell = -1;                    // or
+  int side = -1;                    // 0 north, 1 east, 2 south, 3 west
+  std::vector<std::string> names;   // as the signposts write them
+  std::vector<std::string> within;  // larger places a signpost may name instead
+  std::string note;                 // what it is, for reports
+};
+// Reads the list: `KIND MAP WHERE NAME[; NAME...] [-- NOTE]`, `#` comments; a line that
+// does not read is reported and left out.
+std::vector<TPlace> Read_Places(const std::string& file, const std::string& text, TReport& report);
+// The story's places on the world's maps (those of workDir/data): each story place is
+// joined to every way onto its map by a made way that ends within three cells of it,
+// with a signpost naming it where the way parts; and every arm of every signpost points
+// on screen toward each place it names (within a direction and a half).
+void Check_Places(const std::string& placesFile, const std::string& workDir,
+                  const std::vector<TMapFile>& maps, TReport& report);
+
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);
 // Checks that the weakest character of each class can use its start kit, with what the

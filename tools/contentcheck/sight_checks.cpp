@@ -11,6 +11,7 @@
 
 #include "creatures/creation.h"
 #include "tools/contentcheck/report.h"
+#include "tools/contentcheck/roads.h"
 #include "tools/mapc/cover.h"
 #include "tools/mapc/render.h"
 #include "world/geometry.h"
@@ -33,15 +34,6 @@ std::string Cell_Name(int cell) {
 
 // The neighbour in screen direction 1..8 (1 up, clockwise); -1 off the map.
 int Step(int cell, int dir) { return Neighbour_On_Grid(cell, dir); }
-
-bool Road(const TMapCell& c) {
-  return c.Base >= 21 && c.Base <= 28;
-}
-// Ground a way runs on once it has left the road: a road into a village goes on as
-// its street.
-bool Way(const TMapCell& c) {
-  return (Road(c) || (c.Base >= 13 && c.Base <= 20)) && c.Barrier == 0;
-}
 
 // The part of a figure standing on a cell that shows who it is: the body of a
 // standing figure over the cell's diamond, relative to the diamond's top-left corner.
@@ -96,76 +88,6 @@ class TSight {
  private:
   const TMapFile& m_;
   const TTileArt& art_;
-};
-
-// Where a road parts: the road cells seen from `centre` within a disc, and how many
-// separate ways leave that disc through its rim.
-class TForks {
- public:
-  static constexpr double kRadius = 5.0;
-
-  explicit TForks(const TMapFile& m) : m_(m) {}
-
-  int Ways(int centre) const {
-    // Cells measured in cell widths across and cell heights down the screen.
-    const double cx = Tile_World_X(centre) / 52.0, cy = Tile_World_Y(centre) / 26.0;
-    auto distance = [&](int t) {
-      return std::hypot(Tile_World_X(t) / 52.0 - cx, Tile_World_Y(t) / 26.0 - cy);
-    };
-    // The road joined to the centre inside the disc.
-    std::vector<int> seen = {centre}, queue = {centre};
-    while (!queue.empty()) {
-      const int t = queue.back();
-      queue.pop_back();
-      for (int d = 1; d <= 8; ++d) {
-        const int n = Step(t, d);
-        if (n < 0 || distance(n) > kRadius + 0.5 || !Way(m_.data.Cells[std::size_t(n)]) ||
-            std::find(seen.begin(), seen.end(), n) != seen.end())
-          continue;
-        seen.push_back(n);
-        queue.push_back(n);
-      }
-    }
-    // The rim, in order round the centre.
-    std::vector<std::pair<double, int>> rim;
-    const int c0 = Col(centre), r0 = Row(centre);
-    for (int r = r0 - 2 * int(kRadius) - 2; r <= r0 + 2 * int(kRadius) + 2; ++r)
-      for (int c = c0 - int(kRadius) - 2; c <= c0 + int(kRadius) + 2; ++c) {
-        if (c < 0 || c >= MAP_COLUMNS || r < 0 || r >= MAP_ROWS) continue;
-        const int t = c + r * MAP_COLUMNS;
-        const double d = distance(t);
-        if (d <= kRadius - 0.5 || d > kRadius + 0.5) continue;
-        const double a = std::atan2(Tile_World_Y(t) / 26.0 - cy, Tile_World_X(t) / 52.0 - cx);
-        rim.push_back({a, std::find(seen.begin(), seen.end(), t) != seen.end() ? 1 : 0});
-      }
-    std::sort(rim.begin(), rim.end());
-    // A way is a run of two or more road cells on the rim; a single cell off the road
-    // between two runs is a ragged edge, not a parting.
-    const int n = int(rim.size());
-    int start = -1;
-    for (int i = 0; i < n && start < 0; ++i)
-      if (!rim[std::size_t(i)].second && !rim[std::size_t((i + 1) % n)].second) start = i;
-    if (start < 0) return 0;  // road all round: a square, not a fork
-    int ways = 0, run = 0, gap = 2;
-    for (int k = 1; k <= n; ++k) {
-      const bool on = rim[std::size_t((start + k) % n)].second;
-      if (on) {
-        ++run;
-        gap = 0;
-      } else {
-        ++gap;
-        if (gap == 2 && run > 0) {
-          ways += run >= 2;
-          run = 0;
-        }
-      }
-    }
-    ways += run >= 2;
-    return ways;
-  }
-
- private:
-  const TMapFile& m_;
 };
 
 // The IDs of the creature table that wander (Move 1); the rest stand where placed.
@@ -244,14 +166,9 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
   // Where a road parts, a signpost within reach names the ways: a readable object
   // (code 9 or 10) with a description and its words.
   std::vector<int> signs;
-  for (const TTInfoPtr& r : data.Records) {
-    if (!r || !Tile_In_Map(r->Tile)) continue;
-    const int tc = data.Cells[std::size_t(r->Tile)].Tile_Code;
-    if ((tc == 9 || tc == 10) && !r->Description.empty() &&
-        (!r->Description2.empty() || !r->Script.empty()))
-      signs.push_back(r->Tile);
-  }
-  const TForks forks(m);
+  for (const TTInfoPtr& r : data.Records)
+    if (r && Signpost(m, *r)) signs.push_back(r->Tile);
+  const TForks forks(m, Way);
   std::vector<char> fork(MAP_CELLS, 0);
   for (int i = 0; i < MAP_CELLS; ++i) {
     const TMapCell& c = data.Cells[std::size_t(i)];
