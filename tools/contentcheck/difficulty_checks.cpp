@@ -3,11 +3,10 @@
 // rules the game plays by; the character is the game's own record, raised and equipped,
 // and its figures come from its own Update_Stats. What the fight adds is expectation:
 // foes come as the step's table says and strike every round.
-#include "tools/contentcheck/difficulty.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 #include "core/text_tables.h"
@@ -15,7 +14,9 @@
 #include "creatures/spells.h"
 #include "items/inventory.h"
 #include "items/item.h"
+#include "tools/contentcheck/difficulty.h"
 #include "ui/char_editor.h"
+#include "world/camp.h"
 #include "world/mapfile.h"
 
 namespace cc {
@@ -56,8 +57,8 @@ double Saved(int resistance) {
 
 struct TClassPlan {
   const char* cls;
-  int skill;       // the fighting skill that takes the level-up's skill points
-  int attr[3];     // the attributes that take its attribute points
+  int skill;    // the fighting skill that takes the level-up's skill points
+  int attr[3];  // the attributes that take its attribute points
   const char* spell;
 };
 enum { STR = 1, DEX = 2, END = 3, SPD = 4, INT = 5, WIS = 6, PER = 7, CON = 8 };
@@ -76,6 +77,8 @@ int Script_Number(const std::string& script, const std::string& word) {
 
 // Puts an item into the first equipment slot that takes its category.
 bool Wear(const ItemPtr& it) {
+  // Guard: a sheet without the row forges nothing; the character goes without it.
+  if (!it || it->Description.empty()) return false;
   for (int k = 1; k <= EQUIP_SLOT_TOTAL; ++k) {
     if (Accepted_Item[std::size_t(k)] != it->Item_Category) continue;
     ItemPtr& slot = Player_Inventory[std::size_t(SLOT_QUIVER + k - 1)];
@@ -147,7 +150,7 @@ TFighter Make_Fighter(const std::string& premadePath, int level,
   if (e.Class == "Fighter") Wear(TItem::Forge_Item("Iron Short Sword", 0));
   if (e.Class == "Ranger") {
     Wear(TItem::Forge_Item("Birch Short Bow", 0));
-    Player_Inventory[SLOT_QUIVER] = TItem::Forge_Item("Arrow", 40);
+    if (ItemPtr arrows = TItem::Forge_Item("Arrow", 40)) Player_Inventory[SLOT_QUIVER] = arrows;
   }
   // Levels: each gives three skill points and three attribute points.
   for (int l = 2; l <= level; ++l) {
@@ -184,8 +187,8 @@ TFighter Make_Fighter(const std::string& premadePath, int level,
   if (*plan->spell) {
     const SpellPtr s = TSpell::Fetch_Spell(plan->spell, 1);
     if (s) {
-      const int realm = s->Realm == REALM_DIVINATION ? SKILL_ARCANE_DIVINATION
-                                                     : SKILL_ARCANE_ELEMENTAL;
+      const int realm =
+          s->Realm == REALM_DIVINATION ? SKILL_ARCANE_DIVINATION : SKILL_ARCANE_ELEMENTAL;
       for (int l = 6; l >= 1; --l)
         if (s->Skill_Req(l) <= e.NET_SKILL[std::size_t(realm)]) {
           p.spell = plan->spell;
@@ -224,9 +227,9 @@ double Player_Damage(const TFighter& p, const TFoeSheet& f, bool adjacent, bool 
   if (spell) {
     if (p.spell.empty()) return 0;
     // A cast beside foes fails when 1..20 falls below 10 + 2 per foe - focus.
-    const double fail =
-        adjacentFoes > 0 ? std::clamp((9.0 + 2 * adjacentFoes - p.spellFocus) / 20.0, 0.0, 1.0)
-                         : 0.0;
+    const double fail = adjacentFoes > 0
+                            ? std::clamp((9.0 + 2 * adjacentFoes - p.spellFocus) / 20.0, 0.0, 1.0)
+                            : 0.0;
     const double roll = p.spellLevel * 3.0;  // 2 to 4 per level
     return roll * (1 - fail) * (1 - Saved(p.spellFire ? f.resE : f.resM));
   }
@@ -244,12 +247,24 @@ double Foe_Damage(const TFoeSheet& f, const TFighter& p) {
     double roll = 0;
     bool magick = false;
     switch (f.id) {
-      case 15: roll = 11.5, magick = true; break;
-      case 52: roll = 3 * 4.5, magick = true; break;
-      case 75: roll = 6 * 4.5, magick = true; break;
-      case 80: roll = 2 * 4.5; break;
-      case 83: roll = 5 * 8.5; break;
-      default: roll = 3 * 6.0; break;  // 84, 87, 94
+      case 15:
+        roll = 11.5, magick = true;
+        break;
+      case 52:
+        roll = 3 * 4.5, magick = true;
+        break;
+      case 75:
+        roll = 6 * 4.5, magick = true;
+        break;
+      case 80:
+        roll = 2 * 4.5;
+        break;
+      case 83:
+        roll = 5 * 8.5;
+        break;
+      default:
+        roll = 3 * 6.0;
+        break;  // 84, 87, 94
     }
     return roll * (1 - Saved(magick ? p.magRes : p.elmRes));
   }
@@ -339,8 +354,8 @@ const std::vector<TStepSpec>& Story_Steps() {
     return q;
   };
   const std::vector<int> keys = with(aridell, {6, 3, 7, 8, 9, 21, 20, 49, 29});
-  const std::vector<int> side = with(keys, {4, 5, 17, 18, 19, 22, 23, 24, 25, 45, 47, 52, 58,
-                                            61, 62, 63, 64, 65});
+  const std::vector<int> side =
+      with(keys, {4, 5, 17, 18, 19, 22, 23, 24, 25, 45, 47, 52, 58, 61, 62, 63, 64, 65});
   static const std::vector<TStepSpec> steps = {
       {"Eversleep crypt: the amulet",
        {1, 14},
@@ -355,24 +370,26 @@ const std::vector<TStepSpec>& Story_Steps() {
       {"The Hive: the Queen's stinger",
        with(aridell, {6, 3}),
        {{"the Hive", "43", 40, 80, 60, 110, 0, {}}},
-       {"Healing Elixir I", "Healing Elixir I"}},
+       {"Healing Elixir I", "Healing Elixir II"}},
       {"Rerizuva: deposit 15",
        with(aridell, {6, 3, 7, 8}),
        {{"Bordertown north road", "14", 44, 0, 54, 100, 1, {}}},
-       {"Healing Elixir I"}},
+       {"Healing Elixir I", "Healing Elixir I", "Mana Potion I"}},
       {"Gruzz's prize: the Tomb of Lorus",
        with(aridell, {6, 3, 7, 8}),
        {{"tomb: entrance hall", "to", 60, 150, 90, 190, 0, {}},
         {"tomb: inner corridor", "to", 70, 40, 90, 134, 1, {}}},
-       {"Healing Elixir I", "Healing Elixir I"}},
+       {"Healing Elixir I", "Healing Elixir I", "Mana Potion I"}},
       {"Larrus and Shadowmirk: the Blue key",
        with(aridell, {6, 3, 7, 8, 9, 21}),
        {{"Shadowmirk: the way to the mirror", "shadowmirk_l1", 40, 55, 75, 95, 1, {}}},
-       {"Healing Elixir II", "Healing Elixir II", "Mana Potion II"}},
+       {"Healing Elixir II", "Healing Elixir II", "Mana Potion II", "Mana Potion II",
+        "Mana Potion II"}},
       {"Omar's key: Camp Thorndike",
        with(aridell, {6, 3, 7, 8, 9, 21, 20}),
        {{"Camp Thorndike", "43", 70, 120, 92, 140, 2, {}}},
-       {"Healing Elixir II", "Healing Elixir II", "Mana Potion II"}},
+       {"Healing Elixir II", "Healing Elixir II", "Mana Potion II", "Mana Potion II",
+        "Mana Potion II"}},
       {"The Citadel road",
        keys,
        {{"Citadel road", "44", 55, 30, 90, 90, 2, {}}},
@@ -391,10 +408,9 @@ const std::vector<TStepSpec>& Story_Steps() {
         "Mana Potion II", "Mana Potion II"}},
       {"Bastion Spire: the destroyer ending",
        with(side, {55, 56, 59}),
-       {{"sixteen Spire Guards", "bs", 0, 0, 0, 0, 4, std::vector<int>(16, 23)}},
+       {{"sixteen Spire Guards", "bs", 0, 0, 0, 0, 8, std::vector<int>(16, 23)}},
        {"Healing Elixir II", "Healing Elixir II", "Healing Elixir II", "Mana Potion II",
-        "Mana Potion II", "Mana Potion II", "Mana Potion II", "Mana Potion II",
-        "Mana Potion II"}},
+        "Mana Potion II", "Mana Potion II", "Mana Potion II", "Mana Potion II", "Mana Potion II"}},
   };
   return steps;
 }
@@ -413,6 +429,42 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
     return level;
   };
   static const char* const kPremadeFiles[] = {"fighter", "rogue", "ranger", "magick", "healer"};
+  auto judge = [&](std::size_t s, const TStepSpec& step, int level, int xp, const TFightSpec& fs,
+                   const std::vector<TFoeSheet>& foes, double reserve) {
+    for (const char* name : kPremadeFiles) {
+      std::string error;
+      const TFighter p = Make_Fighter(workDir + "/data/" + name, level, step.gear, error);
+      if (!error.empty()) {
+        report.Fail(file, int(s + 1), std::string("data/") + name + ": " + error);
+        continue;
+      }
+      TOutcome o = Fight(p, foes, fs.atOnce);
+      o.won = o.rounds < 1000 && o.taken <= o.pool * (1 - reserve);
+      double foeDpr = 0;
+      for (const TFoeSheet& f : foes) foeDpr = std::max(foeDpr, Foe_Damage(f, p));
+      double ownDpr = 0;
+      if (!foes.empty()) {
+        ownDpr = Player_Damage(p, foes.front(), true, false, 1);
+        if (!p.spell.empty())
+          ownDpr = std::max(ownDpr, Player_Damage(p, foes.front(), true, true, 1));
+      }
+      char line[400];
+      std::snprintf(line, sizeof line,
+                    "%s | %d (%d xp) | %s: %zu foes, %d at once | %s lv %d: HP %d+%d, "
+                    "deals %.1f/round, takes %.1f/round from the worst; %.0f rounds, "
+                    "expects to lose %.0f of %.0f | %s",
+                    step.name.c_str(), level, xp, fs.what.c_str(), foes.size(), fs.atOnce,
+                    p.cls.c_str(), level, p.hp, p.healing, ownDpr, foeDpr, o.rounds, o.taken,
+                    o.pool, o.won ? "wins" : "LOSES");
+      if (table) table->push_back(line);
+      if (!o.won)
+        report.Fail(file, int(s + 1),
+                    step.name + ": " + fs.what + " is not won by a level-" + std::to_string(level) +
+                        " " + p.cls + " (expects to lose " + std::to_string(int(o.taken)) + " of " +
+                        std::to_string(int(o.pool)) + " hit points)");
+    }
+  };
+  std::set<int> campLevels;
   int killed = 0;  // experience of the fights of the steps before
   const EntityPtr keep = Player;
   for (std::size_t s = 0; s < Story_Steps().size(); ++s) {
@@ -439,8 +491,9 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
       for (int id : fs.extra) {
         const auto it = sheets.find(id);
         if (it == sheets.end()) {
-          report.Fail(file, int(s + 1), fs.what + ": creature " + std::to_string(id) +
-                                            " is not in the creature table");
+          report.Fail(
+              file, int(s + 1),
+              fs.what + ": creature " + std::to_string(id) + " is not in the creature table");
           continue;
         }
         foes.push_back(it->second);
@@ -450,39 +503,27 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
         return a.hp * std::max(1, a.dmg) > b.hp * std::max(1, b.dmg);
       });
       for (const TFoeSheet& f : foes) stepKills += f.xp;
-      for (const char* name : kPremadeFiles) {
-        std::string error;
-        const TFighter p = Make_Fighter(workDir + "/data/" + name, level, step.gear, error);
-        if (!error.empty()) {
-          report.Fail(file, int(s + 1), std::string("data/") + name + ": " + error);
-          continue;
-        }
-        const TOutcome o = Fight(p, foes, fs.atOnce);
-        double foeDpr = 0;
-        for (const TFoeSheet& f : foes) foeDpr = std::max(foeDpr, Foe_Damage(f, p));
-        double ownDpr = 0;
-        if (!foes.empty()) {
-          ownDpr = Player_Damage(p, foes.front(), true, false, 1);
-          if (!p.spell.empty()) ownDpr = std::max(ownDpr, Player_Damage(p, foes.front(), true, true, 1));
-        }
-        char line[400];
-        std::snprintf(line, sizeof line,
-                      "%s | %d (%d xp) | %s: %zu foes, %d at once | %s lv %d: HP %d+%d, "
-                      "deals %.1f/round, takes %.1f/round from the worst; %.0f rounds, "
-                      "expects to lose %.0f of %.0f | %s",
-                      step.name.c_str(), level, xp, fs.what.c_str(), foes.size(), fs.atOnce,
-                      p.cls.c_str(), level, p.hp, p.healing, ownDpr, foeDpr, o.rounds, o.taken,
-                      o.pool, o.won ? "wins" : "LOSES");
-        if (table) table->push_back(line);
-        if (!o.won)
-          report.Fail(file, int(s + 1),
-                      step.name + ": " + fs.what + " is not won by a level-" +
-                          std::to_string(level) + " " + p.cls + " (expects to lose " +
-                          std::to_string(int(o.taken)) + " of " + std::to_string(int(o.pool)) +
-                          " hit points)");
-      }
+      judge(s, step, level, xp, fs, foes, kReserve);
     }
     killed += stepKills;
+    // Camping is a player's own choice, but what it wakes to is not: the largest party
+    // the game's own draw can send at this level must be survived, all at once, with the
+    // potions carried (no reserve: it is the worst draw, and the player chose to rest).
+    if (campLevels.insert(level).second) {
+      std::map<int, int> most;
+      for (int k = 0; k < 400; ++k) {
+        int id = 0, count = 0;
+        Camp_Encounter_Draw(level, id, count);
+        most[id] = std::max(most[id], count);
+      }
+      for (const auto& [id, count] : most) {
+        const auto it = sheets.find(id);
+        if (it == sheets.end()) continue;
+        TFightSpec fs;
+        fs.what = "camping: " + std::to_string(count) + " x " + it->second.name;
+        judge(s, step, level, xp, fs, std::vector<TFoeSheet>(std::size_t(count), it->second), 0);
+      }
+    }
   }
   Player = keep;
   Init_Player_Inventory();

@@ -75,15 +75,16 @@ int main(int argc, char** argv) {
     else if (!a.empty() && a[0] != '-' && workDir.empty())
       workDir = a;
     else {
-      std::fprintf(
-          stderr,
-          "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... [--curve]\n");
+      std::fprintf(stderr,
+                   "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
+                   "[--curve]\n");
       return 2;
     }
   }
   if (workDir.empty()) {
     std::fprintf(stderr,
-                 "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... [--curve]\n");
+                 "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
+                 "[--curve]\n");
     return 2;
   }
   Register_Embedded_Files();
