@@ -72,7 +72,7 @@ const TExpected kPremades[] = {
      34,
      51,
      {{{3, 6}, {11, 3}, {10, 2}, {1, 1}, {24, 1}}},
-     "Birch Quarterstaff"},
+     "Iron Throwing Dart"},
     {"healer",
      "Anselm",
      "Male",

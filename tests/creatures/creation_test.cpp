@@ -41,7 +41,8 @@ TEST_F(Creation, TheTableCompiledIntoTheGameIsSound) {
   ASSERT_TRUE(Load_Creature_Table(&error)) << error;
 }
 
-// The creatures 1 to 23 as the world needs them.
+// The creatures 1 to 23 as the world needs them; the strength of those the story
+// requires follows the difficulty curve (docs/difficulty.md).
 TEST_F(Creation, TheCreatureRowsHoldTheirValues) {
   struct {
     int ID;
@@ -52,26 +53,26 @@ TEST_F(Creation, TheCreatureRowsHoldTheirValues) {
       {1, "Fanged Salamander", 9, 4, 4, 3, 8, 1, ACTION_MELEE, 60, 0, 0, 0.5f},
       {2, "Bloodsipper", 17, 8, 7, 4, 25, 2, ACTION_MELEE, 60, 0, 1, 1.0f},
       {3, "Raptor", 95, 22, 24, 14, 110, 3, ACTION_MELEE, 60, 0, 0, 1.0f},
-      {4, "Noximander", 35, 11, 10, 7, 45, 4, ACTION_MELEE, 60, 0, 0, 0.5f},
+      {4, "Noximander", 22, 11, 7, 5, 45, 4, ACTION_MELEE, 60, 0, 0, 0.5f},
       {5, "Fungal Slime", 25, 6, 10, 4, 35, 5, ACTION_RANGED, 160, 0, 0, 0.75f},
-      {6, "Walking Corpse", 55, 12, 15, 8, 85, 6, ACTION_MELEE, 60, 0, 0, 0.35f},
+      {6, "Walking Corpse", 40, 12, 11, 6, 85, 6, ACTION_MELEE, 60, 0, 0, 0.35f},
       {7, "Acid Grubb", 70, 24, 25, 12, 160, 7, ACTION_MELEE, 60, 0, 0, 0.5f},
       {8, "Timberland Giant", 140, 29, 28, 17, 300, 8, ACTION_MELEE, 60, 0, 0, 0.35f},
       {9, "Goblin Hacker", 38, 13, 13, 8, 55, 9, ACTION_MELEE, 60, 1, 0, 0.75f},
-      {10, "Goblin Archer", 45, 15, 17, 6, 80, 10, ACTION_BOW, 325, 1, 0, 0.75f},
+      {10, "Goblin Archer", 38, 15, 17, 6, 80, 10, ACTION_BOW, 325, 1, 0, 0.75f},
       {11, "Goblin Warlord", 75, 25, 23, 14, 250, 11, ACTION_MELEE, 60, 1, 0, 0.75f},
       {12, "Hive Drone", 40, 14, 12, 9, 60, 12, ACTION_MELEE, 60, 0, 1, 1.5f},
-      {13, "Hive Queen", 100, 24, 24, 11, 500, 13, ACTION_MELEE, 60, 0, 1, 0.5f},
+      {13, "Hive Queen", 45, 14, 14, 8, 500, 13, ACTION_MELEE, 60, 0, 1, 0.5f},
       {14, "Thug", 40, 13, 13, 7, 50, 14, ACTION_MELEE, 60, 0, 0, 0.75f},
-      {15, "Dimensional Eye", 80, 25, 25, 12, 250, 15, ACTION_CAST, 275, 1, 1, 0.5f},
+      {15, "Dimensional Eye", 20, 10, 25, 12, 250, 15, ACTION_CAST, 275, 1, 1, 0.5f},
       {16, "Giant Arachnid", 70, 20, 22, 12, 150, 16, ACTION_MELEE, 60, 0, 0, 0.75f},
-      {17, "Dirachnid ", 250, 30, 29, 20, 2500, 17, ACTION_MELEE, 75, 0, 0, 0.5f},
+      {17, "Dirachnid ", 120, 22, 22, 14, 2500, 17, ACTION_MELEE, 75, 0, 0, 0.5f},
       {18, "Skeleton", 50, 17, 18, 10, 90, 18, ACTION_MELEE, 60, 1, 0, 0.75f},
       {19, "Goblin Bombthug", 15, 12, 21, 20, 60, 19, ACTION_MELEE, 60, 1, 0, 0.75f},
       {20, "Poltergeist", 60, 16, 19, 12, 190, 20, ACTION_MELEE, 60, 1, 1, 0.75f},
-      {21, "Barrea Mercenary", 90, 26, 25, 14, 165, 21, ACTION_MELEE, 60, 0, 0, 1.0f},
+      {21, "Barrea Mercenary", 60, 16, 16, 9, 165, 21, ACTION_MELEE, 60, 0, 0, 1.0f},
       {22, "Taurax", 140, 29, 28, 16, 185, 22, ACTION_MELEE, 60, 0, 0, 0.75f},
-      {23, "Spire Guard", 300, 28, 27, 15, 400, 60, ACTION_MELEE, 60, 1, 0, 0.75f},
+      {23, "Spire Guard", 15, 8, 10, 3, 400, 60, ACTION_MELEE, 60, 1, 0, 0.75f},
   };
   int tile = 4020;
   for (const auto& r : rows) {
@@ -103,7 +104,7 @@ TEST_F(Creation, AGoblinArcherStandsReadyOnItsCellFacingThePlayer) {
   EXPECT_EQ(e->HomeTile, 5050);
   EXPECT_EQ(e->AttackMethod, 5);
   EXPECT_EQ(e->Range, 325);
-  EXPECT_EQ(e->Current_HP, 45);
+  EXPECT_EQ(e->Current_HP, 38);
   EXPECT_EQ(e->Action, ACTION_READY);
   EXPECT_TRUE(e->Frame == 0 || e->Frame == 1);
   EXPECT_EQ(e->SND_WEAPON, "SFX_NPC_bow");

@@ -16,6 +16,7 @@
 #include "items/item_sheet.h"
 #include "platform/stream.h"
 #include "resources/archives.h"
+#include "tools/contentcheck/difficulty.h"
 #include "tools/contentcheck/report.h"
 #include "tools/contentcheck/story.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   std::string workDir, sheetFile, creatureFile;
   std::string placesFile = QUENDRAL_STORY_PLACES;
   std::vector<std::string> mapDirs;
+  bool curve = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--sheet" && i + 1 < argc)
@@ -72,19 +74,21 @@ int main(int argc, char** argv) {
       placesFile = argv[++i];
     else if (a == "--maps" && i + 1 < argc)
       mapDirs.push_back(argv[++i]);
+    else if (a == "--curve")
+      curve = true;
     else if (!a.empty() && a[0] != '-' && workDir.empty())
       workDir = a;
     else {
       std::fprintf(stderr,
                    "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
-                   "[--places FILE]\n");
+                   "[--places FILE] [--curve]\n");
       return 2;
     }
   }
   if (workDir.empty()) {
     std::fprintf(stderr,
                  "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
-                 "[--places FILE]\n");
+                 "[--places FILE] [--curve]\n");
     return 2;
   }
   Register_Embedded_Files();
@@ -140,6 +144,10 @@ int main(int argc, char** argv) {
   cc::Check_Premades(workDir, report);
   if (Total_Items > 0) cc::Check_Kits(workDir, maps, report);
   cc::Check_Story_Content(workDir, sheetName, creatures, maps, report);
+  std::vector<std::string> table;
+  if (Total_Items > 0) cc::Check_Difficulty(workDir, maps, creatures, report, &table);
+  if (curve)
+    for (const std::string& l : table) std::printf("curve: %s\n", l.c_str());
 
   for (const std::string& l : report.Lines()) std::printf("%s\n", l.c_str());
   if (report.Failures() > 0) {
