@@ -115,8 +115,9 @@ std::set<std::string> Needed_By_Story(const std::array<std::string, QUEST_TOTAL 
 
 // What the story needs and cannot be had again is kept in the hand: its row is graded
 // RARE 8. Only a merchant who sells it by name gives it again; a loot grade promises
-// nothing (the Burley Acorn a dialogue takes is graded 4, and a random draw of that grade
-// may never come). The Ceramic Crucible is the one exception: dropping it ends its quest.
+// nothing (an ingredient of grade 4 that a dialogue takes comes only from random draws of
+// high tiers, which may never come). The Ceramic Crucible is the one exception: dropping
+// it ends its quest.
 void Check_Story_Items(const std::array<std::string, QUEST_TOTAL + 1>& journal,
                        const std::string& sheetFile, const std::vector<TSource>& sources,
                        const TStoryFiles& story, TReport& report) {
