@@ -214,6 +214,8 @@ TEST_F(StoryTexts, JournalOpeningsAndLengths) {
       "Retrieve the Giant Chieftain's skull from Camp Thorndike, and bring it back to Omar "
       "the giant of the plains.";
   journal[10] = "A text for a quest that has none.";
+  journal[11] = Quest_TX[11] + " ";
+  journal[14] = Quest_Opening(14) + ",  once you bring him a bottle of whiskey from the Owl's Roost.";
   cc::TReport r;
   cc::Check_Journal("journal", journal, r);
   EXPECT_TRUE(Has(r, "journal:4: quest 4: the text is 287 characters, not 70 to 279")) << All(r);
@@ -221,6 +223,10 @@ TEST_F(StoryTexts, JournalOpeningsAndLengths) {
   EXPECT_TRUE(Has(r, "journal:2: quest 2: the text does not start with")) << All(r);
   EXPECT_TRUE(Has(r, "journal:49: quest 49: the text does not start with")) << All(r);
   EXPECT_TRUE(Has(r, "journal:10: quest 10: a journal text for a quest without one")) << All(r);
+  for (int q : {11, 14})
+    EXPECT_TRUE(Has(r, "journal:" + std::to_string(q) + ": quest " + std::to_string(q) +
+                           ": a blank at either end or two blanks in a row"))
+        << All(r);
 }
 
 TEST_F(StoryTexts, FixedEntriesWrapAndSkillBooks) {
