@@ -226,22 +226,21 @@ static bool Stays_Held(std::size_t vk) {
          vk == VK_RCONTROL;
 }
 
-// The key that acts again and again for as long as it is held: Space passes a round.
-static bool Repeats(std::size_t vk) {
-  return vk == VK_SPACE;
+void FlushKeys() {
+  FlushKeysBut(0);
 }
 
-void FlushKeys() {
+void FlushKeysBut(int held) {
   auto& s = In();
   // Guard: a flush used to forget every held key until it was let go and pressed again,
   // so a held Tab, Shift or Ctrl dropped whenever some handler flushed: those stay held.
   // Every other key counts again only once pressed anew: the Space, letter or Escape that
   // closed a screen must not go on to pass a round or act on the map, and a held F1, F2
-  // or F3 would show a tip, save or open the sheet on every frame. A Space still held
-  // comes back with the keyboard's own repeats (InjectKeyRepeat), so holding it passes
-  // round after round.
+  // or F3 would show a tip, save or open the sheet on every frame. The key whose own
+  // action flushes (Space passing a round) stays held, or holding it would wait for the
+  // keyboard's repeat, which comes late or never.
   for (std::size_t vk = 0; vk < s.Down.size(); ++vk)
-    if (!Stays_Held(vk)) s.Down[vk] = false;
+    if (!Stays_Held(vk) && !(int(vk) == held && s.Held[vk])) s.Down[vk] = false;
   s.Hits.fill(0);
   s.Chars.clear();
 }
@@ -342,11 +341,9 @@ void InjectKey(int vk, bool down) {
   s.Held[i] = down;
 }
 
-void InjectKeyRepeat(int vk) {
-  if (!ValidKey(vk)) return;
-  auto& s = In();
-  const auto i = std::size_t(vk);
-  if (s.Held[i] && Repeats(i)) s.Down[i] = true;
+void InjectKeyRepeat(int /*vk*/) {
+  // A repeat is no new press and brings back no key a flush forgot: what the game reads
+  // must not hang on how fast, or whether, this keyboard repeats.
 }
 
 void InjectChar(int ch) {

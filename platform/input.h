@@ -43,8 +43,11 @@ int GetChar();        // next typed character, 0 when none
 int KeyDown(int vk);  // 1 while held
 int KeyHit(int vk);   // presses since last asked
 // Forgets presses, typed characters and held keys but Tab, Shift and Ctrl; a forgotten key
-// counts again once pressed anew, and a held Space also at its next repeat.
+// counts again once pressed anew.
 void FlushKeys();
+// The same, but the key `held` stays down while the keyboard still holds it: the flush
+// after a held key's own action (Space passing a round) does not end the hold.
+void FlushKeysBut(int held);
 int MouseX();
 int MouseY();
 int MouseZ();               // wheel position
@@ -56,7 +59,7 @@ void PollSystem();    // reads pending device events (Flip calls it)
 
 // Seams for tests and the input script.
 void InjectKey(int vk, bool down);
-// The keyboard's repeat of a held key: brings back a held Space that a flush forgot.
+// The keyboard's repeat of a held key: not a new press, and it changes no key state.
 void InjectKeyRepeat(int vk);
 void InjectChar(int ch);
 void InjectMouseMove(int x, int y);
