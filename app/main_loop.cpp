@@ -234,8 +234,9 @@ void Tab_Readout(const std::vector<EntityPtr>& drawn) {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(0.5f);
   // Guard: every creature of the map used to be drawn again where it was last drawn, so
-  // one gone out of view (a teleport, the player's own jump) showed see-through at a
-  // place it had left: only the creatures of this frame are, where they stand now.
+  // one gone out of view (teleported, or left behind by the player's own teleport) showed
+  // see-through at a place it had left: only the creatures this frame drew are, where
+  // they stand now.
   for (const EntityPtr& e : drawn) {
     const int x = Sprite_X(*e), y = Sprite_Y(*e);
     if (x > 0 && x < 570 && y > 0 && y < 448) Draw_Creature_Again(*e);

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/gfx_internal.h"
+#include "platform/graphics.h"
 
 namespace plat {
 
@@ -24,6 +25,7 @@ struct TInputState {
   int X = 0, Y = 0, Z = 0;
   std::array<bool, 4> Button{};
   std::array<int, 4> ButtonHits{};
+  std::array<int, 4> PressFrame{-1, -1, -1, -1};  // the frame (FlipCount) of the last press
   bool Terminate = false;
   bool Devices = true;
 };
@@ -266,6 +268,12 @@ int MouseHit(int button) {
   return n;
 }
 
+bool MousePressedThisFrame(int button) {
+  if (!ValidButton(button)) return false;
+  const bool now = In().PressFrame[std::size_t(button)] == FlipCount();
+  return MouseHit(button) > 0 && now;
+}
+
 void FlushMouse() {
   auto& s = In();
   s.Button.fill(false);
@@ -362,7 +370,10 @@ void InjectMouseButton(int button, bool down) {
   if (!ValidButton(button)) return;
   auto& s = In();
   auto i = std::size_t(button);
-  if (down && !s.Button[i]) ++s.ButtonHits[i];
+  if (down && !s.Button[i]) {
+    ++s.ButtonHits[i];
+    s.PressFrame[i] = FlipCount();
+  }
   s.Button[i] = down;
 }
 

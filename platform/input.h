@@ -52,7 +52,11 @@ int MouseX();
 int MouseY();
 int MouseZ();               // wheel position
 int MouseDown(int button);  // 1 left, 2 right, 3 middle
-int MouseHit(int button);
+int MouseHit(int button);  // presses since last asked
+// A press came in this frame (since the last Flip) and was not asked for yet. Asking
+// forgets the presses, as MouseHit does; one nobody asked for in its own frame never
+// counts later (a click on a screen that was not listening).
+bool MousePressedThisFrame(int button);
 void FlushMouse();
 bool AppTerminate();  // the window was asked to close
 void PollSystem();    // reads pending device events (Flip calls it)

@@ -141,13 +141,14 @@ void TPointer::UpdatePointer() {
   LastWheel = plat::MouseZ();
 
   // The button's state alone would lose a press let go again before this update (a
-  // touchpad tap, a fast click), so the presses are read too: a press since the last
-  // update is this update's hit, and the button reads up again in the next one. A button
-  // whose press was consumed stays up until the platform sees it released.
+  // touchpad tap, a fast click), so the presses are read too: a press of this frame is
+  // this update's hit, and the button reads up again in the next one. A press of an
+  // earlier frame that no update saw (a screen that was not listening) is not taken
+  // late. A button whose press was consumed stays up until the platform sees it released.
   bool down[4] = {false}, pressed[4] = {false};
   for (int b = 1; b <= 3; ++b) {
     const bool held = plat::MouseDown(b) != 0;
-    const bool hit = plat::MouseHit(b) > 0;
+    const bool hit = plat::MousePressedThisFrame(b);
     if (!held) Consumed[b] = false;
     if (Consumed[b]) continue;
     down[b] = held || hit;

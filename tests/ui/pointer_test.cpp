@@ -91,8 +91,9 @@ TEST_F(PointerTest, ConsumedPressWithAFlushingPlatformIsAlsoUp) {
 }
 
 // A press let go again before the update (a tap) is that update's hit and reads up in
-// the next; a press and release between two updates of a held button is a new hit. With
-// Left Ctrl held the left button's tap is the right button's.
+// the next; a press and release between two updates of a held button is a new hit; a tap
+// of a frame that no update read is gone. With Left Ctrl held the left button's tap is
+// the right button's.
 TEST_F(PointerTest, APressLetGoBeforeTheUpdateIsItsHit) {
   struct Case {
     int Button;
@@ -122,6 +123,13 @@ TEST_F(PointerTest, APressLetGoBeforeTheUpdateIsItsHit) {
     Update();
     EXPECT_EQ((*Pointer).*c.Field, MOUSE_HIT);
     plat::InjectMouseButton(c.Button, false);
+    Update();
+    // A tap in a frame no update read is not taken in a later one.
+    plat::InjectMouseButton(c.Button, true);
+    plat::InjectMouseButton(c.Button, false);
+    plat::Flip();
+    Update();
+    EXPECT_EQ((*Pointer).*c.Field, MOUSE_UP);
   }
 }
 
