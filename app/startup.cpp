@@ -246,6 +246,7 @@ int Quendral_Main() {
   Read_FastLaunch_Switch();
   plat::AudioInit(plat::Harness_Config().AudioDriver);
   Reset_Screen_FX();
+  Wire_Core_Hooks();
   if (!Startup_Check_Archive(status)) return status;
   Startup_Open_Archives();
   Startup_Load_Fonts();
