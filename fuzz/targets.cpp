@@ -950,14 +950,14 @@ const std::vector<TFuzzTarget>& Fuzz_Targets() {
       {"png", Png},
       {"wav", Wav},
       {"ogg", Ogg},
-      {"scriptline", ScriptLine},
+      {"scriptline", ScriptLine, Game_Ready},
       {"savename", SaveName},
-      {"creatures", Creatures},
+      {"creatures", Creatures, Game_Ready},
       {"tree", Tree},
       {"story", Story},
       {"stock", Stock},
-      {"slot", Slot},
-      {"scriptline_after_load", ScriptLine_After_Load},
+      {"slot", Slot, Slot_Game_Ready},
+      {"scriptline_after_load", ScriptLine_After_Load, Slot_Game_Ready},
   };
   return targets;
 }
