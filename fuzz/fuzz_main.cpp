@@ -22,7 +22,8 @@ const TFuzzTarget& Target() {
 
 // The game the targets past a loader play in is made here, before libFuzzer starts
 // timing inputs: made inside the first input, it took tens of seconds on a busy machine
-// and that input was reported slow or hung.
+// and that input was reported slow or hung. The set-up moves into the targets' scratch
+// folder before libFuzzer reads its folders: give them as absolute paths (fuzz.sh does).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const TFuzzTarget& t = Target();
   if (t.Ready && !t.Ready()) {
