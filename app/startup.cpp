@@ -151,9 +151,10 @@ bool Startup_Load_Images(int& status) {
   Player_Marker = Single("Player_Marker.png");
   PixelPoint = Single("pixelpoint.png");
   Reticle = Strip("reticle.png", 52, 25, 5);
-  // The bars are the one picture whose loss ends start-up, and pictures are otherwise
-  // decoded when first drawn: decoded here, so that damaged pixel data ends start-up
-  // as a missing file does rather than leaving every bar blank.
+  // Guard: the bars are the one picture whose loss ends start-up, and pictures are
+  // otherwise decoded when first drawn; a bar picture whose pixel data is damaged then
+  // passed start-up and left every status bar blank in play. It is decoded here, so
+  // that it ends start-up as a missing file does.
   if (!plat::ReadyImage(Color_Bar)) {
     std::printf("no bars\n");
     std::fflush(stdout);
@@ -245,6 +246,7 @@ int Quendral_Main() {
   Read_FastLaunch_Switch();
   plat::AudioInit(plat::Harness_Config().AudioDriver);
   Reset_Screen_FX();
+  Wire_Core_Hooks();
   if (!Startup_Check_Archive(status)) return status;
   Startup_Open_Archives();
   Startup_Load_Fonts();

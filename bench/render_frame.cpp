@@ -252,6 +252,7 @@ bool Start_Map_Frame(int port) {
   Startup_Load_Fonts();
   int status = 0;
   if (!Startup_Load_Images(status)) return false;
+  Wire_Core_Hooks();
   Reset_Map_State();
   Init_Player_Inventory();
   TPointer::Create();

@@ -98,6 +98,7 @@ const std::string& Game() {
     GFXpath = std::string(QUENDRAL_BINARY_DIR) + "/content-gfx/";
     plat::AudioInit("null");
     Wire_Map_Hooks();
+    Wire_Core_Hooks();
     Init_Player_Inventory();
     Player = TEntity::New();
     Player->Name = "Tamsin";

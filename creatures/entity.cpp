@@ -10,18 +10,10 @@
 EntityPtr Player;
 std::list<EntityPtr> Entity_List;
 
-namespace {
-
 TSoundListener Player_As_Listener() {
   if (!Player) return {};
   return {Player->X, Player->Y, Player->Action};
 }
-
-// Set beside the player: every program that can have a player links this file, and
-// so has positional sounds heard from where the player stands before it starts.
-[[maybe_unused]] const bool kListenerWired = (Sound_Listener_Hook = Player_As_Listener, true);
-
-}  // namespace
 
 // Guard: a creature's target is a strong link, and two creatures that fight each other
 // (a person and a salamander, a charmed creature and its foe, a creature and the

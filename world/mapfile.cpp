@@ -361,7 +361,7 @@ std::string Shown_Map_Key(const std::string& key) {
 }
 
 bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVariant variant,
-                   TMapData& out, std::string& error) {
+                   TMapData& out, std::string& error, TMapPicture picture) {
   // Guard: the key becomes part of a path (portals and headers carry it).
   if (!Valid_Map_Key(key)) {
     error = "'" + Shown_Map_Key(key) + "' is not a valid map key";
@@ -393,7 +393,7 @@ bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVarian
   // unreadable picture also starts blank.
   // Guard: only the size the game writes is accepted; any other is refused before its
   // pixels are decoded.
-  if (variant == TMapVariant::Tmp)
+  if (variant == TMapVariant::Tmp && picture == TMapPicture::Decode)
     data.Automap = plat::LoadPixmapSized(base + ".opq", AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
   out = std::move(data);
   return true;
