@@ -173,7 +173,8 @@ bool Startup_Save_Folder(const std::string& documents, int& status) {
   SavePath = documents + "/Quendral Book 1 Saved Games/";
   for (char& c : SavePath)
     if (c == '\\') c = '/';
-  if (plat::FileType(SavePath) != plat::FILETYPE_DIR) {
+  const bool fresh = plat::FileType(SavePath) != plat::FILETYPE_DIR;
+  if (fresh) {
     if (!plat::CreateDir(SavePath)) {
       plat::Notify("Error: Unable to create Saved Games directory in " + SavePath, true);
       status = 1;
@@ -189,7 +190,10 @@ bool Startup_Save_Folder(const std::string& documents, int& status) {
   for (int n = 1; n <= 10; ++n) {
     const std::string slot = SavePath + "slot" + std::to_string(n);
     if (plat::FileType(slot) == plat::FILETYPE_DIR) continue;
-    if (!plat::CreateDir(slot)) {
+    // Guard: in a save folder already in use, a slot that cannot be made (a plain file
+    // or a broken link in its place) stopped the game for good; it is left as it is,
+    // the slot screens show it as unreadable and the other slots stay usable.
+    if (!plat::CreateDir(slot) && fresh) {
       plat::Notify("Error: Unable to create Saved Games SLOT" + std::to_string(n) + " directory.",
                    true);
       status = 1;

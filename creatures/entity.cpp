@@ -38,12 +38,18 @@ std::list<EntityPtr>::iterator Drop_Entity(std::list<EntityPtr>::iterator it) {
 
 namespace {
 
+// No name, map key or spell name of a character comes near this.
+constexpr std::size_t kMaxCharLine = 4096;
+
 // A text line of the character file: bytes up to LF, a zero byte or the end; CR dropped.
 std::string ReadCharLine(plat::TStream& s) {
   std::string out;
+  std::size_t taken = 0;
   uint8_t c;
   while (s.Read(&c, 1) == 1) {
     if (c == '\n' || c == 0) break;
+    // Guard: a file without line ends (a large damaged one) was read whole into one line.
+    if (++taken > kMaxCharLine) throw plat::TStreamReadException();
     if (c != '\r') out.push_back(static_cast<char>(c));
   }
   return out;

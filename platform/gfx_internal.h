@@ -35,6 +35,9 @@ struct TImage::Cache {
 
 namespace gfx {
 
+// No picture or font file of the game comes near this; a bigger one is not one.
+constexpr std::size_t MAX_PICTURE_FILE_BYTES = std::size_t(64) << 20;
+
 struct TSurface {
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;  // draws the frame

@@ -274,7 +274,10 @@ std::shared_ptr<TFrameList::TPending> ReadPicture(const std::string& url) {
   }
   auto p = std::make_shared<TFrameList::TPending>();
   try {
-    p->Png = ReadAll(*s);
+    if (!ReadAll(*s, gfx::MAX_PICTURE_FILE_BYTES, p->Png)) {
+      gfx::LastError = url + " is too large to be a picture";
+      return nullptr;
+    }
   } catch (const std::exception& e) {
     gfx::LastError = e.what();
     return nullptr;

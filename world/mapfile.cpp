@@ -153,15 +153,17 @@ std::string Field_Name(const char* what, std::size_t index) {
 
 bool Read_File_Bytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
   plat::StreamPtr s = plat::ReadFile(path);
-  if (!s) return false;
-  const int64_t size = s->Size();
-  if (size > MAX_MAP_FILE_BYTES) {
-    error = "'" + path + "' is too large to be a map file";
+  if (!s) {
+    // Guard: a pipe or a device in a map's place is refused where it opens; it is named
+    // as unreadable rather than taken for a missing file (a missing ".ent" is a map
+    // without creatures).
+    if (plat::FileType(path) != plat::FILETYPE_NONE)
+      error = "'" + path + "' is not a file that can be read";
     return false;
   }
-  out = plat::ReadAll(*s);
+  const bool within = plat::ReadAll(*s, std::size_t(MAX_MAP_FILE_BYTES), out);
   plat::CloseFile(s);
-  if (int64_t(out.size()) > MAX_MAP_FILE_BYTES) {
+  if (!within) {
     error = "'" + path + "' is too large to be a map file";
     return false;
   }
