@@ -373,8 +373,8 @@ TEST(MapChecks, ShutDoorsPartTheirSidesAndEveryObjectIsReached) {
 // What a player sees, built through mapc and judged by the game's own pictures: a
 // T of roads with and without its signpost, a straight road and a bend with a boulder
 // across it, creatures in
-// front of and behind tree crowns and front walls, full or low, and a road cell a tree
-// hides.
+// front of and behind tree crowns and front walls, full or low, a road cell a tree
+// hides, and where the hero stands in a room behind its front wall.
 const char* const kSightSource = R"(key sight
 name Sight Test
 start 50 150
@@ -469,6 +469,14 @@ TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
       {"map \"sight\" cell 9010 (10,90): something stands across the road here (Barrier 1)", true},
       {"cell 10086 (86,100): this road cell", false},  // a bush stands low
       {"cell 10186 (86,101): this road cell", false},
+      // The hero: in the room behind the full wall only his head would show; behind
+      // the low wall all of him does.
+      {"map \"sight\" cell 18725 (25,187): the hero standing here is half hidden or more by "
+       "the pictures drawn in front of him (most of them on cell 18925 (25,189))",
+       true},
+      {"cell 18745 (45,187): the hero standing here", false},
+      {"cell 18445 (45,184): the hero standing here", false},
+      {"cell 18425 (25,184): the hero standing here", false},  // two cells clear of the wall
   };
   for (const auto& c : cases)
     EXPECT_EQ(run.Out.find(c.line) != std::string::npos, c.reported) << c.line << "\n" << run.Out;
