@@ -71,6 +71,11 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
                        const std::string& creatureText, TReport& report);
 
+// Where two grounds meet on a world map (workDir/data), every edge between them carries
+// a seam or a verge on one side.
+void Check_Ground_Seams(const std::string& workDir, const std::vector<TMapFile>& maps,
+                        TReport& report);
+
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);
 // Checks that the weakest character of each class can use its start kit, with what the
