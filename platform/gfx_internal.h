@@ -155,6 +155,11 @@ void Record(TDrawCall&& call);
 void BeginDeferring();
 void EndDeferring();
 bool Deferring();
+// Lazy frames (offscreen): the calls are kept as when deferring, and rasterised only
+// when the frame buffer is read or an image they draw is about to change; those a
+// clear of the whole surface covers are dropped unseen. EndDeferring ends them.
+void BeginLazyFrames();
+bool LazyFrames();
 // Rasterises the calls kept so far: before the frame buffer is read.
 void FlushDeferred();
 // Before an image's pixels or handle change: the calls kept so far are drawn with

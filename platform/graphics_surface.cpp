@@ -427,6 +427,8 @@ bool Graphics(int width, int height, int depth, int hz) {
   gfx::State().FullViewport = true;
   gfx::ApplyClip();
   gfx::ApplyCursor();
+  // Nothing shows an offscreen frame: it is drawn only when something reads it.
+  if (g_Surface.Offscreen) gfx::BeginLazyFrames();
   return true;
 }
 
