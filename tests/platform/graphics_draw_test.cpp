@@ -372,6 +372,8 @@ TEST_F(GfxTest, KeptStretchesAreBoundAndLetGo) {
   using plat::gfx::KeptStretchBytes;
   const ImagePtr img = plat::LoadImage(Solid(37, 23, Argb(200, 100, 0)), plat::FILTEREDIMAGE);
   const std::size_t one = 74 * 46 * 4;
+  // Drawn at once, as in a window: an offscreen frame nobody reads makes no stretch.
+  plat::gfx::EndDeferring();
   plat::Flip();  // whatever an earlier test left drawn is let go
   ASSERT_EQ(KeptStretchBytes(), 0u);
   for (int frame = 0; frame < 2; ++frame) {
