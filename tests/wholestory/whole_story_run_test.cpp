@@ -5,6 +5,7 @@
 // The steps run in the order they stand here; CTest chains them the same way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -31,6 +32,16 @@ constexpr int kKitCoffer = Cell(32, 173);
 constexpr int kMaddock = 51, kLeurik = 67;
 constexpr int kWatchtowerRubble = Cell(44, 146);
 constexpr int kCasket = Cell(56, 106);
+constexpr int kGatekeeper = 62;
+constexpr int kGatehouseLever = Cell(9, 19);
+
+// Map 34, Tangletree Forest.
+constexpr int kLilith = 59;
+
+// The bands along the map's sides that lead onto the next map.
+bool West_Edge(int cell) {
+  return cell % 100 < 2;
+}
 
 std::string Saves(const std::string& step) {
   return qtest::BinaryDir() + "/whole-story-saves/" + step;
@@ -45,6 +56,8 @@ std::string From(const std::string& step) {
 
 void Expect_Played(const qtest::TStoryResult& r) {
   ASSERT_EQ(r.Failure, "") << r.All();
+  ::testing::Test::RecordProperty("frames", r.First("frames"));
+  std::printf("frames: %s, level %s\n", r.First("frames").c_str(), r.First("level").c_str());
 }
 
 // The first steps: the kit from the coffer by the cairn, and Maddock in Aridell, who
@@ -88,6 +101,35 @@ TEST(WholeStory, Amulet) {
         p.Use_Object(kCasket, "Adler Keldam's casket");
         p.Take_All();
         if (p.Quest(2) != 9 || p.Quest(3) < 1) p.Fail("the amulet did not finish the errand");
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
+// Grimmhold's jammed gate: the Gatekeeper's key, the gatehouse, the lever.
+TEST(WholeStory, Grimmhold) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Grimmhold", .LoadFrom = From("Amulet"), .SaveTo = Saves("Grimmhold")},
+      [](qtest::TStoryPlayer& p) {
+        p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
+        if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
+        p.Use_Object(kGatehouseLever, "the gatehouse lever");
+        if (p.Quest(6) != 9) p.Fail("the lever did not open the gate");
+        p.Rest();
+        p.Quick_Save();
+      });
+  Expect_Played(r);
+}
+
+// West through the gate into Tangletree, to Lilith at the heart of the wood.
+TEST(WholeStory, Lilith) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Lilith", .LoadFrom = From("Grimmhold"), .SaveTo = Saves("Lilith")},
+      [](qtest::TStoryPlayer& p) {
+        p.Walk_Off(West_Edge, "34", "west through Grimmhold's gate");
+        p.Talk(kLilith, {"read this amulet"});
+        if (p.Quest(3) != 9 || p.Quest(7) < 1) p.Fail("Lilith did not read the amulet");
         p.Quick_Save();
         p.Fact("level", std::to_string(Player->Current_Level));
       });
