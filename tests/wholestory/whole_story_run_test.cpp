@@ -32,15 +32,26 @@ constexpr int kKitCoffer = Cell(32, 173);
 constexpr int kMaddock = 51, kLeurik = 67;
 constexpr int kWatchtowerRubble = Cell(44, 146);
 constexpr int kCasket = Cell(56, 106);
+constexpr int kCemeteryGate = Cell(50, 128);
 constexpr int kGatekeeper = 62;
 constexpr int kGatehouseLever = Cell(9, 19);
 
 // Map 34, Tangletree Forest.
 constexpr int kLilith = 59;
 
+// Map 43, the Loneloft Highlands.
+constexpr int kHiveQueen = 13;
+constexpr int kHiveMouth = Cell(50, 113);
+
 // The bands along the map's sides that lead onto the next map.
 bool West_Edge(int cell) {
   return cell % 100 < 2;
+}
+bool North_Edge(int cell) {
+  return cell / 100 < 4;
+}
+bool South_Edge(int cell) {
+  return cell / 100 > 196;
 }
 
 std::string Saves(const std::string& step) {
@@ -97,10 +108,12 @@ TEST(WholeStory, Amulet) {
   const auto r = qtest::Play_Story(
       {.Name = "Amulet", .LoadFrom = From("Whiskey"), .SaveTo = Saves("Amulet")},
       [](qtest::TStoryPlayer& p) {
-        p.Rest();
         p.Use_Object(kCasket, "Adler Keldam's casket");
         p.Take_All();
         if (p.Quest(2) != 9 || p.Quest(3) < 1) p.Fail("the amulet did not finish the errand");
+        // Out of the crypt and the cemetery before camping and saving.
+        p.Walk_To(kCemeteryGate, 1, "out of the cemetery");
+        p.Rest();
         p.Quick_Save();
         p.Fact("level", std::to_string(Player->Current_Level));
       });
@@ -132,6 +145,49 @@ TEST(WholeStory, Lilith) {
         if (p.Quest(3) != 9 || p.Quest(7) < 1) p.Fail("Lilith did not read the amulet");
         p.Quick_Save();
         p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
+// North into the Loneloft Highlands, into the Hive, and the Queen's stinger.
+TEST(WholeStory, Hive) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Hive", .LoadFrom = From("Lilith"), .SaveTo = Saves("Hive")},
+      [](qtest::TStoryPlayer& p) {
+        p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
+        p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
+        p.Rest();
+        const EntityPtr queen = p.Creature(kHiveQueen);
+        if (!queen) p.Fail("no Hive Queen");
+        p.Walk_To(queen->Tile, 1, "to the Hive Queen");
+        int where = queen->Tile;
+        while (const EntityPtr q = p.Creature(kHiveQueen)) {
+          where = q->Tile;
+          p.Fight(4);
+          if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
+        }
+        if (!p.Carries("Hive Queen Stinger")) {
+          p.Use_Object(where, "the Hive Queen's remains");
+          p.Take_All();
+        }
+        if (!p.Carries("Hive Queen Stinger")) p.Fail("no stinger from the Hive Queen");
+        p.Rest();
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
+// Back south to Lilith with the stinger: the amulet is a passkey.
+TEST(WholeStory, Passkey) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Passkey", .LoadFrom = From("Hive"), .SaveTo = Saves("Passkey")},
+      [](qtest::TStoryPlayer& p) {
+        p.Walk_Off(South_Edge, "34", "south to Tangletree");
+        p.Talk(kLilith, {"stinger of the Hive Queen"});
+        if (p.Quest(7) != 9 || p.Quest(8) < 1) p.Fail("Lilith did not read the passkey");
+        if (!p.Carries("Amulet Passkey 15")) p.Fail("the amulet was not renamed");
+        p.Quick_Save();
       });
   Expect_Played(r);
 }
