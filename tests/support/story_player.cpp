@@ -83,8 +83,8 @@ int Direction(int from, int to) {
   return 0;
 }
 
-// The cheapest way from `from` to a cell `goal` accepts: a road cell costs 2, open
-// ground 5, so the way keeps to the roads where they go. `avoid` is stepped round.
+// The cheapest way from `from` to a cell `goal` accepts: a road cell costs 1, open
+// ground 6, so the way keeps to the roads where they go, as a player keeps to them. `avoid` is stepped round.
 std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid = 0) {
   constexpr int kCells = 100 * 200;
   static std::vector<int> cost, came;
@@ -107,7 +107,7 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
     for (int d = 1; d <= 8; ++d) {
       const int to = Step(at, d);
       if (!to || to == avoid || !Walkable(to)) continue;
-      const int next = c + (Roadway(to) ? 2 : 5);
+      const int next = c + (Roadway(to) ? 1 : 6);
       if (cost[to] <= next) continue;
       cost[to] = next;
       came[to] = at;
@@ -333,7 +333,8 @@ std::vector<int> TStoryPlayer::Way(int at, const std::function<bool(int)>& goal)
 
 void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string& where) {
   way_.clear();
-  int lastTile = Player->Tile, lastMove = frame_;
+  int lastTile = Player->Tile, lastMove = frame_, steps = 0;
+  const int start = frame_;
   const std::string map = Map_Filename;
   for (;; Next()) {
     if (Map_Filename != map) Fail("left the map " + map + " on the way " + where);
@@ -345,6 +346,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
     if (Player->Tile != lastTile) {
       lastTile = Player->Tile;
       lastMove = frame_;
+      ++steps;
     } else if (frame_ - lastMove > kStuckFrames) {
       Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
            where);
@@ -354,8 +356,10 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
     const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
     if (goal(at)) {
       Release();
-      if (ready) return;
-      continue;
+      if (!ready) continue;
+      Fact("walked", where + ": " + std::to_string(steps) + " cells in " +
+                         std::to_string(frame_ - start) + " frames");
+      return;
     }
     if (Hostile_Near(2)) {
       Release();
@@ -456,7 +460,7 @@ void TStoryPlayer::Fight(int cells) {
     Until_Ready("the player's round in a fight");
     const EntityPtr e = Hostile_Near(cells);
     if (!e) break;
-    if (Player->Current_HP * 3 < Player->MAX_HP && Drink_Healing()) continue;
+    if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
     if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
       Click_On(e);
     } else {

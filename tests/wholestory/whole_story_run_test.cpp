@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +35,7 @@ constexpr int kWatchtowerRubble = Cell(44, 146);
 constexpr int kCasket = Cell(56, 106);
 constexpr int kCemeteryGate = Cell(50, 128);
 constexpr int kGatekeeper = 62;
+constexpr int kGarrett = 56;
 constexpr int kGatehouseLever = Cell(9, 19);
 
 // Map 34, Tangletree Forest.
@@ -68,6 +70,7 @@ std::string From(const std::string& step) {
 void Expect_Played(const qtest::TStoryResult& r) {
   ASSERT_EQ(r.Failure, "") << r.All();
   ::testing::Test::RecordProperty("frames", r.First("frames"));
+  if (std::getenv("STORY_VERBOSE")) std::printf("%s", r.All().c_str());
   std::printf("frames: %s, level %s\n", r.First("frames").c_str(), r.First("level").c_str());
 }
 
@@ -120,10 +123,23 @@ TEST(WholeStory, Amulet) {
   Expect_Played(r);
 }
 
+// The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
+TEST(WholeStory, Sextant) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Sextant", .LoadFrom = From("Amulet"), .SaveTo = Saves("Sextant")},
+      [](qtest::TStoryPlayer& p) {
+        p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
+        if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
 // Grimmhold's jammed gate: the Gatekeeper's key, the gatehouse, the lever.
 TEST(WholeStory, Grimmhold) {
   const auto r = qtest::Play_Story(
-      {.Name = "Grimmhold", .LoadFrom = From("Amulet"), .SaveTo = Saves("Grimmhold")},
+      {.Name = "Grimmhold", .LoadFrom = From("Sextant"), .SaveTo = Saves("Grimmhold")},
       [](qtest::TStoryPlayer& p) {
         p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
         if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
