@@ -170,6 +170,7 @@ TEST(WholeStory, Hive) {
   const auto r = qtest::Play_Story(
       {.Name = "Hive", .LoadFrom = From("Lilith"), .SaveTo = Saves("Hive")},
       [](qtest::TStoryPlayer& p) {
+        p.Rest();
         p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
         p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
         p.Rest();
