@@ -398,8 +398,10 @@ bool Harness_LoadScriptFile(const std::string& path, std::string* error) {
   if (FileSize(path) > int64_t(kMaxScriptBytes)) return fail("too large");
   StreamPtr s = ReadFile(path);
   if (!s) return fail("cannot be read");
-  std::vector<uint8_t> bytes = ReadAll(*s);
+  std::vector<uint8_t> bytes;
+  const bool within = ReadAll(*s, kMaxScriptBytes, bytes);
   s->Close();
+  if (!within) return fail("too large");
   std::string why;
   if (!Harness_LoadScript(std::string(bytes.begin(), bytes.end()), &why)) return fail(why);
   return true;

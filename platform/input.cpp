@@ -302,7 +302,8 @@ void PollSystem() {
     if (!s.Devices) continue;  // an input script stands in for the devices
     switch (e.type) {
       case SDL_KEYDOWN:
-        // A held key's repeats type again but do not count as new presses.
+        // Guard: a held key's repeats type again but do not count as new presses; taken
+        // as presses, a key held to close a window would open the next one and act on it.
         if (int vk = VirtualKey(e.key.keysym.sym)) {
           if (e.key.repeat)
             InjectKeyRepeat(vk);

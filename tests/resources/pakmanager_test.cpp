@@ -10,6 +10,7 @@
 #include "platform/filesys.h"
 #include "resources/pak_fixture.h"
 #include "resources/pakfile.h"
+#include "support/bounded_run.h"
 #include "support/test_support.h"
 
 namespace pakmanager_test {
@@ -226,7 +227,15 @@ TEST_P(PakLooseFileGone, IsRefusedWhenFirstReadAndNamedOnce) {
   const std::string path = dir / "data/Map01.txt";
   plat::DeleteFile(path);
   if (GetParam().Becomes == TBecomes::Folder) plat::CreateDir(path);
-  if (GetParam().Becomes == TBecomes::Pipe) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  if (GetParam().Becomes == TBecomes::Pipe) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    // Bounded first, so that a read that waits on the pipe fails the test instead of
+    // hanging it.
+    const qtest::TBoundedRun run = qtest::Run_Bounded(
+        [&] { return plat::ReadStream("pak::data/map01.txt") == nullptr ? 0 : 1; }, 10);
+    ASSERT_EQ(run.How, qtest::TBounded::Done) << run.What();
+    ASSERT_EQ(run.Code, 0);
+  }
   testing::internal::CaptureStderr();
   EXPECT_EQ(plat::ReadStream("pak::data/map01.txt"), nullptr);
   EXPECT_TRUE(man->GetBinary("data/map01.txt").empty());

@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "resources/archives.h"
 #include "view/screen_fx.h"
+#include "world/level.h"
 
 namespace fs = std::filesystem;
 
@@ -101,6 +102,7 @@ bool Start_Headless_Game() {
   TSystem::Reset_For_Tests();
   // Screen particles of an earlier test would go on drawing over this one's frames.
   Reset_Screen_FX();
+  Wire_Core_Hooks();
   GFXpath = BinaryDir() + "/content-gfx/";
   Reset_Sound_Effects();
   Sound_Folder = WorkDir();
