@@ -500,6 +500,15 @@ bool Camp_Site(int cell) {
 }
 
 void TStoryPlayer::Rest() {
+  // Poison works on through a camp's hours faster than rest heals: it is waited out a
+  // round at a time first, with an elixir when it runs the hit points low.
+  for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
+    Until_Ready("a round to wait out the poison");
+    if (Hostile_Near(4)) Fight(4);
+    if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
+    Key(plat::VK_SPACE);
+    Wait(2);
+  }
   for (int tries = 0;; ++tries) {
     Until_Ready("a round to rest in");
     if (!Camp_Site(Player->Tile)) {
@@ -633,7 +642,7 @@ void TStoryPlayer::Level_Up() {
       Fact("level_icon_refused", std::to_string(Player->Current_Level));
       return;
     }
-    Until([] { return Editor.Rolling == 0; }, 600, "the editor");
+    Wait(20);
     static const std::map<std::string, int> feeds = {
         {"Fighter", 1}, {"Rogue", 2}, {"Ranger", 2}, {"Magick User", 5}, {"Healer", 6}};
     const auto f = feeds.find(Player->Class);
