@@ -52,10 +52,20 @@ foreach(_suite IN LISTS _suites)
   # "Rows/PotionBands" is split when "PotionBands" is.
   string(REGEX REPLACE "^.*/" "" _bare "${_suite}")
   if(_bare IN_LIST _case_by_case)
+    set(_before "")
     foreach(_case IN LISTS _in_${_suite})
       add_test("${_suite}.${_case}" "${_exe}" "--gtest_filter=${_suite}.${_case}")
       set_tests_properties("${_suite}.${_case}" PROPERTIES WORKING_DIRECTORY "${_dir}"
                            ENVIRONMENT "${_env}" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+      # A chained suite's case starts from what the case before it left, so it runs
+      # after that one, and not at all when that one failed.
+      if(_bare IN_LIST _chained)
+        set_tests_properties("${_suite}.${_case}" PROPERTIES FIXTURES_SETUP "${_suite}.${_case}")
+        if(_before)
+          set_tests_properties("${_suite}.${_case}" PROPERTIES FIXTURES_REQUIRED "${_suite}.${_before}")
+        endif()
+        set(_before "${_case}")
+      endif()
     endforeach()
   else()
     # A case that skips itself among others that ran leaves the suite passed. A suite

@@ -1,0 +1,815 @@
+#include "support/story_player.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <queue>
+#include <sstream>
+#include <thread>
+
+#include "app/startup.h"
+#include "core/system.h"
+#include "items/container_window.h"
+#include "items/inventory.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "script/dialogue.h"
+#include "script/narrative.h"
+#include "support/test_support.h"
+#include "ui/char_editor.h"
+#include "ui/menus.h"
+#include "ui/pointer.h"
+#include "ui/windows.h"
+#include "view/render.h"
+#include "world/camp.h"
+#include "world/geometry.h"
+#include "world/mapfile.h"
+#include "world/tile.h"
+
+namespace qtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSaves = "Quendral Book 1 Saved Games";
+constexpr int kStuckFrames = 900;  // frames without a step before a walk is given up
+
+struct TFailed {
+  std::string Why;
+};
+struct TAbort {};  // the game ended while the script waited for its turn
+
+// ---------------------------------------------------------------- reading the map
+
+bool Roadway(int cell) {
+  const int base = Map_Tile[cell].Base;
+  // Road, village street, planks, paving and gravel.
+  return (base >= 13 && base <= 36);
+}
+
+bool Walkable(int cell) {
+  const TTile& c = Map_Tile[cell];
+  return c.Barrier == 0 || c.Barrier == 6 || c.Tile_Code == TC_DOOR;
+}
+
+bool Corner(int cell) {
+  const int o = Map_Tile[cell].Obj;
+  return (o >= 211 && o <= 214) || o == 219 || o == 220;
+}
+
+// The neighbour in direction d, or 0 when the step leaves the grid or squeezes between
+// two blocked corners.
+int Step(int from, int d) {
+  const int to = Neighbour_Tile(from, d);
+  if (!Tile_In_Map(to) || std::abs(to % 100 - from % 100) > 1) return 0;
+  if (d == 1 && (Corner(Neighbour_Tile(from, 2)) || Corner(Neighbour_Tile(from, 8)))) return 0;
+  if (d == 5 && (Corner(Neighbour_Tile(from, 4)) || Corner(Neighbour_Tile(from, 6)))) return 0;
+  return to;
+}
+
+int Direction(int from, int to) {
+  for (int d = 1; d <= 8; ++d)
+    if (Neighbour_Tile(from, d) == to) return d;
+  return 0;
+}
+
+// The cheapest way from `from` to a cell `goal` accepts: a road cell costs 1, open
+// ground 6, so the way keeps to the roads where they go, as a player keeps to them. `avoid` is stepped round.
+std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid = 0) {
+  constexpr int kCells = 100 * 200;
+  static std::vector<int> cost, came;
+  cost.assign(kCells, INT32_MAX);
+  came.assign(kCells, -1);
+  using TEntry = std::pair<int, int>;
+  std::priority_queue<TEntry, std::vector<TEntry>, std::greater<>> open;
+  cost[from] = 0;
+  came[from] = from;
+  open.push({0, from});
+  while (!open.empty()) {
+    const auto [c, at] = open.top();
+    open.pop();
+    if (c != cost[at]) continue;
+    if (goal(at)) {
+      std::vector<int> path{at};
+      while (path.back() != from) path.push_back(came[path.back()]);
+      return {path.rbegin(), path.rend()};
+    }
+    for (int d = 1; d <= 8; ++d) {
+      const int to = Step(at, d);
+      if (!to || to == avoid || !Walkable(to)) continue;
+      const int next = c + (Roadway(to) ? 1 : 6);
+      if (cost[to] <= next) continue;
+      cost[to] = next;
+      came[to] = at;
+      open.push({next, to});
+    }
+  }
+  return {};
+}
+
+void Centre(int cell, int& x, int& y) {
+  x = Tile_View_X(cell) + 26;
+  y = Tile_View_Y(cell) + 13;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- taking turns
+
+struct TStoryPlayer::TShared {
+  std::mutex M;
+  std::condition_variable CV;
+  bool ScriptTurn = false, Finished = false, Quitting = false, Started = false;
+  int Shown = 0;
+  std::string Failure;
+  std::thread Thread;
+};
+
+std::string TStoryResult::All() const {
+  std::string all = "failure: " + Failure + "\n";
+  for (const auto& [k, vs] : Facts)
+    for (const std::string& v : vs) all += k + ": " + v + "\n";
+  return all;
+}
+
+std::string TStoryResult::First(const std::string& key) const {
+  const auto it = Facts.find(key);
+  return it == Facts.end() || it->second.empty() ? "" : it->second.front();
+}
+
+void TStoryPlayer::Next() {
+  std::unique_lock lock(shared_->M);
+  shared_->ScriptTurn = false;
+  shared_->CV.notify_all();
+  shared_->CV.wait(lock, [this] { return shared_->ScriptTurn || shared_->Quitting; });
+  if (shared_->Quitting) throw TAbort{};
+  frame_ = shared_->Shown;
+  lock.unlock();
+  if (frame_ > frameLimit_) Fail("the run took more than " + std::to_string(frameLimit_) + " frames");
+  if (Player && Player->Current_HP <= 0 && Sys.STAGE != 0) Fail("the character died");
+  Watch_Reading();
+}
+
+void TStoryPlayer::Wait(int frames) {
+  for (int i = 0; i < frames; ++i) Next();
+}
+
+void TStoryPlayer::Until(const std::function<bool()>& done, int limit, const std::string& what) {
+  for (int i = 0; !done(); ++i) {
+    if (i >= limit) Fail("waited " + std::to_string(limit) + " frames for " + what);
+    Next();
+  }
+}
+
+void TStoryPlayer::Fail(const std::string& why) {
+  throw TFailed{why};
+}
+
+void TStoryPlayer::Fact(const std::string& key, const std::string& value) {
+  facts_[key].push_back(value);
+}
+
+void TStoryPlayer::Shot(const std::string& name) {
+  if (shots_.empty()) return;
+  fs::create_directories(shots_);
+  plat::SavePixmapPNG(plat::GrabFrame(), shots_ + "/" + name_ + "_" + name + ".png");
+}
+
+// A long passage or a book opens the reading window: its button is clicked until the
+// window has gone.
+void TStoryPlayer::Watch_Reading() {
+  static bool inside = false;
+  if (inside) return;
+  const std::size_t n = Reading_Log().size();
+  if (n == reading_) return;
+  reading_ = n;
+  inside = true;
+  Release();
+  Click(400, 435, 1, 1);
+  Wait(6);
+  inside = false;
+}
+
+// ---------------------------------------------------------------- plain input
+
+void TStoryPlayer::Move(int x, int y) {
+  plat::InjectMouseMove(x, y);
+  px_ = x, py_ = y;
+}
+
+void TStoryPlayer::Release() {
+  if (!held_) return;
+  held_ = false;
+  plat::InjectMouseButton(1, false);
+}
+
+void TStoryPlayer::Click(int x, int y, int button, int hold) {
+  Release();
+  Move(x, y);
+  Next();
+  plat::InjectMouseButton(button, true);
+  Wait(hold);
+  plat::InjectMouseButton(button, false);
+  Next();
+}
+
+void TStoryPlayer::Key(int vk, int hold) {
+  plat::InjectKey(vk, true);
+  Wait(hold);
+  plat::InjectKey(vk, false);
+  Next();
+}
+
+void TStoryPlayer::Type(int ch) {
+  plat::InjectChar(ch);
+  Next();
+}
+
+// Points at (x, y); clicks only when what the frame then shows under the pointer is
+// what was meant.
+void TStoryPlayer::Aim_Click(int x, int y, const std::function<bool()>& under, int button) {
+  Release();
+  Move(x, y);
+  Wait(2);
+  if (!under()) return;
+  plat::InjectMouseButton(button, true);
+  Next();
+  plat::InjectMouseButton(button, false);
+  Wait(2);
+}
+
+void TStoryPlayer::Click_On(const EntityPtr& e, int button) {
+  int x, y;
+  Centre(e->Tile, x, y);
+  static const int lift[] = {20, 30, 10, 40};
+  Aim_Click(x, y - lift[aim_++ % 4], [e] { return HL_Entity == e; }, button);
+}
+
+// ---------------------------------------------------------------- the game as seen
+
+bool TStoryPlayer::Ready() const {
+  return Player && Sys.STAGE == 1 && Player->Action == ACTION_READY && !GUI_Container &&
+         Player->Travel_Dir == 0;
+}
+
+void TStoryPlayer::Until_Ready(const std::string& what) {
+  Until([this] { return Ready(); }, 3000, what);
+}
+
+EntityPtr TStoryPlayer::Creature(int id) const {
+  for (const EntityPtr& e : Entity_List)
+    if (e && e->ID == id && e->Current_HP > 0) return e;
+  return nullptr;
+}
+
+EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
+  EntityPtr nearest;
+  int best = 52 * cells + 1;
+  for (const EntityPtr& e : Entity_List) {
+    if (!e || e->Current_HP <= 0 || e == Player) continue;
+    if (e->Alignment != ALIGN_HOSTILE && e->Alignment != ALIGN_ANGERED) continue;
+    const int d = Distance(Player->Tile, e->Tile);
+    if (d < best && LineOfSight(Player->Tile, e->Tile, 0) == 0) best = d, nearest = e;
+  }
+  return nearest;
+}
+
+bool TStoryPlayer::Carries(const std::string& item) const {
+  for (int s = 1; s < INVENTORY_SLOTS; ++s)
+    if (Player_Inventory[s] && Player_Inventory[s]->Description == item) return true;
+  return false;
+}
+
+int TStoryPlayer::Quest(int n) const {
+  return Sys.Quest[n];
+}
+
+// ---------------------------------------------------------------- walking
+
+// Holds the pointer towards the next cell of `path` with the button down; the held
+// button keeps the hero walking.
+void TStoryPlayer::Walk_Step(const std::vector<int>& path) {
+  const int d = Direction(path[0], path[1]);
+  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
+  static const int radius[] = {90, 60, 130, 45, 160};
+  const int r = radius[radius_ % 5];
+  const int x = POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180));
+  const int y = POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180));
+  if (x != px_ || y != py_) {
+    Move(x, y);
+    return;  // what lies under the new place is known after the next frame
+  }
+  const bool blocked = HL_Entity || (HL_Tile > 0 && (!held_ || Map_Tile[HL_Tile].Obj == 3));
+  if (blocked) {
+    ++radius_;
+    return;
+  }
+  if (!held_) {
+    plat::InjectMouseButton(1, true);
+    held_ = true;
+  }
+}
+
+// The rest of the way worked out before, while the hero keeps to it and nobody stands
+// on its next cell; worked out again otherwise.
+std::vector<int> TStoryPlayer::Way(int at, const std::function<bool(int)>& goal) {
+  const auto here = std::find(way_.begin(), way_.end(), at);
+  if (here != way_.end() && here + 1 != way_.end() && Walkable(*(here + 1)) &&
+      !(Map_Tile[*(here + 1)].Flag & (1 << TFLAG_ENTITY)))
+    return {here, way_.end()};
+  way_ = Route(at, goal);
+  return way_;
+}
+
+void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string& where) {
+  if (Sys.Level_Notify != 0 && Ready()) Level_Up();
+  way_.clear();
+  int lastTile = Player->Tile, lastMove = frame_, steps = 0;
+  const int start = frame_;
+  const std::string map = Map_Filename;
+  for (;; Next()) {
+    if (Map_Filename != map) Fail("left the map " + map + " on the way " + where);
+    if (GUI_Container) {
+      Release();
+      Key(plat::VK_ESCAPE);
+      continue;
+    }
+    if (Player->Tile != lastTile) {
+      lastTile = Player->Tile;
+      lastMove = frame_;
+      ++steps;
+    } else if (frame_ - lastMove > kStuckFrames) {
+      Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
+           where);
+    }
+    const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
+    const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
+    const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+    if (goal(at)) {
+      Release();
+      if (!ready) continue;
+      Fact("walked", where + ": " + std::to_string(steps) + " cells in " +
+                         std::to_string(frame_ - start) + " frames");
+      return;
+    }
+    if (Hostile_Near(2)) {
+      Release();
+      if (ready) {
+        Fight(3);
+        lastMove = frame_;
+      }
+      continue;
+    }
+    // Hurt with nothing about: camp, and where camping is refused, try again further on.
+    if (ready && Player->Current_HP * 2 < Player->MAX_HP && frame_ - triedRest_ > 400) {
+      Release();
+      triedRest_ = frame_;
+      Rest();
+      lastMove = frame_;
+      continue;
+    }
+    std::vector<int> path = Way(at, goal);
+    if (path.size() < 2)
+      Fail("no way from cell " + std::to_string(at) + " on map " + map + " " + where);
+    if (Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) {  // someone stands in the way
+      path = Route(at, goal, path[1]);
+      if (path.size() < 2) continue;
+    }
+    if (Map_Tile[path[1]].Tile_Code == TC_DOOR && Map_Tile[path[1]].Barrier != 0) {
+      Release();
+      if (ready) {
+        int x, y;
+        Centre(path[1], x, y);
+        const int cell = path[1];
+        Aim_Click(x, y - 10 - 12 * (aim_++ % 4), [cell] { return HL_Tile == cell; });
+      }
+      continue;
+    }
+    Walk_Step(path);
+  }
+}
+
+void TStoryPlayer::Walk_To(int cell, int within, const std::string& where) {
+  Walk([cell, within](int c) { return Distance(c, cell) <= 52 * within; }, where);
+}
+
+void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::string& key,
+                            const std::string& where) {
+  const std::string map = Map_Filename;
+  way_.clear();
+  int lastTile = Player->Tile, lastMove = frame_;
+  for (;; Next()) {
+    if (Map_Filename == key && Ready()) {
+      Release();
+      return;
+    }
+    if (Map_Filename != map) {
+      Release();
+      continue;  // on the way in
+    }
+    if (Player->Tile != lastTile) {
+      lastTile = Player->Tile;
+      lastMove = frame_;
+    } else if (frame_ - lastMove > kStuckFrames) {
+      Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
+           where);
+    }
+    const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
+    const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
+    const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+    if (Hostile_Near(2)) {
+      Release();
+      if (ready) Fight(3);
+      continue;
+    }
+    std::vector<int> path = Way(at, exit);
+    if (path.size() < 2) {
+      // On the way out already: the held button carries on over the edge.
+      if (held_) continue;
+      Fail("no way off map " + map + " from cell " + std::to_string(at) + " " + where);
+    }
+    Walk_Step(path);
+  }
+}
+
+// ---------------------------------------------------------------- fighting and healing
+
+bool TStoryPlayer::Drink_Healing() {
+  int slot = 0;
+  for (int s = 1; s <= BACKPACK_LAST && !slot; ++s) {
+    const ItemPtr& i = Player_Inventory[s];
+    if (i && i->Description.rfind("Healing Elixir", 0) == 0)
+      slot = s;
+  }
+  if (!slot) return false;
+  const int hp = Player->Current_HP;
+  Type('i');
+  Wait(4);
+  Click(36 + (slot - 1) % 7 * 42, 51 + (slot - 1) / 7 * 42, 2);
+  Wait(4);
+  Type('i');
+  Wait(4);
+  Fact("drank", std::to_string(hp) + "->" + std::to_string(Player->Current_HP));
+  return true;
+}
+
+void TStoryPlayer::Fight(int cells) {
+  for (int rounds = 0;; ++rounds) {
+    if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
+    Until_Ready("the player's round in a fight");
+    const EntityPtr e = Hostile_Near(cells);
+    if (!e) break;
+    if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
+    if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
+      Click_On(e);
+    } else {
+      Key(plat::VK_SPACE);  // let it come
+    }
+    Next();
+  }
+  Fact("fought", Map_Filename + " " + std::to_string(Player->Tile) + " hp " +
+                     std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP));
+  if (Sys.Level_Notify != 0) Level_Up();
+  if (Player->Current_HP * 2 < Player->MAX_HP) Rest();
+}
+
+// A cell a tent can stand on: dry, room to the east, and no creature that moves within
+// sight of it (the camp is refused while one is on the screen).
+bool Camp_Site(int cell) {
+  const int east = cell + 1;
+  if (!Tile_In_Map(cell) || !Tile_In_Map(east) || !Walkable(cell)) return false;
+  if (Map_Tile[east].Barrier != 0 || Map_Tile[east].Obj != 0) return false;
+  if (Map_Tile[cell].Base > 124 || Map_Tile[east].Base > 124) return false;
+  const int x = cell % 100, y = cell / 100;
+  for (const EntityPtr& e : Entity_List) {
+    if (!e || e == Player || e->Mobility <= 0) continue;
+    if (std::abs(e->Tile % 100 - x) <= 10 && std::abs(e->Tile / 100 - y) <= 24) return false;
+  }
+  return true;
+}
+
+void TStoryPlayer::Rest() {
+  // Poison works on through a camp's hours faster than rest heals: it is waited out a
+  // round at a time first, with an elixir when it runs the hit points low.
+  for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
+    Until_Ready("a round to wait out the poison");
+    if (Hostile_Near(4)) Fight(4);
+    if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
+    Key(plat::VK_SPACE);
+    Wait(2);
+  }
+  for (int tries = 0;; ++tries) {
+    Until_Ready("a round to rest in");
+    if (!Camp_Site(Player->Tile)) {
+      const int from = Player->Tile;
+      const std::vector<int> way = Route(from, [from](int c) {
+        return Distance(c, from) <= 52 * 30 && Camp_Site(c);
+      });
+      if (way.size() >= 2 && tries < 3) {
+        const int site = way.back();
+        Walk([site](int c) { return c == site; }, "to a place to camp");
+        Until_Ready("a round to rest in");
+      }
+    }
+    Type('c');
+    Wait(6);
+    Type('r');
+    Wait(4);
+    if (GUI_Camping) break;
+    Fact("rest_refused", Map_Filename + " " + std::to_string(Player->Tile));
+    if (tries >= 3) return;
+  }
+  Until([] { return !GUI_Camping || (Player->Current_HP >= Player->MAX_HP &&
+                                     Player->Current_MP >= Player->MAX_MP); },
+        20000, "the rest to end");
+  if (GUI_Camping) Key(plat::VK_ESCAPE);
+  Until([] { return !GUI_Camping; }, 200, "the camp to close");
+  if (Hostile_Near(6)) Fight(6);
+}
+
+// ---------------------------------------------------------------- people and things
+
+void TStoryPlayer::Talk(int id, const std::vector<std::string>& wanted) {
+  std::size_t seen = Talk_Log().size();
+  for (int tries = 0; Talk_Log().size() == seen; ++tries) {
+    if (tries > 12) Fail("person " + std::to_string(id) + " would not talk");
+    const EntityPtr who = Creature(id);
+    if (!who) Fail("person " + std::to_string(id) + " is not on map " + Map_Filename);
+    // People wander: walk up to where they stand now.
+    const int him = who->Tile;
+    Walk([him](int c) { return Distance(c, him) <= 104 && LineOfSight(c, him, 0) == 0; },
+         "to person " + std::to_string(id));
+    Until_Ready("a round to talk in");
+    Click_On(who);
+    Wait(6);
+  }
+  std::vector<std::string> used;
+  for (int statements = 0; statements < 40; ++statements) {
+    // The portraits slide in; the rows hold still once they are in place.
+    Wait(8);
+    const TTalkFrame f = Talk_Log().back();
+    std::string said;
+    for (const std::string& l : f.Statement) said += l + " ";
+    Fact("heard", std::to_string(id) + ": " + said);
+    if (f.End) {
+      Click(399, 438);
+      Wait(6);
+      return;
+    }
+    int pick = -1;
+    for (const std::string& w : wanted) {
+      for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
+        if (f.Responses[i].find(w) != std::string::npos &&
+            std::count(used.begin(), used.end(), f.Responses[i]) < 2)
+          pick = int(i);
+      if (pick >= 0) break;
+    }
+    if (pick < 0)
+      for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
+        if (f.Responses[i].find("Farewell") != std::string::npos ||
+            f.Responses[i].find("Goodbye") != std::string::npos ||
+            f.Responses[i].find("[BACK]") != std::string::npos)
+          pick = int(i);
+    if (pick < 0) pick = int(f.Responses.size()) - 1;
+    used.push_back(f.Responses[pick]);
+    Fact("said", std::to_string(id) + ": " + f.Responses[pick]);
+    const std::size_t before = Talk_Log().size();
+    Click(400, f.RowTops[pick] + 7);
+    Wait(4);
+    // The talk is over when no frame of it has been drawn since the click.
+    const std::size_t n = Talk_Log().size();
+    Wait(4);
+    if (Talk_Log().size() == n && n <= before + 8) return;
+  }
+  Fail("a talk with person " + std::to_string(id) + " that never ended");
+}
+
+void TStoryPlayer::Use_Object(int cell, const std::string& what) {
+  Walk([cell](int c) { return c != cell && Distance(c, cell) <= 60; }, "to " + what);
+  for (int tries = 0; tries < 16; ++tries) {
+    if (Hostile_Near(3)) Fight(3);
+    Until_Ready("a round to use " + what);
+    int x, y;
+    Centre(cell, x, y);
+    const int before = Sys.TGTurns;
+    const bool open = bool(GUI_Container);
+    static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
+    const int k = aim_++ % 4;
+    Aim_Click(x + dx[k], y + dy[k], [cell] { return HL_Tile == cell; });
+    Wait(6);
+    if (GUI_Container && !open) return;
+    if (Sys.TGTurns != before) return;
+  }
+  Fail("could not use " + what + " at cell " + std::to_string(cell));
+}
+
+void TStoryPlayer::Take_All() {
+  auto carried = [] {
+    int n = Player->Gold;
+    for (int s = 1; s < INVENTORY_SLOTS; ++s)
+      if (Player_Inventory[s] && !Player_Inventory[s]->Description.empty())
+        n += Player_Inventory[s]->Quantity;
+    return n;
+  };
+  const int before = carried();
+  for (int tries = 0; tries < 4 && GUI_Container && carried() == before; ++tries) {
+    Click(GUI_Container->x + 208, GUI_Container->y + 29, 1, 1);
+    Wait(8);
+  }
+  if (GUI_Container) Key(plat::VK_ESCAPE);
+  Wait(4);
+}
+
+// The flashing level icon opens the editor for the new level: the attribute points go
+// to what the class fights with, the skill points to its best skill, then Done.
+void TStoryPlayer::Level_Up() {
+  for (int levels = 0; Sys.Level_Notify != 0 && levels < 6; ++levels) {
+    Until_Ready("a round to level up in");
+    Click(686, 52);
+    Wait(10);
+    if (Sys.WINDOW_CHARED != 1) {
+      Fact("level_icon_refused", std::to_string(Player->Current_Level));
+      return;
+    }
+    Wait(20);
+    static const std::map<std::string, int> feeds = {
+        {"Fighter", 1}, {"Rogue", 2}, {"Ranger", 2}, {"Magick User", 5}, {"Healer", 6}};
+    const auto f = feeds.find(Player->Class);
+    const int attribute = f == feeds.end() ? 1 : f->second;
+    for (int i = 0; i < 20 && Player->Available_Attribute_Points > 0; ++i) {
+      Click(535, 150 + 24 * (attribute - 1));
+      Wait(2);
+    }
+    for (int i = 0; i < 10 && Player->Available_Skill_Points > 0; ++i) {
+      int best = -1, level = -1;
+      for (int r = 0; r < 9 && r < Editor.KnownCount; ++r) {
+        const int skill = Editor.KnownList[std::size_t(r + Editor.KnownTop)];
+        if (skill > 0 && Player->SKILL[std::size_t(skill)] > level)
+          best = r, level = Player->SKILL[std::size_t(skill)];
+      }
+      if (best < 0) break;
+      const int before = Player->Available_Skill_Points;
+      Click(180, 272 + 14 * best);
+      Wait(2);
+      if (Player->Available_Skill_Points == before) break;
+    }
+    Click(660, 380, 1, 1);
+    Wait(8);
+    for (int answer = 0; Sys.WINDOW_CHARED == 1 && answer < 10; ++answer) {
+      Type(answer % 2 ? 'y' : 's');
+      Wait(8);
+    }
+    if (Sys.WINDOW_CHARED == 1) Fail("the editor of the new level would not close");
+    Until_Ready("the game after the new level");
+    Fact("levelled", std::to_string(Player->Current_Level));
+  }
+}
+
+void TStoryPlayer::Quick_Save() {
+  if (Sys.Level_Notify != 0) Level_Up();
+  Until_Ready("a round to save in");
+  Key(plat::VK_F2);
+  Wait(20);
+}
+
+// ---------------------------------------------------------------- the run
+
+TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
+  TempDir work, home;
+  Make_World_Folder(work.Path());
+  const fs::path data = fs::path(WorkDir()) / "data";
+  if (!run.Premade.empty())
+    fs::copy_file(data / run.Premade, work / "data/fighter", fs::copy_options::overwrite_existing);
+  if (!run.LoadFrom.empty())
+    fs::copy(run.LoadFrom, home / kSaves, fs::copy_options::recursive);
+  const std::string result = work / "result.txt";
+  const char* shots = std::getenv("STORY_SHOTS");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(work.Path().c_str()) != 0) _exit(3);
+    setenv("QUENDRAL_VIDEO", "offscreen", 1);
+    setenv("QUENDRAL_AUDIO", "null", 1);
+    setenv("QUENDRAL_FASTLAUNCH", run.LoadFrom.empty() ? "1" : "0", 1);
+    setenv("QUENDRAL_CLOCK", "40", 1);
+    setenv("QUENDRAL_SEED", std::to_string(run.Seed).c_str(), 1);
+    setenv("QUENDRAL_HOME", home.Path().c_str(), 1);
+    for (const char* v : {"QUENDRAL_FRAMES", "QUENDRAL_INPUT", "QUENDRAL_SHOTS", "QUENDRAL_STATE",
+                          "QUENDRAL_INCBIN_DIR"})
+      unsetenv(v);
+    TStoryPlayer player;
+    TStoryPlayer::TShared shared;
+    player.shared_ = &shared;
+    player.name_ = run.Name;
+    player.shots_ = shots ? shots : "";
+    player.frameLimit_ = run.FrameLimit;
+    const bool load = !run.LoadFrom.empty();
+    auto body = [&] {
+      {
+        std::unique_lock lock(shared.M);
+        shared.CV.wait(lock, [&] { return shared.ScriptTurn || shared.Quitting; });
+        if (shared.Quitting) return;
+        player.frame_ = shared.Shown;
+      }
+      try {
+        player.Click(165, 400);  // the launcher
+        if (load) {
+          player.Until([] { return Menu_Depth >= 1; }, 3000, "the main menu");
+          player.Wait(20);
+          player.Click(400, 417);  // Load Game
+          player.Wait(10);
+          player.Click(400, 205, 1, 8);  // the QuickSave row
+        }
+        player.Until([&] { return player.Ready() && Sys.TGTurns >= 1; }, 3000, "the game");
+        player.Wait(10);
+        script(player);
+        player.Release();
+        player.Fact("end", Map_Filename + " " + std::to_string(Player->Tile));
+      } catch (const TFailed& f) {
+        shared.Failure = f.Why.empty() ? "failed" : f.Why;
+        if (Player)
+          player.Fact("end", Map_Filename + " " + std::to_string(Player->Tile) + " hp " +
+                                 std::to_string(Player->Current_HP));
+      } catch (const TAbort&) {
+        shared.Failure = "the game ended before the script";
+      }
+      player.Fact("frames", std::to_string(player.frame_));
+      try {
+        player.Shot("end");
+      } catch (...) {
+      }
+      std::unique_lock lock(shared.M);
+      shared.Finished = true;
+      shared.ScriptTurn = false;
+      shared.CV.notify_all();
+    };
+    plat::Harness_SetFlipObserver([&](int shown) {
+      std::unique_lock lock(shared.M);
+      if (shared.Finished) throw plat::TQuitRequest(0);
+      if (!shared.Started) {
+        shared.Started = true;
+        shared.Thread = std::thread(body);
+      }
+      shared.Shown = shown;
+      shared.ScriptTurn = true;
+      shared.CV.notify_all();
+      shared.CV.wait(lock, [&] { return !shared.ScriptTurn; });
+      if (shared.Finished) throw plat::TQuitRequest(0);
+    });
+    std::string stopped;
+    try {
+      Quendral_Main();
+    } catch (const plat::TQuitRequest&) {
+    } catch (const std::exception& e) {
+      stopped = e.what();
+    }
+    {
+      std::unique_lock lock(shared.M);
+      shared.Quitting = true;
+      shared.CV.notify_all();
+    }
+    if (shared.Thread.joinable()) shared.Thread.join();
+    if (shared.Failure.empty() && !stopped.empty())
+      shared.Failure = "the program stopped: " + stopped;
+    if (shared.Failure.empty() && !shared.Finished) shared.Failure = "the program ended first";
+    std::ofstream out(result);
+    out << "failure: " << shared.Failure << "\n";
+    for (const auto& [k, vs] : player.facts_)
+      for (const std::string& v : vs) out << k << ": " << v << "\n";
+    out.close();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  TStoryResult r;
+  std::istringstream in(ReadTextFile(result));
+  for (std::string line; std::getline(in, line);) {
+    const auto at = line.find(": ");
+    if (at == std::string::npos) continue;
+    const std::string k = line.substr(0, at), v = line.substr(at + 2);
+    if (k == "failure")
+      r.Failure = v;
+    else
+      r.Facts[k].push_back(v);
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    r.Failure += " (the run ended abnormally, status " + std::to_string(status) + ")";
+  if (r.Failure.empty() && !run.SaveTo.empty()) {
+    fs::remove_all(run.SaveTo);
+    fs::create_directories(fs::path(run.SaveTo).parent_path());
+    fs::copy(home / kSaves, run.SaveTo, fs::copy_options::recursive);
+  }
+  return r;
+}
+
+}  // namespace qtest

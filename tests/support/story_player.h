@@ -1,0 +1,121 @@
+// A player for runs of the real program that last longer than one screen: the game runs
+// headless in a child process, and a script, written as plain sequential steps, plays it
+// by input alone, one frame at a time. The script may read the game (where things are,
+// what the journal holds) to choose where to point; it never changes it.
+//
+// The script runs on a thread of its own that takes turns with the game: the game shows
+// a frame and waits, the script reads what it needs and queues the input for the next
+// frame, then gives the turn back. So nothing is read while the game is writing it.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "creatures/entity.h"
+
+namespace qtest {
+
+class TStoryPlayer;
+using TStoryScript = std::function<void(TStoryPlayer&)>;
+
+// How one run starts and where it keeps what it leaves.
+struct TStoryRun {
+  std::string Name;       // for the screenshots and the report
+  std::string Premade;    // a pre-made character's file (fighter, rogue, ...): a new game
+                          // on the cairn by the fast launch, as that character
+  std::string LoadFrom;   // or: a saves folder (as a step left it) whose QuickSave is loaded
+                          // from the main menu
+  std::string SaveTo;     // where the saves folder is copied when the script ends well
+  int FrameLimit = 60000; // frames the run may take before it counts as lost
+  int Seed = 7;
+};
+
+// What a run came to: the failure ("" when the script ended well) and the facts the
+// script recorded (key: values).
+struct TStoryResult {
+  std::string Failure;
+  std::map<std::string, std::vector<std::string>> Facts;
+  std::string All() const;  // everything, for a failure message
+  std::string First(const std::string& key) const;
+};
+
+TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script);
+
+// The script's side: every call here runs on the script's thread, in the game's pauses.
+class TStoryPlayer {
+ public:
+  // ---- frames
+  void Next();                // the game shows one more frame
+  void Wait(int frames);
+  // Frames until `done` holds; the run fails after `limit` frames with `what`.
+  void Until(const std::function<bool()>& done, int limit, const std::string& what);
+  [[noreturn]] void Fail(const std::string& why);
+  void Fact(const std::string& key, const std::string& value);
+  void Shot(const std::string& name);
+  int Frame() const { return frame_; }
+
+  // ---- plain input
+  void Move(int x, int y);
+  void Click(int x, int y, int button = 1, int hold = 1);
+  void Key(int vk, int hold = 1);
+  void Type(int ch);
+  void Release();
+
+  // ---- the game as a player sees it
+  bool Ready() const;         // the player's round, nothing under way, no window open
+  void Until_Ready(const std::string& what);
+  EntityPtr Creature(int id) const;  // the living creature of that ID on this map
+  EntityPtr Hostile_Near(int cells) const;
+  bool Carries(const std::string& item) const;
+  int Quest(int n) const;
+
+  // ---- acts
+  // Walks to the first cell `goal` accepts, by the roads and paths where they go and
+  // over open ground where they do not, fighting what attacks on the way; doors on
+  // the way are opened. Ends ready on that cell.
+  void Walk(const std::function<bool(int)>& goal, const std::string& where);
+  void Walk_To(int cell, int within, const std::string& where);
+  // Walks to the map `key` through the cells of this map that lead there (an edge, a
+  // door or a portal): `exit` accepts them.
+  void Walk_Off(const std::function<bool(int)>& exit, const std::string& key,
+                const std::string& where);
+  // Fights until no hostile creature is within `cells`; drinks a healing potion when
+  // hurt and rests when the fight is over and the hit points are low.
+  void Fight(int cells);
+  bool Drink_Healing();
+  void Rest();
+  // Speaks with the person `id` (walking up to them first); at each statement the
+  // first response that contains one of `wanted`, in order of preference, is clicked,
+  // otherwise "Farewell"-like endings; the talk ends at END or when nothing is wanted.
+  void Talk(int id, const std::vector<std::string>& wanted);
+  // Clicks the object on `cell` (a container, a door, a lever, a sconce) from beside it.
+  void Use_Object(int cell, const std::string& what);
+  // With a container window open: takes everything.
+  void Take_All();
+  void Quick_Save();
+  // Takes every level the experience has earned, in the editor the flashing icon opens.
+  void Level_Up();
+
+ private:
+  friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
+  struct TShared;
+  void Walk_Step(const std::vector<int>& path);
+  std::vector<int> Way(int at, const std::function<bool(int)>& goal);
+  void Aim_Click(int x, int y, const std::function<bool()>& under, int button = 1);
+  void Click_On(const EntityPtr& e, int button = 1);
+  void Watch_Reading();
+
+  TShared* shared_ = nullptr;
+  std::string name_, shots_;
+  int frame_ = 0, frameLimit_ = 0;
+  bool held_ = false;
+  int px_ = -1, py_ = -1, radius_ = 0, aim_ = 0;
+  int triedRest_ = -1000;  // the frame camping was last tried on a walk
+  std::size_t reading_ = 0;
+  std::vector<int> way_;
+  std::map<std::string, std::vector<std::string>> facts_;
+};
+
+}  // namespace qtest

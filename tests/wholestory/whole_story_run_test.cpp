@@ -1,0 +1,122 @@
+// The story, played: the real program, headless, driven by mouse and keys alone (no
+// console, nothing written into the game), from the cairn through Maddock's errand and
+// the side errand found on the way. Each step starts from the saved game the step
+// before it left, so a step holds only what the story has given by then, at the level
+// a player has by then.
+// The steps run in the order they stand here; CTest chains them the same way.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/system.h"
+#include "platform/input.h"
+#include "support/story_player.h"
+#include "support/test_support.h"
+#include "world/geometry.h"
+#include "world/mapfile.h"
+
+namespace whole_story_run_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Cells are column + 100 x row.
+constexpr int Cell(int column, int row) {
+  return column + 100 * row;
+}
+
+// Map 35, the Vale of Aridell.
+constexpr int kKitCoffer = Cell(32, 173);
+constexpr int kMaddock = 51, kLeurik = 67;
+constexpr int kWatchtowerRubble = Cell(44, 146);
+constexpr int kCasket = Cell(56, 106);
+constexpr int kCemeteryGate = Cell(50, 128);
+constexpr int kGarrett = 56;
+
+std::string Saves(const std::string& step) {
+  return qtest::BinaryDir() + "/whole-story-saves/" + step;
+}
+
+// The saved game a step starts from; the step before must have run.
+std::string From(const std::string& step) {
+  const std::string dir = Saves(step);
+  if (!fs::exists(dir)) ADD_FAILURE() << "no saved game from the step " << step << " (run it first)";
+  return dir;
+}
+
+void Expect_Played(const qtest::TStoryResult& r) {
+  ASSERT_EQ(r.Failure, "") << r.All();
+  ::testing::Test::RecordProperty("frames", r.First("frames"));
+  if (std::getenv("STORY_VERBOSE")) std::printf("%s", r.All().c_str());
+  std::printf("frames: %s, level %s\n", r.First("frames").c_str(), r.First("level").c_str());
+}
+
+// The first steps: the kit from the coffer by the cairn, and Maddock in Aridell, who
+// sends the player for the amulet.
+TEST(WholeStory, Arrival) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Arrival", .Premade = "fighter", .SaveTo = Saves("Arrival")},
+      [](qtest::TStoryPlayer& p) {
+        p.Use_Object(kKitCoffer, "the warden's coffer");
+        p.Take_All();
+        p.Talk(kMaddock, {"note"});
+        if (p.Quest(2) < 1) p.Fail("Maddock gave no errand");
+        p.Quick_Save();
+      });
+  Expect_Played(r);
+}
+
+// The crypt key: Leurik asks for whiskey, found in the old watchtower's rubble.
+TEST(WholeStory, Whiskey) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Whiskey", .LoadFrom = From("Arrival"), .SaveTo = Saves("Whiskey")},
+      [](qtest::TStoryPlayer& p) {
+        p.Talk(kLeurik, {"Here is your whiskey", "need the key", "bring you some whiskey"});
+        if (p.Quest(14) < 1) p.Fail("Leurik asked for no whiskey");
+        p.Use_Object(kWatchtowerRubble, "the watchtower's rubble");
+        p.Take_All();
+        if (!p.Carries("Bottle of Whiskey")) p.Fail("no whiskey in the watchtower");
+        p.Talk(kLeurik, {"Here is your whiskey"});
+        if (!p.Carries("Crypt Key")) p.Fail("Leurik gave no key");
+        p.Quick_Save();
+      });
+  Expect_Played(r);
+}
+
+// The amulet from Adler Keldam's casket in the crypt, rested before going down.
+TEST(WholeStory, Amulet) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Amulet", .LoadFrom = From("Whiskey"), .SaveTo = Saves("Amulet")},
+      [](qtest::TStoryPlayer& p) {
+        p.Use_Object(kCasket, "Adler Keldam's casket");
+        p.Take_All();
+        if (p.Quest(2) != 9 || p.Quest(3) < 1) p.Fail("the amulet did not finish the errand");
+        // Out of the crypt and the cemetery before camping and saving.
+        p.Walk_To(kCemeteryGate, 1, "out of the cemetery");
+        p.Rest();
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
+// The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
+TEST(WholeStory, Sextant) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Sextant", .LoadFrom = From("Amulet"), .SaveTo = Saves("Sextant")},
+      [](qtest::TStoryPlayer& p) {
+        p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
+        if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
+}  // namespace
+
+}  // namespace whole_story_run_test
