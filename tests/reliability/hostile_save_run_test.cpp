@@ -22,17 +22,6 @@ namespace fs = std::filesystem;
 // Put in front of the program by the run's further words: a run that waits is killed.
 constexpr const char* kKillAfterTwoMinutes = "timeout -s KILL 120";
 
-std::string Key(int frame, int vk) {
-  std::ostringstream s;
-  s << frame << " key " << vk << "\n" << frame + 1 << " keyup " << vk << "\n";
-  return s.str();
-}
-
-// The options window's button b (1 options, 2 save, 3 load, 4 exit, 5 return).
-std::string Options_Button(int frame, int b) {
-  return qtest::Click_Lines(frame, 401, 151 + 75 + 40 * (b - 1) + 10);
-}
-
 // The slot screens' row n.
 std::string Slot_Row(int frame, int n) {
   return qtest::Click_Lines(frame, 400, 205 + 18 * (n - 1));
@@ -64,7 +53,8 @@ TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
   qtest::TempDir work, home, out;
   qtest::MakePlayFolder(work.Path());
   // A quick save of the start, copied into slot 2.
-  qtest::WriteTextFile(work / "run.txt", qtest::Click_Lines(1, 165, 400) + Key(40, 0x71));
+  qtest::WriteTextFile(work / "run.txt",
+                       qtest::Click_Lines(1, 165, 400) + qtest::Key_Lines(40, 0x71));
   qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 50, .Shots = false});
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string saves = home / "Quendral Book 1 Saved Games/";
@@ -78,14 +68,14 @@ TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
   }
 
   std::ostringstream script;
-  script << qtest::Click_Lines(1, 165, 400)  // the launcher
-         << "90 char 27\n"                   // the options window
-         << Options_Button(100, 3)           // Load: the slot list
+  script << qtest::Click_Lines(1, 165, 400)      // the launcher
+         << "90 char 27\n"                       // the options window
+         << qtest::Options_Button_Lines(100, 3)  // Load: the slot list
          << Slot_Row(115, 1) << "130 state first\n"
          << qtest::Click_Lines(135, 400, 370)  // the box's OK
          << Slot_Row(150, 2) << "165 state second\n"
-         << qtest::Click_Lines(170, 400, 370) << Key(185, 27) << Key(191, 27)
-         << "205 state end\n";
+         << qtest::Click_Lines(170, 400, 370) << qtest::Key_Lines(185, 27)
+         << qtest::Key_Lines(191, 27) << "205 state end\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
   run = qtest::Run_Headless(work, home, out,
                             {.Frames = 207, .Shots = false, .Env = kKillAfterTwoMinutes});
@@ -128,12 +118,12 @@ TEST_P(HostileSlotRun, StartsAndShowsTheSlotAsUnusable) {
     fs::create_symlink(home / "gone", saves + "slot1");
   }
   std::ostringstream script;
-  script << qtest::Click_Lines(1, 165, 400) << Key(40, 0x71)  // F2: the quick save
+  script << qtest::Click_Lines(1, 165, 400) << qtest::Key_Lines(40, 0x71)  // F2: the quick save
          << "50 shot quick\n"
          << qtest::Click_Lines(55, 400, 370)  // the failure's box
          << "65 state quick\n"
          << "90 char 27\n"
-         << Options_Button(100, 2)  // Save: the slot list
+         << qtest::Options_Button_Lines(100, 2)  // Save: the slot list
          << "115 state list\n115 shot list\n"
          << Slot_Row(118, 2);  // slot 2: its name typed, then Enter
   int f = 125;

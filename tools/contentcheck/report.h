@@ -19,6 +19,9 @@ class TReport {
   std::vector<std::string> lines_;
 };
 
+// `s` without the white space at either end.
+std::string Trim(const std::string& s);
+
 // The item sheet as text: its raw lines (CR dropped) and whether each ended in CR LF.
 struct TSheetText {
   std::string file;  // the name reports use

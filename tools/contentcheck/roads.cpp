@@ -97,13 +97,6 @@ bool Signpost(const TMapFile& m, const TTInfo& r) {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-  return s.substr(a, b - a);
-}
-
 // The screen direction a compass word names on the map: north is up the screen.
 int Direction_Word(const std::string& w) {
   static const char* const kWords[] = {"north", "north-east", "east", "south-east",
