@@ -93,9 +93,9 @@ Canvas BarColors() {
   std::vector<Canvas> f;
   for (int i = 0; i < 10; ++i) {
     Canvas c(88, 11);
-    c.FillRectV(0, 0, 88, 11, Lit(cols[i], 1.3f), Lit(cols[i], 0.92f));
+    c.FillRectV(0, 0, 88, 11, Lit(cols[i], 1.3f), Lit(cols[i], 1.0f));
     c.FillRect(0, 2, 88, 1, Alpha(Lit(cols[i], 1.8f), 170));
-    c.FillRect(0, 10, 88, 1, Lit(cols[i], 0.72f));
+    c.FillRect(0, 10, 88, 1, Lit(cols[i], 0.85f));
     f.push_back(c);
   }
   return Strip(f, 88, 11);
