@@ -17,8 +17,11 @@
 
 #include "app/startup.h"
 #include "core/system.h"
+#include "creatures/spells.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
+#include "items/inventory_window.h"
+#include "items/paperdoll.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
@@ -464,6 +467,24 @@ bool TStoryPlayer::Drink_Healing() {
   return true;
 }
 
+// The quick spell readied and the mana to cast it once more.
+bool Can_Cast() {
+  const std::size_t q = std::size_t(Sys.SelectQuickSpell);
+  if (q >= Player->Readied_Spell.size() || Player->Readied_Spell[q].empty()) return false;
+  for (const SpellPtr& s : Master_Spell)
+    if (s && s->Name == Player->Readied_Spell[q])
+      return s->Mana_Cost(Player->Readied_Spell_Level[q]) <= Player->Current_MP;
+  return false;
+}
+
+// A bow in the hand and arrows in the quiver.
+bool Shoots() {
+  const ItemPtr& w = Player_Inventory[SLOT_WEAPON];
+  const ItemPtr& q = Player_Inventory[SLOT_QUIVER];
+  return w && !w->Description.empty() && w->Skill_Req == SKILL_WEAPON_BOW && q &&
+         !q->Description.empty() && q->Quantity > 0;
+}
+
 void TStoryPlayer::Fight(int cells) {
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
@@ -471,7 +492,10 @@ void TStoryPlayer::Fight(int cells) {
     const EntityPtr e = Hostile_Near(cells);
     if (!e) break;
     if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
-    if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
+    const int d = Distance(Player->Tile, e->Tile);
+    if (Can_Cast() && d <= 52 * 6) {
+      Click_On(e, 2);
+    } else if (d <= 52 * 1 + 10 || (Shoots() && d <= 52 * 6)) {
       Click_On(e);
     } else {
       Key(plat::VK_SPACE);  // let it come
@@ -604,10 +628,20 @@ void TStoryPlayer::Use_Object(int cell, const std::string& what) {
     Centre(cell, x, y);
     const int before = Sys.TGTurns;
     const bool open = bool(GUI_Container);
+    // A trap the player has spotted is asked about before the lid lifts: a player
+    // tries to disarm it, and a failed try springs it and goes on.
+    const TTInfoPtr record = TTInfo::Get(cell);
+    const bool asked = record && record->Trap > 0 && record->Discovered == 1;
     static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
     const int k = aim_++ % 4;
     Aim_Click(x + dx[k], y + dy[k], [cell] { return HL_Tile == cell; });
     Wait(6);
+    if (asked && !GUI_Container && Sys.TGTurns == before) {
+      Type('y');
+      Until([&] { return bool(GUI_Container) || Sys.TGTurns != before || Ready(); }, 400,
+            "the trap of " + what + " to be tried");
+      Wait(6);
+    }
     if (GUI_Container && !open) return;
     if (Sys.TGTurns != before) return;
   }
@@ -810,6 +844,116 @@ TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
     fs::copy(home / kSaves, run.SaveTo, fs::copy_options::recursive);
   }
   return r;
+}
+
+// ---------------------------------------------------------------- the classes' ways
+
+namespace {
+
+// The centre of backpack slot `slot` in the inventory window.
+void Backpack_Cell(int slot, int& x, int& y) {
+  x = int(GUI_Inventory->x) + 21 + (slot - 1) % 7 * 42;
+  y = int(GUI_Inventory->y) + 21 + (slot - 1) / 7 * 42;
+}
+
+int Backpack_Slot(const std::string& name) {
+  for (int s = 1; s <= BACKPACK_LAST; ++s) {
+    const ItemPtr& i = Player_Inventory[s];
+    if (i && !i->Description.empty() && i->Description.rfind(name, 0) == 0) return s;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TStoryPlayer::Use_Item(const std::string& name) {
+  const int slot = Backpack_Slot(name);
+  if (!slot) Fail("no " + name + " in the backpack");
+  Until_Ready("a round to use " + name);
+  if (!GUI_Inventory) Type('i');
+  Wait(4);
+  if (!GUI_Inventory) Fail("the inventory would not open");
+  int x, y;
+  Backpack_Cell(slot, x, y);
+  Click(x, y, 2);
+  Wait(8);
+  if (GUI_Inventory) Type('i');
+  Wait(4);
+  Fact("used", name);
+}
+
+void TStoryPlayer::Equip(const std::string& item, int slot) {
+  const ItemPtr& now = Player_Inventory[std::size_t(slot)];
+  if (now && now->Description == item) return;
+  const int from = Backpack_Slot(item);
+  if (!from) Fail("no " + item + " in the backpack to equip");
+  Until_Ready("a round to equip " + item);
+  if (!GUI_Inventory) Type('i');
+  Wait(2);
+  if (!GUI_Paperdoll) Type('e');
+  Wait(4);
+  if (!GUI_Inventory || !GUI_Paperdoll) Fail("the inventory and equipment would not open");
+  int x, y;
+  Backpack_Cell(from, x, y);
+  Click(x, y, 1);  // onto the pointer
+  Wait(4);
+  for (const TSlotLayout& cell : Slot_Layout)
+    if (cell.slot == slot) {
+      Click(int(float(cell.x) + GUI_Paperdoll->x) + 21, int(float(cell.y) + GUI_Paperdoll->y) + 21);
+      Wait(4);
+    }
+  if (Held_Item && !Held_Item->Description.empty()) {  // what was worn there
+    Backpack_Cell(from, x, y);
+    Click(x, y, 1);
+    Wait(4);
+  }
+  if (GUI_Inventory) Type('i');
+  Wait(2);
+  if (GUI_Paperdoll) Type('e');
+  Wait(4);
+  const ItemPtr& worn = Player_Inventory[std::size_t(slot)];
+  if (!worn || worn->Description != item) Fail("could not equip the " + item);
+  Fact("equipped", item);
+}
+
+void TStoryPlayer::Ready_Spell(const std::string& name) {
+  int known = 0, row = -1, spell = 0;
+  for (int n = 1; n < int(Master_Spell.size()); ++n) {
+    if (!Master_Spell[std::size_t(n)] || Player->Spell[std::size_t(n)] != 1) continue;
+    if (Master_Spell[std::size_t(n)]->Name == name) row = known, spell = n;
+    ++known;
+  }
+  if (row < 0) Fail("the spell " + name + " is not known");
+  if (row >= 8) Fail("the spell " + name + " lies below the book's first page");
+  const TSpell& s = *Master_Spell[std::size_t(spell)];
+  const int skill = s.Realm == REALM_DIVINATION ? Player->NET_SKILL[SKILL_ARCANE_DIVINATION]
+                                                : Player->NET_SKILL[SKILL_ARCANE_ELEMENTAL];
+  int level = 1;
+  while (level < 5 && s.Skill_Req(level + 1) <= skill) ++level;
+  Until_Ready("a round to open the spell book");
+  Type('m');
+  Wait(10);
+  // The book stands at (261, 155): the known spells' rows from y 212, the five levels
+  // in a row at y 385, the readying button at (321, 435) with the quick spell's key held.
+  Click(361, 212 + 15 * row);
+  Wait(3);
+  Click(281 + 46 * (level - 1), 385);
+  Wait(3);
+  plat::InjectKey('1', true);
+  Wait(2);
+  Click(321, 435);
+  Wait(2);
+  plat::InjectKey('1', false);
+  Wait(3);
+  if (GUI_Spell) Type('m');  // the readying closes it
+  Wait(6);
+  Until_Ready("the book to close");
+  const auto& readied = Player->Readied_Spell;
+  const auto q = std::find(readied.begin(), readied.end(), name);
+  if (q == readied.end()) Fail("could not ready " + name);
+  Type('1' + int(q - readied.begin()));  // the digit keys choose quick spells 0..8
+  Wait(2);
+  Fact("readied", name + " " + std::to_string(level));
 }
 
 }  // namespace qtest

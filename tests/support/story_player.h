@@ -98,6 +98,17 @@ class TStoryPlayer {
   // Takes every level the experience has earned, in the editor the flashing icon opens.
   void Level_Up();
 
+  // ---- acts of the classes' own ways to fight
+  // Uses an item of the backpack (reads a scroll, drinks a potion): a right click on it
+  // in the inventory window.
+  void Use_Item(const std::string& name);
+  // Puts `item` from the backpack into the equipment slot `slot` (71..84) by the
+  // equipment window; whatever was there goes back into the backpack.
+  void Equip(const std::string& item, int slot);
+  // Readies the highest level of the known spell `name` that the character's skill
+  // allows, in the spell book, into the quick spell the fights cast with a right click.
+  void Ready_Spell(const std::string& name);
+
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
   struct TShared;

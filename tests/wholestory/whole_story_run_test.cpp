@@ -14,6 +14,7 @@
 #include "core/system.h"
 #include "platform/input.h"
 #include "support/story_player.h"
+#include "wholestory/first_steps.h"
 #include "support/test_support.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
@@ -24,49 +25,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Cells are column + 100 x row.
-constexpr int Cell(int column, int row) {
-  return column + 100 * row;
-}
+using namespace first_steps;
 
-// Map 35, the Vale of Aridell.
-constexpr int kKitCoffer = Cell(32, 173);
-constexpr int kMaddock = 51, kLeurik = 67;
-constexpr int kWatchtowerRubble = Cell(44, 146);
-constexpr int kCasket = Cell(56, 106);
-constexpr int kCemeteryGate = Cell(50, 128);
-constexpr int kGarrett = 56;
-
-std::string Saves(const std::string& step) {
-  return qtest::BinaryDir() + "/whole-story-saves/" + step;
-}
-
-// The saved game a step starts from; the step before must have run.
-std::string From(const std::string& step) {
-  const std::string dir = Saves(step);
-  if (!fs::exists(dir)) ADD_FAILURE() << "no saved game from the step " << step << " (run it first)";
-  return dir;
-}
-
-void Expect_Played(const qtest::TStoryResult& r) {
-  ASSERT_EQ(r.Failure, "") << r.All();
-  ::testing::Test::RecordProperty("frames", r.First("frames"));
-  if (std::getenv("STORY_VERBOSE")) std::printf("%s", r.All().c_str());
-  std::printf("frames: %s, level %s\n", r.First("frames").c_str(), r.First("level").c_str());
-}
+constexpr int kGarrett = 56;  // at the Owl's Roost in Aridell
 
 // The first steps: the kit from the coffer by the cairn, and Maddock in Aridell, who
 // sends the player for the amulet.
 TEST(WholeStory, Arrival) {
   const auto r = qtest::Play_Story(
       {.Name = "Arrival", .Premade = "fighter", .SaveTo = Saves("Arrival")},
-      [](qtest::TStoryPlayer& p) {
-        p.Use_Object(kKitCoffer, "the warden's coffer");
-        p.Take_All();
-        p.Talk(kMaddock, {"note"});
-        if (p.Quest(2) < 1) p.Fail("Maddock gave no errand");
-        p.Quick_Save();
-      });
+      Arrival);
   Expect_Played(r);
 }
 
@@ -74,16 +42,7 @@ TEST(WholeStory, Arrival) {
 TEST(WholeStory, Whiskey) {
   const auto r = qtest::Play_Story(
       {.Name = "Whiskey", .LoadFrom = From("Arrival"), .SaveTo = Saves("Whiskey")},
-      [](qtest::TStoryPlayer& p) {
-        p.Talk(kLeurik, {"Here is your whiskey", "need the key", "bring you some whiskey"});
-        if (p.Quest(14) < 1) p.Fail("Leurik asked for no whiskey");
-        p.Use_Object(kWatchtowerRubble, "the watchtower's rubble");
-        p.Take_All();
-        if (!p.Carries("Bottle of Whiskey")) p.Fail("no whiskey in the watchtower");
-        p.Talk(kLeurik, {"Here is your whiskey"});
-        if (!p.Carries("Crypt Key")) p.Fail("Leurik gave no key");
-        p.Quick_Save();
-      });
+      Whiskey);
   Expect_Played(r);
 }
 
@@ -91,16 +50,7 @@ TEST(WholeStory, Whiskey) {
 TEST(WholeStory, Amulet) {
   const auto r = qtest::Play_Story(
       {.Name = "Amulet", .LoadFrom = From("Whiskey"), .SaveTo = Saves("Amulet")},
-      [](qtest::TStoryPlayer& p) {
-        p.Use_Object(kCasket, "Adler Keldam's casket");
-        p.Take_All();
-        if (p.Quest(2) != 9 || p.Quest(3) < 1) p.Fail("the amulet did not finish the errand");
-        // Out of the crypt and the cemetery before camping and saving.
-        p.Walk_To(kCemeteryGate, 1, "out of the cemetery");
-        p.Rest();
-        p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
-      });
+      Amulet);
   Expect_Played(r);
 }
 
