@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/test_support.h"
@@ -71,6 +72,45 @@ TEST(Difficulty, ExpectedDamagePerRoundFollowsTheCombatRules) {
   cc::TFoeSheet ghost = Foe(10, 7, 11);
   ghost.id = 20;
   EXPECT_EQ(cc::Player_Damage(Swordsman(), ghost, true, false, 1), 0.0);
+}
+
+// Every point of poison takes a hit point in time, and poison adds up: a blow that lands
+// poisons one time in three with 11 to 20 points (venom one in four, 41 to 60), less
+// the share a save against toxins turns. A fight counts what the blood holds at its end,
+// less what the serums carried cure.
+TEST(Difficulty, PoisonCountsEveryPointItTakesAndASerumCuresIt) {
+  struct {
+    const char* what;
+    int ability, toxRes;
+    double perBlow;  // poison a landed blow leaves, on average
+  } cases[] = {
+      {"poison", 1, 0, 15.5 / 3},
+      {"venom", 4, 0, 50.5 / 4},
+      {"poison, half saved", 1, 50, 15.5 / 3 / 2},
+      {"no ability", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    cc::TFighter p = Swordsman();
+    p.toxRes = c.toxRes;
+    cc::TFoeSheet f = Foe(10, 7, 0);
+    f.ability = c.ability;
+    // 3 x 10 - 2 x 8 + 50 = 64 % of blows land.
+    EXPECT_NEAR(cc::Foe_Poison(f, p), 0.64 * c.perBlow, 1e-9) << c.what;
+    EXPECT_NEAR(cc::Foe_Damage(f, p), 0.64 * (4.5 * 31 / 30 + c.perBlow), 1e-9) << c.what;
+  }
+  // A Noximander-like foe of 36 HP against the swordsman (50 HP): about seven rounds, a
+  // third of the loss from the blows and the rest from the poison they leave. Counted
+  // at a tenth of its worth the fight looked won; it is not, unless a serum is carried.
+  cc::TFoeSheet noxious = Foe(10, 5, 11, 36);
+  noxious.ability = 1;
+  const cc::TOutcome bare = cc::Fight(Swordsman(), {noxious}, 0);
+  EXPECT_FALSE(bare.won) << bare.taken << " of " << bare.pool;
+  EXPECT_GT(bare.poison, bare.taken / 2);
+  cc::TFighter served = Swordsman();
+  served.antidote = 40;  // a Detox Serum
+  const cc::TOutcome cured = cc::Fight(served, {noxious}, 0);
+  EXPECT_TRUE(cured.won) << cured.taken << " of " << cured.pool;
+  EXPECT_NEAR(cured.taken, bare.taken - std::min(40.0, bare.poison), 1e-9);
 }
 
 TEST(Difficulty, AFightIsWonWithAThirdOfThePoolLeft) {

@@ -12,16 +12,20 @@
 #include <fstream>
 #include <mutex>
 #include <queue>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "app/startup.h"
 #include "core/system.h"
+#include "core/text_tables.h"
 #include "creatures/spells.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
 #include "items/inventory_window.h"
+#include "items/merchant.h"
 #include "items/paperdoll.h"
+#include "items/trade.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
@@ -32,6 +36,7 @@
 #include "ui/char_editor.h"
 #include "ui/menus.h"
 #include "ui/pointer.h"
+#include "ui/range_selector.h"
 #include "ui/windows.h"
 #include "view/render.h"
 #include "world/camp.h"
@@ -486,12 +491,21 @@ bool Shoots() {
 }
 
 void TStoryPlayer::Fight(int cells) {
+  std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
     const EntityPtr e = Hostile_Near(cells);
     if (!e) break;
+    foes[e->Name].insert(e);
     if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
+    if (Cure_Poison(0.5)) continue;
+    if (Player->Effect[EFFECT_PARALYZED] > 0) {  // nothing to do but let the round pass
+      Key(plat::VK_SPACE);
+      Next();
+      --rounds;
+      continue;
+    }
     const int d = Distance(Player->Tile, e->Tile);
     if (Can_Cast() && d <= 52 * 6) {
       Click_On(e, 2);
@@ -502,8 +516,12 @@ void TStoryPlayer::Fight(int cells) {
     }
     Next();
   }
+  std::string against;
+  for (const auto& [name, each] : foes) against += " " + name + " x" + std::to_string(each.size());
   Fact("fought", Map_Filename + " " + std::to_string(Player->Tile) + " hp " +
-                     std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP));
+                     std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP) +
+                     (against.empty() ? "" : "," + against) + ", hour " +
+                     std::to_string(Sys.Cycle / 60));
   if (Sys.Level_Notify != 0) Level_Up();
   if (Player->Current_HP * 2 < Player->MAX_HP) Rest();
 }
@@ -528,6 +546,7 @@ void TStoryPlayer::Rest() {
   // round at a time first, with an elixir when it runs the hit points low.
   for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
     Until_Ready("a round to wait out the poison");
+    if (Cure_Poison(0.25)) continue;
     if (Hostile_Near(4)) Fight(4);
     if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
     Key(plat::VK_SPACE);
@@ -954,6 +973,140 @@ void TStoryPlayer::Ready_Spell(const std::string& name) {
   Type('1' + int(q - readied.begin()));  // the digit keys choose quick spells 0..8
   Wait(2);
   Fact("readied", name + " " + std::to_string(level));
+// ---------------------------------------------------------------- buying and curing
+
+int TStoryPlayer::Count(const std::string& item) const {
+  int n = 0;
+  for (int s = 1; s < INVENTORY_SLOTS; ++s) {
+    const ItemPtr& i = Player_Inventory[s];
+    if (i && i->Description == item) n += std::max(i->Quantity, 1);
+  }
+  return n;
+}
+
+void TStoryPlayer::Buy(int id, const std::string& ask,
+                       const std::vector<std::pair<std::string, int>>& wares) {
+  Talk(id, {ask});
+  Until([] { return Sys.WINDOW_TRADE != 0 && Merchant && Trade_Partner; }, 300,
+        "the trade of person " + std::to_string(id));
+  Wait(6);
+  for (const auto& [name, want] : wares) {
+    int bought = 0;
+    for (int tries = 0; bought < want && tries < 2 * want + 2; ++tries) {
+      int slot = 0;
+      for (int s = 1; s <= MERCHANT_LAST && !slot; ++s)
+        if (Merchant->item[s] && Merchant->item[s]->Description == name) slot = s;
+      if (!slot) break;
+      const ItemPtr it = Merchant->item[slot];
+      const int price = std::max(Player_Pays(*it), 1);
+      const int stack = it->Quantity > 1 ? it->Quantity : 1;
+      const int k = std::min({want - bought, Player->Gold / price, stack});
+      if (k <= 0) break;
+      const int before = Count(name);
+      Click(int(Trade_TrdX) + 42 * ((slot - 1) % 7) + 21,
+            int(Trade_TrdY) + 42 * ((slot - 1) / 7) + 21);
+      Wait(4);
+      if (stack > 1) {
+        // The slider: the knob is dragged to the count, then O for OK.
+        int offset = 0;
+        while (offset < 230 && Range_Value(offset, stack) < k) ++offset;
+        Move(285, 298);
+        Next();
+        plat::InjectMouseButton(1, true);
+        Wait(2);
+        Move(285 + offset, 298);
+        Wait(2);
+        plat::InjectMouseButton(1, false);
+        Wait(2);
+        Key('O');
+        Wait(4);
+      }
+      Type('y');  // the price: Yes
+      Wait(6);
+      const int got = Count(name) - before;
+      bought += got;
+      Fact("bought", name + " x" + std::to_string(got) + " at " + std::to_string(price) +
+                         ", gold left " + std::to_string(Player->Gold));
+      if (got <= 0) break;
+    }
+  }
+  Click(397, 431);  // Done
+  Until([] { return Sys.WINDOW_TRADE == 0; }, 200, "the trade to close");
+  // The talk goes on after the trade: take leave.
+  for (int tries = 0; tries < 4; ++tries) {
+    const std::size_t seen = Talk_Log().size();
+    Wait(12);
+    if (Talk_Log().size() == seen) return;
+    const TTalkFrame f = Talk_Log().back();
+    int pick = -1;
+    for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
+      if (f.Responses[i].find("Farewell") != std::string::npos ||
+          f.Responses[i].find("Goodbye") != std::string::npos)
+        pick = int(i);
+    if (f.End) {
+      Click(399, 438);
+    } else {
+      if (pick < 0) pick = int(f.Responses.size()) - 1;
+      if (pick < 0 || std::size_t(pick) >= f.RowTops.size())
+        Fail("no way out of the talk after the trade");
+      Click(400, f.RowTops[std::size_t(pick)] + 7);
+    }
+    Wait(6);
+  }
+}
+
+bool TStoryPlayer::Drink(const std::string& name) {
+  if (!Backpack_Slot(name)) return false;
+  const int hp = Player->Current_HP, poison = Player->Effect[EFFECT_POISONED];
+  Use_Item(name);
+  Fact("drank", name + ": hp " + std::to_string(hp) + "->" + std::to_string(Player->Current_HP) +
+                    ", poison " + std::to_string(poison) + "->" +
+                    std::to_string(Player->Effect[EFFECT_POISONED]));
+  return true;
+}
+
+bool TStoryPlayer::Cure_Poison(double share) {
+  const int poison = Player->Effect[EFFECT_POISONED];
+  if (poison <= 0 || poison < share * Player->Current_HP) return false;
+  return Drink("Detox Serum");
+}
+
+void TStoryPlayer::Wait_For_Day() {
+  // Dusk falls at turn 700 of the day's 1,440; a fight and the walk to it want a few
+  // hundred turns of light.
+  auto late = [] { return Sys.Cycle >= 450; };
+  for (int tries = 0; tries < 6; ++tries) {
+    Rest();
+    if (!late()) break;
+    Until_Ready("a round to camp in");
+    Type('c');
+    Wait(6);
+    Type('r');
+    Wait(4);
+    if (!GUI_Camping) {
+      Fact("rest_refused", Map_Filename + " " + std::to_string(Player->Tile) + " for the night");
+      continue;
+    }
+    Until([&] { return !GUI_Camping || !late(); }, 3000, "the morning");
+    if (GUI_Camping) Key(plat::VK_ESCAPE);
+    Until([] { return !GUI_Camping; }, 200, "the camp to close");
+    if (Hostile_Near(6)) Fight(6);
+  }
+  Fact("morning", Map_Filename + " hour " + std::to_string(Sys.Cycle / 60) + ", hp " +
+                      std::to_string(Player->Current_HP));
+}
+
+void TStoryPlayer::Wield(const std::string& item) {
+  if (Player_Inventory[SLOT_WEAPON] && !Player_Inventory[SLOT_WEAPON]->Description.empty()) {
+    Fact("wields", Player_Inventory[SLOT_WEAPON]->Description);
+    return;
+  }
+  if (!Backpack_Slot(item)) {
+    Fact("wields", "nothing: no " + item);
+    return;
+  }
+  Equip(item, SLOT_WEAPON);
+  Fact("wields", item);
 }
 
 }  // namespace qtest

@@ -97,6 +97,20 @@ class TStoryPlayer {
   void Quick_Save();
   // Takes every level the experience has earned, in the editor the flashing icon opens.
   void Level_Up();
+  // Opens the trade of the merchant `id` by the response `ask`, buys up to the count of
+  // each named ware the gold pays for, closes the trade and takes leave.
+  void Buy(int id, const std::string& ask, const std::vector<std::pair<std::string, int>>& wares);
+  // Drinks the first potion in the backpack whose name begins with `name`.
+  bool Drink(const std::string& name);
+  // Drinks a Detox Serum when the poison in the blood would take `share` of the hit
+  // points left (0: whenever poisoned).
+  bool Cure_Poison(double share = 0);
+  int Count(const std::string& item) const;  // the pieces carried
+  // Rests, and when the day is far gone camps on until the morning: in the dark a blow
+  // finds its mark half as often, so a player goes into a fight by day.
+  void Wait_For_Day();
+  // Takes `item` from the backpack into the weapon hand when the hand is empty.
+  void Wield(const std::string& item);
 
   // ---- acts of the classes' own ways to fight
   // Uses an item of the backpack (reads a scroll, drinks a potion): a right click on it

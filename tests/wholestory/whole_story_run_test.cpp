@@ -67,6 +67,142 @@ TEST(WholeStory, Sextant) {
   Expect_Played(r);
 }
 
+// ---------------------------------------------------------------- the amulet read
+// Grimmhold's gate, Lilith in Tangletree, the Hive Queen's stinger, and the amulet made
+// a passkey.
+
+constexpr int kPorter = 57;
+constexpr int kGatekeeper = 62;
+constexpr int kGatehouseLever = Cell(9, 19);
+
+// Map 34, Tangletree Forest.
+constexpr int kLilith = 59;
+
+// Map 43, the Loneloft Highlands.
+constexpr int kHiveQueen = 13;
+constexpr int kHiveMouth = Cell(50, 113);
+
+// The bands along the map's sides that lead onto the next map.
+bool West_Edge(int cell) {
+  return cell % 100 < 2;
+}
+bool North_Edge(int cell) {
+  return cell / 100 < 4;
+}
+bool South_Edge(int cell) {
+  return cell / 100 > 196;
+}
+
+// The level, the hit points, the gold and the potions at a step's end, for the log.
+void Tally(qtest::TStoryPlayer& p) {
+  p.Fact("level", std::to_string(Player->Current_Level));
+  std::string carried = "hp " + std::to_string(Player->Current_HP) + "/" +
+                        std::to_string(Player->MAX_HP) + ", gold " + std::to_string(Player->Gold);
+  for (const char* potion : {"Healing Elixir I", "Healing Elixir II", "Detox Serum"})
+    carried += std::string(", ") + potion + " x" + std::to_string(p.Count(potion));
+  p.Fact("carried", carried);
+  p.Fact("stats", "to-hit " + std::to_string(Player->NET_ToHit) + ", armour " +
+                      std::to_string(Player->NET_AR) + ", damage " +
+                      std::to_string(Player->Base_Damage) + "+" +
+                      std::to_string(Player->Bonus_Damage) + ", dodge " +
+                      std::to_string(Player->NET_SKILL[SKILL_DODGE]));
+}
+
+void Expect_Tallied(const qtest::TStoryResult& r) {
+  Expect_Played(r);
+  std::printf("%s\n%s\n", r.First("carried").c_str(), r.First("stats").c_str());
+  for (const char* k : {"bought", "drank", "fought"}) {
+    const auto it = r.Facts.find(k);
+    if (it == r.Facts.end()) continue;
+    for (const std::string& v : it->second) std::printf("%s: %s\n", k, v.c_str());
+  }
+}
+
+// Grimmhold's jammed gate. The sword from the coffer goes into the hand, Garrett's gold
+// buys a serum against the gatehouse's Noximanders and elixirs at the Owl's Roost, then
+// the Gatekeeper's key, and the lever by day.
+TEST(WholeStory, Grimmhold) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Grimmhold", .LoadFrom = From("Sextant"), .SaveTo = Saves("Grimmhold")},
+      [](qtest::TStoryPlayer& p) {
+        p.Wield("Iron Short Sword");
+        p.Buy(kPorter, "What do you have for sale?",
+              {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1},
+               {"Healing Elixir I", 1}});
+        if (!p.Carries("Detox Serum")) p.Fail("bought no Detox Serum");
+        p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
+        if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
+        p.Wait_For_Day();
+        p.Use_Object(kGatehouseLever, "the gatehouse lever");
+        if (p.Quest(6) != 9) p.Fail("the lever did not open the gate");
+        p.Fight(6);
+        p.Rest();
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Tallied(r);
+}
+
+// West through the gate into Tangletree, to Lilith at the heart of the wood.
+TEST(WholeStory, Lilith) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Lilith", .LoadFrom = From("Grimmhold"), .SaveTo = Saves("Lilith")},
+      [](qtest::TStoryPlayer& p) {
+        p.Walk_Off(West_Edge, "34", "west through Grimmhold's gate");
+        p.Talk(kLilith, {"read this amulet"});
+        if (p.Quest(3) != 9 || p.Quest(7) < 1) p.Fail("Lilith did not read the amulet");
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Tallied(r);
+}
+
+// North by day past the northern woods into the Loneloft Highlands, into the Hive, and
+// the Queen's stinger.
+TEST(WholeStory, Hive) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Hive", .LoadFrom = From("Lilith"), .SaveTo = Saves("Hive")},
+      [](qtest::TStoryPlayer& p) {
+        p.Wait_For_Day();
+        p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
+        p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
+        p.Wait_For_Day();
+        const EntityPtr queen = p.Creature(kHiveQueen);
+        if (!queen) p.Fail("no Hive Queen");
+        p.Walk_To(queen->Tile, 1, "to the Hive Queen");
+        int where = queen->Tile;
+        while (const EntityPtr q = p.Creature(kHiveQueen)) {
+          where = q->Tile;
+          p.Fight(4);
+          if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
+        }
+        if (!p.Carries("Hive Queen Stinger")) {
+          p.Use_Object(where, "the Hive Queen's remains");
+          p.Take_All();
+        }
+        if (!p.Carries("Hive Queen Stinger")) p.Fail("no stinger from the Hive Queen");
+        p.Rest();
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Tallied(r);
+}
+
+// Back south to Lilith with the stinger: the amulet is a passkey.
+TEST(WholeStory, Passkey) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Passkey", .LoadFrom = From("Hive"), .SaveTo = Saves("Passkey")},
+      [](qtest::TStoryPlayer& p) {
+        p.Walk_Off(South_Edge, "34", "south to Tangletree");
+        p.Talk(kLilith, {"stinger of the Hive Queen"});
+        if (p.Quest(7) != 9 || p.Quest(8) < 1) p.Fail("Lilith did not read the passkey");
+        if (!p.Carries("Amulet Passkey 15")) p.Fail("the amulet was not renamed");
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Tallied(r);
+}
+
 }  // namespace
 
 }  // namespace whole_story_run_test

@@ -37,6 +37,7 @@ struct TFighter {
   bool spellFire = false;  // fire (elements), else magick
   int healing = 0;         // hit points the potions carried give back
   int manaPotions = 0;     // mana points the potions carried give back
+  int antidote = 0;        // points of poison the serums carried cure
 };
 // The pre-made character of `premadePath` raised to `level` (each level: three skill
 // points into the class's fighting skill, three attribute points into what feeds it,
@@ -48,12 +49,16 @@ TFighter Make_Fighter(const std::string& premadePath, int level,
 // Expected damage per round of a character against a foe, and of a foe against it.
 double Player_Damage(const TFighter& p, const TFoeSheet& f, bool adjacent, bool spell,
                      int adjacentFoes);
+// A foe's counts the poison its blows leave (every point of it takes a hit point in
+// time); Foe_Poison is that share.
 double Foe_Damage(const TFoeSheet& f, const TFighter& p);
+double Foe_Poison(const TFoeSheet& f, const TFighter& p);
 
 // A fight: the foes come at most `atOnce` at a time (0: all at once) and the character
 // strikes them one by one, casting while it has mana and that does more.
 struct TOutcome {
   double rounds = 0, taken = 0, pool = 0;
+  double poison = 0;  // the poison the blows left, before the serums carried cured it
   bool won = false;
 };
 TOutcome Fight(const TFighter& p, const std::vector<TFoeSheet>& foes, int atOnce);

@@ -152,6 +152,8 @@ TFighter Make_Fighter(const std::string& premadePath, int level,
     if (it->Item_Category == IC_POTION) {
       p.healing += Script_Number(it->Script, "heal");
       p.manaPotions += Script_Number(it->Script, "restore");
+      static constexpr int kCured[7] = {0, 10, 20, 40, 80, 160, 320};
+      p.antidote += kCured[std::clamp(Script_Number(it->Script, "cure_poison"), 0, 6)];
       continue;
     }
     const int req = it->Skill_Req;
@@ -225,6 +227,21 @@ double Player_Damage(const TFighter& p, const TFoeSheet& f, bool adjacent, bool 
   return Chance(toHit) * blow * (1 + critical);
 }
 
+namespace {
+
+// Every point of poison takes a hit point, one every third turn, until it runs out or
+// is cured; renewed poison adds to what is left. A blow that lands poisons one time in
+// three with 11 to 20 points, venom one time in four with 41 to 60; a save against
+// toxins (the resistance in a hundred) turns it.
+double Poison_Per_Blow(const TFoeSheet& f, const TFighter& p) {
+  const double kept = 1 - std::clamp(p.toxRes, 0, 100) / 100.0;
+  if (f.ability == 1) return (1.0 / 3) * 15.5 * kept;
+  if (f.ability == 4) return (1.0 / 4) * 50.5 * kept;
+  return 0;
+}
+
+}  // namespace
+
 double Foe_Damage(const TFoeSheet& f, const TFighter& p) {
   if (f.attack == "ACTION_CAST") {
     double roll = 0;
@@ -255,11 +272,14 @@ double Foe_Damage(const TFoeSheet& f, const TFighter& p) {
   if (f.attack == "ACTION_MELEE") hit *= 1 - std::min(100, p.dodge) / 100.0;
   double blow = Mean_Roll(f.dmg) * (1 + 1.0 / 30);
   blow *= 1 - 0.5 * Saved(p.damageRed);
-  // Poison takes a point every third turn for 11 to 20 turns (one hit in three); venom
-  // 41 to 60 turns (one in four). Renewed poison does not add up, so half of it counts.
-  if (f.ability == 1) blow += (1.0 / 3) * 5 * 0.5;
-  if (f.ability == 4) blow += (1.0 / 4) * 17 * 0.5;
-  return hit * blow;
+  return hit * (blow + Poison_Per_Blow(f, p));
+}
+
+double Foe_Poison(const TFoeSheet& f, const TFighter& p) {
+  if (f.attack == "ACTION_CAST") return 0;
+  double hit = Chance(3 * f.toHit - 2 * p.ar + 50);
+  if (f.attack == "ACTION_MELEE") hit *= 1 - std::min(100, p.dodge) / 100.0;
+  return hit * Poison_Per_Blow(f, p);
 }
 
 TOutcome Fight(const TFighter& p, const std::vector<TFoeSheet>& foes, int atOnce) {
@@ -287,6 +307,9 @@ TOutcome Fight(const TFighter& p, const std::vector<TFoeSheet>& foes, int atOnce
     while (first < n && hp[std::size_t(first)] <= 0) ++first;
     if (first >= n) {
       o.rounds = round;
+      // The poison left in the blood takes its toll after the fight, less what the
+      // serums carried cure.
+      o.taken += std::max(0.0, o.poison - p.antidote);
       o.won = o.taken <= o.pool * (1 - kReserve);
       return o;
     }
@@ -317,7 +340,9 @@ TOutcome Fight(const TFighter& p, const std::vector<TFoeSheet>& foes, int atOnce
     if (!closing)
       for (int i : engaged) {
         if (hp[std::size_t(i)] <= 0 && i != engaged.front()) continue;
-        o.taken += Foe_Damage(foes[std::size_t(i)], p);
+        const double poison = Foe_Poison(foes[std::size_t(i)], p);
+        o.taken += Foe_Damage(foes[std::size_t(i)], p) - poison;
+        o.poison += poison;
         // A goblin bombthug's blow costs it 20 of its own hit points.
         if (foes[std::size_t(i)].id == 19) hp[std::size_t(i)] -= 20;
       }
@@ -348,21 +373,22 @@ const std::vector<TStepSpec>& Story_Steps() {
       {"Grimmhold gatehouse: the lever",
        aridell,
        {{"gatehouse", "35", 6, 16, 16, 24, 0, {}}},
-       {"Healing Elixir I"}},
-      {"Tangletree: Lilith", with(aridell, {6}), {}, {"Healing Elixir I"}},
+       {"Healing Elixir I", "Healing Elixir I", "Detox Serum"}},
+      {"Tangletree: Lilith", with(aridell, {6}), {}, {"Healing Elixir I", "Detox Serum"}},
       {"The Hive: the Queen's stinger",
        with(aridell, {6, 3}),
-       {{"the Hive", "43", 40, 80, 60, 110, 0, {}}},
-       {"Healing Elixir I", "Healing Elixir II"}},
+       {{"Tangletree: the northern woods above the road north", "34", 50, 0, 90, 22, 0, {}},
+        {"the Hive", "43", 40, 80, 60, 110, 0, {}}},
+       {"Healing Elixir I", "Healing Elixir II", "Detox Serum"}},
       {"Rerizuva: deposit 15",
        with(aridell, {6, 3, 7, 8}),
        {{"Bordertown north road", "14", 44, 0, 54, 100, 1, {}}},
-       {"Healing Elixir I", "Healing Elixir I", "Mana Potion I"}},
+       {"Healing Elixir I", "Healing Elixir I", "Mana Potion I", "Detox Serum"}},
       {"Gruzz's prize: the Tomb of Lorus",
        with(aridell, {6, 3, 7, 8}),
        {{"tomb: entrance hall", "to", 60, 150, 90, 190, 0, {}},
         {"tomb: inner corridor", "to", 70, 40, 90, 134, 1, {}}},
-       {"Healing Elixir I", "Healing Elixir I", "Mana Potion I"}},
+       {"Healing Elixir I", "Healing Elixir I", "Mana Potion I", "Detox Serum"}},
       {"Larrus and Shadowmirk: the Blue key",
        with(aridell, {6, 3, 7, 8, 9, 21}),
        {{"Shadowmirk: the way to the mirror", "shadowmirk_l1", 40, 55, 75, 95, 1, {}}},
@@ -388,7 +414,7 @@ const std::vector<TStepSpec>& Story_Steps() {
        with(side, {55}),
        {{"Gramuk becomes the Dirachnid", "goblin_cit_l2", 0, 0, 0, 0, 0, {17}}},
        {"Healing Elixir II", "Healing Elixir II", "Mana Potion II", "Mana Potion II",
-        "Mana Potion II", "Mana Potion II"}},
+        "Mana Potion II", "Mana Potion II", "Detox Serum", "Detox Serum"}},
       {"Bastion Spire: the destroyer ending",
        with(side, {55, 56, 59}),
        {{"sixteen Spire Guards", "bs", 0, 0, 0, 0, 8, std::vector<int>(16, 23)}},
