@@ -715,4 +715,23 @@ TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
   return r;
 }
 
+// ---------------------------------------------------------------- further acts
+
+void TStoryPlayer::Use_Item(const std::string& name) {
+  int slot = 0;
+  for (int s = 1; s <= BACKPACK_LAST && !slot; ++s) {
+    const ItemPtr& i = Player_Inventory[s];
+    if (i && i->Description.rfind(name, 0) == 0) slot = s;
+  }
+  if (!slot) Fail("no " + name + " in the backpack");
+  Until_Ready("a round to use " + name);
+  Type('i');
+  Wait(4);
+  Click(36 + (slot - 1) % 7 * 42, 51 + (slot - 1) / 7 * 42, 2);
+  Wait(8);
+  Type('i');
+  Wait(4);
+  Fact("used", name);
+}
+
 }  // namespace qtest

@@ -113,6 +113,12 @@ class TStoryPlayer {
   std::size_t reading_ = 0;
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
+
+ public:
+  // Uses the first item of the backpack whose name begins with `name` as a player does:
+  // the backpack opened, the item right-clicked, the backpack shut. A note or a book is
+  // read (its window is clicked away). Fails when nothing of that name is carried.
+  void Use_Item(const std::string& name);
 };
 
 }  // namespace qtest

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/system.h"
@@ -190,6 +191,119 @@ TEST(WholeStory, Passkey) {
         p.Quick_Save();
       });
   Expect_Played(r);
+}
+
+// ---------------------------------------------------------------- the keys
+// From the passkey to the four Goblin Keys, in the order a player takes them.
+
+// The Wayfarer's Stones of Aridell (map 35) and Bordertown (map 14).
+constexpr int kAridellStone = Cell(72, 40);
+constexpr int kBordertownStone = Cell(42, 120);
+
+// Map 51, the Upper City of Rerizuva.
+constexpr int kVaultMaster = 68;
+
+bool East_Edge(int cell) {
+  return cell % 100 > 97;
+}
+
+// Where a step of the keys went and what it fought, for the log.
+void Expect_Keys_Played(const qtest::TStoryResult& r) {
+  Expect_Played(r);
+  for (const char* k : {"reached", "fought", "drank", "rest_refused"}) {
+    const auto it = r.Facts.find(k);
+    if (it == r.Facts.end()) continue;
+    for (const std::string& v : it->second) std::printf("%s: %s\n", k, v.c_str());
+  }
+}
+
+// Onto the map `key` by the cells `exit` accepts, noting the frame of the arrival.
+void Cross(qtest::TStoryPlayer& p, const std::function<bool(int)>& exit, const std::string& key,
+           const std::string& where) {
+  p.Walk_Off(exit, key, where);
+  p.Fact("reached", key + " at frame " + std::to_string(p.Frame()));
+}
+
+// East out of Tangletree by Grimmhold's open gate into the Vale.
+TEST(WholeStory, EastGate) {
+  const auto r = qtest::Play_Story(
+      {.Name = "EastGate", .LoadFrom = From("Passkey"), .SaveTo = Saves("EastGate")},
+      [](qtest::TStoryPlayer& p) {
+        Cross(p, East_Edge, "35", "east through Grimmhold's gate");
+        p.Rest();
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Keys_Played(r);
+}
+
+// Down the Grimm Road to Aridell, where the Wayfarer's Stone is woken for the way back.
+TEST(WholeStory, Vale) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Vale", .LoadFrom = From("EastGate"), .SaveTo = Saves("Vale")},
+      [](qtest::TStoryPlayer& p) {
+        p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
+        if (!(Sys.QuickTravel & (1 << 1))) p.Fail("Aridell's stone did not wake");
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Keys_Played(r);
+}
+
+// North up the Vale's road to Bordertown and its Wayfarer's Stone.
+TEST(WholeStory, Bordertown) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Bordertown", .LoadFrom = From("Vale"), .SaveTo = Saves("Bordertown")},
+      [](qtest::TStoryPlayer& p) {
+        Cross(p, North_Edge, "14", "north up the Vale's road to Bordertown");
+        p.Use_Object(kBordertownStone, "Bordertown's Wayfarer's Stone");
+        if (!(Sys.QuickTravel & (1 << 2))) p.Fail("Bordertown's stone did not wake");
+        p.Rest();
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Keys_Played(r);
+}
+
+// Out of Bordertown by the north road to the Southern Gate of Rerizuva.
+TEST(WholeStory, NorthRoad) {
+  const auto r = qtest::Play_Story(
+      {.Name = "NorthRoad", .LoadFrom = From("Bordertown"), .SaveTo = Saves("NorthRoad")},
+      [](qtest::TStoryPlayer& p) {
+        Cross(p, North_Edge, "52", "north up the road to Rerizuva");
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Keys_Played(r);
+}
+
+// Up the Lower City's street to the Lantern Arch and the Upper City.
+TEST(WholeStory, LowerCity) {
+  const auto r = qtest::Play_Story(
+      {.Name = "LowerCity", .LoadFrom = From("NorthRoad"), .SaveTo = Saves("LowerCity")},
+      [](qtest::TStoryPlayer& p) {
+        Cross(p, North_Edge, "51", "north through the Lantern Arch");
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Keys_Played(r);
+}
+
+// The Vault of Rerizuva: the Vault Master opens deposit 15 for the passkey; the
+// bloodstained note in it, read from the backpack.
+TEST(WholeStory, Rerizuva) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Rerizuva", .LoadFrom = From("LowerCity"), .SaveTo = Saves("Rerizuva")},
+      [](qtest::TStoryPlayer& p) {
+        p.Talk(kVaultMaster, {"This amulet is a key", "Can this amulet open a deposit"});
+        if (p.Quest(8) != 9 || p.Quest(55) < 1) p.Fail("the Vault Master opened no deposit");
+        if (!p.Carries("Gold Goblin Key")) p.Fail("no Gold Goblin Key from the deposit");
+        p.Use_Item("Bloodstained Note");
+        if (p.Quest(29) < 1) p.Fail("the bloodstained note opened no quest");
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Keys_Played(r);
 }
 
 }  // namespace
