@@ -734,4 +734,16 @@ void TStoryPlayer::Use_Item(const std::string& name) {
   Fact("used", name);
 }
 
+void TStoryPlayer::Walk_Into(int cell, const std::string& key, const std::string& where) {
+  Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, where);
+  // The portal is taken by a step towards it from beside it, the button held.
+  for (int frames = 0; Map_Filename != key; Next(), ++frames) {
+    if (frames > 600) Fail("could not step through the portal at cell " + std::to_string(cell));
+    if (Player->Action == ACTION_READY && Sys.STAGE == 1)
+      Walk_Step({Player->Tile, cell});
+  }
+  Release();
+  Until([this] { return Ready(); }, 600, "the arrival on " + key);
+}
+
 }  // namespace qtest

@@ -119,6 +119,9 @@ class TStoryPlayer {
   // the backpack opened, the item right-clicked, the backpack shut. A note or a book is
   // read (its window is clicked away). Fails when nothing of that name is carried.
   void Use_Item(const std::string& name);
+  // Walks up to the portal on `cell` (a stair, a gate: it stands on a barrier, so no
+  // way ends on it) and steps through it by a click, onto the map `key`.
+  void Walk_Into(int cell, const std::string& key, const std::string& where);
 };
 
 }  // namespace qtest
