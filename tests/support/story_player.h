@@ -120,7 +120,7 @@ class TStoryPlayer {
   // read (its window is clicked away). Fails when nothing of that name is carried.
   void Use_Item(const std::string& name);
   // Walks up to the portal on `cell` (a stair, a gate: it stands on a barrier, so no
-  // way ends on it) and steps through it by a click, onto the map `key`.
+  // way ends on it) and steps into it from beside it, onto the map `key`.
   void Walk_Into(int cell, const std::string& key, const std::string& where);
 };
 
