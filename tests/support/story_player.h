@@ -95,6 +95,8 @@ class TStoryPlayer {
   // With a container window open: takes everything.
   void Take_All();
   void Quick_Save();
+  // Takes every level the experience has earned, in the editor the flashing icon opens.
+  void Level_Up();
 
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
@@ -110,6 +112,7 @@ class TStoryPlayer {
   int frame_ = 0, frameLimit_ = 0;
   bool held_ = false;
   int px_ = -1, py_ = -1, radius_ = 0, aim_ = 0;
+  int triedRest_ = -1000;  // the frame camping was last tried on a walk
   std::size_t reading_ = 0;
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;

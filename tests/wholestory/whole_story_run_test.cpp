@@ -1,11 +1,13 @@
-// The whole story, played: the real program, headless, driven by mouse and keys alone
-// (no console, nothing written into the game), from Maddock's errand to each of the
-// endings. Each step starts from the saved game the step before it left, so a step
-// holds only what the story has given by then, at the level a player has by then.
+// The story, played: the real program, headless, driven by mouse and keys alone (no
+// console, nothing written into the game), from the cairn through Maddock's errand and
+// the side errand found on the way. Each step starts from the saved game the step
+// before it left, so a step holds only what the story has given by then, at the level
+// a player has by then.
 // The steps run in the order they stand here; CTest chains them the same way.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -34,26 +36,7 @@ constexpr int kMaddock = 51, kLeurik = 67;
 constexpr int kWatchtowerRubble = Cell(44, 146);
 constexpr int kCasket = Cell(56, 106);
 constexpr int kCemeteryGate = Cell(50, 128);
-constexpr int kGatekeeper = 62;
-constexpr int kGatehouseLever = Cell(9, 19);
-
-// Map 34, Tangletree Forest.
-constexpr int kLilith = 59;
-
-// Map 43, the Loneloft Highlands.
-constexpr int kHiveQueen = 13;
-constexpr int kHiveMouth = Cell(50, 113);
-
-// The bands along the map's sides that lead onto the next map.
-bool West_Edge(int cell) {
-  return cell % 100 < 2;
-}
-bool North_Edge(int cell) {
-  return cell / 100 < 4;
-}
-bool South_Edge(int cell) {
-  return cell / 100 > 196;
-}
+constexpr int kGarrett = 56;
 
 std::string Saves(const std::string& step) {
   return qtest::BinaryDir() + "/whole-story-saves/" + step;
@@ -69,6 +52,7 @@ std::string From(const std::string& step) {
 void Expect_Played(const qtest::TStoryResult& r) {
   ASSERT_EQ(r.Failure, "") << r.All();
   ::testing::Test::RecordProperty("frames", r.First("frames"));
+  if (std::getenv("STORY_VERBOSE")) std::printf("%s", r.All().c_str());
   std::printf("frames: %s, level %s\n", r.First("frames").c_str(), r.First("level").c_str());
 }
 
@@ -121,80 +105,25 @@ TEST(WholeStory, Amulet) {
   Expect_Played(r);
 }
 
-// Grimmhold's jammed gate: the Gatekeeper's key, the gatehouse, the lever.
-TEST(WholeStory, Grimmhold) {
+// The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
+TEST(WholeStory, Sextant) {
   const auto r = qtest::Play_Story(
-      {.Name = "Grimmhold", .LoadFrom = From("Amulet"), .SaveTo = Saves("Grimmhold")},
+      {.Name = "Sextant", .LoadFrom = From("Amulet"), .SaveTo = Saves("Sextant")},
       [](qtest::TStoryPlayer& p) {
-        p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
-        if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
-        p.Use_Object(kGatehouseLever, "the gatehouse lever");
-        if (p.Quest(6) != 9) p.Fail("the lever did not open the gate");
-        p.Rest();
-        p.Quick_Save();
-      });
-  Expect_Played(r);
-}
-
-// West through the gate into Tangletree, to Lilith at the heart of the wood.
-TEST(WholeStory, Lilith) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Lilith", .LoadFrom = From("Grimmhold"), .SaveTo = Saves("Lilith")},
-      [](qtest::TStoryPlayer& p) {
-        p.Walk_Off(West_Edge, "34", "west through Grimmhold's gate");
-        p.Talk(kLilith, {"read this amulet"});
-        if (p.Quest(3) != 9 || p.Quest(7) < 1) p.Fail("Lilith did not read the amulet");
+        p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
+        if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
         p.Quick_Save();
         p.Fact("level", std::to_string(Player->Current_Level));
       });
   Expect_Played(r);
 }
 
-// North into the Loneloft Highlands, into the Hive, and the Queen's stinger.
-TEST(WholeStory, Hive) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Hive", .LoadFrom = From("Lilith"), .SaveTo = Saves("Hive")},
-      [](qtest::TStoryPlayer& p) {
-        p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
-        p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
-        p.Rest();
-        const EntityPtr queen = p.Creature(kHiveQueen);
-        if (!queen) p.Fail("no Hive Queen");
-        p.Walk_To(queen->Tile, 1, "to the Hive Queen");
-        int where = queen->Tile;
-        while (const EntityPtr q = p.Creature(kHiveQueen)) {
-          where = q->Tile;
-          p.Fight(4);
-          if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
-        }
-        if (!p.Carries("Hive Queen Stinger")) {
-          p.Use_Object(where, "the Hive Queen's remains");
-          p.Take_All();
-        }
-        if (!p.Carries("Hive Queen Stinger")) p.Fail("no stinger from the Hive Queen");
-        p.Rest();
-        p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
-      });
-  Expect_Played(r);
-}
+// ---- the lead's steps from Grimmhold to the passkey (Grimmhold, Lilith, Hive, Passkey)
 
-// Back south to Lilith with the stinger: the amulet is a passkey.
-TEST(WholeStory, Passkey) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Passkey", .LoadFrom = From("Hive"), .SaveTo = Saves("Passkey")},
-      [](qtest::TStoryPlayer& p) {
-        p.Walk_Off(South_Edge, "34", "south to Tangletree");
-        p.Talk(kLilith, {"stinger of the Hive Queen"});
-        if (p.Quest(7) != 9 || p.Quest(8) < 1) p.Fail("Lilith did not read the passkey");
-        if (!p.Carries("Amulet Passkey 15")) p.Fail("the amulet was not renamed");
-        p.Quick_Save();
-      });
-  Expect_Played(r);
-}
-
-// ---------------------------------------------------------------- the keys
-// From the passkey to the four Goblin Keys, in the order a player takes them.
+// ---- from the passkey to Rerizuva
+// North with the passkey to the Vault of Rerizuva: the Gold key and Larrus's note. Kept
+// in a namespace of its own so that its helpers stand apart from the other sections'.
+namespace to_rerizuva {
 
 // The Wayfarer's Stones of Aridell (map 35) and Bordertown (map 14).
 constexpr int kAridellStone = Cell(72, 40);
@@ -203,14 +132,18 @@ constexpr int kBordertownStone = Cell(42, 120);
 // Map 51, the Upper City of Rerizuva.
 constexpr int kVaultMaster = 68;
 
+// The bands along the map's sides that lead onto the next map.
 bool East_Edge(int cell) {
   return cell % 100 > 97;
 }
+bool North_Edge(int cell) {
+  return cell / 100 < 4;
+}
 
-// Where a step of the keys went and what it fought, for the log.
+// Where a step went and what it fought, for the log.
 void Expect_Keys_Played(const qtest::TStoryResult& r) {
   Expect_Played(r);
-  for (const char* k : {"reached", "fought", "drank", "rest_refused"}) {
+  for (const char* k : {"reached", "fought", "drank", "rest_refused", "levelled", "carried"}) {
     const auto it = r.Facts.find(k);
     if (it == r.Facts.end()) continue;
     for (const std::string& v : it->second) std::printf("%s: %s\n", k, v.c_str());
@@ -305,6 +238,8 @@ TEST(WholeStory, Rerizuva) {
       });
   Expect_Keys_Played(r);
 }
+
+}  // namespace to_rerizuva
 
 }  // namespace
 
