@@ -19,6 +19,9 @@
 #include "core/system.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
+#include "items/merchant.h"
+#include "items/paperdoll.h"
+#include "items/trade.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
@@ -430,7 +433,10 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
     const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
     if (Hostile_Near(2)) {
       Release();
-      if (ready) Fight(3);
+      if (ready) {
+        Fight(3);
+        lastMove = frame_;  // a long fight is no stuck walk
+      }
       continue;
     }
     std::vector<int> path = Way(at, exit);
@@ -438,6 +444,11 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
       // On the way out already: the held button carries on over the edge.
       if (held_) continue;
       Fail("no way off map " + map + " from cell " + std::to_string(at) + " " + where);
+    }
+    if (Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) {  // someone stands in the way
+      Release();
+      path = Route(at, exit, path[1]);
+      if (path.size() < 2) continue;
     }
     Walk_Step(path);
   }
@@ -500,16 +511,17 @@ bool Camp_Site(int cell) {
 }
 
 void TStoryPlayer::Rest() {
-  // Poison works on through a camp's hours faster than rest heals: it is waited out a
-  // round at a time first, with an elixir when it runs the hit points low.
-  for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
-    Until_Ready("a round to wait out the poison");
-    if (Hostile_Near(4)) Fight(4);
-    if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
-    Key(plat::VK_SPACE);
-    Wait(2);
-  }
   for (int tries = 0;; ++tries) {
+    // Poison works on through a camp's hours faster than rest heals: it is waited out a
+    // round at a time first, with an elixir when it runs the hit points low; again
+    // before each try, as a fight on the way to the camp may bring more.
+    for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
+      Until_Ready("a round to wait out the poison");
+      if (Hostile_Near(4)) Fight(4);
+      if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
+      Key(plat::VK_SPACE);
+      Wait(2);
+    }
     Until_Ready("a round to rest in");
     if (!Camp_Site(Player->Tile)) {
       const int from = Player->Tile;
@@ -520,6 +532,7 @@ void TStoryPlayer::Rest() {
         const int site = way.back();
         Walk([site](int c) { return c == site; }, "to a place to camp");
         Until_Ready("a round to rest in");
+        if (Player->Effect[3] > 0) continue;
       }
     }
     Type('c');
@@ -841,6 +854,134 @@ void TStoryPlayer::Walk_Into(int cell, const std::string& key, const std::string
   }
   Release();
   Until([this] { return Ready(); }, 600, "the arrival on " + key);
+}
+
+namespace {
+
+// From dusk to dawn outdoors, when a foe beyond the torch's light is struck half blind.
+bool Night() {
+  return Sys.Map_Outdoors != 0 && Sys.Cycle >= 740 && Sys.Cycle < 1400;
+}
+
+}  // namespace
+
+void TStoryPlayer::Rest_Until_Day() {
+  for (int tries = 0; Night() && tries < 6; ++tries) {
+    Until_Ready("a round to camp in");
+    if (!Camp_Site(Player->Tile)) {
+      const int from = Player->Tile;
+      const std::vector<int> way = Route(from, [from](int c) {
+        return Distance(c, from) <= 52 * 30 && Camp_Site(c);
+      });
+      if (way.size() >= 2) {
+        const int site = way.back();
+        Walk([site](int c) { return c == site; }, "to a place to camp");
+        Until_Ready("a round to camp in");
+      }
+    }
+    Type('c');
+    Wait(6);
+    Type('r');
+    Wait(4);
+    if (!GUI_Camping) {
+      Fact("rest_refused", Map_Filename + " " + std::to_string(Player->Tile));
+      continue;
+    }
+    Until([] { return !GUI_Camping || !Night(); }, 3000, "the morning");
+    if (GUI_Camping) Key(plat::VK_ESCAPE);
+    Until([] { return !GUI_Camping; }, 200, "the camp to close");
+    if (Hostile_Near(6)) Fight(6);
+  }
+  Fact("morning", std::to_string(Sys.Cycle));
+}
+
+void TStoryPlayer::Wield(const std::string& item) {
+  if (Player_Inventory[76] && !Player_Inventory[76]->Description.empty()) {
+    Fact("wields", Player_Inventory[76]->Description);
+    return;
+  }
+  int slot = 0;
+  for (int s = 1; s <= BACKPACK_LAST && !slot; ++s)
+    if (Player_Inventory[s] && Player_Inventory[s]->Description == item) slot = s;
+  if (!slot) {
+    Fact("wields", "nothing: no " + item);
+    return;
+  }
+  Until_Ready("a round to arm in");
+  Type('i');
+  Wait(4);
+  Click(36 + (slot - 1) % 7 * 42, 51 + (slot - 1) / 7 * 42, 2);  // up in the hand
+  Wait(4);
+  if (const auto w = GUI_Paperdoll) {
+    const TSlotLayout& cell = Slot_Layout[5];  // the weapon's
+    Click(int(float(cell.x) + w->x) + 21, int(float(cell.y) + w->y) + 21);
+    Wait(4);
+  }
+  Type(27);  // both windows shut by the typed Esc
+  Wait(4);
+  if (!Player_Inventory[76] || Player_Inventory[76]->Description != item)
+    Fail("could not take up the " + item);
+  Fact("wields", item);
+}
+
+int TStoryPlayer::Buy_From(int id, const std::string& ask, const std::string& item, int count) {
+  Talk(id, {ask});
+  Until([] { return Sys.WINDOW_TRADE != 0; }, 200, "person " + std::to_string(id) + "'s wares");
+  Wait(4);
+  int bought = 0;
+  for (int tries = 0; bought < count && tries < 2 * count + 2; ++tries) {
+    int slot = 0;
+    for (int s = 1; s <= MERCHANT_LAST && !slot; ++s)
+      if (Merchant && Merchant->item[s] && Merchant->item[s]->Description == item) slot = s;
+    if (!slot || Player_Pays(*Merchant->item[slot]) > Player->Gold) break;
+    const int units = Merchant->item[slot]->Quantity;
+    const int before = Player->Gold;
+    Click(int(Trade_TrdX) + 42 * ((slot - 1) % 7) + 21,
+          int(Trade_TrdY) + 42 * ((slot - 1) / 7) + 21);
+    Wait(4);
+    if (units > 1) {
+      // How many, on a slider 230 pixels long from 0 to the whole stack: the knob
+      // dragged to one unit, then OK.
+      const int offset = std::min(230, (230 + units - 1) / units + 1);
+      Move(285, 298);
+      Next();
+      plat::InjectMouseButton(1, true);
+      Wait(2);
+      Move(285 + offset, 298);
+      Wait(2);
+      plat::InjectMouseButton(1, false);
+      Wait(2);
+      Click(336, 370);
+      Wait(4);
+    }
+    Type('y');  // the price asked: Yes
+    Wait(6);
+    if (Player->Gold < before) {
+      ++bought;
+      Fact("bought", item + " for " + std::to_string(before - Player->Gold) + " gold");
+    }
+  }
+  Click(397, 431);  // Done
+  Until([] { return Sys.WINDOW_TRADE == 0; }, 200, "the trade to close");
+  // The talk goes on where the wares were asked for: it is ended.
+  for (int rows = 0; rows < 6; ++rows) {
+    const std::size_t n = Talk_Log().size();
+    Wait(10);
+    if (Talk_Log().size() == n) break;
+    const TTalkFrame f = Talk_Log().back();
+    int pick = int(f.Responses.size()) - 1;
+    for (std::size_t i = 0; i < f.Responses.size(); ++i)
+      if (f.Responses[i].find("Farewell") != std::string::npos ||
+          f.Responses[i].find("Goodbye") != std::string::npos)
+        pick = int(i);
+    if (f.End || pick < 0) {
+      Click(399, 438);
+    } else {
+      Click(400, f.RowTops[std::size_t(pick)] + 7);
+    }
+  }
+  Until_Ready("the end of the trade");
+  return bought;
 }
 
 }  // namespace qtest

@@ -125,6 +125,15 @@ class TStoryPlayer {
   // Walks up to the portal on `cell` (a stair, a gate: it stands on a barrier, so no
   // way ends on it) and steps into it from beside it, onto the map `key`.
   void Walk_Into(int cell, const std::string& key, const std::string& where);
+  // Outdoors at night, where a fight is fought half blind: camps until the morning
+  // (again after a camp broken by an encounter).
+  void Rest_Until_Day();
+  // Takes `item` from the backpack into the weapon hand when the hand is empty.
+  void Wield(const std::string& item);
+  // Asks the merchant `id` for his wares by the response `ask` and buys up to `count`
+  // of `item`, one at a time, while the gold lasts; the trade and the talk are closed
+  // after. Returns how many were bought.
+  int Buy_From(int id, const std::string& ask, const std::string& item, int count);
 };
 
 }  // namespace qtest

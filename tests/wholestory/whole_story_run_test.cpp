@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/system.h"
+#include "items/inventory.h"
 #include "platform/input.h"
 #include "support/story_player.h"
 #include "support/test_support.h"
@@ -129,6 +130,12 @@ namespace to_rerizuva {
 constexpr int kAridellStone = Cell(72, 40);
 constexpr int kBordertownStone = Cell(42, 120);
 
+// Map 35: the Grimm Road east of Grimmhold.
+constexpr int kGrimmRoad = Cell(32, 31);
+
+// Porter, who keeps the general store in Aridell.
+constexpr int kPorter = 57;
+
 // Map 51, the Upper City of Rerizuva.
 constexpr int kVaultMaster = 68;
 
@@ -143,7 +150,8 @@ bool North_Edge(int cell) {
 // Where a step went and what it fought, for the log.
 void Expect_Keys_Played(const qtest::TStoryResult& r) {
   Expect_Played(r);
-  for (const char* k : {"reached", "fought", "drank", "rest_refused", "levelled", "carried"}) {
+  for (const char* k :
+       {"reached", "fought", "drank", "rest_refused", "levelled", "bought", "hp", "carried"}) {
     const auto it = r.Facts.find(k);
     if (it == r.Facts.end()) continue;
     for (const std::string& v : it->second) std::printf("%s: %s\n", k, v.c_str());
@@ -157,28 +165,53 @@ void Cross(qtest::TStoryPlayer& p, const std::function<bool(int)>& exit, const s
   p.Fact("reached", key + " at frame " + std::to_string(p.Frame()));
 }
 
+// The character at the end of a step, for the lead to read the chain's progress by.
+void Note_State(qtest::TStoryPlayer& p) {
+  p.Fact("level", std::to_string(Player->Current_Level));
+  p.Fact("hp", std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP) +
+                   ", " + std::to_string(Player->Current_XP) + " xp, " +
+                   std::to_string(Player->Gold) + " gold");
+  std::string carried;
+  for (int s = 1; s < INVENTORY_SLOTS; ++s) {
+    const ItemPtr& i = Player_Inventory[s];
+    if (!i || i->Description.empty()) continue;
+    carried += (carried.empty() ? "" : ", ") + i->Description;
+    if (i->Quantity > 1) carried += " x" + std::to_string(i->Quantity);
+  }
+  p.Fact("carried", carried);
+}
+
 // East out of Tangletree by Grimmhold's open gate into the Vale.
 TEST(WholeStory, EastGate) {
   const auto r = qtest::Play_Story(
       {.Name = "EastGate", .LoadFrom = From("Passkey"), .SaveTo = Saves("EastGate")},
       [](qtest::TStoryPlayer& p) {
+        // The sword from the warden's coffer, taken up if the hand is still empty; the
+        // wood's wanderers are not met half blind in the dark.
+        p.Wield("Iron Short Sword");
+        p.Rest_Until_Day();
         Cross(p, East_Edge, "35", "east through Grimmhold's gate");
+        // Out of the fort onto the Grimm Road, away from the band that leads back west
+        // and from the Gatekeeper, to camp.
+        p.Walk_To(kGrimmRoad, 1, "onto the Grimm Road");
         p.Rest();
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Note_State(p);
       });
   Expect_Keys_Played(r);
 }
 
-// Down the Grimm Road to Aridell, where the Wayfarer's Stone is woken for the way back.
+// Down the Grimm Road to Aridell: elixirs from Porter's store with Garrett's gold, and
+// the Wayfarer's Stone woken for the way back.
 TEST(WholeStory, Vale) {
   const auto r = qtest::Play_Story(
       {.Name = "Vale", .LoadFrom = From("EastGate"), .SaveTo = Saves("Vale")},
       [](qtest::TStoryPlayer& p) {
+        p.Buy_From(kPorter, "What do you have for sale", "Healing Elixir I", 2);
         p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
         if (!(Sys.QuickTravel & (1 << 1))) p.Fail("Aridell's stone did not wake");
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Note_State(p);
       });
   Expect_Keys_Played(r);
 }
@@ -193,7 +226,7 @@ TEST(WholeStory, Bordertown) {
         if (!(Sys.QuickTravel & (1 << 2))) p.Fail("Bordertown's stone did not wake");
         p.Rest();
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Note_State(p);
       });
   Expect_Keys_Played(r);
 }
@@ -205,7 +238,7 @@ TEST(WholeStory, NorthRoad) {
       [](qtest::TStoryPlayer& p) {
         Cross(p, North_Edge, "52", "north up the road to Rerizuva");
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Note_State(p);
       });
   Expect_Keys_Played(r);
 }
@@ -217,7 +250,7 @@ TEST(WholeStory, LowerCity) {
       [](qtest::TStoryPlayer& p) {
         Cross(p, North_Edge, "51", "north through the Lantern Arch");
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Note_State(p);
       });
   Expect_Keys_Played(r);
 }
@@ -234,7 +267,7 @@ TEST(WholeStory, Rerizuva) {
         p.Use_Item("Bloodstained Note");
         if (p.Quest(29) < 1) p.Fail("the bloodstained note opened no quest");
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Note_State(p);
       });
   Expect_Keys_Played(r);
 }
