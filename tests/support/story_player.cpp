@@ -438,7 +438,10 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
     const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
     if (Hostile_Near(2)) {
       Release();
-      if (ready) Fight(3);
+      if (ready) {
+        Fight(3);
+        lastMove = frame_;  // a long fight is no stuck walk
+      }
       continue;
     }
     std::vector<int> path = Way(at, exit);
@@ -446,6 +449,11 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
       // On the way out already: the held button carries on over the edge.
       if (held_) continue;
       Fail("no way off map " + map + " from cell " + std::to_string(at) + " " + where);
+    }
+    if (Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) {  // someone stands in the way
+      Release();
+      path = Route(at, exit, path[1]);
+      if (path.size() < 2) continue;
     }
     Walk_Step(path);
   }
@@ -542,17 +550,18 @@ bool Camp_Site(int cell) {
 }
 
 void TStoryPlayer::Rest() {
-  // Poison works on through a camp's hours faster than rest heals: it is waited out a
-  // round at a time first, with an elixir when it runs the hit points low.
-  for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
-    Until_Ready("a round to wait out the poison");
-    if (Cure_Poison(0.25)) continue;
-    if (Hostile_Near(4)) Fight(4);
-    if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
-    Key(plat::VK_SPACE);
-    Wait(2);
-  }
   for (int tries = 0;; ++tries) {
+    // Poison works on through a camp's hours faster than rest heals: it is waited out a
+    // round at a time first, with an elixir when it runs the hit points low; again
+    // before each try, as a fight on the way to the camp may bring more.
+    for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
+      Until_Ready("a round to wait out the poison");
+      if (Cure_Poison(0.25)) continue;
+      if (Hostile_Near(4)) Fight(4);
+      if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
+      Key(plat::VK_SPACE);
+      Wait(2);
+    }
     Until_Ready("a round to rest in");
     if (!Camp_Site(Player->Tile)) {
       const int from = Player->Tile;
@@ -563,6 +572,7 @@ void TStoryPlayer::Rest() {
         const int site = way.back();
         Walk([site](int c) { return c == site; }, "to a place to camp");
         Until_Ready("a round to rest in");
+        if (Player->Effect[3] > 0) continue;
       }
     }
     Type('c');
@@ -973,6 +983,8 @@ void TStoryPlayer::Ready_Spell(const std::string& name) {
   Type('1' + int(q - readied.begin()));  // the digit keys choose quick spells 0..8
   Wait(2);
   Fact("readied", name + " " + std::to_string(level));
+}
+
 // ---------------------------------------------------------------- buying and curing
 
 int TStoryPlayer::Count(const std::string& item) const {
@@ -1107,6 +1119,17 @@ void TStoryPlayer::Wield(const std::string& item) {
   }
   Equip(item, SLOT_WEAPON);
   Fact("wields", item);
+}
+
+void TStoryPlayer::Walk_Into(int cell, const std::string& key, const std::string& where) {
+  Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, where);
+  // The portal is taken by a step towards it from beside it, the button held.
+  for (int frames = 0; Map_Filename != key; Next(), ++frames) {
+    if (frames > 600) Fail("could not step through the portal at cell " + std::to_string(cell));
+    if (Player->Action == ACTION_READY && Sys.STAGE == 1) Walk_Step({Player->Tile, cell});
+  }
+  Release();
+  Until([this] { return Ready(); }, 600, "the arrival on " + key);
 }
 
 }  // namespace qtest

@@ -122,6 +122,9 @@ class TStoryPlayer {
   // Readies the highest level of the known spell `name` that the character's skill
   // allows, in the spell book, into the quick spell the fights cast with a right click.
   void Ready_Spell(const std::string& name);
+  // Walks up to the portal on `cell` (a stair, a gate: it stands on a barrier, so no
+  // way ends on it) and steps into it from beside it, onto the map `key`.
+  void Walk_Into(int cell, const std::string& key, const std::string& where);
 
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
@@ -141,6 +144,7 @@ class TStoryPlayer {
   std::size_t reading_ = 0;
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
+
 };
 
 }  // namespace qtest

@@ -203,6 +203,140 @@ TEST(WholeStory, Passkey) {
   Expect_Tallied(r);
 }
 
+// ---- from the passkey to Rerizuva
+// North with the passkey to the Vault of Rerizuva: the Gold key and Larrus's note. Kept
+// in a namespace of its own so that its helpers stand apart from the other sections'.
+namespace to_rerizuva {
+
+// The Wayfarer's Stones of Aridell (map 35) and Bordertown (map 14).
+constexpr int kAridellStone = Cell(72, 40);
+constexpr int kBordertownStone = Cell(42, 120);
+
+// Map 35: the Grimm Road east of Grimmhold.
+constexpr int kGrimmRoad = Cell(32, 31);
+
+// Map 51, the Upper City of Rerizuva.
+constexpr int kVaultMaster = 68;
+
+// The bands along the map's sides that lead onto the next map.
+bool East_Edge(int cell) {
+  return cell % 100 > 97;
+}
+bool North_Edge(int cell) {
+  return cell / 100 < 4;
+}
+
+// Where a step went and what it fought, for the log.
+void Expect_Keys_Played(const qtest::TStoryResult& r) {
+  Expect_Played(r);
+  for (const char* k :
+       {"reached", "fought", "drank", "rest_refused", "levelled", "bought", "hp", "carried"}) {
+    const auto it = r.Facts.find(k);
+    if (it == r.Facts.end()) continue;
+    for (const std::string& v : it->second) std::printf("%s: %s\n", k, v.c_str());
+  }
+}
+
+// Onto the map `key` by the cells `exit` accepts, noting the frame of the arrival.
+void Cross(qtest::TStoryPlayer& p, const std::function<bool(int)>& exit, const std::string& key,
+           const std::string& where) {
+  p.Walk_Off(exit, key, where);
+  p.Fact("reached", key + " at frame " + std::to_string(p.Frame()));
+}
+
+// East out of Tangletree by Grimmhold's open gate into the Vale.
+TEST(WholeStory, EastGate) {
+  const auto r = qtest::Play_Story(
+      {.Name = "EastGate", .LoadFrom = From("Passkey"), .SaveTo = Saves("EastGate")},
+      [](qtest::TStoryPlayer& p) {
+        // The sword from the warden's coffer, taken up if the hand is still empty; the
+        // wood's wanderers are not met half blind in the dark.
+        p.Wield("Iron Short Sword");
+        p.Wait_For_Day();
+        Cross(p, East_Edge, "35", "east through Grimmhold's gate");
+        // Out of the fort onto the Grimm Road, away from the band that leads back west
+        // and from the Gatekeeper, to camp.
+        p.Walk_To(kGrimmRoad, 1, "onto the Grimm Road");
+        p.Rest();
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Keys_Played(r);
+}
+
+// Down the Grimm Road to Aridell: elixirs from Porter's store with Garrett's gold, and
+// the Wayfarer's Stone woken for the way back.
+TEST(WholeStory, Vale) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Vale", .LoadFrom = From("EastGate"), .SaveTo = Saves("Vale")},
+      [](qtest::TStoryPlayer& p) {
+        p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", 2}});
+        p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
+        if (!(Sys.QuickTravel & (1 << 1))) p.Fail("Aridell's stone did not wake");
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Keys_Played(r);
+}
+
+// North up the Vale's road to Bordertown and its Wayfarer's Stone.
+TEST(WholeStory, Bordertown) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Bordertown", .LoadFrom = From("Vale"), .SaveTo = Saves("Bordertown")},
+      [](qtest::TStoryPlayer& p) {
+        Cross(p, North_Edge, "14", "north up the Vale's road to Bordertown");
+        p.Use_Object(kBordertownStone, "Bordertown's Wayfarer's Stone");
+        if (!(Sys.QuickTravel & (1 << 2))) p.Fail("Bordertown's stone did not wake");
+        p.Rest();
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Keys_Played(r);
+}
+
+// Out of Bordertown by the north road to the Southern Gate of Rerizuva.
+TEST(WholeStory, NorthRoad) {
+  const auto r = qtest::Play_Story(
+      {.Name = "NorthRoad", .LoadFrom = From("Bordertown"), .SaveTo = Saves("NorthRoad")},
+      [](qtest::TStoryPlayer& p) {
+        Cross(p, North_Edge, "52", "north up the road to Rerizuva");
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Keys_Played(r);
+}
+
+// Up the Lower City's street to the Lantern Arch and the Upper City.
+TEST(WholeStory, LowerCity) {
+  const auto r = qtest::Play_Story(
+      {.Name = "LowerCity", .LoadFrom = From("NorthRoad"), .SaveTo = Saves("LowerCity")},
+      [](qtest::TStoryPlayer& p) {
+        Cross(p, North_Edge, "51", "north through the Lantern Arch");
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Keys_Played(r);
+}
+
+// The Vault of Rerizuva: the Vault Master opens deposit 15 for the passkey; the
+// bloodstained note in it, read from the backpack.
+TEST(WholeStory, Rerizuva) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Rerizuva", .LoadFrom = From("LowerCity"), .SaveTo = Saves("Rerizuva")},
+      [](qtest::TStoryPlayer& p) {
+        p.Talk(kVaultMaster, {"This amulet is a key", "Can this amulet open a deposit"});
+        if (p.Quest(8) != 9 || p.Quest(55) < 1) p.Fail("the Vault Master opened no deposit");
+        if (!p.Carries("Gold Goblin Key")) p.Fail("no Gold Goblin Key from the deposit");
+        p.Use_Item("Bloodstained Note");
+        if (p.Quest(29) < 1) p.Fail("the bloodstained note opened no quest");
+        p.Quick_Save();
+        Tally(p);
+      });
+  Expect_Keys_Played(r);
+}
+
+}  // namespace to_rerizuva
+
 }  // namespace
 
 }  // namespace whole_story_run_test
