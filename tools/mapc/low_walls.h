@@ -13,7 +13,7 @@
 // houses, shops and halls of wood and stone are built of. The citadel's and the
 // Spire's low pieces are objects of strip C instead, on numbers no map uses: the cell
 // keeps its barrier and its piece becomes the low one. Walls running down a column
-// stay whole.
+// stay whole but for the citadel's top ends (Low_Only_At_Its_End).
 //
 // Indoor maps lower their front walls without being told: every piece of a hall's
 // wall that stands in front of a cell one can stand on, within two cells down the
