@@ -116,6 +116,64 @@ TEST_F(MapcSolidRock, TheWallAndTheRockInFrontOfTheRoomStandLow) {
   EXPECT_EQ(Sides(43, 80), ALL) << "the rock further off";
 }
 
+// A citadel hall (columns 40-46, rows 60-70) narrowing into a passage (40-42, down to
+// row 84), so its east wall runs on down the screen from below the hall's floor; and a
+// Spire hall (60-66, 60-70) whose frame's south wall stands three rows deep.
+const char* kEnds =
+    "key ends\nname Ends\noutdoors 0\nstart 43 65\nfill barrier 1\nfill base 0\n"
+    "brush floor base=45 barrier=0 obj=0\n"
+    "brush wall barrier=1 obj=179\n"
+    "brush spire barrier=1 obj=204\n"
+    "rect floor 40 60 46 70\n"
+    "rect floor 40 71 42 84\n"
+    "rect floor 60 60 66 70\n"
+    "fringe wall 0 0 49 199 if barrier=1 obj=0 near barrier=0\n"
+    "frame spire 59 59 67 71\n";
+
+// Indoors a wall running down the screen stands low only at its top end, straight below
+// a floor, where it would hide whoever stands there; the Spire's corners and diagonals
+// in front of a floor stand low as its straight walls do.
+TEST(MapcLowWallEnds, OnlyThePiecesInFrontOfAFloorStandLow) {
+  qtest::TempDir dir;
+  const std::string src = dir / "ends.qmap";
+  qtest::WriteTextFile(src, kEnds);
+  const qtest::TRun run =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+                        qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir.Path()) + " 2>&1");
+  ASSERT_EQ(run.Status, 0) << run.Out;
+  TMapData map;
+  std::string error;
+  ASSERT_TRUE(Load_Map_Data(dir.Path() + "/", "ends", TMapVariant::Data, map, error)) << error;
+  const struct {
+    const char* Where;
+    int C, R;
+    bool Low;
+    int Material, Shape;
+  } kCases[] = {
+      {"the east wall's top end, straight below the hall's floor", 43, 72, true,
+       walls::MAT_CITADEL, walls::SHAPE_RIGHT},
+      {"the east wall further down, beside the passage", 43, 74, false, walls::MAT_CITADEL,
+       walls::SHAPE_RIGHT},
+      {"the west wall beside the floor", 39, 72, false, walls::MAT_CITADEL, walls::SHAPE_RIGHT},
+      {"the Spire's south wall, three rows deep: its middle row", 62, 72, true, walls::MAT_SPIRE,
+       walls::SHAPE_CROSS},
+      {"the Spire's south-west corner", 59, 71, true, walls::MAT_SPIRE, walls::SHAPE_BACK},
+      {"the Spire's south-east corner", 66, 71, true, walls::MAT_SPIRE, walls::SHAPE_SLASH},
+      {"the Spire's north-east corner, behind the floor", 67, 60, false, walls::MAT_SPIRE,
+       walls::SHAPE_BACK},
+  };
+  for (const auto& k : kCases) {
+    const TMapCell& cell = map.Cells[std::size_t(k.C + 100 * k.R)];
+    int material = -1, shape = -1;
+    const bool low = low_walls::Low_Object_Of(cell.Obj, material, shape);
+    if (!low) walls::Piece_Of(cell.Obj, material, shape);
+    EXPECT_EQ(low, k.Low) << k.Where << ": object " << cell.Obj;
+    EXPECT_EQ(material, k.Material) << k.Where;
+    EXPECT_EQ(shape, k.Shape) << k.Where;
+    EXPECT_EQ(cell.Barrier, 1) << k.Where;
+  }
+}
+
 }  // namespace
 
 }  // namespace mapc_solid_rock_test

@@ -160,17 +160,16 @@ std::set<int> Wanderers(const std::string& table) {
   return out;
 }
 
-// The cells of the world's maps where the hero still stands half hidden, until their
-// halls are built again: behind great pillars, walls running down the screen, doors
-// and the Spire's corners, in the caves of the Brood Warren, and in a few rooms of
-// the towns whose front walls stand full height. No map may hold more than it does
-// now; every other map holds none.
+// The cells of the world's maps where the hero may still stand half hidden: each straight
+// behind a door standing full height in its frame (a door is not lowered, and the cell
+// behind it is the way through it). On 35 the gatehouse door of Grimmhold and the crypt's
+// two doors in Eversleep Cemetery (one of those cells is the crypt's trigger); on 43 the
+// barrow's standing slab, its door, and the stones framing it; on bs the Spire's sealed
+// upper door, in front of the landing's stair; on shadowmirk_l1 the vestibule's two
+// doors; on to the web-choked arch of the inner corridor. Every other map holds none.
 int Hero_Hidden_Allowed(const std::string& key) {
   static const std::pair<const char*, int> kLeft[] = {
-      {"14", 1},  {"14_basement", 5},    {"35", 3},  {"43", 2},
-      {"52", 8},  {"bs", 54},            {"goblin_cit_l1", 17},
-      {"goblin_cit_l2", 78},             {"shadowmirk_l1", 16},
-      {"to", 16},
+      {"35", 3}, {"43", 2}, {"bs", 1}, {"shadowmirk_l1", 2}, {"to", 1},
   };
   for (const auto& [k, n] : kLeft)
     if (key == k) return n;

@@ -13,7 +13,7 @@
 // houses, shops and halls of wood and stone are built of. The citadel's and the
 // Spire's low pieces are objects of strip C instead, on numbers no map uses: the cell
 // keeps its barrier and its piece becomes the low one. Walls running down a column
-// stay whole.
+// stay whole but for the citadel's top ends (Low_Only_At_Its_End).
 //
 // Indoor maps lower their front walls without being told: every piece of a hall's
 // wall that stands in front of a cell one can stand on, within two cells down the
@@ -38,8 +38,9 @@ constexpr TLowPiece kPieces[] = {
 };
 constexpr int COUNT = int(sizeof(kPieces) / sizeof(kPieces[0]));
 
-// The low pieces drawn as objects (strip C): the row's own cell, the filled cell, the
-// corner, and for the citadel the walls running across the screen ("/" and "\").
+// The low pieces drawn as objects: the row's own cell, the filled cell, the corner, the
+// walls running across the screen ("/" and "\") and, for the citadel, the top ends of
+// its walls running down a column.
 struct TLowObject {
   int Material, Shape, Obj;
 };
@@ -48,7 +49,20 @@ constexpr TLowObject kObjects[] = {
     {walls::MAT_CITADEL, walls::SHAPE_CROSS, 208}, {walls::MAT_CITADEL, walls::SHAPE_SLASH, 213},
     {walls::MAT_CITADEL, walls::SHAPE_BACK, 214},  {walls::MAT_SPIRE, walls::SHAPE_CAP, 219},
     {walls::MAT_SPIRE, walls::SHAPE_VEE, 220},
+    // The strips are full, so the rest take frames no built map shows otherwise: 204 and
+    // 192 are plain numbers (a Spire wall, a roof) that mapc always swaps for a piece
+    // before anything is lowered; 110, 51 and 72 are furniture no map uses.
+    {walls::MAT_SPIRE, walls::SHAPE_CROSS, 204},   {walls::MAT_SPIRE, walls::SHAPE_SLASH, 72},
+    {walls::MAT_SPIRE, walls::SHAPE_BACK, 51},     {walls::MAT_CITADEL, walls::SHAPE_RIGHT, 192},
+    {walls::MAT_CITADEL, walls::SHAPE_LEFT, 110},
 };
+
+// A wall running down a column (">" and "<") stands low only at its top end, where it
+// meets a floor straight up the screen: there it would hide whoever stands on that
+// floor, while the rest of it is the room's side wall, seen end on, which hides nobody.
+inline bool Low_Only_At_Its_End(int shape) {
+  return shape == walls::SHAPE_RIGHT || shape == walls::SHAPE_LEFT;
+}
 
 // The low object of a piece, or 0 where it has none.
 inline int Object_For(int material, int shape) {

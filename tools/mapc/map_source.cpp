@@ -819,9 +819,16 @@ class TParser {
   // to a knee-high decal (tools/mapc/low_walls.h); corners and ends stay whole.
   void Lower_Walls() {
     // A piece taken down: to its decal where it has one, else to its low object.
-    auto lower = [&](TMapCell& cell, bool keep_decals) {
+    const std::vector<TMapCell> before = out_.Cells;
+    auto lower = [&](int tile, bool keep_decals) {
+      TMapCell& cell = out_.Cells[std::size_t(tile)];
       int material = 0, shape = 0;
       if (!walls::Piece_Of(cell.Obj, material, shape)) return;
+      if (low_walls::Low_Only_At_Its_End(shape)) {
+        const int up = Step(tile, 1);
+        if (up < 0 || before[std::size_t(up)].Barrier != 0 || before[std::size_t(up)].Base == 0)
+          return;
+      }
       // Writing and sconces are found by their decal: those cells keep theirs.
       if (cell.Tile_Code == 9 || cell.Tile_Code == 13) return;
       const int decal = low_walls::Decal_For(material, shape);
@@ -841,7 +848,7 @@ class TParser {
     };
     for (const std::array<int, 4>& b : low_boxes_)
       for (int r = b[1]; r <= b[3]; ++r)
-        for (int c = b[0]; c <= b[2]; ++c) lower(out_.Cells[std::size_t(c + r * MAP_COLUMNS)], false);
+        for (int c = b[0]; c <= b[2]; ++c) lower(c + r * MAP_COLUMNS, false);
     if (out_.Header.Outdoors != 0) return;
     // Indoors every wall in front of a floor stands low (tools/mapc/low_walls.h): two
     // cells down the screen, a full wall still hides most of whoever stands there.
@@ -852,7 +859,7 @@ class TParser {
       for (int t : cover::In_Front(tile, 4)) front[std::size_t(t)] = 1;
     }
     for (int tile = 0; tile < MAP_CELLS; ++tile)
-      if (front[std::size_t(tile)]) lower(out_.Cells[std::size_t(tile)], true);
+      if (front[std::size_t(tile)]) lower(tile, true);
   }
 
   void Join_Walls() {
