@@ -462,22 +462,7 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
 // ---------------------------------------------------------------- fighting and healing
 
 bool TStoryPlayer::Drink_Healing() {
-  int slot = 0;
-  for (int s = 1; s <= BACKPACK_LAST && !slot; ++s) {
-    const ItemPtr& i = Player_Inventory[s];
-    if (i && i->Description.rfind("Healing Elixir", 0) == 0)
-      slot = s;
-  }
-  if (!slot) return false;
-  const int hp = Player->Current_HP;
-  Type('i');
-  Wait(4);
-  Click(36 + (slot - 1) % 7 * 42, 51 + (slot - 1) / 7 * 42, 2);
-  Wait(4);
-  Type('i');
-  Wait(4);
-  Fact("drank", std::to_string(hp) + "->" + std::to_string(Player->Current_HP));
-  return true;
+  return Drink("Healing Elixir");
 }
 
 // The quick spell readied and the mana to cast it once more.
@@ -506,14 +491,14 @@ void TStoryPlayer::Fight(int cells) {
     const EntityPtr e = Hostile_Near(cells);
     if (!e) break;
     foes[e->Name].insert(e);
-    if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
-    if (Cure_Poison(0.5)) continue;
     if (Player->Effect[EFFECT_PARALYZED] > 0) {  // nothing to do but let the round pass
       Key(plat::VK_SPACE);
       Next();
       --rounds;
       continue;
     }
+    if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
+    if (Cure_Poison(0.5)) continue;
     const int d = Distance(Player->Tile, e->Tile);
     if (Can_Cast() && d <= 52 * 6) {
       Click_On(e, 2);
@@ -1068,7 +1053,8 @@ void TStoryPlayer::Buy(int id, const std::string& ask,
 }
 
 bool TStoryPlayer::Drink(const std::string& name) {
-  if (!Backpack_Slot(name)) return false;
+  // A paralysed hand opens no backpack.
+  if (!Backpack_Slot(name) || Player->Effect[EFFECT_PARALYZED] > 0) return false;
   const int hp = Player->Current_HP, poison = Player->Effect[EFFECT_POISONED];
   Use_Item(name);
   Fact("drank", name + ": hp " + std::to_string(hp) + "->" + std::to_string(Player->Current_HP) +
