@@ -14,9 +14,9 @@
 #include "items/inventory.h"
 #include "items/inventory_window.h"
 #include "items/item_query.h"
-#include "items/item_sheet.h"
 #include "items/mixer.h"
 #include "items/slot_clicks.h"
+#include "items/story_hold.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -69,9 +69,9 @@ void Drop_Held_Item() {
   // Guard: only quest items (category 25) refused to be dropped, so a key, the amulet, the
   // stinger or the note the story asks for later could be thrown away for good, and the
   // story went no further (without the Green Goblin Key the Four-Lock Stone never opens).
-  // Every item the story needs is kept in the hand the same way, also when it asks as a
+  // Every item the story keeps stays in the hand the same way, also when it asks as a
   // unique item does (a copy made before its row was graded so).
-  const bool story = Story_Item(Held_Item->Description);
+  const bool story = Story_Keeps(*Held_Item, TItemLoss::Drop);
   if (Held_Item->Rarity == RARITY_UNIQUE) {
     const int answer = MSGBox(
         "^This ^item ^appears ^to ^be ^unique ^so ^you ^should ^hold ^on ^to ^it! ||If you really "
@@ -93,7 +93,7 @@ void Drop_Held_Item() {
   const int answer =
       MSGBox("This item will be lost forever if dropped! Are you sure?", "Yes", "No");
   if (answer != 1 || !Held_Item) return;
-  if (Held_Item->Item_Category == IC_QUEST || story) {
+  if (story) {
     Hang_On_To_Held_Item();
     return;
   }

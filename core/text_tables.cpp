@@ -25,8 +25,8 @@ struct TQuestEntry {
 // The continuations ("Rest") are our own world's words.
 const TQuestEntry Quest_Entries[] = {
     {1, 300, "Find Maddock in the village of Aridell.",
-     "The note in your own hand says he will know what you have forgotten; the village lies north "
-     "of the Stormwatch Cairn, past Eversleep Cemetery."},
+     "The note in your own hand says he will know what you have forgotten; the village lies "
+     "north-east of the Stormwatch Cairn, up the road past Eversleep Cemetery."},
     {2, 500, "Recover your amulet from the casket of 'Adler Keldam'.",
      "Maddock says you hid it there yourself, in the crypt of Eversleep Cemetery; Leurik the "
      "gravedigger keeps the crypt key."},
@@ -48,15 +48,18 @@ const TQuestEntry Quest_Entries[] = {
      "Lilith read 'Passkey Fifteen' on it: it opens a warden's deposit in the Vault of Rerizuva, "
      "north of Bordertown."},
     {9, 400, "Locate a 'prize' that the Goblin Gruzz has told you about.",
-     "He hid it in a funerary urn deep in the Tomb of Lorus, in the Tangletree Ossuary, beyond six "
-     "unlit sconces."},
+     "He hid it in a funerary urn deep in the Tomb of Lorus, in the Tangletree Ossuary, past six "
+     "cold sconces that open the way when lit, a torch in each: carry six. Porter sells torches "
+     "at the Owl's Roost in Aridell."},
     {11, 300,
      "Garrett, the drunk staying at the Owl's Roost Tavern in Aridell, has lost an antique "
      "sextant.",
      "He last remembers having it at the old watchtower south of the cemetery, and he swears he "
      "will pay for its return."},
     {14, 150, "Leurik has agreed to give you a key to the crypt in Eversleep Cemetery",
-     ", once you bring him a bottle of whiskey to keep out the graveyard chill."},
+     ", once you bring him a bottle of whiskey. Porter sells it at the Owl's Roost; without the "
+     "gold, look in the rubble of the old watchtower, by the south road between the cemetery and "
+     "the Stormwatch Cairn."},
     {17, 150, "You found a note that says if you register under the name 'Foozgrumph'",
      "at the Lonely Spirits Tavern in Blackwater, the keeper will hand over a package left for "
      "that name."},
@@ -103,12 +106,13 @@ const TQuestEntry Quest_Entries[] = {
      "Its chest has a slider lock; the book says Lorus lived one hundred and thirty-seven "
      "winters."},
     {55, 2500, "Recover all four Goblin Keys and use them to enter the Goblin Citadel.",
-     "The gold key is yours; the giant Omar, the outcast Gruzz and the Order of Shadowmirk hold "
-     "the others."},
+     "The gold key is yours. The giant Omar keeps the green one, the goblin outcast Gruzz in the "
+     "Whistling Cave knows where the red one lies, and Erubor of the Order of Shadowmirk has the "
+     "blue."},
     {56, 5000,
      "Take the Crux of Ages back to Bastion Spire through a portal in the Goblin Citadel.",
      "Set it upon the Pedestal of Ages in the Crux Hall, where the Chancellor holds the ward with "
-     "his own failing life."},
+     "his own failing life. Once set, the Pedestal holds it for good."},
     {58, 500,
      "Vezzar, the Magick Shop owner in Blackwater, has asked you to bring him back an acorn",
      "from Oolaseph, the talking tree of Tangletree Forest."},

@@ -612,8 +612,9 @@ int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender) {
   // The blows are kept in the call log so tests can follow a fight's timing.
   Log_Stand_In({"AI_Attack", attacker.get(), defender.get(), defender ? defender->Tile : 0, ""});
   if (!attacker || !defender || defender->Action == ACTION_DEAD) return 0;
-  // Guard: a creature already removed from the map (its death ran) takes no more blows.
-  if (defender->ID != 0 && defender->Death_Done) return 0;
+  // Guard: a creature already removed from the map (its death ran), or a body the story
+  // laid to rest, takes no more blows.
+  if (defender->Beyond_Blows()) return 0;
   TEntity& a = *attacker;
   TEntity& t = *defender;
   const bool by_player = a.ID == 0;

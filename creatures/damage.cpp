@@ -65,13 +65,18 @@ void Draw_Frames(int n) {
 
 }  // namespace
 
+bool TEntity::Beyond_Blows() const {
+  return ID != 0 && (Death_Done != 0 || Action == ACTION_INACTIVE);
+}
+
 int TEntity::Trauma(int damage, int type, int byPlayer) {
   if (Action == ACTION_DEAD) return 0;
   // Guard: a creature whose death already ran is off the map; an arrow still in flight
   // or a late blow would kill it again, pay its experience twice and stain a cell that
-  // may hold something else by now. One laid to rest by a script, or loaded with no hit
-  // points, is still on the map and still dies of a blow, with its remains and its pay.
-  if (ID != 0 && Death_Done) return 0;
+  // may hold something else by now. One the story laid to rest (npc_die, or kept so by
+  // its map) is a body the story leaves where it fell: a blow, a blast or a spell would
+  // kill it a second time, pay its experience and leave remains the story never gave.
+  if (Beyond_Blows()) return 0;
   if (type >= DMG_FIRE && type <= DMG_ELECTRIC && plat::Rand(1, 100) < NET_ELM_RESIST) {
     static const char* const kWhat[] = {"", " incurred no fire damage.",
                                         " incurred no cold damage.",

@@ -243,6 +243,9 @@ class TEntity {
   int Load(const std::string& path, std::string* error = nullptr);
   int Restore(int amount);
   int Trauma(int damage, int type, int byPlayer);
+  // Whether no blow reaches this creature any more: its death ran, or the story laid it
+  // to rest (npc_die, or a map that kept it with no hit points) and left its body.
+  bool Beyond_Blows() const;
   int Death();
   int Crushed();
   int FindPath(int tile);

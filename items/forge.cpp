@@ -10,6 +10,7 @@
 #include "items/item_sheet.h"
 #include "items/merchant.h"
 #include "items/mixer.h"
+#include "items/story_hold.h"
 #include "platform/system.h"
 #include "view/render.h"
 #include "world/tile.h"
@@ -161,6 +162,8 @@ void Apply_Quality(TItem& it, int level) {
   const bool weapon = it.Item_Category == IC_WEAPON;
   const bool armour = it.Skill_Req == SKILL_ARMOR_LIGHT || it.Skill_Req == SKILL_ARMOR_HEAVY;
   if (level < 0 || level > 4 || (!weapon && !armour)) return;
+  // Guard: the story finds its items by their exact names; a quality mark would rename one.
+  if (Story_Keeps(it, TItemLoss::Forge)) return;
   int& mod = weapon ? it.Damage_Mod : it.AR_Mod;
   if (level == 0) {
     it.Description = "Poor quality " + it.Description;

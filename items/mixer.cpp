@@ -4,6 +4,7 @@
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "items/item_query.h"
+#include "items/story_hold.h"
 #include "platform/audio.h"
 #include "platform/system.h"
 #include "resources/archives.h"
@@ -216,6 +217,13 @@ int TMixer::Do_Functions() {
       Refuse("You can only put Reactants in this slot.");
       failed = true;
     }
+    // Guard: a failed mix destroys all three slots and an imbue renames the vessel, so a
+    // key, a note or a token the story asks for later was lost or no longer answered to
+    // its name. Such items stay out of the mixer.
+    if (!failed && Story_Keeps(*Held_Item, TItemLoss::Mixer)) {
+      Refuse(MIXER_KEEPS_TEXT);
+      failed = true;
+    }
     if (!failed) {
       ItemPtr& slot = Mixer_Slot[HL_Mixer_Item];
       if (!slot) {
@@ -253,6 +261,13 @@ int TMixer::Mix() {
     missing = true;
   }
   if (missing) return MIX_EMPTY;
+  // Guard: the slots take no item the story keeps, but one that got there all the same
+  // is neither blown up nor renamed: nothing is tried.
+  for (int k = MIXER_VESSEL; k <= MIXER_REACTANT; ++k)
+    if (Story_Keeps(*Mixer_Slot[k], TItemLoss::Mixer)) {
+      Refuse(MIXER_KEEPS_TEXT);
+      return MIX_KEPT;
+    }
 
   TItem& vessel = *Mixer_Slot[MIXER_VESSEL];
   const std::string& reagent = Mixer_Slot[MIXER_REAGENT]->Description;

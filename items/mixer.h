@@ -18,6 +18,7 @@ enum : int {
   MIX_IMBUE_TOHIT = 5,
   MIX_IMBUE_AR = 6,
   MIX_ALREADY = 7,  // the item already carries that bonus
+  MIX_KEPT = 8,     // a slot holds an item the story keeps: nothing was tried
   MIX_EMPTY = -1,   // a slot was empty: nothing was tried
 };
 

@@ -10,6 +10,7 @@
 #include "items/item_query.h"
 #include "items/merchant.h"
 #include "items/paperdoll.h"
+#include "items/story_hold.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -217,7 +218,10 @@ int Trade_Sell(int slot, bool known) {
       Sys.Quest[4] = 2;
     }
   }
-  if (!handled && it->Value == 0) {
+  // Guard: only worthless items were refused, so a locket, a bar or a book the story
+  // asks for later sold like any ware, and the merchant's restock then threw it away.
+  // The merchant refuses an item the story keeps as he refuses a worthless one.
+  if (!handled && (it->Value == 0 || Story_Keeps(*it, TItemLoss::Sell, m.Key))) {
     Refuse(": Hmm, that item looks important. I think you should just hang on to it.");
     handled = true;
   }

@@ -6,6 +6,7 @@
 // of the start gives up its torch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -236,6 +237,109 @@ TEST(ObjectsRun, TrapsLocksAndASconceBesideTheStart) {
   EXPECT_GT(whites(*picking), whites(*disarming) + 60);
   EXPECT_GT(Changed(*disarming, *picking, 40, 55, 310, 170), 2000);
 }
+
+// The sconce north of the start, empty or lit, clicked once by a fighter who carries no
+// torch: the empty one refuses without a word, a sound or a round spent, and shows no
+// flame; the lit one gives up its torch and its flame goes out.
+struct TSconceCase {
+  const char* Name;
+  char Decal;         // the yard's grid character: '5' empty (15), '7' lit (17)
+  const char* Added;  // the newest log line after the click
+  bool Flame_Gone;
+};
+
+void PrintTo(const TSconceCase& c, std::ostream* os) { *os << c.Name; }
+
+class SconceRun : public ::testing::TestWithParam<TSconceCase> {};
+
+TEST_P(SconceRun, OneClickWithoutATorch) {
+  const TSconceCase& c = GetParam();
+  qtest::TempDir work, home, out;
+  qtest::MakePlayFolder(work.Path());
+  // The yard, its north sconce as the case wants it, built as the start map "35".
+  std::string yard = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/objects.qmap");
+  const std::string key = "key objects\n", north = "grid obj_decal 30 98\n7\n";
+  ASSERT_NE(yard.find(key), std::string::npos);
+  ASSERT_NE(yard.find(north), std::string::npos);
+  yard.replace(yard.find(key), key.size(), "key 35\n");
+  yard.replace(yard.find(north), north.size(),
+               std::string("grid obj_decal 30 98\n") + c.Decal + "\n");
+  qtest::WriteTextFile(work / "yard.qmap", yard);
+  for (const char* ext : {".map", ".ent", ".opq"})
+    std::filesystem::remove(work / (std::string("data/35") + ext));
+  const qtest::TRun built =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") +
+                            " build yard.qmap data",
+                        work.Path());
+  ASSERT_EQ(built.Status, 0) << built.Err;
+  qtest::WriteTextFile(work / "fighter.txt",
+                       "Name: Tamsin\nSex: Female\nPortrait: 0\nOrigin: Nor'lander\n"
+                       "Axiom: Agnostic\nClass: Fighter\nRoll: 13 12 12 11 9 9 10 10\n"
+                       "Attributes: 17 14 18 13 9 9 10 18\nSkills: Swords 6\nGold: 0\n"
+                       "Worn: 1 Iron Short Sword\n");
+  std::filesystem::remove(work / "data/fighter");
+  const qtest::TRun made = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/premade/premade") + " data fighter.txt",
+      work.Path());
+  ASSERT_EQ(made.Status, 0) << made.Err;
+
+  const plat::ImagePtr decals = Strip("iso_tileset_obj_decals.png", 52, 78, 60);
+  ASSERT_TRUE(decals);
+  // The flame: where the lit picture (17) differs from the empty one (15).
+  int fx0 = 52, fy0 = 78, fx1 = 0, fy1 = 0;
+  for (int py = 0; py < 78; ++py)
+    for (int px = 0; px < 52; ++px)
+      if (decals->Frames[16]->ReadPixel(px, py) != decals->Frames[14]->ReadPixel(px, py)) {
+        fx0 = std::min(fx0, px), fy0 = std::min(fy0, py);
+        fx1 = std::max(fx1, px + 1), fy1 = std::max(fy1, py + 1);
+      }
+  ASSERT_LT(fx0, fx1);
+  int sx, sy, x, y;
+  ASSERT_TRUE(Solid_Point(decals, 14, 26, 30, sx, sy));
+  qtest::Cell_In_View(SCONCE, START, x, y);
+  std::ostringstream script;
+  script << "1 move 165 400\n2 down 1\n3 up 1\n"
+         << "20 move " << x + sx << " " << y - 52 + sy << "\n"
+         << "24 move 700 520\n30 shot before\n30 state before\n"
+         << "32 move " << x + sx << " " << y - 52 + sy << "\n34 down 1\n35 up 1\n"
+         << "36 move 700 520\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=50 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=50 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") +
+          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  const std::string before = qtest::ReadTextFile(out / "before.txt");
+  const std::string after = qtest::ReadTextFile(out / "state.txt");
+  ASSERT_EQ(qtest::ReportValue(before, "player_cell"), std::to_string(START)) << before;
+  // The click reached the sconce: its description is read out.
+  EXPECT_NE(after.find("log: 3 You see wall sconce\n"), std::string::npos) << after;
+  EXPECT_EQ(qtest::ReportValue(after, "log"), c.Added) << after;
+  EXPECT_EQ(qtest::ReportValue(after, "turns"), qtest::ReportValue(before, "turns"));
+  const std::string sounds = qtest::ReadTextFile(out / "audio.txt");
+  EXPECT_EQ(sounds.find("SFX_EQP_ARMM"), std::string::npos) << sounds;
+
+  plat::PixmapPtr shot_before = plat::LoadPixmap(out / "before.png");
+  plat::PixmapPtr shot_after = plat::LoadPixmap(out / "last.png");
+  ASSERT_TRUE(shot_before && shot_after);
+  const int changed = Changed(*shot_before, *shot_after, x + fx0, y - 52 + fy0, x + fx1,
+                              y - 52 + fy1);
+  if (c.Flame_Gone)
+    EXPECT_GT(changed, (fx1 - fx0) * (fy1 - fy0) / 4);
+  else
+    EXPECT_EQ(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Yard, SconceRun,
+    ::testing::Values(TSconceCase{"EmptyRefusesInSilence", '5', "3 You see wall sconce", false},
+                      TSconceCase{"LitGivesItsTorch", '7', "3 Torch added to inventory.", true}),
+    [](const ::testing::TestParamInfo<TSconceCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 

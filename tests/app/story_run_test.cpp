@@ -72,7 +72,7 @@ TEST(StoryRun, TriggerGivesAQuestAKeyAndAPictureThenTheJournal) {
 
   const std::string during = qtest::ReadTextFile(o.Out + "/picture.txt");
   EXPECT_EQ(qtest::ReportValue(during, "player_cell"), std::to_string(QUEST_TRIGGER)) << during;
-  EXPECT_EQ(qtest::ReportValue(during, "quest.9"), "1") << during;
+  EXPECT_EQ(qtest::ReportValue(during, "quest.3"), "1") << during;
   EXPECT_NE(during.find("Crypt Key"), std::string::npos) << during;
   EXPECT_NE(during.find("log: 5 A quest has been added to your journal!"), std::string::npos);
 
@@ -108,7 +108,7 @@ TEST(StoryRun, TriggerGivesAQuestAKeyAndAPictureThenTheJournal) {
   EXPECT_LT(below, text) << "one short entry";
 
   const std::string closed = qtest::ReadTextFile(o.Out + "/closed.txt");
-  EXPECT_EQ(qtest::ReportValue(closed, "quest.9"), "1");
+  EXPECT_EQ(qtest::ReportValue(closed, "quest.3"), "1");
   std::string audio = qtest::ReadTextFile(o.Out + "/audio.log");
   EXPECT_NE(audio.find("sound/Quest.wav"), std::string::npos) << audio;
   for (char& c : audio) c = char(std::tolower(static_cast<unsigned char>(c)));

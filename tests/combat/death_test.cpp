@@ -228,12 +228,14 @@ TEST_F(DeathTest, NoBlowLandsOnACreatureWhoseDeathHasRun) {
   EXPECT_EQ(Count("Gibs"), 0);
 }
 
-// A creature laid to rest by a script, or loaded with no hit points, is still on the map:
-// a blow finds it, it dies of it and pays its experience like any other.
-TEST_F(DeathTest, ACreatureLaidToRestStillDiesOfABlowAndPays) {
+// A creature the story laid to rest (npc_die), or a map kept with no hit points, is a
+// body left where it fell: it stays on the map, but neither a blow, a blast nor the
+// fight's attack lands on it, and it pays no experience and leaves no remains.
+TEST_F(DeathTest, ABodyTheStoryLaidToRestTakesNoBlow) {
   for (const bool byScript : {true, false}) {
     SCOPED_TRACE(byScript ? "npc_die" : "loaded with no hit points");
     Entity_List.clear();
+    Map_Tile[CELL].Base_Decal = 0;
     Player->Current_XP = 0;
     EntityPtr rat = qtest::Hand_Made_Creature(CELL);
     rat->ID = 3;
@@ -249,15 +251,16 @@ TEST_F(DeathTest, ACreatureLaidToRestStillDiesOfABlowAndPays) {
     }
     ASSERT_EQ(rat->Action, ACTION_INACTIVE);
     ASSERT_EQ(rat->Current_HP, 0);
-    rat->Trauma(4, DMG_PHYSICAL, 1);
-    EXPECT_EQ(rat->Action, ACTION_DEAD);
-    EXPECT_EQ(Player->Current_XP, 8);
-    EXPECT_TRUE(Logged("Rat suffers 4 points of damage and dies!", MSG_GREEN));
-    // A blow of the fight lands on it too: the attack says how it went.
-    rat->Action = ACTION_INACTIVE;
     const std::size_t lines = Message_List.size();
+    rat->Trauma(4, DMG_PHYSICAL, 1);
+    rat->Trauma(40, DMG_FIRE, 1);
     AI_Attack(Player, rat);
-    EXPECT_GT(Message_List.size(), lines);
+    EXPECT_EQ(rat->Action, ACTION_INACTIVE);
+    EXPECT_EQ(rat->Current_HP, 0);
+    EXPECT_EQ(Player->Current_XP, 0);
+    EXPECT_EQ(Message_List.size(), lines);
+    EXPECT_EQ(Map_Tile[CELL].Base_Decal, 0);
+    ASSERT_EQ(Entity_List.size(), 1u);
   }
 }
 

@@ -214,6 +214,8 @@ TEST_F(StoryTexts, JournalOpeningsAndLengths) {
       "Retrieve the Giant Chieftain's skull from Camp Thorndike, and bring it back to Omar "
       "the giant of the plains.";
   journal[10] = "A text for a quest that has none.";
+  journal[11] = Quest_TX[11] + " ";
+  journal[14] = Quest_Opening(14) + ",  once you bring him a bottle of whiskey from the Owl's Roost.";
   cc::TReport r;
   cc::Check_Journal("journal", journal, r);
   EXPECT_TRUE(Has(r, "journal:4: quest 4: the text is 287 characters, not 70 to 279")) << All(r);
@@ -221,6 +223,10 @@ TEST_F(StoryTexts, JournalOpeningsAndLengths) {
   EXPECT_TRUE(Has(r, "journal:2: quest 2: the text does not start with")) << All(r);
   EXPECT_TRUE(Has(r, "journal:49: quest 49: the text does not start with")) << All(r);
   EXPECT_TRUE(Has(r, "journal:10: quest 10: a journal text for a quest without one")) << All(r);
+  for (int q : {11, 14})
+    EXPECT_TRUE(Has(r, "journal:" + std::to_string(q) + ": quest " + std::to_string(q) +
+                           ": a blank at either end or two blanks in a row"))
+        << All(r);
 }
 
 TEST_F(StoryTexts, FixedEntriesWrapAndSkillBooks) {
@@ -436,13 +442,17 @@ TEST_F(StoryTexts, ArcItemsOutliveTheirGivers) {
 }
 
 // Every item the story tests, takes or needs, and cannot be had again, is graded RARE 8 so
-// that it stays in the hand: a row of such an item graded unique (RARE 9) is reported,
-// however the story comes to need it. An item of a loot grade and the crucible are not.
+// that it stays in the hand: a row of such an item graded unique (RARE 9) or with a loot
+// grade is reported, however the story comes to need it. An item a merchant sells by name
+// and the crucible are not.
 TEST_F(StoryTexts, StoryItemsAreGradedToStayInTheHand) {
   struct TCase {
     const char* item;
-    const char* how;  // a record's script; "tree": a response's item; "" the program's own
+    // A record's script; "tree": a response's item; "take": a response that asks for the
+    // item and takes it; "" the program's own.
+    const char* how;
     bool reported;
+    int grade = RARITY_UNIQUE;  // the row's grade while checked, when the sheet has RARE 8
   } cases[] = {
       {"Green Goblin Key", "", true},  // the Four-Lock Stone tests the four keys
       {"Strange Amulet", "", true},    // the amulet finishes quest 2
@@ -452,7 +462,10 @@ TEST_F(StoryTexts, StoryItemsAreGradedToStayInTheHand) {
       {"Gate Key", "rename_item (Gate Key) (Crypt Key)", true},
       {"Amulet Passkey 15", "tree", true},
       {"Bloodstained Note", "book", true},
+      // A loot grade promises nothing: a random draw of grade 4 may never come.
+      {"Burley Acorn", "take", true, 4},
       {"Bottle of Whiskey", "remove_item (Bottle of Whiskey)", false},
+      {"Bottle of Whiskey", "take", false},
       {"Ceramic Crucible", "remove_item (Ceramic Crucible)", false},
   };
   for (const TCase& c : cases) {
@@ -462,12 +475,13 @@ TEST_F(StoryTexts, StoryItemsAreGradedToStayInTheHand) {
       if (Master_Item[r] && Master_Item[r]->Description == c.item) row = r;
     ASSERT_GT(row, 0);
     const int grade = Master_Item[row]->Rarity;
-    if (grade == RARITY_STORY) Master_Item[row]->Rarity = RARITY_UNIQUE;
+    if (grade == RARITY_STORY) Master_Item[row]->Rarity = c.grade;
     TSmallWorld w;
     const std::string how = c.how;
-    if (how == "tree") {
+    if (how == "tree" || how == "take") {
       TBranch ask = Rec(4, 2, 2, "This?", "Yes.");
       ask.Item_Req = c.item;
+      if (how == "take") ask.Script = "remove_item (" + std::string(c.item) + ") ; add_gold 10";
       w.story.trees[61].push_back(ask);
     } else if (how == "book") {
       w.Add_Note_That_Opens_Quest_29();

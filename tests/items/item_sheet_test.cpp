@@ -75,11 +75,11 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
                                            {IC_GOLD, 7},     {IC_NOTE, 40},   {IC_QUEST, 5},
                                            {IC_KEY, 20},     {0, 2}};
   EXPECT_EQ(category, wantCategory);
-  // Grade 8: the two placeholders, the four quest items other than the crucible and the 23
+  // Grade 8: the two placeholders, the four quest items other than the crucible and the 24
   // other items the story needs (keys, notes, the amulet, the stinger, the tokens of the
-  // side quests), which stay out of random draws without being unique (a unique item can
-  // be dropped for good).
-  const std::map<int, int> wantGrade = {{1, 106}, {2, 117}, {3, 88}, {4, 27}, {8, 29}, {9, 35}};
+  // side quests, the Burley Acorn), which stay out of random draws without being unique (a
+  // unique item can be dropped for good).
+  const std::map<int, int> wantGrade = {{1, 106}, {2, 117}, {3, 88}, {4, 26}, {8, 30}, {9, 35}};
   EXPECT_EQ(grade, wantGrade);
   EXPECT_EQ(combinable, 61);
   EXPECT_EQ(scripted, 123);

@@ -15,9 +15,11 @@
 
 #include "../script/script_fixture.h"
 #include "app/main_loop.h"
+#include "creatures/combat.h"
 #include "creatures/creation.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
+#include "script/dialogue.h"
 #include "script/tree.h"
 #include "support/world_fixture.h"
 #include "ui/menus.h"
@@ -390,6 +392,26 @@ class MainArc : public ScriptTest {
     Slay(id);
     return true;
   }
+  // Larrus, laid to rest by his last words, is the body the story leaves: he lies where
+  // he fell and says no more, and no blow, spell or fight of the player's lands on him or
+  // pays experience.
+  void Larrus_Lies_Still() {
+    const EntityPtr larrus = Find(72);
+    ASSERT_TRUE(larrus) << "Larrus's body is gone from \"" << Map_Filename << "\"";
+    EXPECT_EQ(larrus->Tile, 11022);
+    EXPECT_EQ(larrus->Action, ACTION_INACTIVE);
+    Reset_Messages();
+    NPC_INTERACT(larrus);
+    EXPECT_TRUE(Logged("This person has died and cannot talk."));
+    const int xp = Player->Current_XP;
+    larrus->Trauma(30, DMG_PHYSICAL, 1);
+    larrus->Trauma(30, DMG_FIRE, 1);
+    AI_Attack(Player, larrus);
+    EXPECT_EQ(larrus->Action, ACTION_INACTIVE);
+    EXPECT_EQ(larrus->Current_HP, 0);
+    EXPECT_EQ(Player->Current_XP, xp);
+    EXPECT_EQ(Find(72), larrus);
+  }
   // Takes `name` from the pile a death left on the map in play.
   void Take_Left(const std::string& name) {
     const TTInfoPtr pile = Holding(name);
@@ -645,7 +667,7 @@ class MainArc : public ScriptTest {
         Quests({{21, 9}, {20, 1}});
       Say(72, "I will stop him");
       EXPECT_EQ(Sys.Narrative_Exp[71], 1);
-      EXPECT_EQ(Find(72)->Current_HP, 0);
+      Larrus_Lies_Still();
     }
     if (slain_ != 83) {
       Through(7018, "shadowmirk_l1", 18050);
@@ -759,14 +781,27 @@ INSTANTIATE_TEST_SUITE_P(Givers, MainArcGiverSlain,
 // KEEP or DROP, and DROP is refused the same way. The crucible is the one unique item
 // whose DROP throws it away.
 TEST_F(MainArc, StoryItemsStayInTheHand) {
+  // The main arc's items, the side errands' and the notes that open quests.
   std::vector<std::string> names = {
-      "Strange Amulet",   "Amulet Passkey 15",  "Crypt Key",         "Gate Key",
-      "Storage Key",      "Gold Goblin Key",    "Green Goblin Key",  "Red Goblin Key",
-      "Blue Goblin Key",  "Silver Key",         "Hive Queen Stinger", "Bloodstained Note"};
+      "Strange Amulet",     "Amulet Passkey 15",  "Crypt Key",
+      "Gate Key",           "Storage Key",        "Gold Goblin Key",
+      "Green Goblin Key",   "Red Goblin Key",     "Blue Goblin Key",
+      "Silver Key",         "Hive Queen Stinger", "Bloodstained Note",
+      "Crux of Ages",       "Giant Skull",        "Hive Larvae",
+      "Brass Locket",       "Bar of Mithril",     "The Greatest Ranger",
+      "Burley Acorn",       "Antique Sextant",    "Potion of Absolute Restoration",
+      "Purest Water",       "Divine Ore",         "Letter to Penelope",
+      "Incriminating Letter", "Secrets of Transference Circuits"};
+  std::set<std::string> quest_items;
   for (int r = 2; r <= Total_Items; ++r)
     if (Master_Item[r] && Master_Item[r]->Item_Category == IC_QUEST &&
         Master_Item[r]->Description != "Ceramic Crucible")
-      names.push_back(Master_Item[r]->Description);
+      quest_items.insert(Master_Item[r]->Description);
+  // The arc's three quest items are quest items of the sheet; every other is tried too.
+  for (const char* arc : {"Crux of Ages", "Giant Skull", "Hive Larvae"})
+    EXPECT_TRUE(quest_items.count(arc)) << arc;
+  for (const std::string& q : quest_items)
+    if (std::find(names.begin(), names.end(), q) == names.end()) names.push_back(q);
   for (const std::string& name : names)
     for (const bool unique : {false, true}) {
       SCOPED_TRACE(name + (unique ? " (unique copy)" : ""));

@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "items/forge.h"
 #include "items/item_sheet.h"
+#include "items/merchant.h"
 #include "script/script.h"
 #include "tools/contentcheck/story.h"
 
@@ -113,13 +113,17 @@ std::set<std::string> Needed_By_Story(const std::array<std::string, QUEST_TOTAL 
   return needed;
 }
 
-// What the story needs and cannot be had again (no loot grade) is kept in the hand: its
-// row is graded RARE 8. The Ceramic Crucible is the one exception: dropping it ends its
-// quest.
+// What the story needs and cannot be had again is kept in the hand: its row is graded
+// RARE 8. Only a merchant who sells it by name gives it again; a loot grade promises
+// nothing (an ingredient of grade 4 that a dialogue takes comes only from random draws of
+// high tiers, which may never come). The Ceramic Crucible is the one exception: dropping
+// it ends its quest.
 void Check_Story_Items(const std::array<std::string, QUEST_TOTAL + 1>& journal,
                        const std::string& sheetFile, const std::vector<TSource>& sources,
                        const TStoryFiles& story, TReport& report) {
   const std::set<std::string> needed = Needed_By_Story(journal, sources, story);
+  std::set<std::string> sold;
+  for (const std::string& name : Stock_Item_Names()) sold.insert(name);
   std::set<std::string> seen;
   for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
     if (!Master_Item[r]) continue;
@@ -128,13 +132,12 @@ void Check_Story_Items(const std::array<std::string, QUEST_TOTAL + 1>& journal,
     if (it.Description == "Empty" || it.Description == "Random") continue;
     const bool story_item =
         needed.count(it.Description) > 0 && it.Description != "Ceramic Crucible";
-    const bool loot = it.Rarity >= 1 && it.Rarity <= LOOT_GRADES;
     const std::string where = "\"" + it.Description + "\": ";
-    if (story_item && !loot && it.Rarity != RARITY_STORY)
+    if (story_item && !sold.count(it.Description) && it.Rarity != RARITY_STORY)
       report.Fail(sheetFile, r,
                   where + "the story needs it and it cannot be had again, but RARE " +
                       std::to_string(it.Rarity) +
-                      " lets it be dropped from the hand for good; give it RARE 8");
+                      " lets it be dropped, sold or mixed away for good; give it RARE 8");
   }
 }
 

@@ -39,6 +39,11 @@ void Check_Journal(const std::string& journalName,
     if (n < 70 || n > 279)
       report.Fail(journalName, q,
                   entry + "the text is " + std::to_string(n) + " characters, not 70 to 279");
+    // A blank left at either end of the words, or a doubled one, shows as a gap in the
+    // journal window.
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ' ||
+                          text.find("  ") != std::string::npos))
+      report.Fail(journalName, q, entry + "a blank at either end or two blanks in a row");
     for (char c : text)
       if (c == '*' || c == '|' || c == '$' || c == '\n' || c == '\r') {
         report.Fail(journalName, q, entry + "the text holds the markup character '" + c + "'");

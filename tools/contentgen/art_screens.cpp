@@ -369,18 +369,19 @@ void AddScreenArt(ImageRegistry& r) {
           [i](const Asset&) { return TextPicture(560, 130, kDeath[i], 22, C(230, 200, 190)); });
   r.Add("end1.png", [](const Asset&) { return EndSpireFailing(); });
   r.Add("end2.png", [](const Asset&) { return EndUmbralMirror(); });
-  // One text serves both endings that use it: the Crux sunk into the Mirror, or the
-  // Spire's keeper struck down; either way the ward starves and the dark wins.
+  // One text serves both endings that use it: the Crux sunk into the Mirror, or set on
+  // its Pedestal and the Chancellor and his guards struck down after. Erubor may be dead
+  // in either, and the Crux his or not, so the words claim only what both share: the ward
+  // has lost what it needs, and the dark comes.
   r.Add("endtext1.png", [](const Asset&) {
     return FittedText(600,
-                      "So ends the long watch of Bastion Spire. | | With no keeper left to feed "
-                      "it, the ward of the Crux of Ages gutters and goes out. Chancellor Malcolm "
-                      "is gone, and the couriers of the Spire are scattered on the roads. | | Out "
-                      "of the fens the Shadowmirk rises, cold and patient. It creeps over heath "
-                      "and forest, over Aridell and Tangletree, until Orvandel forgets the colour "
-                      "of morning. | | In the black glass of the Umbral Mirror, Erubor smiles. The "
-                      "light of the Crux is his now, and so is the realm. | | You stand in the "
-                      "long dark you chose.",
+                      "So ends the long watch of Bastion Spire. | | The ward of Orvandel needs "
+                      "the Crux of Ages upon its Pedestal and a living keeper to bear its "
+                      "burden. By your hand it has lost what it needs. It gutters and goes out, "
+                      "and the couriers of the Spire are scattered on the roads. | | Out of the "
+                      "fens the Shadowmirk rises, cold and patient. It creeps over "
+                      "heath and forest, over Aridell and Tangletree, until Orvandel forgets the "
+                      "colour of morning. | | You stand in the long dark you chose.",
                       22, C(226, 200, 232));
   });
   r.Add("credits.png", [](const Asset&) {
