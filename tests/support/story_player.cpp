@@ -19,6 +19,9 @@
 #include "core/system.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
+#include "items/paperdoll.h"
+#include "core/text_tables.h"
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
@@ -26,6 +29,7 @@
 #include "script/dialogue.h"
 #include "script/narrative.h"
 #include "support/test_support.h"
+#include "resources/tw_framework.h"
 #include "ui/menus.h"
 #include "ui/pointer.h"
 #include "ui/windows.h"
@@ -451,6 +455,7 @@ bool TStoryPlayer::Drink_Healing() {
 }
 
 void TStoryPlayer::Fight(int cells) {
+  int waited = 0;
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
@@ -458,7 +463,13 @@ void TStoryPlayer::Fight(int cells) {
     if (!e) break;
     if (Player->Current_HP * 3 < Player->MAX_HP && Drink_Healing()) continue;
     if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
+      waited = 0;
       Click_On(e);
+    } else if (++waited > 3) {
+      // An archer or a caster keeps its distance: go to it.
+      waited = 0;
+      const int at = e->Tile;
+      Walk([at](int c) { return Distance(c, at) <= 52 + 10; }, "to a foe that keeps away");
     } else {
       Key(plat::VK_SPACE);  // let it come
     }
@@ -584,6 +595,175 @@ void TStoryPlayer::Quick_Save() {
   Until_Ready("a round to save in");
   Key(plat::VK_F2);
   Wait(20);
+}
+
+// ---------------------------------------------------------------- the later steps
+
+void TStoryPlayer::Level_Up() {
+  // What each class raises, as the difficulty curve has it: three attribute points into
+  // what feeds its fighting, its fighting skill with the skill points.
+  struct TPlan {
+    const char* Class;
+    int Attributes[3];
+    const char* Skill;
+  };
+  static const TPlan plans[] = {{"Fighter", {1, 3, 2}, "Weapon, Swords"},
+                                {"Rogue", {2, 1, 3}, "Weapon, Short Bladed"},
+                                {"Ranger", {2, 8, 3}, "Weapon, Bows"},
+                                {"Magick User", {5, 8, 7}, "Arcane, Elemental"},
+                                {"Healer", {6, 8, 7}, "Arcane, Divination"}};
+  const TPlan* plan = nullptr;
+  for (const TPlan& c : plans)
+    if (Player->Class == c.Class) plan = &c;
+  for (int tries = 0; tries < 4 && Player->Current_Level < Player->Level(); ++tries) {
+    Until_Ready("a round to level up in");
+    Click(680, 45);  // the flashing icon
+    Wait(20);
+    // The editor's panel: attribute "+" buttons down the right, known skills on the left.
+    for (int k = 0; plan && k < 60 && Player->Available_Attribute_Points > 0; ++k) {
+      const int a = plan->Attributes[k % 3];
+      Click(543, 149 + 24 * (a - 1));
+      Wait(2);
+    }
+    int skill = 0, row = 0;
+    for (int k = 1; k <= SKILL_TOTAL; ++k)
+      if (plan && Skill_TechName[k] == plan->Skill) skill = k;
+    for (int k = 1; k < skill; ++k)
+      if (Player->SKILL[k] > 0) ++row;
+    for (int k = 0; skill && Player->SKILL[skill] > 0 && row < 9 && k < 5 &&
+                    Player->Available_Skill_Points > 0;
+         ++k) {
+      Click(190, 273 + 14 * row);
+      Wait(2);
+    }
+    Type(27);  // leave, keeping what is not spent
+    Wait(10);
+    Type('y');
+    Wait(20);
+  }
+  if (Player->Current_Level < Player->Level()) Fail("the level-up icon did not raise the level");
+  Fact("level", std::to_string(Player->Current_Level) + " hp " + std::to_string(Player->MAX_HP));
+}
+
+void TStoryPlayer::Wield(const std::string& item) {
+  if (Player_Inventory[76] && !Player_Inventory[76]->Description.empty()) {
+    Fact("wields", Player_Inventory[76]->Description);
+    return;
+  }
+  int slot = 0;
+  for (int s = 1; s <= BACKPACK_LAST && !slot; ++s)
+    if (Player_Inventory[s] && Player_Inventory[s]->Description == item) slot = s;
+  if (!slot) {
+    Fact("wields", "nothing: no " + item);
+    return;
+  }
+  Until_Ready("a round to arm in");
+  Type('i');
+  Wait(4);
+  Click(36 + (slot - 1) % 7 * 42, 51 + (slot - 1) / 7 * 42, 2);  // up in the hand
+  Wait(4);
+  if (const auto w = GUI_Paperdoll) {
+    const TSlotLayout& cell = Slot_Layout[5];  // the weapon's
+    Click(int(float(cell.x) + w->x) + 21, int(float(cell.y) + w->y) + 21);
+    Wait(4);
+  }
+  Key(plat::VK_ESCAPE);
+  Wait(4);
+  if (!Player_Inventory[76] || Player_Inventory[76]->Description != item)
+    Fail("could not take up the " + item);
+  Fact("wields", item);
+}
+
+bool TStoryPlayer::Ending_Shown() const {
+  for (const plat::TAudioLogEntry& e : plat::AudioLog())
+    if (e.Name.find("insanity.ogg") != std::string::npos ||
+        e.Name.find("quendral_theme.ogg") != std::string::npos)
+      return true;
+  return false;
+}
+
+void TStoryPlayer::Watch_Ending(int frames) {
+  Release();
+  Until([this] { return Ending_Shown(); }, 600, "the ending screen");
+  Fact("ending_frame", std::to_string(frame_));
+  Wait(frames);
+}
+
+bool TStoryPlayer::Click_Cell(int cell) {
+  for (int tries = 0; tries < 8; ++tries) {
+    int x, y;
+    Centre(cell, x, y);
+    static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
+    const int k = aim_++ % 4;
+    Release();
+    Move(x + dx[k], y + dy[k]);
+    Wait(2);
+    if (HL_Tile != cell) continue;
+    plat::InjectMouseButton(1, true);
+    Next();
+    plat::InjectMouseButton(1, false);
+    Wait(2);
+    return true;
+  }
+  return false;
+}
+
+void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::string& what) {
+  // A portal is taken by stepping into it from a cell beside it.
+  Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
+  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
+  static const int radius[] = {160, 130, 100, 190};
+  for (int tries = 0; tries < 12 && Map_Filename != key; ++tries) {
+    if (Hostile_Near(3)) Fight(3);
+    Until_Ready("a round to take " + what);
+    const int d = Direction(Player->Tile, cell);
+    if (d == 0) {
+      Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
+      continue;
+    }
+    const int r = radius[tries % 4];
+    // Held, as walking is: the step into the portal comes of the held button.
+    Click(POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180)),
+          POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180)), 1, 6);
+    for (int i = 0; i < 60 && Map_Filename != key; ++i) Next();
+  }
+  if (Map_Filename != key) Fail("the portal " + what + " did not lead to map " + key);
+  Until_Ready("the arrival through " + what);
+}
+
+bool TStoryPlayer::Quick_Travel(int n) {
+  if (CheckBit(Sys.QuickTravel, n) == 0) return false;
+  const std::string map = Map_Filename;
+  const int cell = Player->Tile;
+  Until_Ready("a round to travel in");
+  if (Sys.QTMenu == 0) Click(690, 90);
+  Wait(4);
+  static const int rows[8] = {101, 123, 145, 167, 189, 211, 233, 255};
+  Click(690, rows[n - 1] + 10);
+  for (int i = 0; i < 120 && Map_Filename == map && Player->Tile == cell; ++i) Next();
+  Until_Ready("the arrival by quick travel");
+  const bool went = Map_Filename != map || Player->Tile != cell;
+  Fact("quick_travel", std::to_string(n) + (went ? " to " + Map_Filename : " refused"));
+  return went;
+}
+
+void TStoryPlayer::Strike(int id) {
+  for (int tries = 0; tries < 40; ++tries) {
+    const EntityPtr who = Creature(id);
+    if (!who) return;
+    const int him = who->Tile;
+    if (Distance(Player->Tile, him) > 52 + 10) {
+      Walk([him](int c) { return Distance(c, him) <= 52 + 10; }, "to person " + std::to_string(id));
+      continue;
+    }
+    Until_Ready("a round to strike in");
+    plat::InjectKey(plat::VK_LSHIFT, true);
+    Next();
+    Click_On(who);
+    plat::InjectKey(plat::VK_LSHIFT, false);
+    Wait(20);
+  }
+  if (Creature(id)) Fail("could not strike person " + std::to_string(id) + " down");
 }
 
 // ---------------------------------------------------------------- the run

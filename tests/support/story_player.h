@@ -96,6 +96,29 @@ class TStoryPlayer {
   void Take_All();
   void Quick_Save();
 
+  // ---- acts added for the later steps
+  // A level gained: the flashing icon; in the editor the attribute points go to what
+  // feeds the class's fighting and the skill points to its fighting skill (five at most
+  // a visit), then the editor is left (Escape, "Yes"), the rest kept for later.
+  void Level_Up();
+  // Takes `item` from the backpack into the weapon hand when the hand is empty.
+  void Wield(const std::string& item);
+  // The ending screen has begun: its tune has started (the good ending's or the dark one's).
+  bool Ending_Shown() const;
+  // Waits for the ending screen and keeps it showing for `frames` more frames.
+  void Watch_Ending(int frames);
+  // Clicks the object on `cell` once from where the player stands (a stone, a mirror whose
+  // question box follows, a portal); false when the pointer never found it.
+  bool Click_Cell(int cell);
+  // Takes the portal on `cell` to the map `key`: from beside it, clicked until the map
+  // has changed and the player stands ready on it.
+  void Take_Portal(int cell, const std::string& key, const std::string& what);
+  // Quick travel to the Wayfarer's Stone `n` (1..8) by the panel under the buttons; false
+  // when that stone has not been found yet or the journey was refused.
+  bool Quick_Travel(int n);
+  // Strikes the person `id` down (Left Shift held with the click forces the blow).
+  void Strike(int id);
+
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
   struct TShared;

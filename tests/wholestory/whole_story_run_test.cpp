@@ -15,6 +15,7 @@
 #include "support/test_support.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
+#include "world/tile.h"
 
 namespace whole_story_run_test {
 
@@ -190,6 +191,236 @@ TEST(WholeStory, Passkey) {
         p.Quick_Save();
       });
   Expect_Played(r);
+}
+
+// ---------------------------------------------------------------- the endings
+// From the four Goblin Keys to each of the three endings.
+
+// Map 44, the Ossuary: the Four-Lock Stone before the Citadel's gate, and the gate.
+constexpr int kFourLockStone = Cell(73, 52);
+constexpr int kOssuaryStone = 8, kVelaStone = 6;  // Wayfarer's Stones
+constexpr int kCitadelGate = Cell(72, 48);
+// The Citadel: the Outer Halls' stair down; in the Brood Warren Gramuk, the vault, the
+// Crux's chest, the goblins' portal to the Spire and the stair up.
+constexpr int kWarrenStair = Cell(50, 20);
+constexpr int kGramuk = 87, kDirachnid = 17;
+constexpr int kCruxVaultDoor = Cell(82, 27);
+constexpr int kCruxChest = Cell(88, 27);
+constexpr int kSpirePortal = Cell(48, 70);
+constexpr int kOuterHallsStair = Cell(20, 23);
+constexpr int kOuterHallsExit = Cell(50, 182);
+// Bastion Spire: the Pedestal of Ages; the Chancellor revived by the Crux; the guards.
+constexpr int kPedestal = Cell(50, 99);
+constexpr int kChancellor = 89;
+constexpr int kSpireGuard = 23;
+// Shadowmirk: the abbey stair on the Vela Coast and Erubor's Umbral Mirror.
+constexpr int kAbbeyStair = Cell(18, 70);
+constexpr int kUmbralMirror = Cell(50, 52);
+
+bool East_Edge(int cell) {
+  return cell % 100 > 97;
+}
+
+// On to the Ossuary (map 44) from wherever the keys were gathered, by the roads and
+// edges a player takes: out of the abbey, west along the coast, through Grimmhold's
+// gate and south through Tangletree.
+void To_Ossuary(qtest::TStoryPlayer& p) {
+  for (int maps = 0; maps < 8 && Map_Filename != "44"; ++maps) {
+    const std::string at = Map_Filename;
+    if (Sys.Map_Outdoors != 0 && p.Quick_Travel(kOssuaryStone)) continue;
+    if (at == "shadowmirk_l1") {
+      p.Take_Portal(Cell(50, 182), "22", "the abbey stair up");
+    } else if (at == "22") {
+      p.Walk_Off(West_Edge, "35", "west along the marsh road");
+    } else if (at == "35") {
+      p.Walk_Off(West_Edge, "34", "west through Grimmhold's gate");
+    } else if (at == "34") {
+      p.Walk_Off(South_Edge, "44", "south to the Ossuary");
+    } else if (at == "43") {
+      p.Walk_Off(South_Edge, "34", "south to Tangletree");
+    } else if (at == "14" || at == "32") {
+      p.Walk_Off(South_Edge, at == "14" ? "35" : "22", "south");
+    } else if (at == "to") {
+      p.Take_Portal(Cell(75, 187), "44", "the tomb's door");
+    } else {
+      p.Fail("no way from map " + at + " to the Ossuary");
+    }
+  }
+}
+
+// On to the Ossuary with the four keys.
+TEST(WholeStory, Ossuary) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Ossuary", .LoadFrom = From("BlueKey"), .SaveTo = Saves("Ossuary")},
+      [](qtest::TStoryPlayer& p) {
+        p.Fact("class", Player->Class);
+        p.Level_Up();
+        p.Wield(Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Short Sword");  // the kit's
+        To_Ossuary(p);
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
+// Gramuk's Citadel opens to the four keys at the Four-Lock Stone, up the Citadel road.
+TEST(WholeStory, Citadel) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Citadel", .LoadFrom = From("Ossuary"), .SaveTo = Saves("Citadel")},
+      [](qtest::TStoryPlayer& p) {
+        p.Use_Object(kFourLockStone, "the Four-Lock Stone");
+        if (p.Quest(55) != 9) p.Fail("the Four-Lock Stone did not take the four keys");
+        p.Level_Up();
+        p.Rest();
+        p.Take_Portal(kCitadelGate, "goblin_cit_l1", "the Citadel's gate");
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
+// Through the Outer Halls, fighting the goblins that come, and down into the Brood Warren.
+TEST(WholeStory, OuterHalls) {
+  const auto r = qtest::Play_Story(
+      {.Name = "OuterHalls", .LoadFrom = From("Citadel"), .SaveTo = Saves("OuterHalls")},
+      [](qtest::TStoryPlayer& p) {
+        p.Take_Portal(kWarrenStair, "goblin_cit_l2", "the stair down to the Brood Warren");
+        p.Level_Up();
+        p.Rest();
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
+// Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
+TEST(WholeStory, Dirachnid) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Dirachnid", .LoadFrom = From("OuterHalls"), .SaveTo = Saves("Dirachnid")},
+      [](qtest::TStoryPlayer& p) {
+        p.Talk(kGramuk, {"I have come for the Crux"});
+        for (int rounds = 0; p.Creature(kGramuk) || p.Creature(kDirachnid); ++rounds) {
+          if (rounds > 40) p.Fail("Gramuk and the Dirachnid would not die");
+          const EntityPtr foe = p.Creature(kGramuk) ? p.Creature(kGramuk) : p.Creature(kDirachnid);
+          if (Distance(Player->Tile, foe->Tile) > 52 * 2) p.Walk_To(foe->Tile, 1, "after the foe");
+          p.Fight(4);
+        }
+        if (Sys.Narrative_Exp[76] == 0 || Sys.Narrative_Exp[77] == 0)
+          p.Fail("Gramuk's death and the Dirachnid's did not tell of themselves");
+        int pile = 0;
+        for (const TTInfoPtr& rec : Ext_Tile_List)
+          for (const auto& item : rec->Item)
+            if (item && item->Description == "Silver Key") pile = rec->Tile;
+        if (!pile) p.Fail("the Dirachnid left no Silver Key");
+        p.Use_Object(pile, "the Dirachnid's husk");
+        p.Take_All();
+        if (!p.Carries("Silver Key")) p.Fail("the Silver Key was not taken");
+        p.Level_Up();
+        p.Rest();
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level));
+      });
+  Expect_Played(r);
+}
+
+// The vault opens to the Silver Key; taking the Crux of Ages gives the last errand.
+TEST(WholeStory, Crux) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Crux", .LoadFrom = From("Dirachnid"), .SaveTo = Saves("Crux")},
+      [](qtest::TStoryPlayer& p) {
+        p.Use_Object(kCruxChest, "the vault of the Crux");
+        p.Take_All();
+        if (!p.Carries("Crux of Ages")) p.Fail("no Crux of Ages in the vault");
+        if (p.Quest(56) != 1) p.Fail("taking the Crux gave no errand");
+        p.Quick_Save();
+      });
+  Expect_Played(r);
+}
+
+// Into the Spire through the goblins' portal; the Crux set on the Pedestal of Ages.
+void Set_The_Crux(qtest::TStoryPlayer& p) {
+  p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
+  p.Use_Object(kPedestal, "the Pedestal of Ages");
+  if (p.Quest(56) != 9) p.Fail("the pedestal did not take the Crux");
+  if (!p.Creature(kChancellor)) p.Fail("the Chancellor did not rise");
+}
+
+TEST(WholeStory, GoodEnding) {
+  const auto r = qtest::Play_Story(
+      {.Name = "GoodEnding", .LoadFrom = From("Crux")},
+      [](qtest::TStoryPlayer& p) {
+        Set_The_Crux(p);
+        p.Talk(kChancellor, {"It is over"});
+        p.Watch_Ending(300);
+      });
+  Expect_Played(r);
+  EXPECT_NE(r.First("ending_frame"), "");
+}
+
+// The Chancellor struck down: sixteen Spire Guards, all of them slain.
+TEST(WholeStory, DestroyerEnding) {
+  const auto r = qtest::Play_Story(
+      {.Name = "DestroyerEnding", .LoadFrom = From("Crux")},
+      [](qtest::TStoryPlayer& p) {
+        Set_The_Crux(p);
+        p.Strike(kChancellor);
+        if (p.Quest(57) != 2) p.Fail("the Chancellor's death was not marked");
+        for (int rounds = 0; p.Quest(60) < 16; ++rounds) {
+          if (rounds > 200) p.Fail("the Spire Guards were not all slain");
+          if (p.Hostile_Near(20)) {
+            p.Fight(20);
+          } else if (p.Quest(60) < 16) {
+            p.Until_Ready("the guards to come");
+            p.Key(plat::VK_SPACE);
+          }
+        }
+        // The box that names the Destroyer, then the ending.
+        for (int tries = 0; tries < 10 && !p.Ending_Shown(); ++tries) {
+          p.Wait(20);
+          if (!p.Ending_Shown()) p.Type('a');
+        }
+        p.Watch_Ending(300);
+      });
+  Expect_Played(r);
+  EXPECT_NE(r.First("ending_frame"), "");
+}
+
+// The Crux carried back up and out of the Citadel, north through Tangletree, east
+// through Grimmhold to the coast.
+TEST(WholeStory, DarkRoad) {
+  const auto r = qtest::Play_Story(
+      {.Name = "DarkRoad", .LoadFrom = From("Crux"), .SaveTo = Saves("DarkRoad")},
+      [](qtest::TStoryPlayer& p) {
+        p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
+        p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
+        p.Walk_Off(North_Edge, "34", "north to Tangletree");
+        p.Walk_Off(East_Edge, "35", "east through Grimmhold's gate");
+        p.Rest();
+        p.Quick_Save();
+      });
+  Expect_Played(r);
+}
+
+// To Erubor's Umbral Mirror in Shadowmirk with the Crux: the dark ending.
+TEST(WholeStory, DarkEnding) {
+  const auto r = qtest::Play_Story(
+      {.Name = "DarkEnding", .LoadFrom = From("DarkRoad")},
+      [](qtest::TStoryPlayer& p) {
+        p.Walk_Off(East_Edge, "22", "east along the marsh road");
+        p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
+        p.Walk([](int c) { return c != kUmbralMirror && Distance(c, kUmbralMirror) <= 60; },
+               "to the Umbral Mirror");
+        for (int tries = 0; tries < 4 && !p.Ending_Shown(); ++tries) {
+          p.Until_Ready("a round at the mirror");
+          p.Click_Cell(kUmbralMirror);
+          p.Wait(10);
+          p.Type('d');  // "Do it"
+          p.Wait(30);
+        }
+        p.Watch_Ending(300);
+      });
+  Expect_Played(r);
+  EXPECT_NE(r.First("ending_frame"), "");
 }
 
 }  // namespace
