@@ -87,6 +87,9 @@ int Direction(int from, int to) {
   return 0;
 }
 
+// Cells the ways keep off (a pad that would carry the player away), as the script asks.
+std::vector<int> Shunned;
+
 // The cheapest way from `from` to a cell `goal` accepts: a road cell costs 2, open
 // ground 5, so the way keeps to the roads where they go. `avoid` is stepped round.
 std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid = 0) {
@@ -111,6 +114,7 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
     for (int d = 1; d <= 8; ++d) {
       const int to = Step(at, d);
       if (!to || to == avoid || !Walkable(to)) continue;
+      if (std::find(Shunned.begin(), Shunned.end(), to) != Shunned.end() && !goal(to)) continue;
       const int next = c + (Roadway(to) ? 2 : 5);
       if (cost[to] <= next) continue;
       cost[to] = next;
@@ -729,6 +733,10 @@ void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::stri
   }
   if (Map_Filename != key) Fail("the portal " + what + " did not lead to map " + key);
   Until_Ready("the arrival through " + what);
+}
+
+void TStoryPlayer::Shun(int cell) {
+  Shunned.push_back(cell);
 }
 
 bool TStoryPlayer::Quick_Travel(int n) {

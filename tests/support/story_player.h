@@ -116,6 +116,8 @@ class TStoryPlayer {
   // Quick travel to the Wayfarer's Stone `n` (1..8) by the panel under the buttons; false
   // when that stone has not been found yet or the journey was refused.
   bool Quick_Travel(int n);
+  // The ways keep off `cell` from now on in this run (a pad that would carry the player off).
+  void Shun(int cell);
   // Strikes the person `id` down (Left Shift held with the click forces the blow).
   void Strike(int id);
 

@@ -211,6 +211,7 @@ constexpr int kOuterHallsStair = Cell(20, 23);
 constexpr int kOuterHallsExit = Cell(50, 182);
 // Bastion Spire: the Pedestal of Ages; the Chancellor revived by the Crux; the guards.
 constexpr int kPedestal = Cell(50, 99);
+constexpr int kSpireReturnPad = Cell(54, 101);  // back to the Brood Warren
 constexpr int kChancellor = 89;
 constexpr int kSpireGuard = 23;
 // Shadowmirk: the abbey stair on the Vela Coast and Erubor's Umbral Mirror.
@@ -340,6 +341,7 @@ TEST(WholeStory, Crux) {
 // Into the Spire through the goblins' portal; the Crux set on the Pedestal of Ages.
 void Set_The_Crux(qtest::TStoryPlayer& p) {
   p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
+  p.Shun(kSpireReturnPad);
   p.Use_Object(kPedestal, "the Pedestal of Ages");
   if (p.Quest(56) != 9) p.Fail("the pedestal did not take the Crux");
   if (!p.Creature(kChancellor)) p.Fail("the Chancellor did not rise");
