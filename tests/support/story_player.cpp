@@ -52,6 +52,7 @@ struct TFailed {
   std::string Why;
 };
 struct TAbort {};  // the game ended while the script waited for its turn
+struct TStopped {};  // what Until_Done waits for has come
 
 // ---------------------------------------------------------------- reading the map
 
@@ -165,6 +166,7 @@ void TStoryPlayer::Next() {
   lock.unlock();
   if (frame_ > frameLimit_) Fail("the run took more than " + std::to_string(frameLimit_) + " frames");
   if (Player && Player->Current_HP <= 0 && Sys.STAGE != 0) Fail("the character died");
+  if (stop_ && stop_()) throw TStopped{};
   Watch_Reading();
 }
 
@@ -733,6 +735,16 @@ void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::stri
   }
   if (Map_Filename != key) Fail("the portal " + what + " did not lead to map " + key);
   Until_Ready("the arrival through " + what);
+}
+
+void TStoryPlayer::Until_Done(const std::function<void()>& act, const std::function<bool()>& done) {
+  stop_ = done;
+  try {
+    if (!done()) act();
+  } catch (const TStopped&) {
+  }
+  stop_ = nullptr;
+  Release();
 }
 
 void TStoryPlayer::Shun(int cell) {

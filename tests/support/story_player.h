@@ -118,6 +118,9 @@ class TStoryPlayer {
   bool Quick_Travel(int n);
   // The ways keep off `cell` from now on in this run (a pad that would carry the player off).
   void Shun(int cell);
+  // Plays `act` until it is over or `done` holds, whichever comes first (a fight that a
+  // box of the game cuts short).
+  void Until_Done(const std::function<void()>& act, const std::function<bool()>& done);
   // Strikes the person `id` down (Left Shift held with the click forces the blow).
   void Strike(int id);
 
@@ -138,6 +141,7 @@ class TStoryPlayer {
   std::size_t reading_ = 0;
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
+  std::function<bool()> stop_;
 };
 
 }  // namespace qtest

@@ -338,9 +338,19 @@ TEST(WholeStory, Crux) {
   Expect_Played(r);
 }
 
-// Into the Spire through the goblins' portal; the Crux set on the Pedestal of Ages.
+// Through the goblins' portal into the Spire's Crux Hall.
+TEST(WholeStory, Spire) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Spire", .LoadFrom = From("Crux"), .SaveTo = Saves("Spire")},
+      [](qtest::TStoryPlayer& p) {
+        p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
+        p.Quick_Save();
+      });
+  Expect_Played(r);
+}
+
+// The Crux set on the Pedestal of Ages; the Chancellor rises.
 void Set_The_Crux(qtest::TStoryPlayer& p) {
-  p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
   p.Shun(kSpireReturnPad);
   p.Use_Object(kPedestal, "the Pedestal of Ages");
   if (p.Quest(56) != 9) p.Fail("the pedestal did not take the Crux");
@@ -349,7 +359,7 @@ void Set_The_Crux(qtest::TStoryPlayer& p) {
 
 TEST(WholeStory, GoodEnding) {
   const auto r = qtest::Play_Story(
-      {.Name = "GoodEnding", .LoadFrom = From("Crux")},
+      {.Name = "GoodEnding", .LoadFrom = From("Spire")},
       [](qtest::TStoryPlayer& p) {
         Set_The_Crux(p);
         p.Talk(kChancellor, {"It is over"});
@@ -362,20 +372,27 @@ TEST(WholeStory, GoodEnding) {
 // The Chancellor struck down: sixteen Spire Guards, all of them slain.
 TEST(WholeStory, DestroyerEnding) {
   const auto r = qtest::Play_Story(
-      {.Name = "DestroyerEnding", .LoadFrom = From("Crux")},
+      {.Name = "DestroyerEnding", .LoadFrom = From("Spire")},
       [](qtest::TStoryPlayer& p) {
         Set_The_Crux(p);
         p.Strike(kChancellor);
-        if (p.Quest(57) != 2) p.Fail("the Chancellor's death was not marked");
-        for (int rounds = 0; p.Quest(60) < 16; ++rounds) {
-          if (rounds > 200) p.Fail("the Spire Guards were not all slain");
-          if (p.Hostile_Near(20)) {
-            p.Fight(20);
-          } else if (p.Quest(60) < 16) {
-            p.Until_Ready("the guards to come");
-            p.Key(plat::VK_SPACE);
-          }
-        }
+        p.Until([&p] { return p.Quest(57) == 2; }, 300, "the Chancellor's death to be marked");
+        // The last guard's death puts up a box over the game: the fight stops there.
+        p.Until_Done(
+            [&p] {
+              for (int rounds = 0;; ++rounds) {
+                if (rounds > 200) p.Fail("the Spire Guards were not all slain");
+                if (p.Hostile_Near(20)) {
+                  p.Fight(20);
+                } else if (const EntityPtr guard = p.Creature(kSpireGuard)) {
+                  p.Walk_To(guard->Tile, 1, "to a Spire Guard");  // one out of sight
+                } else {
+                  p.Until_Ready("the guards to come");
+                  p.Key(plat::VK_SPACE);
+                }
+              }
+            },
+            [&p] { return p.Quest(60) >= 16; });
         // The box that names the Destroyer, then the ending.
         for (int tries = 0; tries < 10 && !p.Ending_Shown(); ++tries) {
           p.Wait(20);
