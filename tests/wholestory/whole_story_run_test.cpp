@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/system.h"
+#include "items/item.h"
 #include "platform/input.h"
 #include "support/story_player.h"
 #include "support/test_support.h"
@@ -198,7 +199,7 @@ TEST(WholeStory, Passkey) {
 
 // Map 44, the Ossuary: the Four-Lock Stone before the Citadel's gate, and the gate.
 constexpr int kFourLockStone = Cell(73, 52);
-constexpr int kOssuaryStone = 8, kVelaStone = 6;  // Wayfarer's Stones
+constexpr int kOssuaryStone = 8, kVelaStone = 6, kGrimmholdEastStone = 3;  // Wayfarer's Stones
 constexpr int kCitadelGate = Cell(72, 48);
 // The Citadel: the Outer Halls' stair down; in the Brood Warren Gramuk, the vault, the
 // Crux's chest, the goblins' portal to the Spire and the stair up.
@@ -404,16 +405,20 @@ TEST(WholeStory, DestroyerEnding) {
   EXPECT_NE(r.First("ending_frame"), "");
 }
 
-// The Crux carried back up and out of the Citadel, north through Tangletree, east
-// through Grimmhold to the coast.
+// The Crux carried back up and out of the Citadel, and on towards the coast: by the
+// Wayfarer's Stones to Vela or Grimmhold, else north through Tangletree and east through
+// Grimmhold's gate.
 TEST(WholeStory, DarkRoad) {
   const auto r = qtest::Play_Story(
       {.Name = "DarkRoad", .LoadFrom = From("Crux"), .SaveTo = Saves("DarkRoad")},
       [](qtest::TStoryPlayer& p) {
         p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
         p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
-        p.Walk_Off(North_Edge, "34", "north to Tangletree");
-        p.Walk_Off(East_Edge, "35", "east through Grimmhold's gate");
+        // By the Wayfarer's Stones found on the way, or on foot.
+        if (!p.Quick_Travel(kVelaStone) && !p.Quick_Travel(kGrimmholdEastStone)) {
+          p.Walk_Off(North_Edge, "34", "north to Tangletree");
+          p.Walk_Off(East_Edge, "35", "east through Grimmhold's gate");
+        }
         p.Rest();
         p.Quick_Save();
       });
@@ -425,7 +430,7 @@ TEST(WholeStory, DarkEnding) {
   const auto r = qtest::Play_Story(
       {.Name = "DarkEnding", .LoadFrom = From("DarkRoad")},
       [](qtest::TStoryPlayer& p) {
-        p.Walk_Off(East_Edge, "22", "east along the marsh road");
+        if (Map_Filename == "35") p.Walk_Off(East_Edge, "22", "east along the marsh road");
         p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
         p.Walk([](int c) { return c != kUmbralMirror && Distance(c, kUmbralMirror) <= 60; },
                "to the Umbral Mirror");
