@@ -461,7 +461,7 @@ bool TStoryPlayer::Drink_Healing() {
 }
 
 void TStoryPlayer::Fight(int cells) {
-  int waited = 0;
+  int waited = 0, far = INT32_MAX;
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
@@ -471,9 +471,14 @@ void TStoryPlayer::Fight(int cells) {
     if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
       waited = 0;
       Click_On(e);
+    } else if (Distance(Player->Tile, e->Tile) < far) {
+      far = Distance(Player->Tile, e->Tile);  // it comes
+      waited = 0;
+      Key(plat::VK_SPACE);
     } else if (++waited > 3) {
       // An archer or a caster keeps its distance: go to it.
       waited = 0;
+      far = INT32_MAX;
       const int at = e->Tile;
       Walk([at](int c) { return Distance(c, at) <= 52 + 10; }, "to a foe that keeps away");
     } else {
