@@ -67,7 +67,9 @@ void Key_Pass_Round(bool paralysed) {
     Advance_Stage();
     if (!paralysed) Add_Message("You decide to stand passively for a moment...", MSG_WHITE);
   }
-  plat::FlushKeys();
+  // The flush keeps the Space that is still held: holding it passes a round every 11
+  // frames by itself, whatever the keyboard repeats.
+  plat::FlushKeysBut(plat::VK_SPACE);
 }
 
 // F3: the shortcut sheet over the world until any key or button.

@@ -151,9 +151,10 @@ bool Startup_Load_Images(int& status) {
   Player_Marker = Single("Player_Marker.png");
   PixelPoint = Single("pixelpoint.png");
   Reticle = Strip("reticle.png", 52, 25, 5);
-  // The bars are the one picture whose loss ends start-up, and pictures are otherwise
-  // decoded when first drawn: decoded here, so that damaged pixel data ends start-up
-  // as a missing file does rather than leaving every bar blank.
+  // Guard: the bars are the one picture whose loss ends start-up, and pictures are
+  // otherwise decoded when first drawn; a bar picture whose pixel data is damaged then
+  // passed start-up and left every status bar blank in play. It is decoded here, so
+  // that it ends start-up as a missing file does.
   if (!plat::ReadyImage(Color_Bar)) {
     std::printf("no bars\n");
     std::fflush(stdout);
@@ -172,7 +173,8 @@ bool Startup_Save_Folder(const std::string& documents, int& status) {
   SavePath = documents + "/Quendral Book 1 Saved Games/";
   for (char& c : SavePath)
     if (c == '\\') c = '/';
-  if (plat::FileType(SavePath) != plat::FILETYPE_DIR) {
+  const bool fresh = plat::FileType(SavePath) != plat::FILETYPE_DIR;
+  if (fresh) {
     if (!plat::CreateDir(SavePath)) {
       plat::Notify("Error: Unable to create Saved Games directory in " + SavePath, true);
       status = 1;
@@ -188,7 +190,10 @@ bool Startup_Save_Folder(const std::string& documents, int& status) {
   for (int n = 1; n <= 10; ++n) {
     const std::string slot = SavePath + "slot" + std::to_string(n);
     if (plat::FileType(slot) == plat::FILETYPE_DIR) continue;
-    if (!plat::CreateDir(slot)) {
+    // Guard: in a save folder already in use, a slot that cannot be made (a plain file
+    // or a broken link in its place) stopped the game for good; it is left as it is,
+    // the slot screens show it as unreadable and the other slots stay usable.
+    if (!plat::CreateDir(slot) && fresh) {
       plat::Notify("Error: Unable to create Saved Games SLOT" + std::to_string(n) + " directory.",
                    true);
       status = 1;
@@ -245,6 +250,7 @@ int Quendral_Main() {
   Read_FastLaunch_Switch();
   plat::AudioInit(plat::Harness_Config().AudioDriver);
   Reset_Screen_FX();
+  Wire_Core_Hooks();
   if (!Startup_Check_Archive(status)) return status;
   Startup_Open_Archives();
   Startup_Load_Fonts();

@@ -64,6 +64,7 @@ bool Set_Up() {
   fs::current_path(kWork, ec);
   if (ec) return false;
   Wire_Map_Hooks();
+  Wire_Core_Hooks();
   Player = TEntity::New();
   Init_Player_Inventory();
   // The view window the game opens with.

@@ -1,7 +1,7 @@
 // One whole world frame of a busy outdoor view (29 light cells, 12 creatures, trees,
 // fog, the player in six equipment layers): the game's own drawing work measured into
 // a recording surface (nothing rasterised), the same frame into the offscreen frame,
-// the floor: the recorded calls replayed with plain drawing calls, and the frame of a
+// the same frame as a headless run draws it (kept, and dropped unread), the floor: the recorded calls replayed with plain drawing calls, and the frame of a
 // still window drawn in memory, which repeats the last and is not rasterised. The
 // busy frame adds 400 live map particles on 12 cells, 4 projectiles in flight, every
 // HUD part and a full message log. Beside these made-up scenes, two frames of the
@@ -252,6 +252,7 @@ bool Start_Map_Frame(int port) {
   Startup_Load_Fonts();
   int status = 0;
   if (!Startup_Load_Images(status)) return false;
+  Wire_Core_Hooks();
   Reset_Map_State();
   Init_Player_Inventory();
   TPointer::Create();
@@ -310,15 +311,29 @@ void BM_FrameRecorded(benchmark::State& state, TScene scene) {
   Tear_Down();
 }
 
+// Rasterised as it is drawn, as when every frame is read.
 void BM_FrameOffscreen(benchmark::State& state, TScene scene) {
   if (!Set_Up(state, scene)) return;
+  plat::gfx::EndDeferring();
   for (auto _ : state) Draw_Game_Screen();
+  Tear_Down();
+}
+
+// A headless run's frame, which nothing reads: its calls are kept until the next
+// frame's clear drops them.
+void BM_FrameHeadless(benchmark::State& state, TScene scene) {
+  if (!Set_Up(state, scene)) return;
+  for (auto _ : state) {
+    Draw_Game_Screen();
+    plat::gfx::FinishDeferredFrame();
+  }
   Tear_Down();
 }
 
 // The floor: the same frame's calls made with nothing of the game around them.
 void BM_FrameReplayFloor(benchmark::State& state, TScene scene) {
   if (!Set_Up(state, scene)) return;
+  plat::gfx::EndDeferring();
   plat::StartRecording();
   Draw_Game_Screen();
   const auto calls = plat::StopRecording();
@@ -353,18 +368,22 @@ void BM_FrameRepeatedInMemory(benchmark::State& state, TScene scene) {
 
 FRAME_BENCHMARK(BM_FrameRecorded, plain, Busy_Outdoor_View);
 FRAME_BENCHMARK(BM_FrameOffscreen, plain, Busy_Outdoor_View);
+FRAME_BENCHMARK(BM_FrameHeadless, plain, Busy_Outdoor_View);
 FRAME_BENCHMARK(BM_FrameReplayFloor, plain, Busy_Outdoor_View);
 FRAME_BENCHMARK(BM_FrameRepeatedInMemory, plain, Busy_Outdoor_View);
 FRAME_BENCHMARK(BM_FrameRecorded, busy, Busy_Frame_With_HUD);
 FRAME_BENCHMARK(BM_FrameOffscreen, busy, Busy_Frame_With_HUD);
+FRAME_BENCHMARK(BM_FrameHeadless, busy, Busy_Frame_With_HUD);
 FRAME_BENCHMARK(BM_FrameReplayFloor, busy, Busy_Frame_With_HUD);
 FRAME_BENCHMARK(BM_FrameRepeatedInMemory, busy, Busy_Frame_With_HUD);
 FRAME_BENCHMARK(BM_FrameRecorded, cairn, At_The_Cairn);
 FRAME_BENCHMARK(BM_FrameOffscreen, cairn, At_The_Cairn);
+FRAME_BENCHMARK(BM_FrameHeadless, cairn, At_The_Cairn);
 FRAME_BENCHMARK(BM_FrameReplayFloor, cairn, At_The_Cairn);
 FRAME_BENCHMARK(BM_FrameRepeatedInMemory, cairn, At_The_Cairn);
 FRAME_BENCHMARK(BM_FrameRecorded, square, In_Aridell_Square);
 FRAME_BENCHMARK(BM_FrameOffscreen, square, In_Aridell_Square);
+FRAME_BENCHMARK(BM_FrameHeadless, square, In_Aridell_Square);
 FRAME_BENCHMARK(BM_FrameReplayFloor, square, In_Aridell_Square);
 FRAME_BENCHMARK(BM_FrameRepeatedInMemory, square, In_Aridell_Square);
 

@@ -82,12 +82,25 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The bench's folder in the temporary folder, removed when the program ends.
+struct TBenchFolder {
+  std::string Path;
+  ~TBenchFolder() {
+    if (Path.empty()) return;
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(ec), ec);  // the folder is the working folder
+    fs::remove_all(Path, ec);
+  }
+};
+
 // The game, made once: the working folder, the eight maps visited, the stock files.
 const std::string& Game() {
+  static TBenchFolder folder;
   static const std::string root = [] {
     const std::string dir =
         (fs::temp_directory_path() / ("quendral-bench-save-" + std::to_string(getpid()))).string();
     fs::remove_all(dir);
+    folder.Path = dir;
     fs::create_directories(dir + "/data");
     fs::create_directories(dir + "/save/tmp");
     for (int k = 1; k <= SAVE_SLOTS; ++k)
@@ -98,6 +111,7 @@ const std::string& Game() {
     GFXpath = std::string(QUENDRAL_BINARY_DIR) + "/content-gfx/";
     plat::AudioInit("null");
     Wire_Map_Hooks();
+    Wire_Core_Hooks();
     Init_Player_Inventory();
     Player = TEntity::New();
     Player->Name = "Tamsin";

@@ -73,8 +73,8 @@ struct TSoundListener {
   int Action = 0;
 };
 TSoundListener Sound_Listener();
-// Where the player stands, for Sound_Listener; set by the creatures, which own the
-// player, when the program starts (unset: no player).
+// Where the player stands, for Sound_Listener; set by Wire_Core_Hooks (world/level.h)
+// when a program starts (unset: no player).
 extern TSoundListener (*Sound_Listener_Hook)();
 
 // ---- Music, ambience, combat music and local sounds (core/music.cpp) ----

@@ -110,8 +110,7 @@ class TSystem {
 // The state record. Reset by assigning TSystem{} (tests) and by Initialize.
 extern TSystem Sys;
 
-// What the game core asks of the layers above it. Each is set when the program starts
-// by the code that owns what it reads, so it is set in every program that holds that
-// state; unset, it does nothing.
+// What the game core asks of the layers above it, set by Wire_Core_Hooks (world/level.h)
+// when a program starts; unset, each does nothing.
 extern void (*Frame_Overlay_Hook)();  // draws over each finished frame (the screen particles)
 extern void (*Light_Sconces_Hook)();  // lights the map's unlit sconces at dusk

@@ -9,10 +9,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/filesys.h"
+#include "platform/stream.h"
+
 std::string SavePath;
 std::shared_ptr<TVolume> volume_driver = TLinuxVolume::Create();
 
 namespace {
+
+// A user-dirs.dirs names a dozen folders, each a path of at most 4096 bytes, with a few
+// lines of comment: nothing a file of its kind holds comes near this.
+constexpr std::size_t USER_DIRS_LIMIT = 256 * 1024;
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -46,11 +53,19 @@ std::string UserDirPath(const char* key, const std::string& fallbackName) {
   std::string home = Env("HOME");
   if (home.empty()) return "";
   std::string path;
-  std::ifstream f(ConfigHome(home) + "/user-dirs.dirs");
-  if (f) {
-    std::stringstream ss;
-    ss << f.rdbuf();
-    path = XdgUserDir(ss.str(), key, home);
+  // Guard: opened as a stream of the C++ library, a pipe in the file's place made start-up
+  // wait for a writer, and a link to an endless device read on until memory ran out.
+  const std::string file = ConfigHome(home) + "/user-dirs.dirs";
+  if (plat::StreamPtr f = plat::ReadRegularFile(file)) {
+    std::vector<uint8_t> bytes;
+    if (plat::ReadAll(*f, USER_DIRS_LIMIT, bytes))
+      path = XdgUserDir(std::string(bytes.begin(), bytes.end()), key, home);
+    else
+      std::fprintf(stderr, "Ignoring %s: it holds more than %zu bytes\n", file.c_str(),
+                   USER_DIRS_LIMIT);
+    plat::CloseFile(f);
+  } else if (plat::FileType(file) != plat::FILETYPE_NONE) {
+    std::fprintf(stderr, "Ignoring %s: it is not a regular file\n", file.c_str());
   }
   if (path.empty() && !fallbackName.empty()) path = home + "/" + fallbackName;
   return StripSlash(path);

@@ -96,25 +96,10 @@ int Attack_Keyword(const std::string& word) {
   return 0;
 }
 
-std::vector<std::string> Split_Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char ch : text) {
-    if (ch == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else if (ch != '\r') {
-      line.push_back(ch);
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 bool Build_Table(const std::string& text, TTable& out, std::string& error) {
   if (!Check_Creature_Table(text, error)) return false;
   out = TTable{};
-  const std::vector<std::string> lines = Split_Lines(text);
+  const std::vector<std::string> lines = Creature_Table_Lines(text);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     std::vector<std::string> f = Split_Creature_Line(lines[i]);
@@ -143,6 +128,21 @@ std::string Read_Table_Text(bool& found) {
 
 }  // namespace
 
+std::vector<std::string> Creature_Table_Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char ch : text) {
+    if (ch == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (ch != '\r') {
+      line.push_back(ch);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 std::vector<std::string> Split_Creature_Line(const std::string& line) {
   std::vector<std::string> fields;
   std::string current;
@@ -160,7 +160,7 @@ std::vector<std::string> Split_Creature_Line(const std::string& line) {
 }
 
 bool Check_Creature_Table(const std::string& text, std::string& error) {
-  const std::vector<std::string> lines = Split_Lines(text);
+  const std::vector<std::string> lines = Creature_Table_Lines(text);
   if (lines.empty()) {
     error = "line 1: the table is empty";
     return false;

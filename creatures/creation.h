@@ -17,6 +17,8 @@ constexpr int CREATURE_FIELDS = 34;  // fields of a table row
 // the ID is not in the table or the cell is off the map.
 EntityPtr Generate_Entity(int id, int tile);
 
+// The lines of a table text, CR dropped; the header is the first.
+std::vector<std::string> Creature_Table_Lines(const std::string& text);
 // Splits one table line: a double quote is dropped, every comma ends a field.
 std::vector<std::string> Split_Creature_Line(const std::string& line);
 // Checks a whole table text (header, field counts, ascending unique IDs, numbers,

@@ -10,18 +10,10 @@
 EntityPtr Player;
 std::list<EntityPtr> Entity_List;
 
-namespace {
-
 TSoundListener Player_As_Listener() {
   if (!Player) return {};
   return {Player->X, Player->Y, Player->Action};
 }
-
-// Set beside the player: every program that can have a player links this file, and
-// so has positional sounds heard from where the player stands before it starts.
-[[maybe_unused]] const bool kListenerWired = (Sound_Listener_Hook = Player_As_Listener, true);
-
-}  // namespace
 
 // Guard: a creature's target is a strong link, and two creatures that fight each other
 // (a person and a salamander, a charmed creature and its foe, a creature and the
@@ -46,12 +38,18 @@ std::list<EntityPtr>::iterator Drop_Entity(std::list<EntityPtr>::iterator it) {
 
 namespace {
 
+// No name, map key or spell name of a character comes near this.
+constexpr std::size_t kMaxCharLine = 4096;
+
 // A text line of the character file: bytes up to LF, a zero byte or the end; CR dropped.
 std::string ReadCharLine(plat::TStream& s) {
   std::string out;
+  std::size_t taken = 0;
   uint8_t c;
   while (s.Read(&c, 1) == 1) {
     if (c == '\n' || c == 0) break;
+    // Guard: a file without line ends (a large damaged one) was read whole into one line.
+    if (++taken > kMaxCharLine) throw plat::TStreamReadException();
     if (c != '\r') out.push_back(static_cast<char>(c));
   }
   return out;

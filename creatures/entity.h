@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/sound.h"  // TSoundListener
 #include "core/text_tables.h"  // effect, skill and ailment numbers
 #include "platform/stream.h"
 
@@ -263,6 +264,10 @@ class TEntity {
 
 extern EntityPtr Player;                  // the player character
 extern std::list<EntityPtr> Entity_List;  // every creature of the current map
+
+// Where positional sounds are heard from: the player's column, row and action (all 0
+// without a player). The core's Sound_Listener_Hook (Wire_Core_Hooks).
+TSoundListener Player_As_Listener();
 
 // Cuts the player's and every listed creature's hold on its target. Two creatures
 // fighting each other hold each other, so whatever drops the map's creatures (a map

@@ -11,6 +11,10 @@
 struct TFuzzTarget {
   const char* Name;  // also the folder of its corpus and of its regression inputs
   int (*Run)(const uint8_t* data, std::size_t size);
+  // The one-time set-up Run would otherwise do inside its first input (false: it
+  // failed); the libFuzzer program calls it before the first input and its time
+  // limit. nullptr: none.
+  bool (*Ready)() = nullptr;
 };
 
 // Every target, in a fixed order.

@@ -268,6 +268,7 @@ bool Game_Ready() {
     plat::UseOffscreen(true);
     if (!plat::Graphics(800, 600, 0, 0) || !plat::AudioInit("null")) std::abort();
     Register_Embedded_Files();
+    Wire_Core_Hooks();
     Init_Text_Tables();
     Load_Spell_Table();
     return Load_Item_Sheet();
@@ -557,6 +558,7 @@ void World_Reset(int frames) {
   Merchant.reset();
   Init_Player_Inventory();
   Wire_Map_Hooks();
+  Wire_Core_Hooks();
   TPointer::Create();
 }
 
@@ -948,14 +950,14 @@ const std::vector<TFuzzTarget>& Fuzz_Targets() {
       {"png", Png},
       {"wav", Wav},
       {"ogg", Ogg},
-      {"scriptline", ScriptLine},
+      {"scriptline", ScriptLine, Game_Ready},
       {"savename", SaveName},
-      {"creatures", Creatures},
+      {"creatures", Creatures, Game_Ready},
       {"tree", Tree},
       {"story", Story},
       {"stock", Stock},
-      {"slot", Slot},
-      {"scriptline_after_load", ScriptLine_After_Load},
+      {"slot", Slot, Slot_Game_Ready},
+      {"scriptline_after_load", ScriptLine_After_Load, Slot_Game_Ready},
   };
   return targets;
 }

@@ -13,6 +13,8 @@ namespace {
 // carried into double arithmetic: a round result can fall just short and
 // truncate one lower (value 100 at Mercantile 10 costs 164).
 constexpr double kPriceFactor = static_cast<double>(0.01f);
+// No name, script or spell of an item comes near this; a longer line is a damaged record.
+constexpr std::size_t kMaxStoredLine = 4096;
 
 }  // namespace
 
@@ -68,7 +70,7 @@ int TItem::Load_Item(plat::TStream& s) {
   // Read into a copy so that a record cut short leaves this item untouched.
   TItem r = *this;
   r.Item_Category = plat::ReadInt(s);
-  r.Description = plat::ReadLine(s);
+  r.Description = plat::ReadLine(s, kMaxStoredLine);
   r.Weight = plat::ReadDouble(s);
   for (int* f : {&r.Skill_Req, &r.Rarity, &r.Icon, &r.Value, &r.Combinable, &r.Quantity,
                  &r.Base_Damage, &r.Base_AR, &r.Attribute_Effected, &r.Attribute_Mod,
@@ -76,8 +78,8 @@ int TItem::Load_Item(plat::TStream& s) {
                  &r.Damage_Mod, &r.AR_Mod, &r.Resistance, &r.Effect}) {
     *f = plat::ReadInt(s);
   }
-  r.Script = plat::ReadLine(s);
-  r.Spell = plat::ReadLine(s);
+  r.Script = plat::ReadLine(s, kMaxStoredLine);
+  r.Spell = plat::ReadLine(s, kMaxStoredLine);
   r.Spell_Power = plat::ReadInt(s);
   r.Charges = plat::ReadInt(s);
   *this = std::move(r);

@@ -261,11 +261,9 @@ bool ReadWhole(const std::string& url, std::vector<uint8_t>& bytes) {
   try {
     StreamPtr st = ReadStream(url);
     if (!st) return false;
-    // Guard: a sound file is read whole into memory; refuse one no sound could need.
-    int64_t size = st->Size();
-    if (size > int64_t(kMaxFileBytes)) return false;
-    bytes = ReadAll(*st);
-    return bytes.size() <= kMaxFileBytes;
+    // Guard: a sound file is read whole into memory; refuse one no sound could need,
+    // by what is read rather than by what the file says of its size.
+    return ReadAll(*st, kMaxFileBytes, bytes);
   } catch (const std::exception&) {
     return false;
   }
@@ -427,6 +425,12 @@ bool ChannelPlaying(const ChannelPtr& ch) {
   if (!ch) return false;
   std::lock_guard lock(A().Mutex);
   return ch->Sound && !ch->Paused && !ch->Finished;
+}
+
+std::size_t ChannelStreamSamples(const ChannelPtr& ch) {
+  if (!ch) return 0;
+  std::lock_guard lock(A().Mutex);
+  return ch->Win.size();
 }
 
 bool ChannelPaused(const ChannelPtr& ch) {

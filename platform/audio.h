@@ -44,6 +44,9 @@ void ResumeChannel(const ChannelPtr& ch);
 void StopChannel(const ChannelPtr& ch);
 bool ChannelPlaying(const ChannelPtr& ch);  // false when paused or finished
 bool ChannelPaused(const ChannelPtr& ch);
+// The samples of a streamed sound's file that a channel holds decoded now (0 for a
+// sound loaded whole): what its stream delivered and the mixer may still play.
+std::size_t ChannelStreamSamples(const ChannelPtr& ch);
 
 // Device: "" picks SDL's default, "null" the silent device, any other name an SDL
 // driver. When no device opens, false, and the silent device takes its place.

@@ -18,19 +18,25 @@ struct TImage::Cache {
   std::vector<SDL_Texture*> Tex;
   std::vector<SDL_Texture*> Mask;
   // Per frame, the frame smoothly stretched to the size it was last drawn at, for a
-  // frame drawn in memory (plain surfaces: they outlive any renderer).
+  // frame drawn in memory (plain surfaces: they outlive any renderer). Kept only while
+  // frames draw it, and within a bound on all images' stretches together.
   struct TStretched {
     PixmapPtr From;  // the frame's pixels it was made from
     int W = 0, H = 0;
     SDL_Surface* Pixels = nullptr;
+    int Drawn = 0;  // the frame (ReleaseIdleStretches) that last drew it
   };
   std::vector<TStretched> Stretched;
+  bool Listed = false;  // among the caches ReleaseIdleStretches looks at
   void DropStretched(std::size_t frame);
   ~Cache();
   void Clear();
 };
 
 namespace gfx {
+
+// No picture or font file of the game comes near this; a bigger one is not one.
+constexpr std::size_t MAX_PICTURE_FILE_BYTES = std::size_t(64) << 20;
 
 struct TSurface {
   SDL_Window* Window = nullptr;
@@ -64,6 +70,10 @@ struct TSurface {
 // (where the driver rasterises on the CPU anyway). Auto chooses by the driver.
 enum class TWindowRaster { Auto, Renderer, Memory };
 void SetWindowRaster(TWindowRaster how);  // tests; Auto after ResetGraphics
+// Tests: stands in for the step that makes a window's pixels writable (locking them
+// where SDL needs it), false when they cannot be written; nullptr (and ResetGraphics)
+// gives back SDL's own.
+void SetWindowPixelsLock(bool (*lock)(SDL_Surface*));
 // True when the window renderer's driver draws on the CPU: SDL's own software
 // renderer, or OpenGL whose GL_RENDERER names a software rasteriser.
 bool IsSoftwareDriver(const std::string& sdlRenderer, const std::string& glRenderer);
@@ -115,7 +125,18 @@ bool PrepareShapeDraw();
 SDL_Texture* FrameTexture(TImage& img, int frame, bool mask);
 // One frame smoothly stretched to w x h as SDL's software renderer stretches a
 // filtered texture, kept until the frame changes or is drawn at another size.
+// nullptr when it cannot be made, or kept within KEPT_STRETCH_LIMIT: SDL then stretches
+// it for that draw alone.
 SDL_Surface* StretchedFrame(TImage& img, int frame, int w, int h);
+// The bytes all images' kept stretches may take together: one frame's worth. A larger
+// stretch (the menu's foreground, twice the frame's width) is made for each draw, as
+// SDL does: kept, it raised the peak memory from the menu on by its 4 MB.
+constexpr std::size_t KEPT_STRETCH_LIMIT = std::size_t(800) * 600 * 4;
+// At each Flip, after the frame is drawn: lets go of every stretch that frame did not
+// draw (its screen closed, or the picture moved on to another size).
+void ReleaseIdleStretches();
+// The bytes the kept stretches take now (tests).
+std::size_t KeptStretchBytes();
 // Reads the current frame's pixels into a pixmap (alpha forced opaque); the
 // region may lie partly outside the surface (those pixels are 0).
 PixmapPtr ReadFramePixels(int x, int y, int w, int h);
@@ -134,6 +155,11 @@ void Record(TDrawCall&& call);
 void BeginDeferring();
 void EndDeferring();
 bool Deferring();
+// Lazy frames (offscreen): the calls are kept as when deferring, and rasterised only
+// when the frame buffer is read or an image they draw is about to change; those a
+// clear of the whole surface covers are dropped unseen. EndDeferring ends them.
+void BeginLazyFrames();
+bool LazyFrames();
 // Rasterises the calls kept so far: before the frame buffer is read.
 void FlushDeferred();
 // Before an image's pixels or handle change: the calls kept so far are drawn with

@@ -123,7 +123,10 @@ FontPtr LoadImageFont(const std::string& url, int size, bool smooth) {
   }
   std::vector<uint8_t> bytes;
   try {
-    bytes = ReadAll(*s);
+    if (!ReadAll(*s, gfx::MAX_PICTURE_FILE_BYTES, bytes)) {
+      gfx::LastError = url + " is too large to be a font";
+      return nullptr;
+    }
   } catch (const std::exception& e) {
     gfx::LastError = e.what();
     return nullptr;

@@ -126,14 +126,30 @@ void TImage::Cache::Clear() {
   Stretched.clear();
 }
 
+namespace gfx {
+namespace {
+// The caches that keep a stretch, the frame being drawn and the bytes kept.
+std::vector<TImage::Cache*> g_Stretching;
+int g_StretchFrame = 0;
+std::size_t g_StretchBytes = 0;
+
+std::size_t Bytes(int w, int h) {
+  return std::size_t(w) * std::size_t(h) * 4;
+}
+}  // namespace
+}  // namespace gfx
+
 void TImage::Cache::DropStretched(std::size_t frame) {
   if (frame >= Stretched.size()) return;
-  SDL_FreeSurface(Stretched[frame].Pixels);
-  Stretched[frame] = TStretched{};
+  TStretched& st = Stretched[frame];
+  if (st.Pixels) gfx::g_StretchBytes -= gfx::Bytes(st.W, st.H);
+  SDL_FreeSurface(st.Pixels);
+  st = TStretched{};
 }
 
 TImage::Cache::~Cache() {
   Clear();
+  if (Listed) std::erase(gfx::g_Stretching, this);
 }
 
 TImage::~TImage() = default;
@@ -190,19 +206,48 @@ SDL_Surface* StretchedFrame(TImage& img, int frame, int w, int h) {
   TImage::Cache& c = *img.Tex;
   if (c.Stretched.size() < img.Frames.size()) c.Stretched.resize(img.Frames.size());
   TImage::Cache::TStretched& st = c.Stretched[std::size_t(frame)];
-  if (st.Pixels && st.From == frameRef && st.W == w && st.H == h) return st.Pixels;
+  if (st.Pixels && st.From == frameRef && st.W == w && st.H == h) {
+    st.Drawn = g_StretchFrame;
+    return st.Pixels;
+  }
   c.DropStretched(std::size_t(frame));
+  if (g_StretchBytes + Bytes(w, h) > KEPT_STRETCH_LIMIT) return nullptr;
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint32_t*>(pix.Pixels.data()), pix.Width, pix.Height, 32, pix.Width * 4,
       SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
-    st = TImage::Cache::TStretched{frameRef, w, h, to};
+    st = TImage::Cache::TStretched{frameRef, w, h, to, g_StretchFrame};
+    g_StretchBytes += Bytes(w, h);
     to = nullptr;
+    if (!c.Listed) {
+      g_Stretching.push_back(&c);
+      c.Listed = true;
+    }
   }
   SDL_FreeSurface(from);
   SDL_FreeSurface(to);
   return st.Pixels;
+}
+
+void ReleaseIdleStretches() {
+  std::erase_if(g_Stretching, [](TImage::Cache* c) {
+    bool any = false;
+    for (std::size_t i = 0; i < c->Stretched.size(); ++i) {
+      if (!c->Stretched[i].Pixels) continue;
+      if (c->Stretched[i].Drawn != g_StretchFrame)
+        c->DropStretched(i);
+      else
+        any = true;
+    }
+    c->Listed = any;
+    return !any;
+  });
+  ++g_StretchFrame;
+}
+
+std::size_t KeptStretchBytes() {
+  return g_StretchBytes;
 }
 
 }  // namespace gfx
@@ -229,7 +274,10 @@ std::shared_ptr<TFrameList::TPending> ReadPicture(const std::string& url) {
   }
   auto p = std::make_shared<TFrameList::TPending>();
   try {
-    p->Png = ReadAll(*s);
+    if (!ReadAll(*s, gfx::MAX_PICTURE_FILE_BYTES, p->Png)) {
+      gfx::LastError = url + " is too large to be a picture";
+      return nullptr;
+    }
   } catch (const std::exception& e) {
     gfx::LastError = e.what();
     return nullptr;

@@ -199,7 +199,7 @@ PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size) {
 PixmapPtr LoadPixmap(TStream& s) {
   std::vector<uint8_t> bytes;
   try {
-    bytes = ReadAll(s);
+    if (!ReadAll(s, gfx::MAX_PICTURE_FILE_BYTES, bytes)) return Fail("too large to be a picture");
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -213,11 +213,18 @@ PixmapPtr LoadPixmap(const std::string& url) {
 }
 
 PixmapPtr LoadPixmapSized(const std::string& url, int w, int h) {
+  if (!SizeOk(w, h)) return Fail("no picture is " + std::to_string(w) + " x " + std::to_string(h));
   StreamPtr s = ReadStream(url);
   if (!s) return Fail("can't open " + url);
+  // Guard: the file of a picture of known size is read no further than such a picture
+  // can fill: its rows stored without compression, with room for the framing of the
+  // chunks and blocks. A valid picture followed by gigabytes was read whole.
+  const std::size_t raw = std::size_t(h) * (1 + 4 * std::size_t(w));
   std::vector<uint8_t> bytes;
   try {
-    bytes = ReadAll(*s);
+    if (!ReadAll(*s, 2 * raw + 65536, bytes))
+      return Fail(url + " is too large to be a " + std::to_string(w) + " x " + std::to_string(h) +
+                  " picture");
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

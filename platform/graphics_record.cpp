@@ -1,6 +1,7 @@
 // Recording of drawing calls: kept with their state, rasterised only by a replay. A
 // window drawn in memory keeps each frame's calls the same way and rasterises them
 // at Flip, and not at all when they repeat the frame before.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx_internal.h"
@@ -13,6 +14,12 @@ bool g_Recording = false;
 namespace {
 bool g_Public = false;     // StartRecording's record is being kept
 bool g_Deferring = false;  // a frame's calls are kept until Flip
+// Offscreen: the kept calls are rasterised only when the frame buffer is read (a
+// screenshot, a grab), never at Flip; a headless run reads few of its frames.
+bool g_Lazy = false;
+// Calls kept lazily beyond this many are rasterised at the next Flip, so a loop that
+// never clears the surface keeps no more than a few frames of them.
+constexpr std::size_t LAZY_KEEP = 20000;
 std::vector<TDrawCall> g_Calls;
 
 // One kept call of a frame, with what else decides its pixels.
@@ -140,13 +147,17 @@ void RasterisePending() {
   if (Surface().Renderer) SDL_RenderFlush(Surface().Renderer);
 }
 
+// A clear whose viewport takes in the whole surface.
+bool Covers_Surface(const TDrawCall& c) {
+  return c.VW < 0 || (c.VX <= 0 && c.VY <= 0 && int64_t(c.VX) + c.VW >= Surface().Width &&
+                      int64_t(c.VY) + c.VH >= Surface().Height);
+}
+
 // A frame that starts by clearing the whole surface draws the same pixels whatever
 // the frame buffer held before.
 bool StandsAlone(const std::vector<TFrameCall>& calls) {
-  if (calls.empty() || calls.front().Call.Kind != TDrawCall::CLS) return false;
-  const TDrawCall& c = calls.front().Call;
-  return c.VW < 0 || (c.VX <= 0 && c.VY <= 0 && int64_t(c.VX) + c.VW >= Surface().Width &&
-                      int64_t(c.VY) + c.VH >= Surface().Height);
+  return !calls.empty() && calls.front().Call.Kind == TDrawCall::CLS &&
+         Covers_Surface(calls.front().Call);
 }
 
 bool SameFrame(const std::vector<TFrameCall>& a, const std::vector<TFrameCall>& b) {
@@ -176,10 +187,12 @@ void Record(TDrawCall&& call) {
   if (st.FullViewport) {
     call.VW = call.VH = -1;
   } else {
+    // Guard: a viewport of no area kept as a negative size would replay as the whole
+    // surface (a negative width stands for it) and draw everywhere.
     call.VX = st.VX;
     call.VY = st.VY;
-    call.VW = st.VW;
-    call.VH = st.VH;
+    call.VW = std::max(st.VW, 0);
+    call.VH = std::max(st.VH, 0);
   }
   if (g_Public) {
     g_Calls.push_back(std::move(call));
@@ -199,6 +212,8 @@ void Record(TDrawCall&& call) {
     f.Flags = img.Flags;
   }
   f.Call = std::move(call);
+  // Nothing kept before a clear of the whole surface can show through it.
+  if (g_Lazy && f.Call.Kind == TDrawCall::CLS && Covers_Surface(f.Call)) g_Pending.clear();
   g_Pending.push_back(std::move(f));
 }
 
@@ -207,11 +222,21 @@ void BeginDeferring() {
   g_Last.clear();
   g_LastUsable = g_Settled = g_Unsure = false;
   g_Deferring = true;
+  g_Lazy = false;
   UpdateRecording();
 }
 
+void BeginLazyFrames() {
+  BeginDeferring();
+  g_Lazy = true;
+}
+
+bool LazyFrames() {
+  return g_Deferring && g_Lazy;
+}
+
 void EndDeferring() {
-  g_Deferring = false;
+  g_Deferring = g_Lazy = false;
   UpdateRecording();
   g_Pending.clear();
   g_Last.clear();
@@ -239,6 +264,10 @@ void ImageChanging() {
 
 bool FinishDeferredFrame() {
   if (!g_Deferring) return false;
+  if (g_Lazy) {
+    if (g_Pending.size() > LAZY_KEEP) FlushDeferred();
+    return false;
+  }
   SDL_Surface* fb = Surface().Frame;
   const bool same = !g_Unsure && g_LastUsable && SameFrame(g_Pending, g_Last);
   bool changed = true;

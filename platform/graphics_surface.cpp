@@ -28,6 +28,13 @@ bool g_MouseHidden = false;
 int g_FlipCount = 0;
 int g_Generation = 0;
 TWindowRaster g_Raster = TWindowRaster::Auto;
+
+// The window's pixels made writable: locked where SDL says they must be. False when
+// they cannot be written now.
+bool LockWhereNeeded(SDL_Surface* out) {
+  return !SDL_MUSTLOCK(out) || SDL_LockSurface(out) == 0;
+}
+bool (*g_LockWindowPixels)(SDL_Surface*) = LockWhereNeeded;
 // A frame drawn in memory is shown again after this many Flips even when nothing
 // asked for it: a lost picture whose event never came does not stay lost for long.
 constexpr int RESHOW_FLIPS = 60;
@@ -252,7 +259,13 @@ void ShowInWindowPixels(bool changed) {
   s.Shown = LetterboxRect(out->w, out->h, s.Width, s.Height);
   // A window squeezed to a sliver leaves the frame no room at all.
   if (s.Shown.w < 1 || s.Shown.h < 1 || s.Shown.w > out->w || s.Shown.h > out->h) return;
-  const bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
+  // Guard: pixels that must be locked and could not be are not the window's to write:
+  // writing through them anyway wrote into memory SDL may have moved or freed. The
+  // frame is shown whole at the next Flip instead.
+  if (!g_LockWindowPixels(out)) {
+    s.MustShow = true;
+    return;
+  }
   if (whole) FillBars(out, s.Shown);
   if (IsXrgb(out->format) && s.Frame->pitch >= s.Width * 4) {
     StretchFrame(s.Frame, out, s.Shown);
@@ -260,7 +273,7 @@ void ShowInWindowPixels(bool changed) {
     SDL_Rect to = s.Shown;  // SDL clips the rectangle it is given
     SDL_BlitScaled(s.Frame, nullptr, out, &to);
   }
-  if (locked) SDL_UnlockSurface(out);
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
   if (whole)
     SDL_UpdateWindowSurface(s.Window);
   else
@@ -319,6 +332,10 @@ TSurface& Surface() {
 
 void SetWindowRaster(TWindowRaster how) {
   g_Raster = how;
+}
+
+void SetWindowPixelsLock(bool (*lock)(SDL_Surface*)) {
+  g_LockWindowPixels = lock ? lock : LockWhereNeeded;
 }
 
 bool IsSoftwareDriver(const std::string& sdlRenderer, const std::string& glRenderer) {
@@ -410,6 +427,8 @@ bool Graphics(int width, int height, int depth, int hz) {
   gfx::State().FullViewport = true;
   gfx::ApplyClip();
   gfx::ApplyCursor();
+  // Nothing shows an offscreen frame: it is drawn only when something reads it.
+  if (g_Surface.Offscreen) gfx::BeginLazyFrames();
   return true;
 }
 
@@ -449,6 +468,7 @@ bool IsOffscreen() {
 void Flip(int sync) {
   gfx::TSurface& s = g_Surface;
   const bool changed = gfx::FinishDeferredFrame();
+  gfx::ReleaseIdleStretches();
   if (s.Renderer && s.Offscreen) {
     // Headless frames are never paced on the real clock.
     SDL_RenderFlush(s.Renderer);
@@ -529,6 +549,7 @@ void ResetGraphics() {
   gfx::g_FlipCount = 0;
   gfx::g_MouseHidden = false;
   gfx::g_Raster = gfx::TWindowRaster::Auto;
+  gfx::SetWindowPixelsLock(nullptr);
   gfx::g_Title.clear();
   gfx::ResetState();
   gfx::ResetImages();

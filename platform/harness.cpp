@@ -41,10 +41,6 @@ struct THarnessState {
   std::map<int, int> HeldKeys;  // keys the script holds down, with the frame of their press
 };
 
-// A key the script holds repeats as a keyboard's does: from this many frames after its
-// press, on every frame, so a tap of a frame or two never repeats.
-constexpr int kRepeatDelayFrames = 6;
-
 THarnessState& H() {
   static THarnessState h;
   return h;
@@ -238,8 +234,10 @@ void ApplyInputUpTo(int frame) {
   auto& h = H();
   while (h.NextInput < h.Input.size() && h.Input[h.NextInput].Frame <= frame)
     ApplyEvent(h.Input[h.NextInput++]);
+  const int delay = h.Config.KeyRepeat;
+  if (delay <= 0) return;
   for (const auto& [vk, pressed] : h.HeldKeys)
-    if (frame - pressed >= kRepeatDelayFrames) InjectKeyRepeat(vk);
+    if (frame - pressed >= delay) InjectKeyRepeat(vk);
 }
 
 std::string ShotPath(const std::string& name) {
@@ -308,6 +306,12 @@ THarnessConfig ReadEnvironment(std::string* error) {
     } else {
       fail("QUENDRAL_SEED must be a whole number from 0 to 4294967295, not '" + v + "'");
     }
+  }
+  if (std::string v = GetEnv("QUENDRAL_KEYREPEAT"); !v.empty()) {
+    if (ParseNumber(v, 0, 0x7FFFFFFF, n))
+      cfg.KeyRepeat = int(n);
+    else
+      fail("QUENDRAL_KEYREPEAT must be a whole number of frames from 0, not '" + v + "'");
   }
   cfg.Home = GetEnv("QUENDRAL_HOME");
   cfg.AudioDriver = GetEnv("QUENDRAL_AUDIO");
@@ -394,8 +398,10 @@ bool Harness_LoadScriptFile(const std::string& path, std::string* error) {
   if (FileSize(path) > int64_t(kMaxScriptBytes)) return fail("too large");
   StreamPtr s = ReadFile(path);
   if (!s) return fail("cannot be read");
-  std::vector<uint8_t> bytes = ReadAll(*s);
+  std::vector<uint8_t> bytes;
+  const bool within = ReadAll(*s, kMaxScriptBytes, bytes);
   s->Close();
+  if (!within) return fail("too large");
   std::string why;
   if (!Harness_LoadScript(std::string(bytes.begin(), bytes.end()), &why)) return fail(why);
   return true;

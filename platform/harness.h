@@ -1,6 +1,6 @@
 // The headless harness: environment switches that let tests and bug reports drive
 // the real program (QUENDRAL_VIDEO, _INPUT, _FRAMES, _SHOTS, _CLOCK, _SEED, _HOME,
-// _AUDIO, _AUDIO_LOG, _STATE), and the same seams in-process.
+// _AUDIO, _AUDIO_LOG, _STATE, _KEYREPEAT), and the same seams in-process.
 #pragma once
 #include <functional>
 #include <string>
@@ -19,6 +19,10 @@ struct THarnessConfig {
   std::string AudioDriver;  // QUENDRAL_AUDIO
   std::string AudioLog;     // QUENDRAL_AUDIO_LOG
   std::string StateFile;    // QUENDRAL_STATE: the state report written at exit
+  // QUENDRAL_KEYREPEAT: a key the script holds repeats as a keyboard's does, from this
+  // many frames after its press on every frame (a tap of a frame or two never repeats);
+  // 0: no repeat.
+  int KeyRepeat = 6;
 };
 
 // Reads the environment once and applies clock, seed, audio log, screenshot folder

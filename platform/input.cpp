@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/gfx_internal.h"
+#include "platform/graphics.h"
 
 namespace plat {
 
@@ -24,6 +25,7 @@ struct TInputState {
   int X = 0, Y = 0, Z = 0;
   std::array<bool, 4> Button{};
   std::array<int, 4> ButtonHits{};
+  std::array<int, 4> PressFrame{-1, -1, -1, -1};  // the frame (FlipCount) of the last press
   bool Terminate = false;
   bool Devices = true;
 };
@@ -226,22 +228,21 @@ static bool Stays_Held(std::size_t vk) {
          vk == VK_RCONTROL;
 }
 
-// The key that acts again and again for as long as it is held: Space passes a round.
-static bool Repeats(std::size_t vk) {
-  return vk == VK_SPACE;
+void FlushKeys() {
+  FlushKeysBut(0);
 }
 
-void FlushKeys() {
+void FlushKeysBut(int held) {
   auto& s = In();
   // Guard: a flush used to forget every held key until it was let go and pressed again,
   // so a held Tab, Shift or Ctrl dropped whenever some handler flushed: those stay held.
   // Every other key counts again only once pressed anew: the Space, letter or Escape that
   // closed a screen must not go on to pass a round or act on the map, and a held F1, F2
-  // or F3 would show a tip, save or open the sheet on every frame. A Space still held
-  // comes back with the keyboard's own repeats (InjectKeyRepeat), so holding it passes
-  // round after round.
+  // or F3 would show a tip, save or open the sheet on every frame. The key whose own
+  // action flushes (Space passing a round) stays held, or holding it would wait for the
+  // keyboard's repeat, which comes late or never.
   for (std::size_t vk = 0; vk < s.Down.size(); ++vk)
-    if (!Stays_Held(vk)) s.Down[vk] = false;
+    if (!Stays_Held(vk) && !(int(vk) == held && s.Held[vk])) s.Down[vk] = false;
   s.Hits.fill(0);
   s.Chars.clear();
 }
@@ -265,6 +266,12 @@ int MouseHit(int button) {
   int n = In().ButtonHits[std::size_t(button)];
   In().ButtonHits[std::size_t(button)] = 0;
   return n;
+}
+
+bool MousePressedThisFrame(int button) {
+  if (!ValidButton(button)) return false;
+  const bool now = In().PressFrame[std::size_t(button)] == FlipCount();
+  return MouseHit(button) > 0 && now;
 }
 
 void FlushMouse() {
@@ -295,7 +302,8 @@ void PollSystem() {
     if (!s.Devices) continue;  // an input script stands in for the devices
     switch (e.type) {
       case SDL_KEYDOWN:
-        // A held key's repeats type again but do not count as new presses.
+        // Guard: a held key's repeats type again but do not count as new presses; taken
+        // as presses, a key held to close a window would open the next one and act on it.
         if (int vk = VirtualKey(e.key.keysym.sym)) {
           if (e.key.repeat)
             InjectKeyRepeat(vk);
@@ -342,11 +350,9 @@ void InjectKey(int vk, bool down) {
   s.Held[i] = down;
 }
 
-void InjectKeyRepeat(int vk) {
-  if (!ValidKey(vk)) return;
-  auto& s = In();
-  const auto i = std::size_t(vk);
-  if (s.Held[i] && Repeats(i)) s.Down[i] = true;
+void InjectKeyRepeat(int /*vk*/) {
+  // A repeat is no new press and brings back no key a flush forgot: what the game reads
+  // must not hang on how fast, or whether, this keyboard repeats.
 }
 
 void InjectChar(int ch) {
@@ -365,7 +371,10 @@ void InjectMouseButton(int button, bool down) {
   if (!ValidButton(button)) return;
   auto& s = In();
   auto i = std::size_t(button);
-  if (down && !s.Button[i]) ++s.ButtonHits[i];
+  if (down && !s.Button[i]) {
+    ++s.ButtonHits[i];
+    s.PressFrame[i] = FlipCount();
+  }
   s.Button[i] = down;
 }
 

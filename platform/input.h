@@ -43,20 +43,27 @@ int GetChar();        // next typed character, 0 when none
 int KeyDown(int vk);  // 1 while held
 int KeyHit(int vk);   // presses since last asked
 // Forgets presses, typed characters and held keys but Tab, Shift and Ctrl; a forgotten key
-// counts again once pressed anew, and a held Space also at its next repeat.
+// counts again once pressed anew.
 void FlushKeys();
+// The same, but the key `held` stays down while the keyboard still holds it: the flush
+// after a held key's own action (Space passing a round) does not end the hold.
+void FlushKeysBut(int held);
 int MouseX();
 int MouseY();
 int MouseZ();               // wheel position
 int MouseDown(int button);  // 1 left, 2 right, 3 middle
-int MouseHit(int button);
+int MouseHit(int button);  // presses since last asked
+// A press came in this frame (since the last Flip) and was not asked for yet. Asking
+// forgets the presses, as MouseHit does; one nobody asked for in its own frame never
+// counts later (a click on a screen that was not listening).
+bool MousePressedThisFrame(int button);
 void FlushMouse();
 bool AppTerminate();  // the window was asked to close
 void PollSystem();    // reads pending device events (Flip calls it)
 
 // Seams for tests and the input script.
 void InjectKey(int vk, bool down);
-// The keyboard's repeat of a held key: brings back a held Space that a flush forgot.
+// The keyboard's repeat of a held key: not a new press, and it changes no key state.
 void InjectKeyRepeat(int vk);
 void InjectChar(int ch);
 void InjectMouseMove(int x, int y);

@@ -195,32 +195,48 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
-StreamPtr OpenPlainFile(const std::string& path, bool readable, bool writeable) {
-  if (path.empty() || (!readable && !writeable)) return nullptr;
-  std::FILE* f = nullptr;
-  if (readable && !writeable) {
-    f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-      // Game data is named in several letter cases across the program.
-      std::string found = ResolveCase(path);
-      if (found != path) f = std::fopen(found.c_str(), "rb");
-    }
-  } else if (writeable && !readable) {
-    if (Write_Op_Fails()) return nullptr;
-    f = std::fopen(path.c_str(), "wb");
-  } else {
-    if (Write_Op_Fails()) return nullptr;
-    f = std::fopen(path.c_str(), "r+b");
-    if (!f) f = std::fopen(path.c_str(), "w+b");
-  }
-  if (!f) return nullptr;
-  // Guard: fopen succeeds on a folder for reading; reads would then fail in odd ways.
+// Opens a path without waiting and keeps it only when it is a regular file: -1 otherwise.
+// Guard: opening a named pipe waits until its other end opens, and a device (a link to
+// /dev/zero or /dev/urandom) reads without end while its size says 0; a game file, a
+// saved game or a sound swapped for one would freeze the game or fill the memory.
+int OpenRegularFd(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
   struct stat st;
-  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(f);
+  const int now = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || now < 0 ||
+      fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+StreamPtr OpenRegular(const std::string& path, int flags, const char* mode, bool readable,
+                      bool writeable) {
+  const int fd = OpenRegularFd(path, flags);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) {
+    ::close(fd);
     return nullptr;
   }
   return std::make_shared<TFileStream>(f, readable, writeable);
+}
+
+StreamPtr OpenPlainFile(const std::string& path, bool readable, bool writeable) {
+  if (path.empty() || (!readable && !writeable)) return nullptr;
+  if (readable && !writeable) {
+    if (StreamPtr s = OpenRegular(path, O_RDONLY, "rb", true, false)) return s;
+    // Game data is named in several letter cases across the program.
+    const std::string found = ResolveCase(path);
+    if (found == path) return nullptr;
+    return OpenRegular(found, O_RDONLY, "rb", true, false);
+  }
+  if (Write_Op_Fails()) return nullptr;
+  if (!readable) return OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC, "wb", false, true);
+  if (StreamPtr s = OpenRegular(path, O_RDWR, "r+b", true, true)) return s;
+  return OpenRegular(path, O_RDWR | O_CREAT | O_TRUNC, "w+b", true, true);
 }
 
 uint32_t Le32(const uint8_t* b) {
@@ -260,6 +276,31 @@ std::vector<uint8_t> ReadAll(TStream& s) {
     out.insert(out.end(), buf, buf + n);
   }
   return out;
+}
+
+bool ReadAll(TStream& s, std::size_t limit, std::vector<uint8_t>& out) {
+  out.clear();
+  // Guard: what a file says of its size is not what it holds by the time it is read, and
+  // a file may be far bigger than anything of its kind (a picture followed by gigabytes
+  // of zeros in a sparse file). The reading stops one byte past the limit.
+  const int64_t size = s.Size(), pos = s.Pos();
+  if (size > 0 && pos >= 0 && size > pos) {
+    if (uint64_t(size - pos) > limit) return false;
+    out.reserve(std::size_t(size - pos));
+  }
+  uint8_t buf[65536];
+  for (;;) {
+    const std::size_t want = std::min(sizeof buf, limit - std::min(limit, out.size()) + 1);
+    const std::size_t n = s.Read(buf, want);
+    if (n == 0) break;
+    if (out.size() + n > limit) {
+      out.clear();
+      out.shrink_to_fit();
+      return false;
+    }
+    out.insert(out.end(), buf, buf + n);
+  }
+  return true;
 }
 
 BankPtr LoadBank(const std::string& url) {
@@ -310,24 +351,7 @@ StreamPtr ReadFile(const std::string& url) {
 }
 StreamPtr ReadRegularFile(const std::string& path) {
   if (path.empty()) return nullptr;
-  // Guard: opening a named pipe for reading waits until something writes to it, and
-  // reading a device may never end; a game file swapped for one would hang the game.
-  // The path is opened without waiting and kept only when it is a regular file.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  const int flags = fcntl(fd, F_GETFL);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
-      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return nullptr;
-  }
-  std::FILE* f = fdopen(fd, "rb");
-  if (!f) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::make_shared<TFileStream>(f, true, false);
+  return OpenRegular(path, O_RDONLY, "rb", true, false);
 }
 StreamPtr WriteFile(const std::string& url) {
   return OpenStream(url, false, true);
@@ -452,6 +476,20 @@ std::string ReadLine(TStream& s) {
   uint8_t c;
   while (s.Read(&c, 1) == 1) {
     if (c == '\n') break;
+    if (c != '\r') out.push_back(char(c));
+  }
+  return out;
+}
+
+std::string ReadLine(TStream& s, std::size_t limit) {
+  std::string out;
+  std::size_t taken = 0;
+  uint8_t c;
+  while (s.Read(&c, 1) == 1) {
+    if (c == '\n') return out;
+    // Guard: a line runs to its LF, and a file of zeros or a damaged record has none;
+    // read unbounded it took in the whole file, however big.
+    if (++taken > limit) throw TStreamReadException();
     if (c != '\r') out.push_back(char(c));
   }
   return out;

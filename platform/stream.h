@@ -58,8 +58,12 @@ using BankPtr = std::shared_ptr<TBank>;
 StreamPtr CreateBankStream(BankPtr bank);
 // A read-only stream over bytes owned elsewhere that outlive the stream.
 StreamPtr CreateStaticStream(const uint8_t* data, std::size_t size);
-// Reads everything left in a stream.
+// Reads everything left in a stream (for bytes already in memory).
 std::vector<uint8_t> ReadAll(TStream& s);
+// Reads everything left in a stream of a file when it holds no more than `limit` bytes:
+// false, with `out` empty, when it holds more, after reading at most limit + 1 bytes
+// whatever its size says.
+bool ReadAll(TStream& s, std::size_t limit, std::vector<uint8_t>& out);
 BankPtr LoadBank(const std::string& url);  // nullptr when it cannot be opened
 
 // A factory for one or more URL protocols. Asked newest first; answers nullptr
@@ -74,7 +78,8 @@ void RegisterStreamFactory(std::shared_ptr<TStreamFactory> factory);
 void UnregisterStreamFactory(const std::shared_ptr<TStreamFactory>& factory);
 
 // Opens "proto::path" through the factories (protocol lower-cased, split at the
-// first "::"), or a plain file path. Returns nullptr on failure.
+// first "::"), or a plain file path. Returns nullptr on failure. A plain path is opened
+// only when it is a regular file, and never waits: a pipe, device or socket gives nullptr.
 StreamPtr OpenStream(const std::string& url, bool readable, bool writeable);
 StreamPtr ReadStream(const std::string& url);
 StreamPtr WriteStream(const std::string& url);  // creates or truncates
@@ -107,6 +112,9 @@ double ReadDouble(TStream& s);
 std::string ReadString(TStream& s, std::size_t length);
 // Reads up to LF; CR is dropped. At the end of the stream gives what was read.
 std::string ReadLine(TStream& s);
+// The same for a line of at most `limit` bytes before its LF: a longer one throws
+// TStreamReadException once limit + 1 bytes were read.
+std::string ReadLine(TStream& s, std::size_t limit);
 // Little-endian writers: throw TStreamWriteException on a short write.
 void WriteBytes(TStream& s, const void* buf, std::size_t n);
 void WriteInt(TStream& s, int32_t v);

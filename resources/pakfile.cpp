@@ -369,13 +369,22 @@ bool TPakItem::ReadLoose(std::string& why) const {
     why = "cannot be opened";
     return false;
   }
+  // Guard: read to its end, a loose file of gigabytes (a sparse file, one that grows
+  // while it is read) filled the memory; none may hold more than an archive's item.
+  std::vector<uint8_t> bytes;
+  bool whole = false;
   try {
-    Bank = std::make_shared<plat::TBank>(plat::ReadAll(*s));
+    whole = plat::ReadAll(*s, std::size_t(PAK_MAX_REAL_SIZE), bytes);
   } catch (const std::exception& e) {
     why = e.what();
     return false;
   }
   plat::CloseFile(s);
+  if (!whole) {
+    why = "holds more than " + std::to_string(PAK_MAX_REAL_SIZE >> 20) + " MiB";
+    return false;
+  }
+  Bank = std::make_shared<plat::TBank>(std::move(bytes));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "resources/quendral_launcher.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "platform/audio.h"
 #include "platform/filesys.h"
@@ -46,15 +47,28 @@ int Config_Value(const std::string& line) {
   return int(value);
 }
 
-bool Read_Config(const std::string& path, TVideoConfig& cfg) {
+bool Read_Config(const std::string& path, TVideoConfig& cfg, std::string* why) {
+  if (why) why->clear();
   plat::StreamPtr f = plat::ReadFile(path);
-  if (!f) return false;
+  if (!f) {
+    // A file that is not there is the first start, nothing to tell.
+    if (why && plat::FileType(path) != plat::FILETYPE_NONE) *why = "is not a regular file";
+    return false;
+  }
   int values[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4; ++i) {
-    if (plat::Eof(*f)) break;
-    plat::ReadLine(*f);  // comment
-    if (plat::Eof(*f)) break;
-    values[i] = Config_Value(plat::ReadLine(*f));
+  try {
+    // Guard: a line runs to its LF, and a file without one (a gigabyte of zeros) was
+    // read whole into memory; no line of the file is near this long.
+    for (int i = 0; i < 4; ++i) {
+      if (plat::Eof(*f)) break;
+      plat::ReadLine(*f, CONFIG_LINE_LIMIT);  // comment
+      if (plat::Eof(*f)) break;
+      values[i] = Config_Value(plat::ReadLine(*f, CONFIG_LINE_LIMIT));
+    }
+  } catch (const plat::TStreamReadException&) {
+    plat::CloseFile(f);
+    if (why) *why = "has a line longer than " + std::to_string(CONFIG_LINE_LIMIT) + " bytes";
+    return false;
   }
   plat::CloseFile(f);
   cfg.Renderer = values[0];
@@ -94,7 +108,10 @@ void Launcher(const std::string& savePath, int usePak) {
   SetCornerIcon();
 
   TVideoConfig cfg{1, 32, 1, 60};
-  Read_Config(savePath + "quendral.cfg", cfg);
+  std::string why;
+  if (!Read_Config(savePath + "quendral.cfg", cfg, &why) && !why.empty())
+    std::fprintf(stderr, "%squendral.cfg %s: the presets are used\n", savePath.c_str(),
+                 why.c_str());
   cfg.Renderer = 2;
 
   plat::SoundPtr click = plat::LoadSound("sound/MouseClick.wav");
@@ -111,7 +128,9 @@ void Launcher(const std::string& savePath, int usePak) {
   bool done = false;
   while (!done) {
     int row = Launcher_Row(plat::MouseY());
-    if (plat::MouseDown(1)) {
+    // A press let go within its frame (a touchpad tap, a fast click) reads up by now:
+    // the frame's press counts as well.
+    if (plat::MouseDown(1) || plat::MousePressedThisFrame(1)) {
       plat::FlushMouse();
       switch (row) {
         case 1:

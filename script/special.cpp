@@ -139,7 +139,9 @@ void Start_Ending() {
 }
 
 bool Ending_Input() {
-  return plat::GetChar() != 0 || plat::MouseDown(1) || plat::MouseDown(2);
+  // A click let go within its frame (a touchpad tap) reads up by now: its press counts.
+  return plat::GetChar() != 0 || plat::MouseDown(1) || plat::MouseDown(2) ||
+         plat::MousePressedThisFrame(1) || plat::MousePressedThisFrame(2);
 }
 
 void Wait_Start() {

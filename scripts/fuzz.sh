@@ -92,13 +92,18 @@ for t in $targets; do
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   corp=$(sed -n 's/.* corp: \([0-9]*\/[0-9A-Za-z]*\).*/\1/p' <<<"$last")
-  n=$(find "$build/findings/$t" -type f | wc -l)
+  # libFuzzer keeps an input that merely ran long (over -report_slow_units, 10 s) as
+  # slow-unit-*: on a busy machine that is the machine, not a fault, and it is only
+  # listed. An input over -timeout leaves timeout-* and counts, as a crash does.
+  n=$(find "$build/findings/$t" -type f ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$build/findings/$t" -type f -name 'slow-unit-*' | wc -l)
   kinds=$(grep -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [a-z-]+|runtime error|ALARM: working on the last Unit|out-of-memory' "$log" | sort -u | tr '\n' ';' || true)
   if [ -z "$execs" ]; then
     kinds="${kinds}did not finish;"
     n=$((n > 0 ? n : 1))
   fi
   [ "$n" -gt 0 ] && status=1
+  [ "$slow" -gt 0 ] && kinds="${kinds}(${slow} slow, not counted);"
   printf '%-10s %12s %8s %8s %9s %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" \
     "$n ${kinds}"
 done

@@ -43,6 +43,8 @@ foreach(_line IN LISTS _lines)
   endif()
 endforeach()
 
+set(_all_skipped "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n\
+(\\[  SKIPPED \\] [^\n]*\n)*(\n  YOU HAVE [0-9]+ DISABLED TESTS?\n\n?)?$")
 foreach(_suite IN LISTS _suites)
   if("${_in_${_suite}}" STREQUAL "")
     continue()
@@ -66,8 +68,11 @@ foreach(_suite IN LISTS _suites)
       endif()
     endforeach()
   else()
-    # A case that skips itself among others that ran leaves the suite passed: a skip
-    # pattern here would also hide a failing neighbour.
+    # A case that skips itself among others that ran leaves the suite passed. A suite
+    # all of whose cases skipped is reported skipped, not passed: GoogleTest's summary
+    # then counts no case passed and lists skipped ones only. A failed case (listed after
+    # them) or anything printed after the summary breaks the match, so that a failure
+    # beside the skips still fails.
     # A suite name two programs share is told apart by the program that came second.
     set(_test "${_suite}")
     if(_test IN_LIST _quendral_suite_tests)
@@ -75,7 +80,8 @@ foreach(_suite IN LISTS _suites)
     endif()
     list(APPEND _quendral_suite_tests "${_test}")
     add_test("${_test}" "${_exe}" "--gtest_filter=${_suite}.*")
-    set_tests_properties("${_test}" PROPERTIES WORKING_DIRECTORY "${_dir}" ENVIRONMENT "${_env}")
+    set_tests_properties("${_test}" PROPERTIES WORKING_DIRECTORY "${_dir}" ENVIRONMENT "${_env}"
+                         SKIP_REGULAR_EXPRESSION "${_all_skipped}")
   endif()
 endforeach()
 cmake_policy(POP)

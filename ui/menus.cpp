@@ -186,8 +186,10 @@ int Intro() {
   for (bool over = false; !over;) {
     const int t = plat::MilliSecs() - start;
     Intro_Step(v, t);
+    // A click let go within its frame (a touchpad tap) reads up by now: its press counts.
     over = t > 37500 || plat::KeyDown(plat::VK_ESCAPE) || plat::KeyDown(plat::VK_SPACE) ||
-           plat::MouseDown(1) || plat::MouseDown(2);
+           plat::MouseDown(1) || plat::MouseDown(2) || plat::MousePressedThisFrame(1) ||
+           plat::MousePressedThisFrame(2);
     const int grey = 255 - plat::Rand(1, 15);
 
     Draw_Intro_Frame(art, v, t, grey);

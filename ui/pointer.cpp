@@ -140,27 +140,35 @@ void TPointer::UpdatePointer() {
   if (Z > LastWheel) Wheel = 1;
   LastWheel = plat::MouseZ();
 
-  // A button whose press was consumed stays up until the platform sees it released.
-  bool down[4] = {false};
+  // The button's state alone would lose a press let go again before this update (a
+  // touchpad tap, a fast click), so the presses are read too: a press of this frame is
+  // this update's hit, and the button reads up again in the next one. A press of an
+  // earlier frame that no update saw (a screen that was not listening) is not taken
+  // late. A button whose press was consumed stays up until the platform sees it released.
+  bool down[4] = {false}, pressed[4] = {false};
   for (int b = 1; b <= 3; ++b) {
-    down[b] = plat::MouseDown(b) != 0;
-    if (!down[b]) Consumed[b] = false;
-    if (Consumed[b]) down[b] = false;
+    const bool held = plat::MouseDown(b) != 0;
+    const bool hit = plat::MousePressedThisFrame(b);
+    if (!held) Consumed[b] = false;
+    if (Consumed[b]) continue;
+    down[b] = held || hit;
+    pressed[b] = hit;
   }
+  const auto next = [](int state, bool press) { return press ? MOUSE_HIT : Advance(state); };
   if (down[1]) {
     if (ctrl)
-      M2 = Advance(M2);
+      M2 = next(M2, pressed[1]);
     else
-      M1 = Advance(M1);
+      M1 = next(M1, pressed[1]);
   } else {
     M1 = MOUSE_UP;
     if (ctrl) M2 = MOUSE_UP;
   }
   if (down[2])
-    M2 = Advance(M2);
+    M2 = next(M2, pressed[2]);
   else if (!ctrl)
     M2 = MOUSE_UP;
-  M3 = down[3] ? Advance(M3) : MOUSE_UP;
+  M3 = down[3] ? next(M3, pressed[3]) : MOUSE_UP;
 
   Focus = Pointer_Focus(X, Y);
   // While these windows are open no map object counts as highlighted until the

@@ -581,7 +581,8 @@ const std::vector<TEffectCall>& Effect_Log() {
 
 void Reset_Effect_Log() {
   Effect_Calls.clear();
-  // A fresh start culls at the next effect: a mark left by an earlier list would let a
-  // particle put on the new list some other way escape the cull.
+  // Guard: a fresh start culls at the next effect. A mark left by an earlier list (the
+  // same cell, a size the new list has not passed) would take the new list for one
+  // culled already, and a particle put on it out of the player's window would stay.
   Purge_Mark = {};
 }

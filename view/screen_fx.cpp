@@ -12,17 +12,9 @@ std::list<std::shared_ptr<TScreenFX>> TScreenFX::List;
 std::list<std::shared_ptr<TPointStar>> TPointStar::StarField;
 int TScreenFX::Last_Created = 0;
 
-namespace {
-
-void Draw_Over_Frame() {
+void Draw_Screen_FX_Over_Frame() {
   if (!TScreenFX::List.empty()) TScreenFX::Draw();
 }
-
-// Set beside the particle list: every program that can make a particle links this
-// file, and so has every frame end with its particles before it starts.
-[[maybe_unused]] const bool kOverlayWired = (Frame_Overlay_Hook = Draw_Over_Frame, true);
-
-}  // namespace
 
 void Reset_Screen_FX() {
   TScreenFX::List.clear();

@@ -34,6 +34,9 @@ class TScreenFX {
 // Empties the screen particles and the star field and forgets the last preset asked
 // for: start-up, and each test that starts a headless game.
 void Reset_Screen_FX();
+// Draws the screen particles over a finished frame, when there are any. The core's
+// Frame_Overlay_Hook (Wire_Core_Hooks).
+void Draw_Screen_FX_Over_Frame();
 
 // One star of the star field.
 class TPointStar {

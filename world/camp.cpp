@@ -203,7 +203,10 @@ int Player_Camp() {
     if (hourglass) plat::DrawImage(hourglass, 30, 30, frame);
     Sys.Xflip();
     if (plat::AppTerminate()) plat::End(0);
-    if (plat::KeyDown(27) || plat::MouseDown(1) || plat::MouseDown(2)) stop = true;
+    // A click let go within its frame (a touchpad tap) reads up by now: its press counts.
+    if (plat::KeyDown(27) || plat::MouseDown(1) || plat::MouseDown(2) ||
+        plat::MousePressedThisFrame(1) || plat::MousePressedThisFrame(2))
+      stop = true;
     if (!restored_told && At_Full_Strength()) {
       Add_Message("You have restored all of your Mana and Hit Points. Press ESC to end resting.",
                   MSG_WHITE);

@@ -13,6 +13,7 @@
 #include "view/automap.h"
 #include "view/effects.h"
 #include "view/render.h"
+#include "view/screen_fx.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -153,6 +154,12 @@ void Clear_Map_In_Play(const std::vector<TEntityRecord>& next) {
 }
 
 }  // namespace
+
+void Wire_Core_Hooks() {
+  Sound_Listener_Hook = Player_As_Listener;
+  Frame_Overlay_Hook = Draw_Screen_FX_Over_Frame;
+  Light_Sconces_Hook = Light_Sconces;
+}
 
 void Wire_Map_Hooks() {
   Map_Hooks.Place_Entity = Place_Entity;

@@ -19,5 +19,10 @@ int Load_Dungeon_Level(const std::string& map, int transition);
 // Connects map files to the creatures: creatures read are made and listed, and the
 // creatures and the player's cell are handed to Save_World. Start-up calls it once.
 void Wire_Map_Hooks();
+// Connects the game core to what it asks of the layers above it: where positional
+// sounds are heard from (the player), what is drawn over each finished frame (the
+// screen particles) and who lights the sconces at dusk. Every program that plays
+// calls it once at its start, before the first frame; unwired, each does nothing.
+void Wire_Core_Hooks();
 // Forgets the arrival rule (tests).
 void Reset_Level_State();

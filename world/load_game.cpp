@@ -48,6 +48,9 @@ struct TCheckedSlot {
 bool Check_Slot(int n, TCheckedSlot& out, std::string& error) {
   const std::string folder = SavePath + Slot_Folder(n) + "/";
   if (!Read_Save_Header(folder + "savename", out.Header, error)) return false;
+  // Guard: the header's map key becomes the map in play, part of every path its files
+  // are read from and saved to; a key such as "../x" or one with a NUL would reach
+  // outside the slot and the working folder. It is refused before anything is read.
   if (!Valid_Map_Key(out.Header.Map)) {
     error = "the saved game names the map '" + Shown_Map_Key(out.Header.Map) +
             "', which is not a valid map key";
@@ -61,8 +64,11 @@ bool Check_Slot(int n, TCheckedSlot& out, std::string& error) {
   out.Inventory = Player_Inventory;
   Player_Inventory = kept;
   if (read != 0) return false;
+  // The map must read; its picture cannot refuse the slot (an unreadable one starts
+  // blank), and entering the map decodes it once more: it is left undecoded here.
   TMapData map;
-  if (!Load_Map_Data(folder, out.Header.Map, TMapVariant::Tmp, map, error)) return false;
+  if (!Load_Map_Data(folder, out.Header.Map, TMapVariant::Tmp, map, error, TMapPicture::Skip))
+    return false;
   return true;
 }
 

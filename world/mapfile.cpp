@@ -153,15 +153,17 @@ std::string Field_Name(const char* what, std::size_t index) {
 
 bool Read_File_Bytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
   plat::StreamPtr s = plat::ReadFile(path);
-  if (!s) return false;
-  const int64_t size = s->Size();
-  if (size > MAX_MAP_FILE_BYTES) {
-    error = "'" + path + "' is too large to be a map file";
+  if (!s) {
+    // Guard: a pipe or a device in a map's place is refused where it opens; it is named
+    // as unreadable rather than taken for a missing file (a missing ".ent" is a map
+    // without creatures).
+    if (plat::FileType(path) != plat::FILETYPE_NONE)
+      error = "'" + path + "' is not a file that can be read";
     return false;
   }
-  out = plat::ReadAll(*s);
+  const bool within = plat::ReadAll(*s, std::size_t(MAX_MAP_FILE_BYTES), out);
   plat::CloseFile(s);
-  if (int64_t(out.size()) > MAX_MAP_FILE_BYTES) {
+  if (!within) {
     error = "'" + path + "' is too large to be a map file";
     return false;
   }
@@ -361,7 +363,7 @@ std::string Shown_Map_Key(const std::string& key) {
 }
 
 bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVariant variant,
-                   TMapData& out, std::string& error) {
+                   TMapData& out, std::string& error, TMapPicture picture) {
   // Guard: the key becomes part of a path (portals and headers carry it).
   if (!Valid_Map_Key(key)) {
     error = "'" + Shown_Map_Key(key) + "' is not a valid map key";
@@ -393,7 +395,7 @@ bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVarian
   // unreadable picture also starts blank.
   // Guard: only the size the game writes is accepted; any other is refused before its
   // pixels are decoded.
-  if (variant == TMapVariant::Tmp)
+  if (variant == TMapVariant::Tmp && picture == TMapPicture::Decode)
     data.Automap = plat::LoadPixmapSized(base + ".opq", AUTOMAP_WIDTH, AUTOMAP_HEIGHT);
   out = std::move(data);
   return true;

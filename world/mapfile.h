@@ -113,10 +113,14 @@ bool Valid_Map_Key(const std::string& key);
 // message and other control bytes would garble it.
 std::string Shown_Map_Key(const std::string& key);
 
+// Whether a visited map's picture (".opq") is decoded with it: a check that only wants
+// to know the map reads leaves it, since an unreadable picture starts blank anyway.
+enum class TMapPicture { Decode, Skip };
 // Reads `folder` + key + ".map", ".ent" and ".opq" (folder ends in "/"). Returns false
 // with a reason in `error` when the ".map" is missing, damaged or truncated.
 bool Load_Map_Data(const std::string& folder, const std::string& key, TMapVariant variant,
-                   TMapData& out, std::string& error);
+                   TMapData& out, std::string& error,
+                   TMapPicture picture = TMapPicture::Decode);
 // Reads the map `key` from SavePath + "tmp/" when it is there, else from "data/".
 bool Load_Map_Data(const std::string& key, TMapData& out, std::string& error);
 

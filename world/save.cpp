@@ -324,8 +324,11 @@ TSlotRows Scan_Save_Slots(bool save_screen) {
     const std::string folder = SavePath + Slot_Folder(n);
     plat::DirPtr dir = plat::ReadDir(folder);
     if (!dir) {
+      // Guard: the reading used to end here, so one unreadable slot (a plain file or a
+      // broken link where its folder belongs) hid every later saved game and left no
+      // row to save in. Only its own row stays blank.
       Add_Message("Failed to read save slot #" + std::to_string(n), MSG_RED);
-      break;
+      continue;
     }
     bool found = false;
     for (std::string e = plat::NextFile(dir); !e.empty(); e = plat::NextFile(dir)) {

@@ -48,13 +48,13 @@ bool Read_Save_Title(const std::string& path, std::string& name, std::string& da
 std::string Slot_Folder(int k);
 
 // One row of a slot screen. A slot without "savename" is "EMPTY" ("QuickSave" for
-// slot 1 on the save screen); rows after an unreadable folder stay blank.
+// slot 1 on the save screen); the row of an unreadable folder stays blank.
 struct TSlotRow {
   std::string Name, Date, Time;
 };
 using TSlotRows = std::array<TSlotRow, SAVE_SLOTS + 1>;  // 1..10
-// Reads the slots' titles; the first folder that cannot be read is reported
-// ("Failed to read save slot #n") and ends the reading.
+// Reads the slots' titles; each folder that cannot be read is reported
+// ("Failed to read save slot #n") and its row left blank.
 TSlotRows Scan_Save_Slots(bool save_screen);
 // The row under a screen point, 1..10, or 0.
 int Slot_Row_At(int x, int y);

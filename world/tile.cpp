@@ -11,9 +11,6 @@ std::list<TTInfoPtr> Ext_Tile_List;
 std::list<TFire_TilePtr> Fire_List;
 TTInfoPtr Selected_Ext_Tile;
 
-namespace {
-
-// Dusk lights every sconce of the map whose record says it is unlit.
 void Light_Sconces() {
   // A copy: lighting a sconce must not disturb the walk.
   const std::vector<TTInfoPtr> records(Ext_Tile_List.begin(), Ext_Tile_List.end());
@@ -23,12 +20,6 @@ void Light_Sconces() {
       Alter_Map(AM_SCONCE_LIT, rec->Tile, rec);
   }
 }
-
-// Set beside the list the sconces are kept in: every program that can hold a sconce
-// links this file, and so has the hook set before it starts.
-[[maybe_unused]] const bool kSconcesWired = (Light_Sconces_Hook = Light_Sconces, true);
-
-}  // namespace
 
 TTile TTile::Clone(int tile) {
   TTile copy = Map_Tile.at(tile);

@@ -143,3 +143,6 @@ constexpr bool Tile_In_Map(int tile) {
 
 // Empties the cells, records, fires and the selection (tests; a fresh start).
 void Reset_Map_State();
+// Lights every sconce of the map whose record says it is unlit: dusk, through the
+// core's Light_Sconces_Hook (Wire_Core_Hooks).
+void Light_Sconces();

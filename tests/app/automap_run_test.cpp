@@ -13,12 +13,6 @@ namespace automap_run_test {
 
 namespace {
 
-std::string Key(int frame, int vk) {
-  std::ostringstream s;
-  s << frame << " key " << vk << "\n" << frame + 1 << " keyup " << vk << "\n";
-  return s.str();
-}
-
 // Developer mode on or off (Shift+K+F9).
 std::string Developer_Mode(int frame) {
   std::ostringstream s;
@@ -42,19 +36,19 @@ TEST(AutomapRun, WhatWasMappedComesBackWithTheQuickSave) {
   qtest::MakePlayFolder(work.Path());
   std::ostringstream script;
   script << qtest::Click_Lines(1, 165, 400)  // the launcher
-         << Developer_Mode(20) << Key(23, 192);
+         << Developer_Mode(20) << qtest::Key_Lines(23, 192);
   int f = 26;
   for (char c : std::string("spell (Reveal Map) 1"))
     script << f++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
   script << f << " char 13\n"
          << Developer_Mode(60) << "80 shot explored\n"
-         << Key(85, 0x71)  // F2
+         << qtest::Key_Lines(85, 0x71)  // F2
          << "95 state saved\n"
          << "110 char 27\n"                                       // the options window
          << qtest::Click_Lines(180, 401, 151 + 75 + 40 * 2 + 10)  // Load
          << qtest::Click_Lines(190, 400, 205)                     // slot 1
          << "230 shot loaded\n230 state loaded\n"
-         << Key(235, 0x71)  // F2 again
+         << qtest::Key_Lines(235, 0x71)  // F2 again
          << "245 state saved_again\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
   const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 250, .Seed = 3});

@@ -139,11 +139,10 @@ TEST_F(CommandsTest, EscapeStopsTheWalkFirstAndOpensTheOptionsOnTheSecondPress) 
 
 TEST_F(CommandsTest, HeldSpacePassesOneRoundEveryElevenFramesOnlyWhenIdle) {
   int rounds = 0;
-  // Pressed once and held: the keyboard repeats it on every frame, and a repeat brings
-  // back the Space that the flush after each round forgot.
+  // Pressed once and held, with a keyboard that does not repeat: the flush after each
+  // round leaves the held Space down.
   plat::InjectKey(plat::VK_SPACE, true);
   for (int tick = 100; tick < 133; ++tick) {
-    if (tick > 100) plat::InjectKeyRepeat(plat::VK_SPACE);
     Sys.TGTicks = tick;
     Sys.STAGE = STAGE_PLAYER;
     const int before = Sys.RoundCount;

@@ -4,6 +4,8 @@
 // the new line in at the bottom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -82,6 +84,85 @@ TEST(HudRun, QuickTravelPanelWeaponSwapAndTorchButton) {
   EXPECT_LT(Greenish(*swapped, 25, 569, 300, 585), 10);
   EXPECT_GT(Greenish(*after, 25, 569, 300, 585), 40);
 }
+
+// Perceived brightness of a pixel.
+double Luma(uint32_t p) {
+  return 0.2126 * ((p >> 16) & 255) + 0.7152 * ((p >> 8) & 255) + 0.0722 * (p & 255);
+}
+
+// How much brighter than its trough a bar drawn at (x, y), w pixels wide, is on its
+// dimmest row: each row's mean over the bar, less the same row of an empty trough
+// (the load bar's, at (588, 440), which stays nearly empty) past its first 8 pixels.
+double Dimmest_Row_Over_Trough(const plat::TPixmap& shot, int x, int y, int w) {
+  double dimmest = 1e9;
+  for (int row = 0; row < 11; ++row) {
+    double bar = 0, trough = 0;
+    for (int i = 1; i < w - 1; ++i) bar += Luma(shot.ReadPixel(x + i, y + row));
+    for (int i = 20; i < 80; ++i) trough += Luma(shot.ReadPixel(588 + i, 440 + row));
+    dimmest = std::min(dimmest, bar / (w - 2) - trough / 60);
+  }
+  return dimmest;
+}
+
+// A hurt player, played by input (developer mode's key that costs a hit point each
+// frame it is held): the hit-point bar, a short sliver by then, still stands out from
+// the dark trough behind it, on every row; so does the full mana bar. Below the blink
+// threshold the bar fades in and out, and must still read for most of each pulse.
+struct THurt {
+  int Lost;     // hit points the script takes
+  bool Blinks;  // under the blink threshold (below 16 of a maximum of 30 or more)
+};
+
+class HudHurtRun : public testing::TestWithParam<THurt> {};
+
+TEST_P(HudHurtRun, TheHitPointBarStandsOutFromItsTroughWhenLow) {
+  const THurt c = GetParam();
+  qtest::TempDir work, home, out;
+  qtest::MakePlayFolder(work.Path());
+  std::ostringstream script;
+  script << "1 move 165 400\n2 down 1\n3 up 1\n";
+  auto chord = [&](int f) {  // Right Shift + K + F9: developer mode on or off
+    script << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n"
+           << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
+  };
+  chord(80);
+  script << "90 key 0x73\n" << 90 + c.Lost << " keyup 0x73\n";  // F4 held
+  chord(100 + c.Lost);
+  const int first = 130 + c.Lost;
+  script << first - 10 << " move 700 520\n";
+  constexpr int kShots = 24;  // more than one pulse of the blink (360 ms at 16 ms a frame)
+  for (int i = 0; i < kShots; ++i) script << first + i << " shot s" << i << "\n";
+  script << first << " state hurt\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = first + kShots + 2});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  const std::string hp = qtest::ReportValue(qtest::ReadTextFile(out / "hurt.txt"), "hp");
+  int current = 0, max = 0;
+  ASSERT_EQ(std::sscanf(hp.c_str(), "%d/%d", &current, &max), 2) << hp;
+  ASSERT_GE(max, 30);
+  ASSERT_EQ(current, max - c.Lost);
+  ASSERT_EQ(current < 16, c.Blinks);
+  const int width = int(88.0 * current / max);
+  ASSERT_GE(width, 6);
+
+  int clear = 0;
+  for (int i = 0; i < kShots; ++i) {
+    plat::PixmapPtr shot = plat::LoadPixmap(out / ("s" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(shot) << i;
+    const double health = Dimmest_Row_Over_Trough(*shot, 588, 387, width);
+    if (health >= 40) ++clear;
+    // The mana bar is full and never blinks.
+    EXPECT_GE(Dimmest_Row_Over_Trough(*shot, 695, 387, 88), 40) << i;
+    if (!c.Blinks) EXPECT_GE(health, 40) << "shot " << i;
+  }
+  // Blinking, the bar reads through more than half of the pulse; steady, in every shot.
+  EXPECT_GE(clear, c.Blinks ? kShots / 2 : kShots) << clear << " of " << kShots;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hurt, HudHurtRun,
+                         testing::Values(THurt{37, false},   // 16 left: steady
+                                         THurt{46, true}));  // 7 left: blinking
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The real program, headless through the fast launch: what the player did on one screen
 // stays there. A key the story needs stays in the hand when dropped on the map; the held
 // click that picks a saved game does not walk the loaded hero; the Space that closes a
-// screen passes no round, while Space held on the map passes one every 11 frames.
+// screen passes no round, even held on, while Space held on the map passes one every
+// 11 frames.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -51,10 +52,11 @@ class TScript {
 class LeftoverInputRun : public ::testing::Test {
  protected:
   void SetUp() override { qtest::MakePlayFolder(work_.Path()); }
-  void Run(const TScript& script, int frames) {
+  // `env`: further VAR=value words, such as the keyboard's repeat.
+  void Run(const TScript& script, int frames, const std::string& env = "") {
     qtest::WriteTextFile(work_ / "run.txt", script.Text());
     const qtest::TRun run =
-        qtest::Run_Headless(work_, home_, out_, {.Frames = frames, .Shots = false});
+        qtest::Run_Headless(work_, home_, out_, {.Frames = frames, .Shots = false, .Env = env});
     ASSERT_EQ(run.Status, 0) << run.Err;
   }
   std::string State(const std::string& name) const {
@@ -201,6 +203,29 @@ TEST_F(LeftoverInputRun, SpaceThatClosesAScreenPassesNoRound) {
     before = n;
   }
   EXPECT_EQ(round_frames, (std::vector<int>{0, 11, 22, 33}));
+}
+
+// A Space that closes the shortcut sheet and stays held for a second passes no round,
+// whenever the keyboard repeats it; let go and pressed again, it passes one.
+TEST_F(LeftoverInputRun, ASpaceHeldOnAfterClosingAScreenPassesNoRound) {
+  for (const char* repeat : {"6", "30"}) {
+    SCOPED_TRACE(std::string("key repeat from frame ") + repeat);
+    TScript s;
+    s.Key(40, 0x72);  // F3: the sheet
+    s.At(50, "key 32");
+    s.At(50, "char 32");
+    s.State(60, "closed");
+    s.At(110, "keyup 32");
+    s.State(110, "held");
+    s.Key(120, 32, 2);
+    s.State(124, "again");
+    Run(s, 126, std::string("QUENDRAL_KEYREPEAT=") + repeat);
+
+    EXPECT_NE(State("closed").find("Viewing keyboard shortcuts"), std::string::npos);
+    EXPECT_EQ(Rounds_Passed("held"), 0) << State("held");
+    EXPECT_EQ(Value("held", "turns"), Value("closed", "turns"));
+    EXPECT_EQ(Rounds_Passed("again"), 1) << State("again");
+  }
 }
 
 }  // namespace

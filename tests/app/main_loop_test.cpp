@@ -332,6 +332,60 @@ TEST_F(MainLoopTest, TheAmmunitionCountFollowsTheWeapon) {
   }
 }
 
+// With Tab held, every creature the frame drew is drawn once more, see-through, where it
+// was drawn. A creature moved out of view (a teleport) shows nowhere, not at the place it
+// was last drawn; one moved within the view shows at its new place.
+TEST_F(MainLoopTest, TabShowsCreaturesWhereTheyStandNow) {
+  Sys.RendXmin = 1;
+  Sys.RendXmax = 14;
+  Sys.RendYmin = -2;
+  Sys.RendYmax = 43;
+  Entity_Sprite[5] = plat::LoadAnimImage(plat::CreatePixmap(40, 40), 40, 40, 0, 1);
+  const plat::ImagePtr sheet = Entity_Sprite[5];
+  EntityPtr e = Creature(Player->Tile + 2, ALIGN_PEACEFUL);
+  e->GFX = 5;
+  e->FrameCount = 1;
+  e->Facing = 1;
+  auto stand = [&](int tile) {
+    Map_Tile[e->Tile].Flag &= ~(1 << TFLAG_ENTITY);
+    e->Tile = tile;
+    e->X = tile % 100;
+    e->Y = tile / 100;
+    Map_Tile[tile].Flag |= 1 << TFLAG_ENTITY;
+  };
+  stand(e->Tile);
+  plat::InjectKey(plat::VK_TAB, true);
+  // The places the sheet was drawn at in one pass: opaque (the world), see-through (Tab).
+  struct TPlaces {
+    std::vector<std::pair<float, float>> Opaque, SeeThrough;
+  };
+  auto pass = [&] {
+    plat::StartRecording();
+    Main_Loop_Pass();
+    TPlaces p;
+    for (const plat::TDrawCall& c : plat::StopRecording())
+      if (c.Kind == plat::TDrawCall::IMAGE && c.Img == sheet)
+        (c.Alpha < 1 ? p.SeeThrough : p.Opaque).push_back({c.X, c.Y});
+    return p;
+  };
+  const TPlaces in_view = pass();
+  ASSERT_EQ(in_view.Opaque.size(), 1u);
+  EXPECT_EQ(in_view.SeeThrough, in_view.Opaque);
+
+  stand(Player->Tile + 100 * 60);  // far below the view
+  const TPlaces gone = pass();
+  EXPECT_TRUE(gone.Opaque.empty());
+  EXPECT_TRUE(gone.SeeThrough.empty()) << "drawn at " << gone.SeeThrough[0].first << ", "
+                                       << gone.SeeThrough[0].second;
+
+  stand(Player->Tile - 2);
+  const TPlaces back = pass();
+  ASSERT_EQ(back.Opaque.size(), 1u);
+  EXPECT_EQ(back.SeeThrough, back.Opaque);
+  EXPECT_NE(back.Opaque, in_view.Opaque);
+  Entity_Sprite[5].reset();
+}
+
 }  // namespace
 
 }  // namespace main_loop_test

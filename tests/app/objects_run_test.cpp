@@ -148,14 +148,8 @@ TEST(ObjectsRun, TrapsLocksAndASconceBesideTheStart) {
   script << "214 move " << x + sx << " " << y - 52 + sy << "\n216 down 1\n217 up 1\n"
          << "218 move 700 520\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=50 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=230 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") +
-          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 230, .Clock = 50, .AudioLog = "audio.txt"});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const std::string start = qtest::ReadTextFile(out / "start.txt");
@@ -304,14 +298,8 @@ TEST_P(SconceRun, OneClickWithoutATorch) {
          << "32 move " << x + sx << " " << y - 52 + sy << "\n34 down 1\n35 up 1\n"
          << "36 move 700 520\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run = qtest::RunCommand(
-      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=50 "
-      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=50 QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
-          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") +
-          " QUENDRAL_AUDIO_LOG=" + qtest::ShellQuote(out / "audio.txt") + " " +
-          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-      work.Path());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 50, .Clock = 50, .AudioLog = "audio.txt"});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
   const std::string before = qtest::ReadTextFile(out / "before.txt");

@@ -35,35 +35,25 @@ int Changed(const plat::TPixmap& a, const plat::TPixmap& b, int x0, int y0, int 
   return n;
 }
 
-std::string Key(int frame, int vk) {
-  std::ostringstream s;
-  s << frame << " key " << vk << "\n" << frame + 1 << " keyup " << vk << "\n";
-  return s.str();
-}
-
-// The options window's button b (1 options, 2 save, 3 load, 4 exit, 5 return).
-std::string Options_Button(int frame, int b) {
-  return qtest::Click_Lines(frame, 401, 151 + 75 + 40 * (b - 1) + 10);
-}
-
 TEST(SaveRun, QuickSaveRestTravelAndLoadTheQuickSaveBack) {
   qtest::TempDir work, home, out;
   qtest::MakePlayFolder(work.Path());
   std::ostringstream script;
   script << qtest::Click_Lines(1, 165, 400)  // the launcher
          << "30 state start\n"               // the waystone made Bordertown known
-         << Key(40, 0x71)                    // F2
+         << qtest::Key_Lines(40, 0x71)       // F2
          << "45 state saved\n"
-         << "90 char 27\n"          // the options window
-         << Options_Button(100, 2)  // Save: the slot screen
+         << "90 char 27\n"                       // the options window
+         << qtest::Options_Button_Lines(100, 2)  // Save: the slot screen
          << "110 move 400 205\n112 shot save_list\n"
-         << Key(115, 27) << Key(120, 27)  // leave the list, then the window
+         << qtest::Key_Lines(115, 27)
+         << qtest::Key_Lines(120, 27)  // leave the list, then the window
          << "124 shot after_window\n"
          // Developer mode, and from its console the salamanders taken away, so that
          // neither the camp nor the journey is refused for them.
          << "130 key 0xA1\n130 key 0x4B\n130 key 0x78\n"
          << "131 keyup 0xA1\n131 keyup 0x4B\n131 keyup 0x78\n"
-         << Key(133, 192);
+         << qtest::Key_Lines(133, 192);
   int f = 136;
   for (char c : std::string("remove_npc")) script << f++ << " char " << c << "\n";
   for (const char* c : {"32", "1", "13"}) script << f++ << " char " << c << "\n";
@@ -73,14 +63,14 @@ TEST(SaveRun, QuickSaveRestTravelAndLoadTheQuickSaveBack) {
   script << "160 char c\n"                     // camp: the question
          << qtest::Click_Lines(165, 336, 370)  // Rest
          << "185 shot resting\n185 state resting\n"
-         << Key(190, 27)  // wake up
+         << qtest::Key_Lines(190, 27)  // wake up
          << "195 state rested\n"
          << qtest::Click_Lines(200, 680, 200)  // the quick-travel panel
          << qtest::Click_Lines(210, 680, 134)  // Bordertown
          << "245 shot bordertown\n245 state bordertown\n"
-         << "250 char 27\n"                    // the options window again
-         << Options_Button(320, 3)             // Load
-         << qtest::Click_Lines(330, 400, 205)  // slot 1
+         << "250 char 27\n"                      // the options window again
+         << qtest::Options_Button_Lines(320, 3)  // Load
+         << qtest::Click_Lines(330, 400, 205)    // slot 1
          << "360 shot back\n360 state back\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
   const qtest::TRun run =

@@ -176,17 +176,39 @@ TEST_F(SaveFolderTest, FolderThatCannotBeMadeEndsStartUpWithItsNotice) {
   EXPECT_EQ(status_, 1);
 }
 
-TEST_F(SaveFolderTest, SlotThatCannotBeMadeEndsStartUpAndKeepsTheSlotsMade) {
+// A new save folder whose fourth slot cannot be made (the fifth write: the folder, then
+// the slots) ends start-up with the notice, the slots made so far kept.
+TEST_F(SaveFolderTest, SlotOfANewFolderThatCannotBeMadeEndsStartUpAndKeepsTheSlotsMade) {
   const std::string save = docs_.Path() + "/Quendral Book 1 Saved Games/";
-  fs::create_directory(save);
-  qtest::WriteTextFile(save + "slot4", "in the way");
+  plat::Fail_Write_Op(5);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(Startup_Save_Folder(docs_.Path(), status_));
+  plat::Fail_Write_Op(0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Error: Unable to create Saved Games SLOT4 directory.\n");
   EXPECT_EQ(status_, 1);
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(fs::is_directory(save + "slot" + std::to_string(n)));
+  EXPECT_FALSE(fs::exists(save + "slot4"));
   EXPECT_FALSE(fs::exists(save + "slot5"));
+}
+
+// In a save folder already in use, a slot in the way (a plain file, a broken link) no
+// longer stops the game: it is left as it is and every other slot is made.
+TEST_F(SaveFolderTest, SlotInTheWayOfAFolderInUseIsLeftAndStartUpGoesOn) {
+  const std::string save = docs_.Path() + "/Quendral Book 1 Saved Games/";
+  fs::create_directory(save);
+  qtest::WriteTextFile(save + "slot4", "in the way");
+  fs::create_symlink(docs_ / "gone", save + "slot7");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(Startup_Save_Folder(docs_.Path(), status_));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(status_, 0);
+  for (int n : {1, 2, 3, 5, 6, 8, 9, 10})
+    EXPECT_TRUE(fs::is_directory(save + "slot" + std::to_string(n))) << n;
+  EXPECT_EQ(qtest::ReadTextFile(save + "slot4"), "in the way");
+  EXPECT_TRUE(fs::is_symlink(save + "slot7"));
+  EXPECT_FALSE(fs::exists(docs_ / "gone"));
+  EXPECT_TRUE(fs::is_directory(save + "tmp"));
 }
 
 TEST(StartupTables, InventoryCellsSoundsAfterStartUp) {

@@ -70,31 +70,38 @@ TEST(WalkRun, ThroughTheGateAndBack) {
 }
 
 // Space held down for 60 frames passes a round on its first frame and then one every
-// 11 frames, as the state reports written along the way show.
+// 11 frames, as the state reports written along the way show, whatever the keyboard
+// repeats: every frame from the 6th, from the 30th (a common desktop setting), or never.
 TEST(WalkRun, HeldSpacePassesARoundEveryElevenFrames) {
-  qtest::TempDir work, home, out;
-  qtest::MakePlayFolder(work.Path());
-  std::string script = "1 move 165 400\n2 down 1\n3 up 1\n30 key 32\n90 keyup 32\n";
-  for (int f = 28; f <= 95; ++f)
-    script += std::to_string(f) + " state f" + std::to_string(f) + "\n";
-  qtest::WriteTextFile(work / "run.txt", script);
-  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 97, .Shots = false});
-  ASSERT_EQ(run.Status, 0) << run.Err;
+  for (const char* repeat : {"6", "30", "0"}) {
+    SCOPED_TRACE(std::string("key repeat from frame ") + repeat);
+    qtest::TempDir work, home, out;
+    qtest::MakePlayFolder(work.Path());
+    std::string script = "1 move 165 400\n2 down 1\n3 up 1\n30 key 32\n90 keyup 32\n";
+    for (int f = 28; f <= 95; ++f)
+      script += std::to_string(f) + " state f" + std::to_string(f) + "\n";
+    qtest::WriteTextFile(work / "run.txt", script);
+    const qtest::TRun run =
+        qtest::Run_Headless(work, home, out,
+                            {.Frames = 97, .Shots = false,
+                             .Env = std::string("QUENDRAL_KEYREPEAT=") + repeat});
+    ASSERT_EQ(run.Status, 0) << run.Err;
 
-  const std::string passed = "You decide to stand passively for a moment...";
-  std::vector<int> round_frames;
-  int before = 0;
-  for (int f = 28; f <= 95; ++f) {
-    const std::string report = qtest::ReadTextFile(out / ("f" + std::to_string(f) + ".txt"));
-    ASSERT_FALSE(report.empty()) << f;
-    int n = 0;
-    for (std::size_t at = report.find(passed); at != std::string::npos;
-         at = report.find(passed, at + 1))
-      ++n;
-    if (n > before) round_frames.push_back(f);
-    before = n;
+    const std::string passed = "You decide to stand passively for a moment...";
+    std::vector<int> round_frames;
+    int before = 0;
+    for (int f = 28; f <= 95; ++f) {
+      const std::string report = qtest::ReadTextFile(out / ("f" + std::to_string(f) + ".txt"));
+      ASSERT_FALSE(report.empty()) << f;
+      int n = 0;
+      for (std::size_t at = report.find(passed); at != std::string::npos;
+           at = report.find(passed, at + 1))
+        ++n;
+      if (n > before) round_frames.push_back(f);
+      before = n;
+    }
+    EXPECT_EQ(round_frames, (std::vector<int>{30, 41, 52, 63, 74, 85}));
   }
-  EXPECT_EQ(round_frames, (std::vector<int>{30, 41, 52, 63, 74, 85}));
 }
 
 }  // namespace

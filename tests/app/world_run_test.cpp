@@ -1,7 +1,7 @@
 // The real program, headless, on the world's own maps: a new game wakes at the
-// Stormwatch Cairn, steps beside the kit chest and opens it; and a walk west out of
-// Grimmhold's outer passage arrives on Tangletree's eastern edge; and crossing the Upper
-// City's south edge tells its narrative once.
+// Stormwatch Cairn, steps beside the kit chest and opens it; a tap acts as a click; a
+// walk west out of Grimmhold's outer passage arrives on Tangletree's eastern edge; and
+// crossing the Upper City's south edge tells its narrative once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +110,46 @@ TEST(WorldRun, WakeAtTheCairnAndOpenTheKitChest) {
     EXPECT_GT(not_grass(stone, 20), 80) << "a stone of the cairn at " << stone;
   }
   EXPECT_LT(not_grass(31 + 100 * 180, 0), 60) << "the open heath for comparison";
+}
+
+// A tap, the button pressed and let go within one frame (a touchpad's tap, a fast click),
+// does what a click held for a frame does: it opens the warden's coffer beside the start
+// and presses the take-all button of the coffer's window.
+TEST(WorldRun, ATapActsAsAClick) {
+  constexpr int START = 33 + 100 * 172, CHEST = 32 + 100 * 173;
+  ASSERT_LE(Distance(START, CHEST), 52);
+  int hx, hy;
+  View_Centre(CHEST, START, hx, hy);
+  for (int hold : {0, 1}) {
+    SCOPED_TRACE(hold == 0 ? "let go in the frame of the press" : "let go a frame later");
+    qtest::TempDir work, home, out;
+    qtest::Make_World_Folder(work.Path());
+    std::ostringstream script;
+    auto click = [&](int frame, int x, int y) {
+      script << frame - 2 << " move " << x << " " << y << "\n"
+             << frame << " down 1\n"
+             << frame + hold << " up 1\n";
+    };
+    script << "1 move 165 400\n2 down 1\n3 up 1\n";
+    click(72, hx, hy - 8);
+    script << "90 state open\n";
+    // The take-all button: right of x + 196 between y + 19 and y + 39 of (342, 61).
+    click(100, 545, 90);
+    script << "125 state taken\n";
+    qtest::WriteTextFile(work / "run.txt", script.str());
+    const qtest::TRun run = qtest::RunCommand(
+        Env(home, out, 127) + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"), work.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    const std::string open = qtest::ReadTextFile(out / "open.txt");
+    EXPECT_NE(open.find("log: 3 You see a warden's coffer.\n"), std::string::npos) << open;
+    EXPECT_EQ(qtest::ReportValue(open, "player_cell"), std::to_string(START)) << open;
+    EXPECT_NE(open.find("object_item: 17332 "), std::string::npos) << open;
+    const std::string taken = qtest::ReadTextFile(out / "taken.txt");
+    EXPECT_EQ(taken.find("object_item: 17332 "), std::string::npos) << "emptied\n" << taken;
+    EXPECT_NE(taken.find("log: 3 Pilgrim's Ankh added to inventory.\n"), std::string::npos)
+        << taken;
+  }
 }
 
 TEST(WorldRun, WalkWestOutOfGrimmholdIntoTangletree) {

@@ -373,8 +373,9 @@ TEST(MapChecks, ShutDoorsPartTheirSidesAndEveryObjectIsReached) {
 // What a player sees, built through mapc and judged by the game's own pictures: a
 // T of roads with and without its signpost, a straight road and a bend with a boulder
 // across it, creatures in
-// front of and behind tree crowns and front walls, full or low, and a road cell a tree
-// hides.
+// front of and behind tree crowns and front walls, full or low, a road cell a tree
+// hides, where the hero stands in a room behind its front wall, and a patch of sand
+// whose edge nothing softens.
 const char* const kSightSource = R"(key sight
 name Sight Test
 start 50 150
@@ -414,6 +415,10 @@ creature 2 50 160 4
 cell 52 160 barrier=1 obj=251
 creature 2 70 160 4
 cell 70 168 barrier=1 obj=251
+
+# A patch of sand in the grass with no seam or verge on its edge.
+brush sand base=103..112 barrier=0 obj=0
+rect sand 70 120 80 130
 
 # A room whose south wall stands full height, and one whose south wall stands low.
 frame stone 20 180 30 188
@@ -469,6 +474,19 @@ TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
       {"map \"sight\" cell 9010 (10,90): something stands across the road here (Barrier 1)", true},
       {"cell 10086 (86,100): this road cell", false},  // a bush stands low
       {"cell 10186 (86,101): this road cell", false},
+      // The hero: in the room behind the full wall only his head would show; behind
+      // the low wall all of him does.
+      {"map \"sight\" cell 18725 (25,187): the hero standing here is half hidden or more by "
+       "the pictures drawn in front of him (most of them on cell 18925 (25,189))",
+       true},
+      {"cell 18745 (45,187): the hero standing here", false},
+      {"cell 18445 (45,184): the hero standing here", false},
+      {"cell 18425 (25,184): the hero standing here", false},  // two cells clear of the wall
+      // Where two grounds meet, the diamonds' outline shows unless a seam or a verge
+      // softens it.
+      {" edges where grass/sand meet carry neither a seam nor a verge, the first at "
+       "(69,119)-(70,120)",
+       true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(run.Out.find(c.line) != std::string::npos, c.reported) << c.line << "\n" << run.Out;

@@ -117,9 +117,11 @@ int Enclosed_Void(const plat::PixmapPtr& pic) {
 // and the black at the foot of walls, counted at half size, stay under a tenth of
 // what the indoor maps held when they were drawn so: 60,000 pixels in the goblins'
 // citadel, 18,000 in the Shadowmirk, 7,500 in the tomb, 3,500 in the cellar and 1,500
-// in the Spire; and every other map under the least of those.
+// in the Spire; and every other map under the least of those. The citadel's chasm,
+// once a bare black hole, has its rims, face and depth now: the citadel too holds no
+// more than any other map.
 TEST(MapRender, NoVoidShowsInsideTheWorld) {
-  const std::map<std::string, int> bound = {{"goblin_cit_l1", 6000},
+  const std::map<std::string, int> bound = {{"goblin_cit_l1", 150},
                                             {"shadowmirk_l1", 1800},
                                             {"to", 750},
                                             {"14_basement", 350},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/system.h"
@@ -10,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "resources/quendral_launcher.h"
+#include "support/bounded_run.h"
 #include "support/test_support.h"
 
 namespace launcher_test {
@@ -124,6 +128,16 @@ TEST_F(LauncherTest, HeldButtonActsOnce) {
   EXPECT_EQ(Run(ConfigText(2, 32, 1, 60), script), ConfigText(2, 16, 1, 60));
 }
 
+// A press let go within the same frame (a touchpad tap, a fast click) is a click of that
+// frame: the tap on the depth row switches it, the tap on the launch area launches. The
+// quit at frame 30 ends a launcher that missed them.
+TEST_F(LauncherTest, ATapWithinOneFrameIsAClick) {
+  const std::string script =
+      "0 move 100 280\n2 down 1\n2 up 1\n4 move 100 400\n6 down 1\n6 up 1\n30 quit\n";
+  EXPECT_EQ(Run(ConfigText(2, 32, 1, 60), script), ConfigText(2, 16, 1, 60));
+  EXPECT_LE(plat::Harness_FrameCount(), 8);
+}
+
 TEST_F(LauncherTest, EdgesOfTheHitZonesDoNothing) {
   EXPECT_EQ(Launcher_Row(247), 0);
   EXPECT_EQ(Launcher_Row(382), 0);
@@ -141,6 +155,64 @@ TEST_F(LauncherTest, ClosingTheWindowEndsWithoutWriting) {
   EXPECT_THROW(Run("", "3 quit\n"), plat::TQuitRequest);
   EXPECT_EQ(plat::FileType(dir_ / "quendral.cfg"), plat::FILETYPE_NONE);
 }
+
+// A configuration file that is not one the game wrote (a pipe, a link to an endless
+// device, a gigabyte of zeros without a line end, a line longer than any of its own) is
+// refused at once, without waiting or reading on, and with a reason, as a missing one
+// is: the values stay as they were, and the launcher starts from its presets.
+enum class TBadFile { Pipe, LinkToZero, SparseGiB, LongLine };
+struct BadCase {
+  const char* Name;
+  TBadFile How;
+};
+
+class BadConfig : public LauncherTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadConfig, IsRefusedAtOnceAndTheLauncherStartsFromItsPresets) {
+  namespace fs = std::filesystem;
+  const std::string path = dir_ / "quendral.cfg";
+  switch (GetParam().How) {
+    case TBadFile::Pipe:
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      break;
+    case TBadFile::LinkToZero:
+      fs::create_symlink("/dev/zero", path);
+      break;
+    case TBadFile::SparseGiB:
+      qtest::WriteTextFile(path, "; Renderer");
+      fs::resize_file(path, std::uintmax_t(1) << 30);
+      break;
+    case TBadFile::LongLine:
+      qtest::WriteTextFile(path, std::string(kHeader[0]) + std::string(2000, ' ') + "\r\n1\r\n" +
+                                     ConfigText(1, 16, 2, 75).substr(std::strlen(kHeader[0]) + 5));
+      break;
+  }
+  // 0: refused as expected; 1: read; 2: values changed; 3: no reason given.
+  const qtest::TBoundedRun run = qtest::Run_Bounded(
+      [&] {
+        TVideoConfig cfg{1, 32, 1, 60};
+        std::string why;
+        if (Read_Config(path, cfg, &why)) return 1;
+        if (cfg.Renderer != 1 || cfg.BitDepth != 32 || cfg.Screen != 1 || cfg.RefreshHz != 60)
+          return 2;
+        return why.empty() ? 3 : 0;
+      },
+      20);
+  ASSERT_EQ(run.How, qtest::TBounded::Done) << run.What();
+  EXPECT_EQ(run.Code, 0);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run("", "0 move 100 400\n1 down 1\n"), ConfigText(2, 32, 1, 60));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("quendral.cfg"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadConfig,
+                         ::testing::Values(BadCase{"Pipe", TBadFile::Pipe},
+                                           BadCase{"LinkToZero", TBadFile::LinkToZero},
+                                           BadCase{"SparseGiB", TBadFile::SparseGiB},
+                                           BadCase{"LongLine", TBadFile::LongLine}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/audio.h"
 #include "platform/system.h"
 #include "support/test_support.h"
+#include "world/level.h"
 
 namespace soundtest {
 
@@ -51,6 +52,7 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(plat::AudioInit("null"));
+    Wire_Core_Hooks();  // positional sounds hear from the player
     plat::SeedRnd(1234);
     Sys = TSystem{};
     Sys.GameOption[5] = 30;

@@ -1,10 +1,12 @@
 #include "core/volumes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/bounded_run.h"
 #include "support/test_support.h"
 
 namespace volumes_test {
@@ -74,6 +76,52 @@ TEST(Volumes, DocumentsFolderFromUserDirsFileElseDocumentsUnderHome) {
   qtest::WriteTextFile(tmp / "cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
   EXPECT_EQ(GetUserDocumentsDir(), tmp / "Papers");
 }
+
+// A user-dirs.dirs that is not a file of its kind (a pipe, a link to an endless device,
+// a gigabyte of zeros) is passed over at once, with a word on why, as a missing one is:
+// the documents folder is the one under home.
+enum class TUserDirs { Pipe, LinkToZero, SparseGiB };
+
+class HostileUserDirs : public ::testing::TestWithParam<TUserDirs> {};
+
+TEST_P(HostileUserDirs, IsPassedOverWithoutWaitingOrReadingOn) {
+  namespace fs = std::filesystem;
+  qtest::TempDir tmp;
+  ScopedEnv noCustom("QUENDRAL_HOME", "");
+  ScopedEnv home("HOME", tmp.Path());
+  ScopedEnv cfg("XDG_CONFIG_HOME", tmp / "cfg");
+  fs::create_directories(tmp / "cfg");
+  const std::string file = tmp / "cfg/user-dirs.dirs";
+  switch (GetParam()) {
+    case TUserDirs::Pipe:
+      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+      break;
+    case TUserDirs::LinkToZero:
+      fs::create_symlink("/dev/zero", file);
+      break;
+    case TUserDirs::SparseGiB:
+      qtest::WriteTextFile(file, "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+      fs::resize_file(file, std::uintmax_t(1) << 30);
+      break;
+  }
+  testing::internal::CaptureStderr();
+  const qtest::TBoundedRun run =
+      qtest::Run_Bounded([&] { return GetUserDocumentsDir() == tmp / "Documents" ? 0 : 1; }, 20);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(run.How, qtest::TBounded::Done) << run.What();
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_NE(err.find("Ignoring " + file), std::string::npos) << err;
+}
+
+std::string UserDirsName(const ::testing::TestParamInfo<TUserDirs>& info) {
+  static const char* const names[] = {"Pipe", "LinkToZero", "SparseGiB"};
+  return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileUserDirs,
+                         ::testing::Values(TUserDirs::Pipe, TUserDirs::LinkToZero,
+                                           TUserDirs::SparseGiB),
+                         UserDirsName);
 
 TEST(Volumes, CustomFolderKindsOutsideOneToFourAreEmpty) {
   for (int kind : {0, 5, -1}) EXPECT_EQ(GetCustomDir(kind), "") << kind;

@@ -10,6 +10,7 @@
 #include "items/inventory.h"
 #include "ui/messages.h"
 #include "view/assets.h"
+#include "world/level.h"
 
 class CreatureTest : public ::testing::Test {
  protected:
@@ -21,6 +22,7 @@ class CreatureTest : public ::testing::Test {
     Reset_Messages();
     Reset_Sound_Effects();
     LowAlphaFlare = {};
+    Wire_Core_Hooks();  // sounds heard from where the player stands, as in play
   }
   void TearDown() override {
     Player.reset();

@@ -71,8 +71,10 @@ struct TCase {
 
 bool Roadway(int cell) {
   const int base = Map_Tile[cell].Base;
-  // Road, village street and the planks of the bridge over the brook.
-  return (base >= 13 && base <= 28) || (base >= 29 && base <= 36);
+  // Road, village street, planks, and the brook where the road fords it (water one
+  // wades).
+  return (base >= 13 && base <= 28) || (base >= 29 && base <= 36) ||
+         (base >= 125 && base <= 148 && Map_Tile[cell].Barrier == 0);
 }
 
 bool Walkable(int cell) {

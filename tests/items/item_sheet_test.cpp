@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/stream.h"
 
@@ -30,11 +32,47 @@ class ItemSheet : public ::testing::Test {
   }
 };
 
+// The sheet's source, read here on its own: one row per line, the header first, no
+// field holding a comma or a quote of its own.
+std::vector<std::vector<std::string>> Source_Rows() {
+  std::ifstream in(std::string(QUENDRAL_SOURCE_DIR) + "/content/items/master_item_sheet.csv",
+                   std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+      if (c == ',')
+        fields.emplace_back();
+      else if (c != '"')
+        fields.back() += c;
+    }
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+// A category as the source names it; the placeholders' IC_RANDOM reads as 0.
+int Category_Named(const std::string& name) {
+  static const std::map<std::string, int> kNamed = {
+      {"IC_WEAPON", IC_WEAPON},     {"IC_QUIVER", IC_QUIVER}, {"IC_HELM", IC_HELM},
+      {"IC_CLOAK", IC_CLOAK},       {"IC_TORSO", IC_TORSO},   {"IC_BELT", IC_BELT},
+      {"IC_GAUNTS", IC_GAUNTS},     {"IC_LEGS", IC_LEGS},     {"IC_SHIELD", IC_SHIELD},
+      {"IC_BOOTS", IC_BOOTS},       {"IC_AMULET", IC_AMULET}, {"IC_RING", IC_RING},
+      {"IC_SCROLL", IC_SCROLL},     {"IC_WAND", IC_WAND},     {"IC_POTION", IC_POTION},
+      {"IC_REAGENT", IC_REAGENT},   {"IC_REACTANT", IC_REACTANT}, {"IC_MISC", IC_MISC},
+      {"IC_LOCKPICK", IC_LOCKPICK}, {"IC_GEM", IC_GEM},       {"IC_TORCH", IC_TORCH},
+      {"IC_FOOD", IC_FOOD},         {"IC_GOLD", IC_GOLD},     {"IC_NOTE", IC_NOTE},
+      {"IC_QUEST", IC_QUEST},       {"IC_KEY", IC_KEY}};
+  const auto it = kNamed.find(name);
+  return it == kNamed.end() ? 0 : it->second;
+}
+
 TEST_F(ItemSheet, EmbeddedSheetLoads) {
   Register_Embedded_Files();
   std::string error;
   ASSERT_TRUE(Load_Item_Sheet(&error)) << error;
-  EXPECT_EQ(Total_Items, 403);
   ASSERT_TRUE(Master_Item[0]);
   EXPECT_EQ(Master_Item[0]->Description, "");
   EXPECT_FALSE(Master_Item[Total_Items + 1]);
@@ -49,40 +87,32 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
   EXPECT_EQ(Master_Item[2]->Description, "150 Gold Pieces");
   EXPECT_EQ(Master_Item[2]->Item_Category, IC_GOLD);
 
-  // Rows per category and per grade, and the stacking and special columns.
-  std::map<int, int> category, grade;
-  int combinable = 0, scripted = 0, resisting = 0;
+  // Every line of the source is its row, in its order, with the columns the rules read:
+  // a row lost, doubled or shifted, or a column read from its neighbour, shows by name.
+  const auto source = Source_Rows();
+  ASSERT_GT(source.size(), 2u);
+  EXPECT_EQ(Total_Items, int(source.size()));
+  for (int r = 2; r <= Total_Items && r <= int(source.size()); ++r) {
+    const std::vector<std::string>& f = source[std::size_t(r - 1)];
+    ASSERT_EQ(f.size(), 22u) << "source line " << r;
+    const TItem& it = *Master_Item[r];
+    EXPECT_EQ(it.Description, f[1]) << "row " << r;
+    EXPECT_EQ(it.Item_Category, Category_Named(f[0])) << f[1];
+    EXPECT_EQ(it.Rarity, std::stoi(f[4])) << f[1];
+    EXPECT_EQ(it.Combinable, std::stoi(f[7])) << f[1];
+    EXPECT_EQ(it.Script, f[21]) << f[1];
+  }
+
+  int resisting = 0;
   std::multiset<int> effects;
   for (int r = 2; r <= Total_Items; ++r) {
     const TItem& it = *Master_Item[r];
-    ++category[it.Item_Category];
-    ++grade[it.Rarity];
-    combinable += it.Combinable != 0;
-    scripted += !it.Script.empty();
     if (it.Resistance) {
       EXPECT_EQ(it.Resistance, 2) << it.Description;
       ++resisting;
     }
     if (it.Effect) effects.insert(it.Effect);
   }
-  const std::map<int, int> wantCategory = {{IC_WEAPON, 68},  {IC_QUIVER, 5},  {IC_HELM, 15},
-                                           {IC_CLOAK, 7},    {IC_TORSO, 17},  {IC_BELT, 7},
-                                           {IC_GAUNTS, 15},  {IC_LEGS, 13},   {IC_SHIELD, 8},
-                                           {IC_BOOTS, 12},   {IC_AMULET, 21}, {IC_RING, 17},
-                                           {IC_SCROLL, 39},  {IC_POTION, 28}, {IC_REAGENT, 8},
-                                           {IC_REACTANT, 8}, {IC_MISC, 21},   {IC_LOCKPICK, 1},
-                                           {IC_GEM, 7},      {IC_TORCH, 1},   {IC_FOOD, 10},
-                                           {IC_GOLD, 7},     {IC_NOTE, 40},   {IC_QUEST, 5},
-                                           {IC_KEY, 20},     {0, 2}};
-  EXPECT_EQ(category, wantCategory);
-  // Grade 8: the two placeholders, the four quest items other than the crucible and the 24
-  // other items the story needs (keys, notes, the amulet, the stinger, the tokens of the
-  // side quests, the Burley Acorn), which stay out of random draws without being unique (a
-  // unique item can be dropped for good).
-  const std::map<int, int> wantGrade = {{1, 106}, {2, 117}, {3, 88}, {4, 26}, {8, 30}, {9, 35}};
-  EXPECT_EQ(grade, wantGrade);
-  EXPECT_EQ(combinable, 61);
-  EXPECT_EQ(scripted, 123);
   EXPECT_EQ(resisting, 1);
   EXPECT_EQ(effects, (std::multiset<int>{3, 7}));
 

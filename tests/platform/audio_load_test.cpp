@@ -1,10 +1,14 @@
 // Loading sounds: WAV sample formats, damaged and missing files, Ogg Vorbis decoded
 // whole and streamed as it plays.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "audio_fixture.h"
+#include "support/bounded_run.h"
 #include "support/test_support.h"
 
 namespace audio_load_test {
@@ -337,11 +341,16 @@ TEST_P(StreamedLayoutChange, EndsTheSoundSilently) {
   } else {
     WriteBytes(path, replacement);
     ch = plat::PlaySound(s);
+    // What the stream delivers, not what the mix makes of it: a file of another layout
+    // gives the channel nothing (one mono sample taken for a stereo frame was read
+    // past its end, and the mix still came out silent).
+    EXPECT_EQ(plat::ChannelStreamSamples(ch), 0u) << "the new file was decoded";
     const auto out = Mix(kFrames);
     EXPECT_EQ(std::count(out.begin(), out.end(), 0), std::ptrdiff_t(out.size()))
         << "nothing of the new file is heard";
   }
   EXPECT_FALSE(plat::ChannelPlaying(ch));
+  EXPECT_EQ(plat::ChannelStreamSamples(ch), 0u) << "the new file was decoded";
   const auto after = Mix(100);
   EXPECT_EQ(std::count(after.begin(), after.end(), 0), std::ptrdiff_t(after.size()));
 }
@@ -353,6 +362,76 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"StereoOggNowMono", true, 2, 44100, 1, 44100, 20000, false},
                       LayoutCase{"StereoWavNowMonoAtTheLoop", false, 2, 44100, 1, 44100, 20000, true},
                       LayoutCase{"MonoOggNowStereoAtTheLoop", true, 1, 44100, 2, 44100, 20000, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A sound or tune whose file is a named pipe or a link to an endless device is refused
+// at once by every loader, and a streamed sound whose file became one since it loaded
+// ends as it starts: nothing waits (a cue waited with the audio lock held) and nothing
+// reads on. Each case runs bounded, so a wait or an endless read fails here.
+enum class TSoundFile { Pipe, LinkToZero, LinkToRandom };
+enum class TSoundLoad { Whole, Streamed, CueAfterSwap };
+struct HostileSoundCase {
+  const char* Name;
+  TSoundFile File;
+  TSoundLoad Load;
+};
+
+class HostileSoundFile : public AudioTest,
+                         public ::testing::WithParamInterface<HostileSoundCase> {};
+
+TEST_P(HostileSoundFile, IsRefusedWithoutWaitingOrReadingOn) {
+  const HostileSoundCase& c = GetParam();
+  qtest::TempDir dir;
+  const std::string path = dir / "tune.wav";
+  plat::SoundPtr loaded;
+  if (c.Load == TSoundLoad::CueAfterSwap) {
+    WriteBytes(path, Tone(false, 2, 44100, 20000));
+    loaded = plat::LoadStreamedSound(path, plat::SOUND_LOOP);
+    ASSERT_TRUE(loaded);
+    std::filesystem::remove(path);
+  }
+  switch (c.File) {
+    case TSoundFile::Pipe:
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      break;
+    case TSoundFile::LinkToZero:
+      std::filesystem::create_symlink("/dev/zero", path);
+      break;
+    case TSoundFile::LinkToRandom:
+      std::filesystem::create_symlink("/dev/urandom", path);
+      break;
+  }
+  const qtest::TBoundedRun run = qtest::Run_Bounded(
+      [&] {
+        switch (c.Load) {
+          case TSoundLoad::Whole:
+            return plat::LoadSound(path) ? 1 : 0;
+          case TSoundLoad::Streamed:
+            return plat::LoadStreamedSound(path) ? 1 : 0;
+          case TSoundLoad::CueAfterSwap:
+            break;
+        }
+        const plat::ChannelPtr ch = plat::PlaySound(loaded);
+        const auto out = Mix(4096);
+        const bool silent = std::count(out.begin(), out.end(), 0) == std::ptrdiff_t(out.size());
+        return silent && !plat::ChannelPlaying(ch) ? 0 : 2;
+      },
+      10);
+  EXPECT_EQ(run.How, qtest::TBounded::Done) << run.What();
+  EXPECT_EQ(run.Code, 0) << (run.Code == 1 ? "loaded" : "the channel played");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileSoundFile,
+    ::testing::Values(
+        HostileSoundCase{"PipeLoadedWhole", TSoundFile::Pipe, TSoundLoad::Whole},
+        HostileSoundCase{"PipeStreamed", TSoundFile::Pipe, TSoundLoad::Streamed},
+        HostileSoundCase{"PipeCuedAfterTheTuneLoaded", TSoundFile::Pipe, TSoundLoad::CueAfterSwap},
+        HostileSoundCase{"DevZeroLoadedWhole", TSoundFile::LinkToZero, TSoundLoad::Whole},
+        HostileSoundCase{"DevZeroStreamed", TSoundFile::LinkToZero, TSoundLoad::Streamed},
+        HostileSoundCase{"DevUrandomLoadedWhole", TSoundFile::LinkToRandom, TSoundLoad::Whole},
+        HostileSoundCase{"DevUrandomCuedAfterTheTuneLoaded", TSoundFile::LinkToRandom,
+                         TSoundLoad::CueAfterSwap}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Chained Ogg streams may change their layout at a link: only the first link's

@@ -1,6 +1,7 @@
 // A window drawn in memory keeps each frame's calls and rasterises them at Flip,
-// skipping a frame that repeats the last one. Every frame must show exactly what
-// drawing the same calls at once shows, and only true repeats may be skipped.
+// skipping a frame that repeats the last one; an offscreen frame keeps them until it
+// is read. Every frame must show exactly what drawing the same calls at once shows,
+// and only true repeats may be skipped.
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -177,20 +178,29 @@ class DeferredFrameTest : public GfxTest, public ::testing::WithParamInterface<T
     plat::gfx::EndDeferring();
     GfxTest::TearDown();
   }
-  // Every frame as Flip left it, drawn at once or kept until Flip.
-  std::vector<plat::PixmapPtr> Run(bool deferred, std::string* rastered,
+  enum TMode { AT_ONCE, KEPT, LAZY, LAZY_READ_LAST };
+  // Every frame as Flip left it, drawn at once, kept until Flip, or kept until read
+  // (offscreen; LAZY_READ_LAST reads only the last frame).
+  std::vector<plat::PixmapPtr> Run(TMode mode, std::string* rastered,
                                    std::vector<plat::PixmapPtr>* seen) {
     const TDeferCase& c = GetParam();
     TScene scene = Make_Scene();
+    plat::gfx::EndDeferring();
     plat::ResetDrawState();
     Fill(0, 0, 0);
     plat::ResetDrawState();
-    if (deferred) plat::gfx::BeginDeferring();
+    if (mode == KEPT) plat::gfx::BeginDeferring();
+    if (mode == LAZY || mode == LAZY_READ_LAST) plat::gfx::BeginLazyFrames();
     std::vector<plat::PixmapPtr> frames;
     for (int f = 0; f < c.Frames; ++f) {
       const int before = plat::gfx::DeferredRasters();
       c.Draw(scene, f);
       plat::Flip();
+      if (mode == LAZY_READ_LAST && f + 1 < c.Frames) {
+        frames.push_back(nullptr);
+        seen->push_back(scene.Seen);
+        continue;
+      }
       frames.push_back(plat::GrabFrame());
       if (rastered) *rastered += plat::gfx::DeferredRasters() > before ? 'R' : 'S';
       seen->push_back(scene.Seen);
@@ -203,9 +213,9 @@ class DeferredFrameTest : public GfxTest, public ::testing::WithParamInterface<T
 TEST_P(DeferredFrameTest, ShowsWhatDrawingAtOnceShowsAndSkipsOnlyRepeats) {
   const TDeferCase& c = GetParam();
   std::vector<plat::PixmapPtr> seenAtOnce, seenKept;
-  const auto atOnce = Run(false, nullptr, &seenAtOnce);
+  const auto atOnce = Run(AT_ONCE, nullptr, &seenAtOnce);
   std::string rastered;
-  const auto kept = Run(true, &rastered, &seenKept);
+  const auto kept = Run(KEPT, &rastered, &seenKept);
   ASSERT_EQ(kept.size(), atOnce.size());
   for (std::size_t f = 0; f < kept.size(); ++f) {
     ASSERT_TRUE(kept[f] && atOnce[f]);
@@ -221,6 +231,29 @@ TEST_P(DeferredFrameTest, ShowsWhatDrawingAtOnceShowsAndSkipsOnlyRepeats) {
     if (want[f] == '?') continue;
     EXPECT_EQ(rastered[f], want[f]) << "frame " << f << " of " << rastered;
   }
+}
+
+// Offscreen, frames are rasterised only when read: read after every Flip, or only
+// at the end (the frames before, unread, count only where no clear covers them).
+TEST_P(DeferredFrameTest, LazyFramesShowWhatDrawingAtOnceShows) {
+  const TDeferCase& c = GetParam();
+  std::vector<plat::PixmapPtr> seenAtOnce, seenEach, seenLast;
+  const auto atOnce = Run(AT_ONCE, nullptr, &seenAtOnce);
+  const auto each = Run(LAZY, nullptr, &seenEach);
+  const auto last = Run(LAZY_READ_LAST, nullptr, &seenLast);
+  ASSERT_EQ(each.size(), atOnce.size());
+  ASSERT_EQ(last.size(), atOnce.size());
+  for (std::size_t f = 0; f < atOnce.size(); ++f) {
+    ASSERT_TRUE(each[f] && atOnce[f]);
+    EXPECT_EQ(each[f]->Pixels, atOnce[f]->Pixels) << "frame " << f;
+    if (seenAtOnce[f]) {
+      ASSERT_TRUE(seenEach[f] && seenLast[f]);
+      EXPECT_EQ(seenEach[f]->Pixels, seenAtOnce[f]->Pixels) << "read back in frame " << f;
+      EXPECT_EQ(seenLast[f]->Pixels, seenAtOnce[f]->Pixels) << "read back in frame " << f;
+    }
+  }
+  ASSERT_TRUE(last.back());
+  EXPECT_EQ(last.back()->Pixels, atOnce.back()->Pixels) << "the last frame, read alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, DeferredFrameTest, ::testing::ValuesIn(kCases),

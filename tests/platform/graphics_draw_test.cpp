@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "graphics_fixture.h"
+#include "platform/gfx_internal.h"
 
 namespace graphics_draw_test {
 
@@ -363,6 +364,36 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// A smooth stretch is kept only while frames draw it: the first frame that does not
+// (its screen closed) lets it go though the image lives on, and a stretch past what
+// all kept ones may take is drawn as SDL draws it, for that draw alone.
+TEST_F(GfxTest, KeptStretchesAreBoundAndLetGo) {
+  using plat::gfx::KeptStretchBytes;
+  const ImagePtr img = plat::LoadImage(Solid(37, 23, Argb(200, 100, 0)), plat::FILTEREDIMAGE);
+  const std::size_t one = 74 * 46 * 4;
+  // Drawn at once, as in a window: an offscreen frame nobody reads makes no stretch.
+  plat::gfx::EndDeferring();
+  plat::Flip();  // whatever an earlier test left drawn is let go
+  ASSERT_EQ(KeptStretchBytes(), 0u);
+  for (int frame = 0; frame < 2; ++frame) {
+    plat::DrawImageRect(img, 100, 100, 74, 46);
+    EXPECT_EQ(KeptStretchBytes(), one) << "frame " << frame;
+    plat::Flip();
+  }
+  EXPECT_EQ(KeptStretchBytes(), one) << "drawn by the frame just shown";
+  plat::Flip();
+  EXPECT_EQ(KeptStretchBytes(), 0u) << "a frame that did not draw it";
+
+  // A backdrop far larger than the frame, off it on the left: drawn, not kept.
+  plat::Cls();
+  const int w = 2000, h = 900;
+  ASSERT_GT(std::size_t(w) * h * 4, plat::gfx::KEPT_STRETCH_LIMIT);
+  plat::DrawImageRect(img, -600, -100, float(w), float(h));
+  EXPECT_EQ(KeptStretchBytes(), 0u);
+  EXPECT_EQ(At(400, 300), Argb(200, 100, 0));
+  plat::Flip();
+}
 
 TEST_F(GfxTest, RotatedRectangleCoversTheTurnedArea) {
   plat::SetColor(0, 255, 0);

@@ -119,6 +119,28 @@ TEST_F(WindowTest, MemoryFrameIsShownWhenChangedOrLost) {
   EXPECT_EQ(Shown(5, 5), Argb(11, 20, 30)) << "an exposed window is shown again";
 }
 
+// Drawn in memory, a window whose pixels cannot be made writable (a lock that failed)
+// is not written to; the frame is shown whole at the next Flip that can, repeat or not.
+TEST_F(WindowTest, UnwritableWindowPixelsAreLeftAlone) {
+  if (!Open(TWindowRaster::Memory, 0, 0))
+    GTEST_SKIP() << "no window: " << plat::LastGraphicsError();
+  if (plat::gfx::Surface().Presenter) GTEST_SKIP() << "this window is shown by a renderer";
+  auto frame = [](int r) {
+    plat::SetClsColor(r, 20, 30);
+    plat::Cls();
+    plat::Flip();
+  };
+  frame(10);
+  ASSERT_EQ(Shown(5, 5), Argb(10, 20, 30));
+  Scribble(0, 255, 0);
+  plat::gfx::SetWindowPixelsLock([](SDL_Surface*) { return false; });
+  frame(11);
+  EXPECT_EQ(Shown(5, 5), Argb(0, 255, 0)) << "written though the lock failed";
+  plat::gfx::SetWindowPixelsLock(nullptr);
+  frame(11);
+  EXPECT_EQ(Shown(5, 5), Argb(11, 20, 30)) << "the frame the lock kept out is shown next";
+}
+
 struct PaceCase {
   int Depth, Hz, Sync, Flips;
   int Waited;  // milliseconds the clock moved

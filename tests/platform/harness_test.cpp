@@ -64,21 +64,27 @@ TEST_F(HarnessTest, EventsOfFrameFAreSeenByThePassEndingInFlipF) {
   EXPECT_EQ(plat::Harness_FrameCount(), 4);
 }
 
-// A key the script holds repeats from the 6th frame after its press, as a keyboard's does:
-// a Space flushed while held is back from then on; one tapped for two frames never is.
-TEST_F(HarnessTest, AKeyTheScriptHoldsRepeatsAfterItsDelay) {
-  for (const int hold : {20, 2}) {
-    SCOPED_TRACE(hold);
-    plat::Harness_Reset();
-    plat::ResetInput();
-    ASSERT_TRUE(plat::Harness_LoadScript("0 key 32\n" + std::to_string(hold) + " keyup 32\n"));
-    std::string seen;
-    for (int frame = 0; frame < 10; ++frame) {
-      seen += plat::KeyDown(plat::VK_SPACE) ? '1' : '0';
-      plat::FlushKeys();
-      Flip();
+// A key the script holds is down from its key line to its keyup line. Its repeats, from
+// the 6th frame after the press, from the 30th or never, bring back no key a flush forgot.
+TEST_F(HarnessTest, AKeyTheScriptHoldsIsDownUntilItsKeyupWhateverItRepeats) {
+  for (const int repeat : {6, 30, 0}) {
+    for (const bool flush : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "repeat " << repeat << (flush ? ", flushed" : ""));
+      plat::Harness_Reset();
+      plat::ResetInput();
+      plat::THarnessConfig cfg;
+      cfg.KeyRepeat = repeat;
+      plat::Harness_Apply(cfg);
+      ASSERT_TRUE(plat::Harness_LoadScript("0 key 32\n35 keyup 32\n"));
+      std::string seen;
+      for (int frame = 0; frame < 40; ++frame) {
+        seen += plat::KeyDown(plat::VK_SPACE) ? '1' : '0';
+        if (flush) plat::FlushKeys();
+        Flip();
+      }
+      EXPECT_EQ(seen, flush ? "1" + std::string(39, '0')
+                            : std::string(35, '1') + std::string(5, '0'));
     }
-    EXPECT_EQ(seen, hold == 20 ? "1000001111" : "1000000000");
   }
 }
 

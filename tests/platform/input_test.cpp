@@ -62,7 +62,7 @@ TEST_F(InputTest, FlushKeysForgetsPressesAndTypedCharactersAndHeldKeysButTheHeld
                {0xA2, true},   // Left Ctrl
                {0xA0, true},   // Left Shift
                {0xA1, true},   // Right Shift
-               {0x20, false},  // Space closed a sheet: held, the key's repeat brings it back
+               {0x20, false},  // Space closed a sheet: pressed again to pass a round
                {0x1B, false},  // Escape closes the windows
                {0x0D, false},  // Enter confirms
                {0x70, false},  // F1 shows a tip
@@ -81,28 +81,44 @@ TEST_F(InputTest, FlushKeysForgetsPressesAndTypedCharactersAndHeldKeysButTheHeld
   }
 }
 
-// A key forgotten by a flush counts again once pressed anew. Space, which acts for as long
-// as it is held, comes back at the keyboard's next repeat while it is still held; a repeat
-// brings back no other key, and no key once let go.
-TEST_F(InputTest, AFlushedSpaceComesBackWithTheKeyboardsRepeat) {
+// A key forgotten by a flush counts again only once pressed anew: the keyboard's repeat
+// brings none back. The flush that spares a key keeps it while it is held, and brings it
+// back neither once let go nor once an earlier flush forgot it.
+TEST_F(InputTest, AFlushedKeyComesBackOnlyPressedAnew) {
   struct Case {
     int vk;
-    bool held_through;  // still held when the repeat comes
+    bool spared;         // flushed by FlushKeysBut(vk)
+    bool flushed_first;  // an earlier FlushKeys forgot it while held
     bool down_after;
-  } cases[] = {{plat::VK_SPACE, true, true},   {plat::VK_SPACE, false, false},
-               {plat::VK_ESCAPE, true, false}, {plat::VK_F2, true, false},
-               {plat::VK_F3, true, false},     {'J', true, false}};
+  } cases[] = {{plat::VK_SPACE, false, false, false}, {plat::VK_ESCAPE, false, false, false},
+               {plat::VK_F2, false, false, false},    {'J', false, false, false},
+               {plat::VK_SPACE, true, false, true},   {plat::VK_SPACE, true, true, false},
+               {'J', true, false, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.vk);
+    SCOPED_TRACE(testing::Message() << c.vk << (c.spared ? " spared" : "")
+                                    << (c.flushed_first ? " flushed first" : ""));
     plat::ResetInput();
     plat::InjectKey(c.vk, true);
-    plat::FlushKeys();
-    EXPECT_EQ(plat::KeyDown(c.vk), 0);
-    if (!c.held_through) plat::InjectKey(c.vk, false);
-    plat::InjectKeyRepeat(c.vk);
+    plat::InjectKey(plat::VK_ESCAPE == c.vk ? 'J' : plat::VK_ESCAPE, true);
+    plat::InjectChar('q');
+    if (c.flushed_first) plat::FlushKeys();
+    if (c.spared)
+      plat::FlushKeysBut(c.vk);
+    else
+      plat::FlushKeys();
     EXPECT_EQ(plat::KeyDown(c.vk), c.down_after ? 1 : 0);
-    EXPECT_EQ(plat::KeyHit(c.vk), 0);  // a repeat is not a new press
-    plat::InjectKey(c.vk, true);       // pressed anew
+    EXPECT_EQ(plat::KeyDown(plat::VK_ESCAPE == c.vk ? 'J' : plat::VK_ESCAPE), 0);  // not spared
+    EXPECT_EQ(plat::KeyHit(c.vk), 0);
+    EXPECT_EQ(plat::GetChar(), 0);
+    for (int frame = 0; frame < 40; ++frame) plat::InjectKeyRepeat(c.vk);
+    EXPECT_EQ(plat::KeyDown(c.vk), c.down_after ? 1 : 0);  // a repeat changes nothing
+    EXPECT_EQ(plat::KeyHit(c.vk), 0);                      // and is not a new press
+    plat::InjectKey(c.vk, false);
+    if (c.spared) {
+      plat::FlushKeysBut(c.vk);  // let go: nothing to keep
+      EXPECT_EQ(plat::KeyDown(c.vk), 0);
+    }
+    plat::InjectKey(c.vk, true);  // pressed anew
     EXPECT_EQ(plat::KeyDown(c.vk), 1);
   }
 }
@@ -200,23 +216,27 @@ TEST_F(DeviceEvents, TypingAndControlCharacters) {
   EXPECT_EQ(plat::KeyDown(plat::VK_ESCAPE), 0);
 }
 
-// The keyboard's repeats of a held Space bring it back after a flush, as a new press would
-// not be; a Space let go stays up whatever comes after.
-TEST_F(DeviceEvents, RepeatsOfAHeldSpaceBringItBackAfterAFlush) {
+// The keyboard's repeats bring back no key a flush forgot, Space no more than another:
+// the Space that closed a screen must be pressed again. Pressed anew it is down, and the
+// flush that spares it keeps it down through its repeats.
+TEST_F(DeviceEvents, RepeatsBringBackNoFlushedKey) {
   Key(SDLK_SPACE, true);
   plat::PollSystem();
   plat::FlushKeys();
   EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 0);
   Key(SDLK_SPACE, true, true);
   plat::PollSystem();
-  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 1);
+  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 0);
   EXPECT_EQ(plat::KeyHit(plat::VK_SPACE), 0);  // a repeat is not a press
   Key(SDLK_SPACE, false);
+  Key(SDLK_SPACE, true);
   plat::PollSystem();
-  plat::FlushKeys();
-  Key(SDLK_SPACE, true, true);  // a stray repeat after the release
+  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 1);
+  plat::FlushKeysBut(plat::VK_SPACE);
+  Key(SDLK_SPACE, true, true);
   plat::PollSystem();
-  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 0);
+  EXPECT_EQ(plat::KeyDown(plat::VK_SPACE), 1);
+  EXPECT_EQ(plat::KeyHit(plat::VK_SPACE), 0);
 }
 
 TEST_F(DeviceEvents, MouseWheelAndWindowClose) {

@@ -1,10 +1,14 @@
 #include "platform/stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/filesys.h"
+#include "support/bounded_run.h"
 #include "support/test_support.h"
 
 namespace stream_test {
@@ -196,6 +200,130 @@ TEST_F(StreamTest, IncbinIsExactCaseFirstWinsAndReadOnly) {
   // A newer factory for the same protocol is asked first.
   plat::RegisterStreamFactory(std::make_shared<TEchoFactory>("incbin", 9));
   EXPECT_EQ(plat::ReadByte(plat::ReadStream("incbin::incbin/a.txt")), 9);
+}
+
+// Every way the game opens a file by its path refuses what is not a regular file, and
+// never waits on the way: a named pipe without a writer (or a reader), a link to a
+// device that reads without end, a folder. Each open runs bounded, so code that waits
+// or reads on fails here instead of hanging.
+enum class TNotAFile { Pipe, LinkToZero, LinkToRandom, Folder };
+struct NotAFileCase {
+  const char* Name;
+  TNotAFile Kind;
+};
+
+class NotARegularFile : public StreamTest, public ::testing::WithParamInterface<NotAFileCase> {
+ protected:
+  std::string Make() {
+    const std::string path = dir / "Game.Dat";
+    switch (GetParam().Kind) {
+      case TNotAFile::Pipe:
+        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+        break;
+      case TNotAFile::LinkToZero:
+        std::filesystem::create_symlink("/dev/zero", path);
+        break;
+      case TNotAFile::LinkToRandom:
+        std::filesystem::create_symlink("/dev/urandom", path);
+        break;
+      case TNotAFile::Folder:
+        std::filesystem::create_directory(path);
+        break;
+    }
+    return path;
+  }
+  qtest::TempDir dir;
+};
+
+TEST_P(NotARegularFile, IsRefusedByEveryOpenWithoutWaiting) {
+  const std::string path = Make();
+  const std::string other_case = dir / "game.dat";  // found through the letter-case search
+  const struct {
+    const char* What;
+    std::function<StreamPtr()> Open;
+  } opens[] = {
+      {"ReadFile", [&] { return plat::ReadFile(path); }},
+      {"ReadStream in another letter case", [&] { return plat::ReadStream(other_case); }},
+      {"ReadRegularFile", [&] { return plat::ReadRegularFile(path); }},
+      {"LoadBank", [&]() -> StreamPtr {
+         return plat::LoadBank(path) ? plat::CreateBankStream(nullptr) : nullptr;
+       }},
+      {"WriteFile", [&] { return plat::WriteFile(path); }},
+      {"OpenStream to read and write", [&] { return plat::OpenStream(path, true, true); }},
+  };
+  for (const auto& o : opens) {
+    const qtest::TBoundedRun run = qtest::Run_Bounded([&] { return o.Open() ? 1 : 0; }, 10);
+    EXPECT_EQ(run.How, qtest::TBounded::Done) << o.What << ": " << run.What();
+    EXPECT_EQ(run.Code, 0) << o.What << " opened it";
+  }
+  EXPECT_NE(plat::FileType(path), plat::FILETYPE_NONE) << "still there, untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotARegularFile,
+                         ::testing::Values(NotAFileCase{"NamedPipe", TNotAFile::Pipe},
+                                           NotAFileCase{"LinkToDevZero", TNotAFile::LinkToZero},
+                                           NotAFileCase{"LinkToDevUrandom",
+                                                        TNotAFile::LinkToRandom},
+                                           NotAFileCase{"Folder", TNotAFile::Folder}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A stream that says it is empty and never ends, as a device does; counts what it gave.
+class TEndless : public plat::TStream {
+ public:
+  explicit TEndless(uint8_t fill) : fill_(fill) {}
+  std::size_t Read(void* buf, std::size_t n) override {
+    std::memset(buf, fill_, n);
+    Given += n;
+    return n;
+  }
+  std::size_t Write(const void*, std::size_t) override { return 0; }
+  bool Eof() override { return false; }
+  int64_t Pos() override { return 0; }
+  int64_t Size() override { return 0; }
+  std::size_t Given = 0;
+
+ private:
+  uint8_t fill_;
+};
+
+TEST_F(StreamTest, BoundedReadsStopPastTheirLimitWhateverTheSizeSays) {
+  TEndless endless('a');
+  std::vector<uint8_t> out{1, 2, 3};
+  EXPECT_FALSE(plat::ReadAll(endless, 100000, out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(endless.Given, 100001u) << "one byte past the limit, no more";
+
+  TEndless no_line_end('a');
+  EXPECT_THROW(plat::ReadLine(no_line_end, 4096), plat::TStreamReadException);
+  EXPECT_EQ(no_line_end.Given, 4097u);
+
+  // At the limit everything is read; a line of the limit's length is kept whole.
+  const std::vector<uint8_t> bytes(70000, 'b');
+  StreamPtr s = plat::CreateStaticStream(bytes.data(), bytes.size());
+  EXPECT_TRUE(plat::ReadAll(*s, bytes.size(), out));
+  EXPECT_EQ(out, bytes);
+  s = plat::CreateStaticStream(bytes.data(), bytes.size());
+  EXPECT_FALSE(plat::ReadAll(*s, bytes.size() - 1, out));
+  std::string line(4095, 'c');
+  line += "\r\nnext";  // the CR counts: 4096 bytes before the LF
+  s = plat::CreateStaticStream(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  EXPECT_EQ(plat::ReadLine(*s, 4096), std::string(4095, 'c'));
+  EXPECT_EQ(plat::ReadLine(*s, 4096), "next");
+
+  // A regular file far bigger than anything of its kind (a hole of a gigabyte) is
+  // refused after the limit, and quickly.
+  qtest::TempDir dir;
+  const std::string path = dir / "sparse";
+  std::filesystem::resize_file((qtest::WriteTextFile(path, "x"), path), int64_t(1) << 30);
+  const qtest::TBoundedRun run = qtest::Run_Bounded(
+      [&] {
+        StreamPtr f = plat::ReadFile(path);
+        std::vector<uint8_t> got;
+        return f && !plat::ReadAll(*f, 1 << 20, got) && got.empty() ? 0 : 1;
+      },
+      10, 64);
+  EXPECT_EQ(run.How, qtest::TBounded::Done) << run.What();
+  EXPECT_EQ(run.Code, 0);
 }
 
 }  // namespace

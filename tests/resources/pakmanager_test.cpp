@@ -10,6 +10,7 @@
 #include "platform/filesys.h"
 #include "resources/pak_fixture.h"
 #include "resources/pakfile.h"
+#include "support/bounded_run.h"
 #include "support/test_support.h"
 
 namespace pakmanager_test {
@@ -210,13 +211,14 @@ TEST_F(PakFolder, ADamagedItemOpensWithItsArchiveAndIsRefusedByEveryLoader) {
 }
 
 // Loose files are indexed by name and read when first used. One that is gone (or is
-// no longer a regular file) by then is refused cleanly like a damaged item, without
-// waiting on a pipe, named once with the reason, and the rest of the index reads as
-// before.
-enum class TBecomes { Nothing, Folder, Pipe };
+// no longer a regular file, or has grown past what any item may hold) by then is refused
+// cleanly like a damaged item, without waiting on a pipe or reading the gigabyte, named
+// once with the reason, and the rest of the index reads as before.
+enum class TBecomes { Nothing, Folder, Pipe, SparseGiB };
 struct LooseChange {
   const char* Case;
   TBecomes Becomes;  // what takes the file's place after start-up
+  const char* Why;
 };
 
 class PakLooseFileGone : public PakFolder, public ::testing::WithParamInterface<LooseChange> {};
@@ -224,23 +226,39 @@ class PakLooseFileGone : public PakFolder, public ::testing::WithParamInterface<
 TEST_P(PakLooseFileGone, IsRefusedWhenFirstReadAndNamedOnce) {
   Open();
   const std::string path = dir / "data/Map01.txt";
-  plat::DeleteFile(path);
-  if (GetParam().Becomes == TBecomes::Folder) plat::CreateDir(path);
-  if (GetParam().Becomes == TBecomes::Pipe) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  const TBecomes becomes = GetParam().Becomes;
+  if (becomes == TBecomes::SparseGiB) {
+    std::filesystem::resize_file(path, std::uintmax_t(1) << 30);
+  } else {
+    plat::DeleteFile(path);
+  }
+  if (becomes == TBecomes::Folder) plat::CreateDir(path);
+  if (becomes == TBecomes::Pipe) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  if (becomes == TBecomes::Pipe || becomes == TBecomes::SparseGiB) {
+    // Bounded first, so that a read that waits on the pipe or takes in the gigabyte fails
+    // the test instead of hanging it or filling the memory.
+    const qtest::TBoundedRun run = qtest::Run_Bounded(
+        [&] { return plat::ReadStream("pak::data/map01.txt") == nullptr ? 0 : 1; }, 10);
+    ASSERT_EQ(run.How, qtest::TBounded::Done) << run.What();
+    ASSERT_EQ(run.Code, 0);
+  }
   testing::internal::CaptureStderr();
   EXPECT_EQ(plat::ReadStream("pak::data/map01.txt"), nullptr);
   EXPECT_TRUE(man->GetBinary("data/map01.txt").empty());
   EXPECT_TRUE(man->GetItem("data/map01.txt")->Damaged());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Unreadable file " + plat::RealPath(dir.Path()) + "/data/Map01.txt: cannot be opened\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unreadable file " +
+                                                        plat::RealPath(dir.Path()) +
+                                                        "/data/Map01.txt: " + GetParam().Why + "\n");
   EXPECT_EQ(man->GetString("loose.txt"), "loose wins");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PakLooseFileGone,
-                         ::testing::Values(LooseChange{"Deleted", TBecomes::Nothing},
-                                           LooseChange{"NowAFolder", TBecomes::Folder},
-                                           LooseChange{"NowAPipe", TBecomes::Pipe}),
-                         [](const auto& info) { return std::string(info.param.Case); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PakLooseFileGone,
+    ::testing::Values(LooseChange{"Deleted", TBecomes::Nothing, "cannot be opened"},
+                      LooseChange{"NowAFolder", TBecomes::Folder, "cannot be opened"},
+                      LooseChange{"NowAPipe", TBecomes::Pipe, "cannot be opened"},
+                      LooseChange{"NowAGibibyte", TBecomes::SparseGiB, "holds more than 256 MiB"}),
+    [](const auto& info) { return std::string(info.param.Case); });
 
 // A loose file that cannot be read when the folder is indexed (here a pipe, which a
 // read would wait on) is left out and named, so it does not hide the archive's item of

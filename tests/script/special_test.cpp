@@ -383,6 +383,15 @@ TEST_F(Special, EndingsStopOnTheirFirstFrameAtAKey) {
     EXPECT_THROW(Special_Condition(n), plat::TQuitRequest);
     EXPECT_LE(plat::Harness_FrameCount(), 2) << n;
   }
+  // A click of either button let go within its frame (a touchpad tap) ends them too.
+  for (int n : {6, 8})
+    for (const char* tap : {"1 down 1\n1 up 1\n", "1 down 2\n1 up 2\n"}) {
+      plat::ResetInput();
+      Input(tap, 400);
+      EXPECT_THROW(Special_Condition(n), plat::TQuitRequest);
+      EXPECT_LE(plat::Harness_FrameCount(), 2) << n << " " << tap;
+    }
+  plat::ResetInput();
   // The dark ending waits however long.
   Input("", 120);
   plat::UseVirtualClock(5000);

@@ -30,6 +30,7 @@
 #include "script/narrative.h"
 #include "support/test_support.h"
 #include "resources/tw_framework.h"
+#include "ui/char_editor.h"
 #include "ui/menus.h"
 #include "ui/pointer.h"
 #include "ui/windows.h"
@@ -91,8 +92,8 @@ int Direction(int from, int to) {
 // Cells the ways keep off (a pad that would carry the player away), as the script asks.
 std::vector<int> Shunned;
 
-// The cheapest way from `from` to a cell `goal` accepts: a road cell costs 2, open
-// ground 5, so the way keeps to the roads where they go. `avoid` is stepped round.
+// The cheapest way from `from` to a cell `goal` accepts: a road cell costs 1, open
+// ground 6, so the way keeps to the roads where they go, as a player keeps to them. `avoid` is stepped round.
 std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid = 0) {
   constexpr int kCells = 100 * 200;
   static std::vector<int> cost, came;
@@ -116,7 +117,7 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
       const int to = Step(at, d);
       if (!to || to == avoid || !Walkable(to)) continue;
       if (std::find(Shunned.begin(), Shunned.end(), to) != Shunned.end() && !goal(to)) continue;
-      const int next = c + (Roadway(to) ? 2 : 5);
+      const int next = c + (Roadway(to) ? 1 : 6);
       if (cost[to] <= next) continue;
       cost[to] = next;
       came[to] = at;
@@ -342,8 +343,10 @@ std::vector<int> TStoryPlayer::Way(int at, const std::function<bool(int)>& goal)
 }
 
 void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string& where) {
+  if (Sys.Level_Notify != 0 && Ready()) Level_Up();
   way_.clear();
-  int lastTile = Player->Tile, lastMove = frame_;
+  int lastTile = Player->Tile, lastMove = frame_, steps = 0;
+  const int start = frame_;
   const std::string map = Map_Filename;
   for (;; Next()) {
     if (Map_Filename != map) Fail("left the map " + map + " on the way " + where);
@@ -355,6 +358,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
     if (Player->Tile != lastTile) {
       lastTile = Player->Tile;
       lastMove = frame_;
+      ++steps;
     } else if (frame_ - lastMove > kStuckFrames) {
       Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
            where);
@@ -364,8 +368,10 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
     const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
     if (goal(at)) {
       Release();
-      if (ready) return;
-      continue;
+      if (!ready) continue;
+      Fact("walked", where + ": " + std::to_string(steps) + " cells in " +
+                         std::to_string(frame_ - start) + " frames");
+      return;
     }
     if (Hostile_Near(2)) {
       Release();
@@ -373,6 +379,14 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
         Fight(3);
         lastMove = frame_;
       }
+      continue;
+    }
+    // Hurt with nothing about: camp, and where camping is refused, try again further on.
+    if (ready && Player->Current_HP * 2 < Player->MAX_HP && frame_ - triedRest_ > 400) {
+      Release();
+      triedRest_ = frame_;
+      Rest();
+      lastMove = frame_;
       continue;
     }
     std::vector<int> path = Way(at, goal);
@@ -467,7 +481,7 @@ void TStoryPlayer::Fight(int cells) {
     Until_Ready("the player's round in a fight");
     const EntityPtr e = Hostile_Near(cells);
     if (!e) break;
-    if (Player->Current_HP * 3 < Player->MAX_HP && Drink_Healing()) continue;
+    if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
     if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
       waited = 0;
       Click_On(e);
@@ -488,18 +502,55 @@ void TStoryPlayer::Fight(int cells) {
   }
   Fact("fought", Map_Filename + " " + std::to_string(Player->Tile) + " hp " +
                      std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP));
+  if (Sys.Level_Notify != 0) Level_Up();
   if (Player->Current_HP * 2 < Player->MAX_HP) Rest();
 }
 
+// A cell a tent can stand on: dry, room to the east, and no creature that moves within
+// sight of it (the camp is refused while one is on the screen).
+bool Camp_Site(int cell) {
+  const int east = cell + 1;
+  if (!Tile_In_Map(cell) || !Tile_In_Map(east) || !Walkable(cell)) return false;
+  if (Map_Tile[east].Barrier != 0 || Map_Tile[east].Obj != 0) return false;
+  if (Map_Tile[cell].Base > 124 || Map_Tile[east].Base > 124) return false;
+  const int x = cell % 100, y = cell / 100;
+  for (const EntityPtr& e : Entity_List) {
+    if (!e || e == Player || e->Mobility <= 0) continue;
+    if (std::abs(e->Tile % 100 - x) <= 10 && std::abs(e->Tile / 100 - y) <= 24) return false;
+  }
+  return true;
+}
+
 void TStoryPlayer::Rest() {
-  Until_Ready("a round to rest in");
-  Type('c');
-  Wait(6);
-  Type('r');
-  Wait(4);
-  if (!GUI_Camping) {
+  // Poison works on through a camp's hours faster than rest heals: it is waited out a
+  // round at a time first, with an elixir when it runs the hit points low.
+  for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
+    Until_Ready("a round to wait out the poison");
+    if (Hostile_Near(4)) Fight(4);
+    if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
+    Key(plat::VK_SPACE);
+    Wait(2);
+  }
+  for (int tries = 0;; ++tries) {
+    Until_Ready("a round to rest in");
+    if (!Camp_Site(Player->Tile)) {
+      const int from = Player->Tile;
+      const std::vector<int> way = Route(from, [from](int c) {
+        return Distance(c, from) <= 52 * 30 && Camp_Site(c);
+      });
+      if (way.size() >= 2 && tries < 3) {
+        const int site = way.back();
+        Walk([site](int c) { return c == site; }, "to a place to camp");
+        Until_Ready("a round to rest in");
+      }
+    }
+    Type('c');
+    Wait(6);
+    Type('r');
+    Wait(4);
+    if (GUI_Camping) break;
     Fact("rest_refused", Map_Filename + " " + std::to_string(Player->Tile));
-    return;
+    if (tries >= 3) return;
   }
   Until([] { return !GUI_Camping || (Player->Current_HP >= Player->MAX_HP &&
                                      Player->Current_MP >= Player->MAX_MP); },
@@ -602,59 +653,59 @@ void TStoryPlayer::Take_All() {
   Wait(4);
 }
 
+// The flashing level icon opens the editor for the new level: the attribute points go
+// to what the class fights with, the skill points to its best skill, then Done.
+void TStoryPlayer::Level_Up() {
+  for (int levels = 0; Sys.Level_Notify != 0 && levels < 6; ++levels) {
+    Until_Ready("a round to level up in");
+    Click(686, 52);
+    Wait(10);
+    if (Sys.WINDOW_CHARED != 1) {
+      Fact("level_icon_refused", std::to_string(Player->Current_Level));
+      return;
+    }
+    Wait(20);
+    static const std::map<std::string, int> feeds = {
+        {"Fighter", 1}, {"Rogue", 2}, {"Ranger", 2}, {"Magick User", 5}, {"Healer", 6}};
+    const auto f = feeds.find(Player->Class);
+    const int attribute = f == feeds.end() ? 1 : f->second;
+    for (int i = 0; i < 20 && Player->Available_Attribute_Points > 0; ++i) {
+      Click(535, 150 + 24 * (attribute - 1));
+      Wait(2);
+    }
+    for (int i = 0; i < 10 && Player->Available_Skill_Points > 0; ++i) {
+      int best = -1, level = -1;
+      for (int r = 0; r < 9 && r < Editor.KnownCount; ++r) {
+        const int skill = Editor.KnownList[std::size_t(r + Editor.KnownTop)];
+        if (skill > 0 && Player->SKILL[std::size_t(skill)] > level)
+          best = r, level = Player->SKILL[std::size_t(skill)];
+      }
+      if (best < 0) break;
+      const int before = Player->Available_Skill_Points;
+      Click(180, 272 + 14 * best);
+      Wait(2);
+      if (Player->Available_Skill_Points == before) break;
+    }
+    Click(660, 380, 1, 1);
+    Wait(8);
+    for (int answer = 0; Sys.WINDOW_CHARED == 1 && answer < 10; ++answer) {
+      Type(answer % 2 ? 'y' : 's');
+      Wait(8);
+    }
+    if (Sys.WINDOW_CHARED == 1) Fail("the editor of the new level would not close");
+    Until_Ready("the game after the new level");
+    Fact("levelled", std::to_string(Player->Current_Level));
+  }
+}
+
 void TStoryPlayer::Quick_Save() {
+  if (Sys.Level_Notify != 0) Level_Up();
   Until_Ready("a round to save in");
   Key(plat::VK_F2);
   Wait(20);
 }
 
 // ---------------------------------------------------------------- the later steps
-
-void TStoryPlayer::Level_Up() {
-  // What each class raises, as the difficulty curve has it: three attribute points into
-  // what feeds its fighting, its fighting skill with the skill points.
-  struct TPlan {
-    const char* Class;
-    int Attributes[3];
-    const char* Skill;
-  };
-  static const TPlan plans[] = {{"Fighter", {1, 3, 2}, "Weapon, Swords"},
-                                {"Rogue", {2, 1, 3}, "Weapon, Short Bladed"},
-                                {"Ranger", {2, 8, 3}, "Weapon, Bows"},
-                                {"Magick User", {5, 8, 7}, "Arcane, Elemental"},
-                                {"Healer", {6, 8, 7}, "Arcane, Divination"}};
-  const TPlan* plan = nullptr;
-  for (const TPlan& c : plans)
-    if (Player->Class == c.Class) plan = &c;
-  for (int tries = 0; tries < 4 && Player->Current_Level < Player->Level(); ++tries) {
-    Until_Ready("a round to level up in");
-    Click(680, 45);  // the flashing icon
-    Wait(20);
-    // The editor's panel: attribute "+" buttons down the right, known skills on the left.
-    for (int k = 0; plan && k < 60 && Player->Available_Attribute_Points > 0; ++k) {
-      const int a = plan->Attributes[k % 3];
-      Click(543, 149 + 24 * (a - 1));
-      Wait(2);
-    }
-    int skill = 0, row = 0;
-    for (int k = 1; k <= SKILL_TOTAL; ++k)
-      if (plan && Skill_TechName[k] == plan->Skill) skill = k;
-    for (int k = 1; k < skill; ++k)
-      if (Player->SKILL[k] > 0) ++row;
-    for (int k = 0; skill && Player->SKILL[skill] > 0 && row < 9 && k < 5 &&
-                    Player->Available_Skill_Points > 0;
-         ++k) {
-      Click(190, 273 + 14 * row);
-      Wait(2);
-    }
-    Type(27);  // leave, keeping what is not spent
-    Wait(10);
-    Type('y');
-    Wait(20);
-  }
-  if (Player->Current_Level < Player->Level()) Fail("the level-up icon did not raise the level");
-  Fact("level", std::to_string(Player->Current_Level) + " hp " + std::to_string(Player->MAX_HP));
-}
 
 void TStoryPlayer::Wield(const std::string& item) {
   if (Player_Inventory[76] && !Player_Inventory[76]->Description.empty()) {

@@ -95,12 +95,10 @@ class TStoryPlayer {
   // With a container window open: takes everything.
   void Take_All();
   void Quick_Save();
+  // Takes every level the experience has earned, in the editor the flashing icon opens.
+  void Level_Up();
 
   // ---- acts added for the later steps
-  // A level gained: the flashing icon; in the editor the attribute points go to what
-  // feeds the class's fighting and the skill points to its fighting skill (five at most
-  // a visit), then the editor is left (Escape, "Yes"), the rest kept for later.
-  void Level_Up();
   // Takes `item` from the backpack into the weapon hand when the hand is empty.
   void Wield(const std::string& item);
   // The ending screen has begun: its tune has started (the good ending's or the dark one's).
@@ -138,6 +136,7 @@ class TStoryPlayer {
   int frame_ = 0, frameLimit_ = 0;
   bool held_ = false;
   int px_ = -1, py_ = -1, radius_ = 0, aim_ = 0;
+  int triedRest_ = -1000;  // the frame camping was last tried on a walk
   std::size_t reading_ = 0;
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;

@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "resources/archives.h"
 #include "view/screen_fx.h"
+#include "world/level.h"
 
 namespace fs = std::filesystem;
 
@@ -69,8 +70,9 @@ TRun Run_Headless(const TempDir& work, const TempDir& home, const TempDir& out,
                   const THeadless& run) {
   std::string env =
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null "
-      "QUENDRAL_CLOCK=16 QUENDRAL_INPUT=run.txt QUENDRAL_SEED=" +
-      std::to_string(run.Seed) + " QUENDRAL_FRAMES=" + std::to_string(run.Frames) +
+      "QUENDRAL_INPUT=run.txt QUENDRAL_CLOCK=" +
+      std::to_string(run.Clock) + " QUENDRAL_SEED=" + std::to_string(run.Seed) +
+      " QUENDRAL_FRAMES=" + std::to_string(run.Frames) +
       " QUENDRAL_HOME=" + ShellQuote(home.Path());
   if (run.Shots) env += " QUENDRAL_SHOTS=" + ShellQuote(out.Path());
   if (!run.State.empty()) env += " QUENDRAL_STATE=" + ShellQuote(out / run.State);
@@ -101,6 +103,7 @@ bool Start_Headless_Game() {
   TSystem::Reset_For_Tests();
   // Screen particles of an earlier test would go on drawing over this one's frames.
   Reset_Screen_FX();
+  Wire_Core_Hooks();
   GFXpath = BinaryDir() + "/content-gfx/";
   Reset_Sound_Effects();
   Sound_Folder = WorkDir();
@@ -173,6 +176,15 @@ std::string Click_Lines(int frame, int x, int y, int delay, int hold) {
   return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
          std::to_string(frame + delay) + " down 1\n" + std::to_string(frame + delay + hold) +
          " up 1\n";
+}
+
+std::string Key_Lines(int frame, int vk) {
+  return std::to_string(frame) + " key " + std::to_string(vk) + "\n" + std::to_string(frame + 1) +
+         " keyup " + std::to_string(vk) + "\n";
+}
+
+std::string Options_Button_Lines(int frame, int b) {
+  return Click_Lines(frame, 401, 151 + 75 + 40 * (b - 1) + 10);
 }
 
 int Pixels_Near(const plat::TPixmap& shot, int x0, int y0, int w, int h, int r, int g, int b) {

@@ -37,10 +37,11 @@ TRun RunCommand(const std::string& command, const std::string& cwd = "");
 std::string ShellQuote(const std::string& word);
 
 // A run of the real program as the run tests drive it: fast launch, offscreen, silent,
-// 16 ms a frame, the input script run.txt of the working folder.
+// 16 ms a frame unless told, the input script run.txt of the working folder.
 struct THeadless {
   int Frames = 0;
   int Seed = 1;
+  int Clock = 16;                   // milliseconds a frame
   bool Shots = true;                // the script's screenshots into the output folder
   std::string State = "state.txt";  // the state report's name there ("" for none)
   std::string AudioLog;             // the audio log's name there ("" for none)
@@ -78,6 +79,11 @@ std::string ReportValue(const std::string& report, const std::string& key);
 // Input-script lines of a left click at (x, y): the pointer moves on `frame`, the button
 // goes down `delay` frames later and comes up `hold` frames after that.
 std::string Click_Lines(int frame, int x, int y, int delay = 1, int hold = 1);
+// Input-script lines of key `vk` going down on `frame` and up on the next.
+std::string Key_Lines(int frame, int vk);
+// Input-script lines of a click on the options window's button b (1 options, 2 save,
+// 3 load, 4 exit, 5 return).
+std::string Options_Button_Lines(int frame, int b);
 // How many pixels of the w x h rectangle at (x0, y0) of a screenshot lie within 40 of
 // (r, g, b) in every channel.
 int Pixels_Near(const plat::TPixmap& shot, int x0, int y0, int w, int h, int r, int g, int b);

@@ -139,6 +139,7 @@ bool Start_Game_View() {
   plat::AudioInit("null");
   Sound_Folder = BinaryDir() + "/game/";
   Wire_Map_Hooks();
+  Wire_Core_Hooks();
   Reset_Render_State();
   Reset_Overlays();
   int status = 0;

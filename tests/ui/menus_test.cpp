@@ -87,6 +87,20 @@ TEST_F(MenusTest, AnIntroSkippedOnItsFirstFrameStillDrawsItAndClosesAtAlphaZero)
   EXPECT_TRUE(plat::ChannelPlaying(Sys.Music_Channel));
 }
 
+// A click of either button let go within its frame (a touchpad tap) skips the intro as
+// a key does; the frame limit ends an intro that missed it.
+TEST_F(MenusTest, ATapOfEitherButtonSkipsTheIntro) {
+  for (const char* tap : {"1 down 1\n1 up 1\n", "1 down 2\n1 up 2\n"}) {
+    SCOPED_TRACE(tap);
+    plat::ResetInput();
+    Script(tap, 50);
+    plat::UseVirtualClock(16);
+    const int before = Sys.TGTicks;
+    EXPECT_NO_THROW(Intro());
+    EXPECT_EQ(Sys.TGTicks - before, 3);  // two frames and the closing one
+  }
+}
+
 // The landscape pan at the sequence's own pace of 60 frames a second, every 10th frame
 // from the moment the sky begins to fade in over the twilight (16 s) to the end: the
 // sky, the far hills and the near hills follow one another down the screen, so no row

@@ -1,4 +1,4 @@
-// The pointer: buttons per update (Left Ctrl, a consumed press), focus codes with
+// The pointer: buttons per update (Left Ctrl, a consumed press, a tap), focus codes with
 // and without windows, facing sectors and the picked map cell.
 #include <cmath>
 
@@ -88,6 +88,49 @@ TEST_F(PointerTest, ConsumedPressWithAFlushingPlatformIsAlsoUp) {
   plat::InjectMouseButton(3, true);
   Update();
   EXPECT_EQ(Pointer->M3, MOUSE_HIT);
+}
+
+// A press let go again before the update (a tap) is that update's hit and reads up in
+// the next; a press and release between two updates of a held button is a new hit; a tap
+// of a frame that no update read is gone. With Left Ctrl held the left button's tap is
+// the right button's.
+TEST_F(PointerTest, APressLetGoBeforeTheUpdateIsItsHit) {
+  struct Case {
+    int Button;
+    bool Ctrl;
+    int TPointer::*Field;
+  } cases[] = {{1, false, &TPointer::M1},
+               {2, false, &TPointer::M2},
+               {3, false, &TPointer::M3},
+               {1, true, &TPointer::M2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "button " << c.Button << (c.Ctrl ? " with Ctrl" : ""));
+    plat::ResetInput();
+    Update();
+    plat::InjectKey(plat::VK_LCONTROL, c.Ctrl);
+    plat::InjectMouseButton(c.Button, true);
+    plat::InjectMouseButton(c.Button, false);
+    Update();
+    EXPECT_EQ((*Pointer).*c.Field, MOUSE_HIT);
+    Update();
+    EXPECT_EQ((*Pointer).*c.Field, MOUSE_UP);
+    plat::InjectMouseButton(c.Button, true);
+    Update();
+    Update();
+    ASSERT_EQ((*Pointer).*c.Field, MOUSE_HELD);
+    plat::InjectMouseButton(c.Button, false);
+    plat::InjectMouseButton(c.Button, true);
+    Update();
+    EXPECT_EQ((*Pointer).*c.Field, MOUSE_HIT);
+    plat::InjectMouseButton(c.Button, false);
+    Update();
+    // A tap in a frame no update read is not taken in a later one.
+    plat::InjectMouseButton(c.Button, true);
+    plat::InjectMouseButton(c.Button, false);
+    plat::Flip();
+    Update();
+    EXPECT_EQ((*Pointer).*c.Field, MOUSE_UP);
+  }
 }
 
 enum class Open { None, QuickTravel, Stats, Paperdoll, Container, Mixer };

@@ -14,7 +14,11 @@ namespace {
 
 class UiRun : public ::testing::Test {
  protected:
+  // The folders are made with the suite, not with the program: a second pass of the
+  // suite (--gtest_repeat) needs them again after the first pass removed them.
   static void SetUpTestSuite() {
+    work_ = new qtest::TempDir;
+    home_ = new qtest::TempDir;
     qtest::MakePlayFolder(work_->Path());
     // Past the launcher; the game runs from about frame 25.
     qtest::WriteTextFile(work_->Path() + "/run.txt",
@@ -59,8 +63,8 @@ class UiRun : public ::testing::Test {
       }
     return all ? double(same) / all : 0;
   }
-  static inline qtest::TempDir* work_ = new qtest::TempDir;
-  static inline qtest::TempDir* home_ = new qtest::TempDir;
+  static inline qtest::TempDir* work_ = nullptr;
+  static inline qtest::TempDir* home_ = nullptr;
   static inline qtest::TRun run_;
 };
 

@@ -16,6 +16,7 @@
 #include "view/render.h"
 #include "view/render_internal.h"
 #include "world/geometry.h"
+#include "world/level.h"
 #include "world/tile.h"
 
 namespace rendertest {
@@ -51,6 +52,7 @@ class RenderTest : public gtest_gfx::GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
+    Wire_Core_Hooks();  // the frame's particles, sounds heard from the player, as in play
     Sys = TSystem{};
     Sys.RendXmin = 1;
     Sys.RendXmax = 14;

@@ -1,11 +1,13 @@
-// The whole story, played: the real program, headless, driven by mouse and keys alone
-// (no console, nothing written into the game), from Maddock's errand to each of the
-// endings. Each step starts from the saved game the step before it left, so a step
-// holds only what the story has given by then, at the level a player has by then.
+// The story, played: the real program, headless, driven by mouse and keys alone (no
+// console, nothing written into the game), from the cairn through Maddock's errand and
+// the side errand found on the way. Each step starts from the saved game the step
+// before it left, so a step holds only what the story has given by then, at the level
+// a player has by then.
 // The steps run in the order they stand here; CTest chains them the same way.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -35,26 +37,7 @@ constexpr int kMaddock = 51, kLeurik = 67;
 constexpr int kWatchtowerRubble = Cell(44, 146);
 constexpr int kCasket = Cell(56, 106);
 constexpr int kCemeteryGate = Cell(50, 128);
-constexpr int kGatekeeper = 62;
-constexpr int kGatehouseLever = Cell(9, 19);
-
-// Map 34, Tangletree Forest.
-constexpr int kLilith = 59;
-
-// Map 43, the Loneloft Highlands.
-constexpr int kHiveQueen = 13;
-constexpr int kHiveMouth = Cell(50, 113);
-
-// The bands along the map's sides that lead onto the next map.
-bool West_Edge(int cell) {
-  return cell % 100 < 2;
-}
-bool North_Edge(int cell) {
-  return cell / 100 < 4;
-}
-bool South_Edge(int cell) {
-  return cell / 100 > 196;
-}
+constexpr int kGarrett = 56;
 
 std::string Saves(const std::string& step) {
   return qtest::BinaryDir() + "/whole-story-saves/" + step;
@@ -70,6 +53,7 @@ std::string From(const std::string& step) {
 void Expect_Played(const qtest::TStoryResult& r) {
   ASSERT_EQ(r.Failure, "") << r.All();
   ::testing::Test::RecordProperty("frames", r.First("frames"));
+  if (std::getenv("STORY_VERBOSE")) std::printf("%s", r.All().c_str());
   std::printf("frames: %s, level %s\n", r.First("frames").c_str(), r.First("level").c_str());
 }
 
@@ -122,80 +106,29 @@ TEST(WholeStory, Amulet) {
   Expect_Played(r);
 }
 
-// Grimmhold's jammed gate: the Gatekeeper's key, the gatehouse, the lever.
-TEST(WholeStory, Grimmhold) {
+// The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
+TEST(WholeStory, Sextant) {
   const auto r = qtest::Play_Story(
-      {.Name = "Grimmhold", .LoadFrom = From("Amulet"), .SaveTo = Saves("Grimmhold")},
+      {.Name = "Sextant", .LoadFrom = From("Amulet"), .SaveTo = Saves("Sextant")},
       [](qtest::TStoryPlayer& p) {
-        p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
-        if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
-        p.Use_Object(kGatehouseLever, "the gatehouse lever");
-        if (p.Quest(6) != 9) p.Fail("the lever did not open the gate");
-        p.Rest();
-        p.Quick_Save();
-      });
-  Expect_Played(r);
-}
-
-// West through the gate into Tangletree, to Lilith at the heart of the wood.
-TEST(WholeStory, Lilith) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Lilith", .LoadFrom = From("Grimmhold"), .SaveTo = Saves("Lilith")},
-      [](qtest::TStoryPlayer& p) {
-        p.Walk_Off(West_Edge, "34", "west through Grimmhold's gate");
-        p.Talk(kLilith, {"read this amulet"});
-        if (p.Quest(3) != 9 || p.Quest(7) < 1) p.Fail("Lilith did not read the amulet");
+        p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
+        if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
         p.Quick_Save();
         p.Fact("level", std::to_string(Player->Current_Level));
       });
   Expect_Played(r);
 }
 
-// North into the Loneloft Highlands, into the Hive, and the Queen's stinger.
-TEST(WholeStory, Hive) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Hive", .LoadFrom = From("Lilith"), .SaveTo = Saves("Hive")},
-      [](qtest::TStoryPlayer& p) {
-        p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
-        p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
-        p.Rest();
-        const EntityPtr queen = p.Creature(kHiveQueen);
-        if (!queen) p.Fail("no Hive Queen");
-        p.Walk_To(queen->Tile, 1, "to the Hive Queen");
-        int where = queen->Tile;
-        while (const EntityPtr q = p.Creature(kHiveQueen)) {
-          where = q->Tile;
-          p.Fight(4);
-          if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
-        }
-        if (!p.Carries("Hive Queen Stinger")) {
-          p.Use_Object(where, "the Hive Queen's remains");
-          p.Take_All();
-        }
-        if (!p.Carries("Hive Queen Stinger")) p.Fail("no stinger from the Hive Queen");
-        p.Rest();
-        p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
-      });
-  Expect_Played(r);
-}
+// ---- Grimmhold to the passkey (Grimmhold, Lilith, Hive, Passkey)
 
-// Back south to Lilith with the stinger: the amulet is a passkey.
-TEST(WholeStory, Passkey) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Passkey", .LoadFrom = From("Hive"), .SaveTo = Saves("Passkey")},
-      [](qtest::TStoryPlayer& p) {
-        p.Walk_Off(South_Edge, "34", "south to Tangletree");
-        p.Talk(kLilith, {"stinger of the Hive Queen"});
-        if (p.Quest(7) != 9 || p.Quest(8) < 1) p.Fail("Lilith did not read the passkey");
-        if (!p.Carries("Amulet Passkey 15")) p.Fail("the amulet was not renamed");
-        p.Quick_Save();
-      });
-  Expect_Played(r);
-}
+// ---- the east gate to Rerizuva (EastGate, Vale, Bordertown, NorthRoad, LowerCity, Rerizuva)
 
-// ---------------------------------------------------------------- the endings
+// ---- Rerizuva to the four keys (..., FourKeys)
+
+// ---- the endings
 // From the four Goblin Keys to each of the three endings.
+// (In a namespace of its own, so that its helpers meet no others of the same name.)
+namespace endings {
 
 // Map 44, the Ossuary: the Four-Lock Stone before the Citadel's gate, and the gate.
 constexpr int kFourLockStone = Cell(73, 52);
@@ -221,6 +154,15 @@ constexpr int kUmbralMirror = Cell(50, 52);
 
 bool East_Edge(int cell) {
   return cell % 100 > 97;
+}
+bool West_Edge(int cell) {
+  return cell % 100 < 2;
+}
+bool North_Edge(int cell) {
+  return cell / 100 < 4;
+}
+bool South_Edge(int cell) {
+  return cell / 100 > 196;
 }
 
 // On to the Ossuary (map 44) from wherever the keys were gathered, by the roads and
@@ -253,7 +195,7 @@ void To_Ossuary(qtest::TStoryPlayer& p) {
 // On to the Ossuary with the four keys.
 TEST(WholeStory, Ossuary) {
   const auto r = qtest::Play_Story(
-      {.Name = "Ossuary", .LoadFrom = From("BlueKey"), .SaveTo = Saves("Ossuary")},
+      {.Name = "Ossuary", .LoadFrom = From("FourKeys"), .SaveTo = Saves("Ossuary")},
       [](qtest::TStoryPlayer& p) {
         p.Fact("class", Player->Class);
         p.Level_Up();
@@ -446,6 +388,8 @@ TEST(WholeStory, DarkEnding) {
   Expect_Played(r);
   EXPECT_NE(r.First("ending_frame"), "");
 }
+
+}  // namespace endings
 
 }  // namespace
 

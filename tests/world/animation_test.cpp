@@ -33,6 +33,7 @@ namespace {
 class AnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Wire_Core_Hooks();  // sounds heard from where the player stands, as in play
     Sys = TSystem{};
     Sys.STAGE = STAGE_PLAYER;
     Sys.TGTicks = 1000;

@@ -83,6 +83,25 @@ TEST_F(Resting, TheRestIsToldInHoursAndMinutes) {
   }
 }
 
+// Escape, a held button or a tap of either button (pressed and let go within one frame,
+// as on a touchpad) ends the rest in the minute that sees it; the frame limit ends a rest
+// that missed it.
+TEST_F(Resting, EscapeAButtonOrATapEndsTheRest) {
+  for (const char* stop : {"64 key 27\n", "64 down 1\n", "64 down 2\n", "64 down 1\n64 up 1\n",
+                           "64 down 2\n64 up 2\n"}) {
+    SCOPED_TRACE(stop);
+    plat::ResetInput();
+    Message_List.clear();
+    Script("1 char r\n" + std::string(stop), 200);
+    const int turns = Sys.TGTurns;
+    EXPECT_NO_THROW(Player_Camp());
+    EXPECT_EQ(Sys.TGTurns - turns, 61);
+    EXPECT_TRUE(Logged("You have rested for 1 hours, 1 minutes."));
+    EXPECT_EQ(GUI_Camping, 0);
+  }
+  plat::ResetInput();
+}
+
 // With a seed whose first draw wakes the sleeper near the earliest (241 minutes), a
 // rest of 300 minutes is cut short on the green, and never on the seven quiet maps.
 TEST_F(Resting, SevenMapsWhereNothingComesWhileYouSleep) {

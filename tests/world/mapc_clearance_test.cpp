@@ -69,6 +69,7 @@ clear felled 9 0 0 99 199 if obj=251..255 before creatures 1
 TEST(MapcClearance, ALowWallTakesTheSouthWallDownAndLeavesTheRest) {
   qtest::TempDir dir;
   const TMapData m = Build(dir, R"(key clear
+outdoors 1
 fill base 81
 brush stone barrier=1 obj=111
 frame stone 40 40 50 50

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
-#include "tools/mapc/edge_fade.h"
+#include "tools/contentcheck/ground_edges.h"
 #include "tools/mapc/ground_seam.h"
 #include "world/mapfile.h"
 
@@ -174,45 +173,6 @@ TEST_F(MapcGroundSeam, TheOtherGroundRunsOnWithoutAHardEdge) {
   }
 }
 
-// The grounds of the world's outdoor maps, and the pairs of them whose seams must be
-// softened: grass, meadow and soil run out over the others and over water, paving over
-// what lies round it, the shore over water (seam decals); roads and sand fray into
-// them (verge decals 160-171).
-enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER, OTHER };
-const char* const kGroundName[] = {"soil", "meadow", "cobble", "road",   "gravel", "moss",
-                                   "grass", "mud",   "sand",   "paving", "water",  "other"};
-TGround Ground_Of(int base) {
-  if (base >= 1 && base <= 8) return SOIL;
-  if (base <= 12 && base >= 9) return MEADOW;
-  if (base >= 13 && base <= 20) return COBBLE;
-  if (base >= 21 && base <= 28) return ROAD;
-  if (base >= 67 && base <= 72) return GRAVEL;
-  if (base >= 73 && base <= 78) return MOSS;
-  if (base >= 79 && base <= 82) return GRASS;
-  if (base >= 83 && base <= 84) return MUD;
-  if ((base >= 103 && base <= 112) || base == 124) return SAND;
-  if (base >= 37 && base <= 44) return PAVING;
-  if (base >= 125 && base <= 148) return WATER;
-  return OTHER;
-}
-bool Must_Soften(TGround a, TGround b) {
-  if (a > b) std::swap(a, b);
-  static const std::map<TGround, std::vector<TGround>> kPairs = {
-      {SOIL, {MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER}},
-      {MEADOW, {COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER}},
-      {COBBLE, {ROAD, GRASS, SAND, PAVING}},
-      {ROAD, {GRAVEL, MOSS, GRASS, MUD, PAVING}},
-      {GRAVEL, {GRASS, PAVING}},
-      {MOSS, {GRASS, PAVING}},
-      {GRASS, {MUD, SAND, PAVING, WATER}},
-      {MUD, {PAVING}},
-      {SAND, {WATER}},
-  };
-  const auto it = kPairs.find(a);
-  return it != kPairs.end() &&
-         std::find(it->second.begin(), it->second.end(), b) != it->second.end();
-}
-
 class WorldSeams : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WorldSeams, NoSeamBetweenTwoGroundsIsLeftBare) {
@@ -220,38 +180,13 @@ TEST_P(WorldSeams, NoSeamBetweenTwoGroundsIsLeftBare) {
   std::string error;
   ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", GetParam(), TMapVariant::Data, map, error))
       << error;
-  auto softened = [](int d) { return ground_seam::Is_Seam(d) || (d >= 160 && d <= 171); };
-  // Cells the game reads a decal or a record from, and the dark along the edges, are
-  // left as they are.
-  auto exempt = [](const TMapCell& c) {
-    const int d = c.Base_Decal;
-    return c.Tile_Code != 0 || edge_fade::Is_Edge_Fade(d) || d == 3 || (d >= 13 && d <= 30) ||
-           (d >= 52 && d <= 54) || d == 62 || d == 63 || d == 78;
-  };
-  std::map<std::string, int> bare;
-  std::string first;
-  for (int r = 0; r < 200; ++r)
-    for (int c = 0; c < 100; ++c) {
-      const TMapCell& a = map.Cells[std::size_t(c + 100 * r)];
-      // The two lower edge neighbours; the upper ones are counted from their side.
-      for (const int nc : {c - 1 + (r & 1), c + (r & 1)}) {
-        if (nc < 0 || nc > 99 || r + 1 > 199) continue;
-        const TMapCell& b = map.Cells[std::size_t(nc + 100 * (r + 1))];
-        const TGround ga = Ground_Of(a.Base), gb = Ground_Of(b.Base);
-        if (ga == gb || !Must_Soften(ga, gb) || exempt(a) || exempt(b)) continue;
-        if (softened(a.Base_Decal) || softened(b.Base_Decal)) continue;
-        const std::string pair =
-            std::string(kGroundName[std::min(ga, gb)]) + "/" + kGroundName[std::max(ga, gb)];
-        if (bare[pair]++ == 0 && first.empty()) {
-          std::ostringstream at;
-          at << pair << " at (" << c << "," << r << ")-(" << nc << "," << r + 1 << ")";
-          first = at.str();
-        }
-      }
-    }
+  // Grass, meadow and soil run out over the others and over water, paving over what
+  // lies round it, the shore over water (seam decals); roads and sand fray into them
+  // (verge decals 160-171).
   std::ostringstream list;
-  for (const auto& [pair, n] : bare) list << " " << pair << ":" << n;
-  EXPECT_TRUE(bare.empty()) << "bare seams:" << list.str() << "; first " << first;
+  for (const auto& [pair, what] : ground_edges::Bare_Edges(map.Cells))
+    list << " " << pair << ":" << what.first << " first at " << what.second << ";";
+  EXPECT_TRUE(list.str().empty()) << "bare seams:" << list.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Outdoor, WorldSeams,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/test_support.h"
+#include "tools/mapc/low_walls.h"
 #include "tools/mapc/solid_rock.h"
 #include "tools/mapc/wall_pieces.h"
 #include "world/mapfile.h"
@@ -92,6 +93,27 @@ TEST_F(MapcSolidRock, AWallStandsOnTheFloorOfItsRoom) {
   for (const auto& [c, r] : {std::pair{41, 59}, std::pair{46, 71}, std::pair{39, 60}})
     EXPECT_EQ(Cell(c, r).Base, 45) << "wall (" << c << ", " << r << ")";
   EXPECT_EQ(Cell(10, 20).Base, 0) << "the rock keeps no ground";
+}
+
+// Indoors nobody stands behind a wall's full height: the room's bottom wall and the rock
+// within two cells before it stand low, the top wall and the rock further off whole.
+TEST_F(MapcSolidRock, TheWallAndTheRockInFrontOfTheRoomStandLow) {
+  int material = 0, shape = 0;
+  for (const auto& [c, r] : {std::pair{41, 71}, std::pair{43, 71}, std::pair{44, 72}}) {
+    EXPECT_TRUE(low_walls::Low_Object_Of(Cell(c, r).Obj, material, shape))
+        << "bottom wall (" << c << ", " << r << ")";
+    EXPECT_EQ(material, walls::MAT_CITADEL);
+    EXPECT_EQ(Cell(c, r).Barrier, 1);
+  }
+  EXPECT_TRUE(walls::Piece_Of(Cell(41, 59).Obj, material, shape)) << "the top wall stays whole";
+  for (const auto& [c, r] : {std::pair{43, 73}, std::pair{43, 74}}) {
+    const TMapCell& rock = Cell(c, r);
+    EXPECT_EQ(Sides(c, r), -1) << "rock cut down at (" << c << ", " << r << ")";
+    EXPECT_GE(rock.Base, solid_rock::CUT);
+    EXPECT_LT(rock.Base, solid_rock::CUT + solid_rock::CUT_COUNT);
+    EXPECT_EQ(rock.Barrier, 1);
+  }
+  EXPECT_EQ(Sides(43, 80), ALL) << "the rock further off";
 }
 
 }  // namespace

@@ -76,21 +76,6 @@ const char* const kPersons[] = {"Maddock",
                                 "William",
                                 "Hesham"};
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\n') {
-      out.push_back(cur);
-      cur.clear();
-    } else if (c != '\r') {
-      cur.push_back(c);
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
 // The width and height of a PNG from its header; false when it is not one.
 bool PngSize(const std::vector<uint8_t>& b, int& w, int& h) {
   static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -116,7 +101,7 @@ void Check_Creatures(const std::string& file, const std::string& text, const std
   if (!Check_Creature_Table(text, error)) fail(0, "the game refuses the table: " + error);
 
   std::map<int, TRow> byId;
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = Creature_Table_Lines(text);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     TRow r;
     r.line = int(i) + 1;

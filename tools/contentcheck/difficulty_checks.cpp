@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 
 #include "core/text_tables.h"
+#include "creatures/creation.h"
 #include "creatures/entity.h"
 #include "creatures/spells.h"
 #include "items/inventory.h"
@@ -22,21 +22,6 @@
 namespace cc {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> f;
-  std::string cur;
-  for (char c : line) {
-    if (c == ',') {
-      f.push_back(cur);
-      cur.clear();
-    } else if (c != '\r') {
-      cur += c;
-    }
-  }
-  f.push_back(cur);
-  return f;
-}
 
 // The mean of a blow's roll: uniform from a third of the damage to all of it, at least 1.
 double Mean_Roll(int damage) {
@@ -101,12 +86,10 @@ double Held_Weight() {
 
 std::map<int, TFoeSheet> Read_Foe_Sheets(const std::string& creatureText) {
   std::map<int, TFoeSheet> out;
-  std::istringstream in(creatureText);
-  std::string line;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    const std::vector<std::string> f = Split(line);
-    if (f.size() < 34) continue;
+  const std::vector<std::string> lines = Creature_Table_Lines(creatureText);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = Split_Creature_Line(lines[i]);
+    if (f.size() < CREATURE_FIELDS) continue;
     auto num = [&f](int column) { return std::atoi(f[std::size_t(column - 1)].c_str()); };
     TFoeSheet s;
     s.name = f[0];

@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   cc::Check_Maps(workDir, maps, creatures, report);
   cc::Check_World_Sight(workDir, maps, creatures, report);
   cc::Check_Places(placesFile, workDir, maps, report);
+  cc::Check_Ground_Seams(workDir, maps, report);
   cc::Check_Premades(workDir, report);
   if (Total_Items > 0) cc::Check_Kits(workDir, maps, report);
   cc::Check_Story_Content(workDir, sheetName, creatures, maps, report);

@@ -19,6 +19,9 @@ class TReport {
   std::vector<std::string> lines_;
 };
 
+// `s` without the white space at either end.
+std::string Trim(const std::string& s);
+
 // The item sheet as text: its raw lines (CR dropped) and whether each ended in CR LF.
 struct TSheetText {
   std::string file;  // the name reports use
@@ -93,6 +96,10 @@ std::vector<TPlace> Read_Places(const std::string& file, const std::string& text
 // on screen toward each place it names (within a direction and a half).
 void Check_Places(const std::string& placesFile, const std::string& workDir,
                   const std::vector<TMapFile>& maps, TReport& report);
+// Where two grounds meet on a world map (workDir/data), every edge between them carries
+// a seam or a verge on one side.
+void Check_Ground_Seams(const std::string& workDir, const std::vector<TMapFile>& maps,
+                        TReport& report);
 
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);

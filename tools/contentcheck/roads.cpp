@@ -19,7 +19,10 @@ bool Way(const TMapCell& c) {
 bool Made_Way(const TMapCell& c) {
   // Streets 13-20, roads 21-28, planks 29-36, paving 37-54 and tiles 61-66, gravel 67-72.
   const bool made = (c.Base >= 13 && c.Base <= 54) || (c.Base >= 61 && c.Base <= 72);
-  return made && (c.Barrier == 0 || c.Barrier == 6);
+  // Water open to walking is a ford, where a road wades a brook: every other water of the
+  // world's maps (pools, shallows, sea) blocks the walker.
+  const bool ford = c.Base >= 125 && c.Base <= 148 && c.Barrier == 0;
+  return (made && (c.Barrier == 0 || c.Barrier == 6)) || ford;
 }
 
 double Screen_Distance(int a, int b) {
@@ -93,13 +96,6 @@ bool Signpost(const TMapFile& m, const TTInfo& r) {
 }
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-  return s.substr(a, b - a);
-}
 
 // The screen direction a compass word names on the map: north is up the screen.
 int Direction_Word(const std::string& w) {

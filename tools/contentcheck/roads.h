@@ -13,7 +13,7 @@ bool Road(const TMapCell& c);
 // A road or a street a road goes on as, open to walk on.
 bool Way(const TMapCell& c);
 // Any made way a walker can follow, open to walk on (a bridge included): street, road,
-// planks, paving (flagstones or tiles) or gravel.
+// planks, paving (flagstones or tiles) or gravel, and the ford where a road wades water.
 bool Made_Way(const TMapCell& c);
 
 // Distance between two cells on screen, in cell widths across and cell heights down.

@@ -13,6 +13,9 @@
 #include "tools/contentcheck/report.h"
 #include "tools/contentcheck/roads.h"
 #include "tools/mapc/cover.h"
+#include "tools/mapc/low_walls.h"
+#include "tools/mapc/solid_rock.h"
+#include "tools/mapc/wall_pieces.h"
 #include "tools/mapc/render.h"
 #include "world/geometry.h"
 #include "world/tile.h"
@@ -41,16 +44,39 @@ constexpr int kBodyX0 = 13, kBodyX1 = 39, kBodyY0 = -22, kBodyY1 = 18;
 // Pictures rise at most this many rows above their cells (a tree: 130 pixels).
 constexpr int kTallestRows = 10;
 
+// The pixels of a figure's picture, relative to its cell's diamond's top-left corner.
+using TMask = std::vector<std::pair<int, int>>;
+
+TMask Body_Mask() {
+  TMask out;
+  for (int y = kBodyY0; y < kBodyY1; ++y)
+    for (int x = kBodyX0; x < kBodyX1; ++x) out.push_back({x, y});
+  return out;
+}
+
+// The hero as the view draws him standing: player.png's standing frame, facing down
+// the screen, with its handle 26 pixels below its top.
+TMask Hero_Mask(const TTileArt& art) {
+  constexpr int kStand = 4 * 27 + 11;
+  TMask out;
+  if (kStand >= int(art.Player.size()) || !art.Player[std::size_t(kStand)]) return out;
+  const plat::PixmapPtr& pic = art.Player[std::size_t(kStand)];
+  for (int y = 0; y < pic->Height; ++y)
+    for (int x = 0; x < pic->Width; ++x)
+      if ((pic->ReadPixel(x, y) >> 24) >= 128) out.push_back({x, y - 26});
+  return out;
+}
+
 class TSight {
  public:
   TSight(const TMapFile& m, const TTileArt& art) : m_(m), art_(art) {}
 
-  // The share of a figure's body on `cell` that the pictures drawn after it cover
-  // (objects and wall decals); `worst` is the cell whose pictures cover most of it.
-  double Hidden(int cell, int* worst = nullptr) const {
+  // The share of a figure's picture (`mask`) on `cell` that the pictures drawn after it
+  // cover (objects and wall decals); `worst` is the cell whose pictures cover most of it.
+  double Hidden(int cell, const TMask& mask, int* worst = nullptr) const {
+    if (mask.empty()) return 0.0;
     const int x0 = Tile_World_X(cell), y0 = Tile_World_Y(cell);
-    const int w = kBodyX1 - kBodyX0, h = kBodyY1 - kBodyY0;
-    std::vector<char> covered(std::size_t(w * h), 0);
+    std::vector<char> covered(mask.size(), 0);
     int count = 0, most = 0;
     for (int t : cover::In_Front(cell, kTallestRows)) {
       const TMapCell& c = m_.data.Cells[std::size_t(t)];
@@ -64,15 +90,14 @@ class TSight {
       for (const auto& [pic, lift] : pics) {
         if (!pic) continue;
         const int px = Tile_World_X(t), py = Tile_World_Y(t) - lift;
-        for (int y = 0; y < h; ++y) {
-          for (int x = 0; x < w; ++x) {
-            char& done = covered[std::size_t(y * w + x)];
-            if (done) continue;
-            const uint32_t argb = pic->ReadPixel(x0 + kBodyX0 + x - px, y0 + kBodyY0 + y - py);
-            if ((argb >> 24) >= 128) {
-              done = 1;
-              ++mine;
-            }
+        for (std::size_t k = 0; k < mask.size(); ++k) {
+          char& done = covered[k];
+          if (done) continue;
+          const uint32_t argb =
+              pic->ReadPixel(x0 + mask[k].first - px, y0 + mask[k].second - py);
+          if ((argb >> 24) >= 128) {
+            done = 1;
+            ++mine;
           }
         }
       }
@@ -82,13 +107,41 @@ class TSight {
         *worst = t;
       }
     }
-    return double(count) / double(w * h);
+    return double(count) / double(mask.size());
   }
 
  private:
   const TMapFile& m_;
   const TTileArt& art_;
 };
+
+// What closes a room in: walls of every material, their doorways, low walls, rock and
+// the cave's walls.
+bool Encloses(const TMapCell& c) {
+  int material = 0, shape = 0;
+  return walls::Piece_Of(c.Obj, material, shape) || walls::Material_Of_Plain(c.Obj) >= 0 ||
+         walls::Joins_Walls(c.Obj) || low_walls::Low_Of(c.Obj_Decal, material, shape) ||
+         low_walls::Low_Object_Of(c.Obj, material, shape) ||
+         solid_rock::Is_Rock(c.Obj_Decal) || c.Obj == 176 || c.Obj == 177;
+}
+
+// A walkable cell of an outdoor map lies in a room when walls close it in up and down
+// the screen and to both sides within a few cells.
+bool In_Room(const TMapData& data, int cell) {
+  constexpr int kReach = 8;
+  const int c0 = Col(cell), r0 = Row(cell);
+  const int steps[4][2] = {{0, -2}, {0, 2}, {-1, 0}, {1, 0}};  // columns, rows
+  for (const auto& s : steps) {
+    bool closed = false;
+    for (int k = 1; k <= kReach && !closed; ++k) {
+      const int c = c0 + s[0] * k, r = r0 + s[1] * k;
+      if (c < 0 || c >= MAP_COLUMNS || r < 0 || r >= MAP_ROWS) break;
+      closed = Encloses(data.Cells[std::size_t(c + r * MAP_COLUMNS)]);
+    }
+    if (!closed) return false;
+  }
+  return true;
+}
 
 // The IDs of the creature table that wander (Move 1); the rest stand where placed.
 std::set<int> Wanderers(const std::string& table) {
@@ -107,6 +160,23 @@ std::set<int> Wanderers(const std::string& table) {
   return out;
 }
 
+// The cells of the world's maps where the hero still stands half hidden, until their
+// halls are built again: behind great pillars, walls running down the screen, doors
+// and the Spire's corners, in the caves of the Brood Warren, and in a few rooms of
+// the towns whose front walls stand full height. No map may hold more than it does
+// now; every other map holds none.
+int Hero_Hidden_Allowed(const std::string& key) {
+  static const std::pair<const char*, int> kLeft[] = {
+      {"14", 1},  {"14_basement", 5},    {"35", 3},  {"43", 2},
+      {"52", 8},  {"bs", 54},            {"goblin_cit_l1", 17},
+      {"goblin_cit_l2", 78},             {"shadowmirk_l1", 16},
+      {"to", 16},
+  };
+  for (const auto& [k, n] : kLeft)
+    if (key == k) return n;
+  return 0;
+}
+
 void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wanderers,
                  TReport& report) {
   const TMapData& data = m.data;
@@ -115,13 +185,14 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
   };
   const TSight sight(m, art);
   constexpr double kShown = 0.5;
+  const TMask body = Body_Mask(), hero = Hero_Mask(art);
 
   // Whoever stands on the map, and where one that wanders goes: two steps round its
   // place.
   for (const TEntityRecord& e : data.Creatures) {
     const int home = e.X + e.Y * MAP_COLUMNS;
     int worst = -1;
-    if (sight.Hidden(home, &worst) >= kShown) {
+    if (sight.Hidden(home, body, &worst) >= kShown) {
       fail(home, "creature " + std::to_string(e.ID) +
                      " stands behind the pictures drawn in front of it (most of them on " +
                      Cell_Name(worst) + "): the player cannot see it");
@@ -143,7 +214,7 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
       ring = next;
     }
     for (int t : area)
-      if (t != home && sight.Hidden(t, &worst) >= kShown) {
+      if (t != home && sight.Hidden(t, body, &worst) >= kShown) {
         fail(t, "creature " + std::to_string(e.ID) + " from " + Cell_Name(home) +
                     " wanders here, behind the pictures drawn in front of it (most of them on " +
                     Cell_Name(worst) + "): the player cannot see it");
@@ -158,10 +229,27 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
       fail(i, "something stands across the road here (Barrier " + std::to_string(c.Barrier) +
                   "): the walker following it stops");
     int worst = -1;
-    if (Road(c) && c.Barrier == 0 && sight.Hidden(i, &worst) >= kShown)
+    if (Road(c) && c.Barrier == 0 && sight.Hidden(i, body, &worst) >= kShown)
       fail(i, "this road cell lies behind the pictures drawn in front of it (most of them on " +
                   Cell_Name(worst) + "): the walker on it cannot be seen");
   }
+
+  // Wherever the player walks in a room, a hall or a cave, and on every road, at least
+  // half of the hero stays in sight: a wall drawn over more of him than that leaves
+  // a head above the wall's top, or nothing. Indoor maps are all halls and caves.
+  std::vector<std::pair<int, int>> hidden;  // cell, the cell hiding most of him
+  for (int i = 0; i < MAP_CELLS; ++i) {
+    const TMapCell& c = data.Cells[std::size_t(i)];
+    if (c.Barrier != 0 || c.Base == 0) continue;
+    if (!Road(c) && data.Header.Outdoors != 0 && !In_Room(data, i)) continue;
+    int worst = -1;
+    if (sight.Hidden(i, hero, &worst) >= kShown) hidden.push_back({i, worst});
+  }
+  if (int(hidden.size()) > Hero_Hidden_Allowed(m.key))
+    for (const auto& [i, worst] : hidden)
+      fail(i, "the hero standing here is half hidden or more by the pictures drawn in front of "
+              "him (most of them on " +
+                  Cell_Name(worst) + ")");
 
   // Where a road parts, a signpost within reach names the ways: a readable object
   // (code 9 or 10) with a description and its words.

@@ -298,9 +298,8 @@ void WallPiece(Canvas& c, float x, float y, int material, int shape) {
 
 // ---------- low front walls (tools/mapc/low_walls.h) ----------
 // The same piece as WallPiece, knee-high: the room behind it shows over its top.
-Canvas LowWall(int material, int shape) {
-  Canvas c(52, 78);
-  const float x = 26, y = 65, t = 3.0f, half = 6.5f, over = 1.5f, h = low_walls::HEIGHT;
+void LowWallOn(Canvas& c, float x, float y, int material, int shape) {
+  const float t = 3.0f, half = 6.5f, over = 1.5f, h = low_walls::HEIGHT;
   const int arms = walls::kShapeArms[std::size_t(shape)];
   auto arm = [&](int bit) {
     if (!(arms & bit)) return;
@@ -318,6 +317,11 @@ Canvas LowWall(int material, int shape) {
     WallBox(c, material, x, y, t, t, h);
   arm(walls::ARM_DL);
   arm(walls::ARM_DR);
+}
+
+Canvas LowWall(int material, int shape) {
+  Canvas c(52, 78);
+  LowWallOn(c, 26, 65, material, shape);
   return c;
 }
 
@@ -1455,6 +1459,16 @@ std::map<int, Obj> Catalogue() {
         WallPiece(c, x, y, int(mat), int(s));
       });
     }
+  // The low pieces of the citadel's and the Spire's walls (tools/mapc/low_walls.h).
+  for (const low_walls::TLowObject& p : low_walls::kObjects) {
+    static std::deque<std::string> names;
+    names.push_back(std::string(walls::kMaterials[std::size_t(p.Material)].Name) + " low wall " +
+                    shapes[p.Shape]);
+    m.erase(p.Obj);
+    add(p.Obj, names.back().c_str(), [p](Canvas& c, float x, float y, Rng&) {
+      LowWallOn(c, x, y, p.Material, p.Shape);
+    });
+  }
   return m;
 }
 
@@ -1470,7 +1484,8 @@ Canvas DrawObject(int n, int w, int h) {
   if (it != Objects().end()) it->second.draw(c, 26, float(h - 13), rng);
   // Wall pieces meet their neighbours edge to edge: an outline would draw a seam.
   int material = 0, shape = 0;
-  if (!walls::Piece_Of(n, material, shape)) c.InnerOutline(pal::Ink, pal::Outline);
+  if (!walls::Piece_Of(n, material, shape) && !low_walls::Low_Object_Of(n, material, shape))
+    c.InnerOutline(pal::Ink, pal::Outline);
   return c;
 }
 

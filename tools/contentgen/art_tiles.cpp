@@ -63,7 +63,7 @@ Ground GroundFor(int base) {
   if (base <= 36) return {C(124, 88, 54), 4, 0.15f};
   if (base <= 44) return {C(118, 112, 100), 5, 0.18f};
   if (base <= 54) return {C(86, 82, 78), 5, 0.25f};
-  if (base <= 60) return {C(120, 118, 114), 6, 0.25f};
+  if (base <= 60) return {C(76, 72, 67), 6, 0.3f};  // rock cut down (solid_rock::CUT)
   if (base <= 66) return {C(176, 170, 160), 7, 0.1f};
   if (base <= 72) return {C(128, 120, 108), 8, 0.3f};
   if (base <= 78) return {C(96, 108, 80), 13, 0.25f};

@@ -81,15 +81,21 @@ void Grip(Canvas& c, Col base) {
   c.FillPoly({{21, 12}, {17, 9}, {17, 15}}, ink);
 }
 
+// The bars sit in dark troughs and shrink to a sliver as they empty, and the hit-point bar
+// blinks when low: every row, the shaded lower edge too, stays far brighter than the
+// trough, so a nearly empty bar, half faded, still reads. Hit points are a light red and
+// mana a light blue for the same reason: a deep red or blue is hardly lighter than the
+// trough.
 Canvas BarColors() {
-  static const Col cols[10] = {C(200, 30, 30),   C(230, 130, 30), C(200, 200, 60), C(60, 170, 60),
-                               C(120, 120, 200), C(50, 90, 220),  C(120, 200, 40), C(160, 160, 160),
+  static const Col cols[10] = {C(235, 56, 48),   C(230, 130, 30), C(200, 200, 60), C(60, 170, 60),
+                               C(120, 120, 200), C(60, 110, 235), C(120, 200, 40), C(160, 160, 160),
                                C(230, 190, 60),  C(200, 80, 200)};
   std::vector<Canvas> f;
   for (int i = 0; i < 10; ++i) {
     Canvas c(88, 11);
-    c.FillRectV(0, 0, 88, 11, Lit(cols[i], 1.35f), Lit(cols[i], 0.6f));
-    c.FillRect(0, 2, 88, 1, Alpha(Lit(cols[i], 1.7f), 160));
+    c.FillRectV(0, 0, 88, 11, Lit(cols[i], 1.3f), Lit(cols[i], 1.0f));
+    c.FillRect(0, 2, 88, 1, Alpha(Lit(cols[i], 1.8f), 170));
+    c.FillRect(0, 10, 88, 1, Lit(cols[i], 0.85f));
     f.push_back(c);
   }
   return Strip(f, 88, 11);

@@ -10,8 +10,16 @@
 // The object strips have no free frames for them, and the wall-decal strip (60 frames)
 // holds the roof pieces (1-14), the sconces (15-18), writing (20), the rock (21-39)
 // and the door jambs (45-60): its six free frames, 19 and 40-44, go to the pieces the
-// houses, shops and halls of wood and stone are built of. The citadel's walls, and
-// stone running down a column, stay whole.
+// houses, shops and halls of wood and stone are built of. The citadel's and the
+// Spire's low pieces are objects of strip C instead, on numbers no map uses: the cell
+// keeps its barrier and its piece becomes the low one. Walls running down a column
+// stay whole.
+//
+// Indoor maps lower their front walls without being told: every piece of a hall's
+// wall that stands in front of a cell one can stand on, within two cells down the
+// screen, goes down to its footing, so nobody in a hall walks behind a wall's full
+// height. The walls behind the halls, and pieces carrying a sconce or writing, stay
+// whole; a door's jambs in such a wall go down with it.
 #pragma once
 #include "tools/mapc/wall_pieces.h"
 
@@ -29,6 +37,36 @@ constexpr TLowPiece kPieces[] = {
     {walls::MAT_STONE, walls::SHAPE_VEE, 43},  {walls::MAT_STONE, walls::SHAPE_CROSS, 44},
 };
 constexpr int COUNT = int(sizeof(kPieces) / sizeof(kPieces[0]));
+
+// The low pieces drawn as objects (strip C): the row's own cell, the filled cell, the
+// corner, and for the citadel the walls running across the screen ("/" and "\").
+struct TLowObject {
+  int Material, Shape, Obj;
+};
+constexpr TLowObject kObjects[] = {
+    {walls::MAT_CITADEL, walls::SHAPE_CAP, 195},   {walls::MAT_CITADEL, walls::SHAPE_VEE, 205},
+    {walls::MAT_CITADEL, walls::SHAPE_CROSS, 208}, {walls::MAT_CITADEL, walls::SHAPE_SLASH, 213},
+    {walls::MAT_CITADEL, walls::SHAPE_BACK, 214},  {walls::MAT_SPIRE, walls::SHAPE_CAP, 219},
+    {walls::MAT_SPIRE, walls::SHAPE_VEE, 220},
+};
+
+// The low object of a piece, or 0 where it has none.
+inline int Object_For(int material, int shape) {
+  for (const TLowObject& p : kObjects)
+    if (p.Material == material && p.Shape == shape) return p.Obj;
+  return 0;
+}
+
+// The material and shape an object draws as a low wall, or false.
+inline bool Low_Object_Of(int obj, int& material, int& shape) {
+  for (const TLowObject& p : kObjects)
+    if (p.Obj == obj) {
+      material = p.Material;
+      shape = p.Shape;
+      return true;
+    }
+  return false;
+}
 
 // How high a low wall stands, in pixels.
 constexpr float HEIGHT = 12.0f;

@@ -754,6 +754,24 @@ class TParser {
     std::vector<char> rock(MAP_CELLS, 0);
     for (int tile = 0; tile < MAP_CELLS; ++tile)
       rock[std::size_t(tile)] = Is_Rock_Cell(out_.Cells[std::size_t(tile)]) ? 1 : 0;
+    // Indoors the rock within two cells in front of a floor is cut down to the floor's
+    // level, as the walls there are (Lower_Walls): a block as high as a wall would hide
+    // whoever stands behind it. The cut shows the rock's own face (solid_rock::CUT).
+    if (out_.Header.Outdoors == 0) {
+      std::vector<char> cut(MAP_CELLS, 0);
+      for (int tile = 0; tile < MAP_CELLS; ++tile) {
+        const TMapCell& c = out_.Cells[std::size_t(tile)];
+        if (c.Barrier != 0 || c.Base == 0) continue;
+        for (int t : cover::In_Front(tile, 4))
+          if (rock[std::size_t(t)]) cut[std::size_t(t)] = 1;
+      }
+      for (int tile = 0; tile < MAP_CELLS; ++tile)
+        if (cut[std::size_t(tile)]) {
+          rock[std::size_t(tile)] = 0;
+          out_.Cells[std::size_t(tile)].Base =
+              solid_rock::CUT + int(Mix(uint64_t(tile) * 0x2F1Bu + 5u) % solid_rock::CUT_COUNT);
+        }
+    }
     static const std::array<std::pair<int, int>, 4> kSides = {{{2, solid_rock::SIDE_UR},
                                                                {4, solid_rock::SIDE_DR},
                                                                {6, solid_rock::SIDE_DL},
@@ -800,18 +818,41 @@ class TParser {
   // The joined pieces of the walls `low_wall` names that run along a row, taken down
   // to a knee-high decal (tools/mapc/low_walls.h); corners and ends stay whole.
   void Lower_Walls() {
+    // A piece taken down: to its decal where it has one, else to its low object.
+    auto lower = [&](TMapCell& cell, bool keep_decals) {
+      int material = 0, shape = 0;
+      if (!walls::Piece_Of(cell.Obj, material, shape)) return;
+      // Writing and sconces are found by their decal: those cells keep theirs.
+      if (cell.Tile_Code == 9 || cell.Tile_Code == 13) return;
+      const int decal = low_walls::Decal_For(material, shape);
+      const int obj = low_walls::Object_For(material, shape);
+      if (decal == 0 && obj == 0) return;
+      // A doorway in a low wall needs no frame standing above it: its jambs go down too.
+      int jamb_material = 0, jamb_arm = 0;
+      const bool jamb = walls::Jamb_Of(cell.Obj_Decal, jamb_material, jamb_arm);
+      if (keep_decals && cell.Obj_Decal != 0 && !jamb) return;
+      if (decal != 0) {
+        cell.Obj = 0;
+        cell.Obj_Decal = decal;
+      } else {
+        cell.Obj = obj;
+        if (keep_decals) cell.Obj_Decal = 0;
+      }
+    };
     for (const std::array<int, 4>& b : low_boxes_)
       for (int r = b[1]; r <= b[3]; ++r)
-        for (int c = b[0]; c <= b[2]; ++c) {
-          TMapCell& cell = out_.Cells[std::size_t(c + r * MAP_COLUMNS)];
-          int material = 0, shape = 0;
-          if (!walls::Piece_Of(cell.Obj, material, shape)) continue;
-          const int decal = low_walls::Decal_For(material, shape);
-          // Writing and sconces are found by their decal: those cells keep theirs.
-          if (decal == 0 || cell.Tile_Code == 9 || cell.Tile_Code == 13) continue;
-          cell.Obj = 0;
-          cell.Obj_Decal = decal;
-        }
+        for (int c = b[0]; c <= b[2]; ++c) lower(out_.Cells[std::size_t(c + r * MAP_COLUMNS)], false);
+    if (out_.Header.Outdoors != 0) return;
+    // Indoors every wall in front of a floor stands low (tools/mapc/low_walls.h): two
+    // cells down the screen, a full wall still hides most of whoever stands there.
+    std::vector<char> front(MAP_CELLS, 0);
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      const TMapCell& c = out_.Cells[std::size_t(tile)];
+      if (c.Barrier != 0 || c.Base == 0) continue;
+      for (int t : cover::In_Front(tile, 4)) front[std::size_t(t)] = 1;
+    }
+    for (int tile = 0; tile < MAP_CELLS; ++tile)
+      if (front[std::size_t(tile)]) lower(out_.Cells[std::size_t(tile)], true);
   }
 
   void Join_Walls() {

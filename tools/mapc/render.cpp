@@ -27,6 +27,7 @@ const TStrip kStrips[] = {
     {"iso_tileset_obj_decals.png", 52, 78, 60, &TTileArt::Obj_Decal},
     {"iso_trees.png", 52, 130, 5, &TTileArt::Trees},
     {"Water_Phase.png", 52, 26, 20, &TTileArt::Water},
+    {"player.png", 52, 52, 216, &TTileArt::Player},
 };
 
 uint32_t Over(uint32_t dst, uint32_t src) {

@@ -9,8 +9,9 @@
 #include "world/mapfile.h"
 
 // The frames of the tile strips the map view draws.
+// The hero's own strip (player.png) comes along, so that what hides him can be measured.
 struct TTileArt {
-  std::vector<plat::PixmapPtr> Base, Base_Decal, Obj_A, Obj_B, Obj_C, Obj_Decal, Trees, Water;
+  std::vector<plat::PixmapPtr> Base, Base_Decal, Obj_A, Obj_B, Obj_C, Obj_Decal, Trees, Water, Player;
 };
 
 // Reads the strips out of the archive at `pakPath`; false with a reason.

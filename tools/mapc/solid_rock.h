@@ -31,6 +31,10 @@ constexpr int ALL_SIDES = 15;
 // walls of the rooms (54 high) stand a little proud of the rock behind them.
 constexpr float HEIGHT = 52.0f;
 
+// Rock cut down to the floor's level in front of a hall: ground tiles 55-60, the
+// rock's top laid flat.
+constexpr int CUT = 55, CUT_COUNT = 6;
+
 inline bool Is_Rock(int decal) { return decal >= FIRST && decal <= LAST + VARIANTS - 1; }
 // `pick` (any number) chooses among the tops of a block that reaches every way.
 inline int Decal_For(int sides, unsigned pick) {

@@ -1,0 +1,165 @@
+// The real program, headless, with a save folder someone has tampered with: saved
+// games whose character or map is a named pipe are refused by Load Game with the reason
+// (the load used to wait on the pipe for good), and a "slot1" that is a plain file or a
+// broken link no longer stops start-up: its row is blank and the other slots work. Each
+// run is killed after two minutes, so a game that waits fails instead of hanging.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace hostile_save_run_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Put in front of the program by the run's further words: a run that waits is killed.
+constexpr const char* kKillAfterTwoMinutes = "timeout -s KILL 120";
+
+// The slot screens' row n.
+std::string Slot_Row(int frame, int n) {
+  return qtest::Click_Lines(frame, 400, 205 + 18 * (n - 1));
+}
+
+bool Has(const std::string& text, const std::string& what) {
+  return text.find(what) != std::string::npos;
+}
+
+// The message log of a state report in the order written, its wrapped lines joined and
+// every blank dropped (where a line wraps depends on the length of the folder's path).
+std::string Log_Text(const std::string& report) {
+  std::istringstream in(report);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("log: ", 0) == 0) lines.push_back(line.substr(line.find(' ', 5) + 1));
+  std::string text;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) text += *it;
+  std::erase(text, ' ');
+  return text;
+}
+
+bool Logged(const std::string& report, std::string what) {
+  std::erase(what, ' ');
+  return Has(Log_Text(report), what);
+}
+
+TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
+  qtest::TempDir work, home, out;
+  qtest::MakePlayFolder(work.Path());
+  // A quick save of the start, copied into slot 2.
+  qtest::WriteTextFile(work / "run.txt",
+                       qtest::Click_Lines(1, 165, 400) + qtest::Key_Lines(40, 0x71));
+  qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 50, .Shots = false});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string saves = home / "Quendral Book 1 Saved Games/";
+  ASSERT_TRUE(fs::exists(saves + "slot1/35.map")) << "no quick save";
+  fs::remove_all(saves + "slot2");
+  fs::copy(saves + "slot1", saves + "slot2", fs::copy_options::recursive);
+  // Slot 1's character and slot 2's map become pipes nobody writes to.
+  for (const std::string f : {"slot1/char", "slot2/35.map"}) {
+    fs::remove(saves + f);
+    ASSERT_EQ(mkfifo((saves + f).c_str(), 0644), 0);
+  }
+
+  std::ostringstream script;
+  script << qtest::Click_Lines(1, 165, 400)      // the launcher
+         << "90 char 27\n"                       // the options window
+         << qtest::Options_Button_Lines(100, 3)  // Load: the slot list
+         << Slot_Row(115, 1) << "130 state first\n"
+         << qtest::Click_Lines(135, 400, 370)  // the box's OK
+         << Slot_Row(150, 2) << "165 state second\n"
+         << qtest::Click_Lines(170, 400, 370) << qtest::Key_Lines(185, 27)
+         << qtest::Key_Lines(191, 27) << "205 state end\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  run = qtest::Run_Headless(work, home, out,
+                            {.Frames = 207, .Shots = false, .Env = kKillAfterTwoMinutes});
+  ASSERT_EQ(run.Status, 0) << "the game waited, or ended badly\n" << run.Err;
+  const auto state = [&](const std::string& name) {
+    return qtest::ReadTextFile(out / (name + ".txt"));
+  };
+  const std::string first = state("first"), second = state("second"), end = state("end");
+  EXPECT_TRUE(Logged(first, "The saved game could not be loaded: Unable to open character file " +
+                                saves + "slot1/char."))
+      << first;
+  EXPECT_TRUE(Logged(second, "The saved game could not be loaded: '" + saves +
+                                 "slot2/35.map' is not a file that can be read."))
+      << second;
+  // Nothing of the game in play changed.
+  EXPECT_EQ(qtest::ReportValue(end, "map"), "35");
+  EXPECT_EQ(qtest::ReportValue(end, "player_cell"), qtest::ReportValue(first, "player_cell"));
+  EXPECT_FALSE(Has(end, "has loaded successfully")) << end;
+}
+
+// A "slot1" that is not a folder: the game starts, the slot lists show row 1 blank with
+// the reason and row 2 "EMPTY", a quick save into it fails and leaves it as it is, and a
+// save into slot 2 goes through.
+enum class TSlotInTheWay { PlainFile, BrokenLink };
+struct SlotCase {
+  const char* Name;
+  TSlotInTheWay Kind;
+};
+
+class HostileSlotRun : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(HostileSlotRun, StartsAndShowsTheSlotAsUnusable) {
+  qtest::TempDir work, home, out;
+  qtest::MakePlayFolder(work.Path());
+  const std::string saves = home / "Quendral Book 1 Saved Games/";
+  fs::create_directories(saves);
+  if (GetParam().Kind == TSlotInTheWay::PlainFile) {
+    qtest::WriteTextFile(saves + "slot1", "not a folder");
+  } else {
+    fs::create_symlink(home / "gone", saves + "slot1");
+  }
+  std::ostringstream script;
+  script << qtest::Click_Lines(1, 165, 400) << qtest::Key_Lines(40, 0x71)  // F2: the quick save
+         << "50 shot quick\n"
+         << qtest::Click_Lines(55, 400, 370)  // the failure's box
+         << "65 state quick\n"
+         << "90 char 27\n"
+         << qtest::Options_Button_Lines(100, 2)  // Save: the slot list
+         << "115 state list\n115 shot list\n"
+         << Slot_Row(118, 2);  // slot 2: its name typed, then Enter
+  int f = 125;
+  for (const char* c : {"K", "e", "p", "t", "13"}) script << f++ << " char " << c << "\n";
+  script << "150 state saved\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 152, .Env = kKillAfterTwoMinutes});
+  ASSERT_EQ(run.Status, 0) << "start-up stopped\n" << run.Out << run.Err;
+
+  const std::string quick = qtest::ReadTextFile(out / "quick.txt");
+  EXPECT_TRUE(Logged(quick, "ERROR WHEN ATTEMPTING TO SAVE GAME!!")) << quick;
+  const std::string list = qtest::ReadTextFile(out / "list.txt");
+  EXPECT_TRUE(Logged(list, "Failed to read save slot #1")) << list;
+  EXPECT_FALSE(Logged(list, "Failed to read save slot #2")) << list;
+  const plat::PixmapPtr shot = plat::LoadPixmap(out / "list.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(qtest::Pixels_Near(*shot, 310, 200, 120, 16, 60, 200, 255), 0) << "row 1 blank";
+  EXPECT_EQ(qtest::Pixels_Near(*shot, 310, 200, 120, 16, 255, 255, 255), 0) << "row 1 blank";
+  EXPECT_GT(qtest::Pixels_Near(*shot, 310, 218, 50, 16, 255, 255, 255), 20) << "row 2 EMPTY";
+  EXPECT_TRUE(Logged(qtest::ReadTextFile(out / "saved.txt"), "Game 'Kept' successfully saved."));
+  EXPECT_EQ(qtest::ReadTextFile(saves + "slot2/savename").substr(0, 6), "Kept\r\n");
+  // The thing in slot 1's place is left as it was.
+  if (GetParam().Kind == TSlotInTheWay::PlainFile) {
+    EXPECT_EQ(qtest::ReadTextFile(saves + "slot1"), "not a folder");
+  } else {
+    EXPECT_TRUE(fs::is_symlink(saves + "slot1"));
+    EXPECT_FALSE(fs::exists(home / "gone"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSlotRun,
+                         ::testing::Values(SlotCase{"PlainFile", TSlotInTheWay::PlainFile},
+                                           SlotCase{"BrokenLink", TSlotInTheWay::BrokenLink}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+}  // namespace hostile_save_run_test

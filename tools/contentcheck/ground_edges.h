@@ -1,0 +1,100 @@
+// Where two grounds meet on a world map, the edge between them wanders: one ground
+// runs out over the other along a soft line (a seam decal) or in ragged patches (a
+// verge). An edge that carries neither shows the diamonds' own outline, a row of
+// regular teeth. The checker and the map tests find such edges with this one reading.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/mapc/edge_fade.h"
+#include "tools/mapc/ground_seam.h"
+#include "world/mapfile.h"
+#include "world/tile.h"
+
+namespace ground_edges {
+
+enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER, OTHER };
+inline const char* const kGroundName[] = {"soil",  "meadow", "cobble", "road",   "gravel", "moss",
+                                          "grass", "mud",    "sand",   "paving", "water",  "other"};
+
+inline TGround Ground_Of(int base) {
+  if (base >= 1 && base <= 8) return SOIL;
+  if (base >= 9 && base <= 12) return MEADOW;
+  if (base >= 13 && base <= 20) return COBBLE;
+  if (base >= 21 && base <= 28) return ROAD;
+  if (base >= 67 && base <= 72) return GRAVEL;
+  if (base >= 73 && base <= 78) return MOSS;
+  if (base >= 79 && base <= 82) return GRASS;
+  if (base >= 83 && base <= 84) return MUD;
+  if ((base >= 103 && base <= 112) || base == 124) return SAND;
+  if (base >= 37 && base <= 44) return PAVING;
+  if (base >= 125 && base <= 148) return WATER;
+  return OTHER;
+}
+
+// The pairs whose edge shows: grounds of one colour family (the roads and the moss,
+// say, or the paving and the cobbles' own verges) are left out where their edge is
+// drawn by the pictures themselves.
+inline bool Must_Soften(TGround a, TGround b) {
+  if (a > b) std::swap(a, b);
+  static const std::map<TGround, std::vector<TGround>> kPairs = {
+      {SOIL, {MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER}},
+      {MEADOW, {COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER}},
+      {COBBLE, {ROAD, GRASS, SAND, PAVING}},
+      {ROAD, {GRAVEL, MOSS, GRASS, MUD, PAVING}},
+      {GRAVEL, {GRASS, PAVING}},
+      {MOSS, {GRASS, PAVING}},
+      {GRASS, {MUD, SAND, PAVING, WATER}},
+      {MUD, {PAVING}},
+      {SAND, {WATER}},
+  };
+  const auto it = kPairs.find(a);
+  return it != kPairs.end() &&
+         std::find(it->second.begin(), it->second.end(), b) != it->second.end();
+}
+
+// A seam decal, or a road's or the sand's verge (160-171).
+inline bool Softened(int decal) {
+  return ground_seam::Is_Seam(decal) || (decal >= 160 && decal <= 171);
+}
+
+// Cells the game reads a decal or a record from, and the dark along the edges, keep
+// what they carry.
+inline bool Exempt(const TMapCell& c) {
+  const int d = c.Base_Decal;
+  return c.Tile_Code != 0 || edge_fade::Is_Edge_Fade(d) || d == 3 || (d >= 13 && d <= 30) ||
+         (d >= 52 && d <= 54) || d == 62 || d == 63 || d == 78;
+}
+
+// The bare edges of a map's cells, by the pair of grounds that meet there ("grass/mud"):
+// how many, and the first of them, "(column,row)-(column,row)".
+inline std::map<std::string, std::pair<int, std::string>> Bare_Edges(
+    const std::vector<TMapCell>& cells) {
+  std::map<std::string, std::pair<int, std::string>> bare;
+  if (cells.size() < std::size_t(MAP_ROWS) * MAP_COLUMNS) return bare;
+  for (int r = 0; r + 1 < MAP_ROWS; ++r)
+    for (int c = 0; c < MAP_COLUMNS; ++c) {
+      const TMapCell& a = cells[std::size_t(c + MAP_COLUMNS * r)];
+      // The two lower edge neighbours; the upper ones are counted from their side.
+      for (const int nc : {c - 1 + (r & 1), c + (r & 1)}) {
+        if (nc < 0 || nc >= MAP_COLUMNS) continue;
+        const TMapCell& b = cells[std::size_t(nc + MAP_COLUMNS * (r + 1))];
+        const TGround ga = Ground_Of(a.Base), gb = Ground_Of(b.Base);
+        if (ga == gb || !Must_Soften(ga, gb) || Exempt(a) || Exempt(b)) continue;
+        if (Softened(a.Base_Decal) || Softened(b.Base_Decal)) continue;
+        const std::string pair =
+            std::string(kGroundName[std::min(ga, gb)]) + "/" + kGroundName[std::max(ga, gb)];
+        auto& [n, first] = bare[pair];
+        if (n++ == 0)
+          first = "(" + std::to_string(c) + "," + std::to_string(r) + ")-(" + std::to_string(nc) +
+                  "," + std::to_string(r + 1) + ")";
+      }
+    }
+  return bare;
+}
+
+}  // namespace ground_edges
