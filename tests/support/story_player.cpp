@@ -475,26 +475,46 @@ bool TStoryPlayer::Drink_Healing() {
 }
 
 void TStoryPlayer::Fight(int cells) {
-  int waited = 0, far = INT32_MAX;
+  int waited = 0, far = INT32_MAX, busy = 0;
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
     const EntityPtr e = Hostile_Near(cells);
     if (!e) break;
     if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
-    if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
+    const bool striking = e->Action == ACTION_MELEE || e->Action == ACTION_RANGED ||
+                          e->Action == ACTION_BOW || e->Action == ACTION_CAST;
+    if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10 && striking && busy < 90) {
+      // A foe in the middle of its blow or spell cannot be struck: the blow comes after.
+      ++busy;
+      --rounds;
+    } else if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
       waited = 0;
+      busy = 0;
       Click_On(e);
     } else if (Distance(Player->Tile, e->Tile) < far) {
       far = Distance(Player->Tile, e->Tile);  // it comes
       waited = 0;
       Key(plat::VK_SPACE);
-    } else if (++waited > 3) {
-      // An archer or a caster keeps its distance: go to it.
+    } else if (e->Range > 52 + 10 && ++waited > 3) {
+      // An archer or a caster keeps its distance: go to it, a step at a time (a walk
+      // would stop at once for the foe beside the way and fight it again from here).
       waited = 0;
       far = INT32_MAX;
       const int at = e->Tile;
-      Walk([at](int c) { return Distance(c, at) <= 52 + 10; }, "to a foe that keeps away");
+      const std::vector<int> way =
+          Route(Player->Tile, [at](int c) { return Distance(c, at) <= 52 + 10; });
+      if (way.size() < 2) {
+        Fact("foe_out_of_reach", Map_Filename + " " + std::to_string(at));
+        Key(plat::VK_SPACE);
+      } else {
+        const int from = Player->Tile;
+        for (int f = 0; f < 60 && Player->Tile == from; ++f) {
+          Walk_Step(way);
+          Next();
+        }
+        Release();
+      }
     } else {
       Key(plat::VK_SPACE);  // let it come
     }

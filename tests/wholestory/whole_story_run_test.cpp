@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/system.h"
+#include "items/inventory.h"
 #include "items/item.h"
 #include "platform/input.h"
 #include "support/story_player.h"
@@ -142,6 +143,10 @@ constexpr int kCruxVaultDoor = Cell(82, 27);
 constexpr int kCruxChest = Cell(88, 27);
 constexpr int kSpirePortal = Cell(48, 70);
 constexpr int kOuterHallsStair = Cell(20, 23);
+// The Outer Halls from the gate: the gate hall's head, the long hall's, and the east
+// passage past the armoury to the stair's hall.
+constexpr int kOuterHallsWay[] = {Cell(50, 158), Cell(50, 136), Cell(50, 112), Cell(50, 84),
+                                  Cell(57, 70), Cell(57, 50), Cell(57, 34)};
 constexpr int kOuterHallsExit = Cell(50, 182);
 // Bastion Spire: the Pedestal of Ages; the Chancellor revived by the Crux; the guards.
 constexpr int kPedestal = Cell(50, 99);
@@ -155,6 +160,21 @@ constexpr int kUmbralMirror = Cell(50, 52);
 bool East_Edge(int cell) {
   return cell % 100 > 97;
 }
+
+// What the character is and carries at the end of a step, for reading the chain's progress.
+void Kit(qtest::TStoryPlayer& p) {
+  p.Fact("level", std::to_string(Player->Current_Level) + " (" + std::to_string(Player->Current_XP) +
+                      " xp), hp " + std::to_string(Player->Current_HP) + "/" +
+                      std::to_string(Player->MAX_HP) + ", to-hit " + std::to_string(Player->NET_ToHit) +
+                      ", AR " + std::to_string(Player->NET_AR) + ", gold " + std::to_string(Player->Gold));
+  std::string carried;
+  for (const ItemPtr& i : Player_Inventory)
+    if (i && !i->Description.empty())
+      carried += (carried.empty() ? "" : ", ") + i->Description +
+                 (i->Quantity > 1 ? " x" + std::to_string(i->Quantity) : "");
+  p.Fact("carried", carried);
+}
+
 bool West_Edge(int cell) {
   return cell % 100 < 2;
 }
@@ -202,7 +222,7 @@ TEST(WholeStory, Ossuary) {
         p.Wield(Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Short Sword");  // the kit's
         To_Ossuary(p);
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Kit(p);
       });
   Expect_Played(r);
 }
@@ -212,13 +232,19 @@ TEST(WholeStory, Citadel) {
   const auto r = qtest::Play_Story(
       {.Name = "Citadel", .LoadFrom = From("Ossuary"), .SaveTo = Saves("Citadel")},
       [](qtest::TStoryPlayer& p) {
+        p.Rest();  // whole before the goblins on the road
         p.Use_Object(kFourLockStone, "the Four-Lock Stone");
         if (p.Quest(55) != 9) p.Fail("the Four-Lock Stone did not take the four keys");
         p.Level_Up();
-        p.Rest();
+        // Up to the gate, where the last of the road's goblins keep; whole again before
+        // going in.
+        p.Walk([](int c) { return c != kCitadelGate && Distance(c, kCitadelGate) <= 52 * 2; },
+               "up to the Citadel's gate");
+        if (p.Hostile_Near(6)) p.Fight(6);
+        if (Player->Current_HP < Player->MAX_HP) p.Rest();
         p.Take_Portal(kCitadelGate, "goblin_cit_l1", "the Citadel's gate");
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Kit(p);
       });
   Expect_Played(r);
 }
@@ -228,11 +254,18 @@ TEST(WholeStory, OuterHalls) {
   const auto r = qtest::Play_Story(
       {.Name = "OuterHalls", .LoadFrom = From("Citadel"), .SaveTo = Saves("OuterHalls")},
       [](qtest::TStoryPlayer& p) {
+        // Hall by hall, whole again between them; round the Warlord's armoury by the
+        // east passage.
+        for (const int cell : kOuterHallsWay) {
+          p.Walk_To(cell, 1, "up the Outer Halls");
+          if (p.Hostile_Near(6)) p.Fight(6);
+          if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
+        }
         p.Take_Portal(kWarrenStair, "goblin_cit_l2", "the stair down to the Brood Warren");
         p.Level_Up();
         p.Rest();
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Kit(p);
       });
   Expect_Played(r);
 }
@@ -243,9 +276,14 @@ TEST(WholeStory, Dirachnid) {
       {.Name = "Dirachnid", .LoadFrom = From("OuterHalls"), .SaveTo = Saves("Dirachnid")},
       [](qtest::TStoryPlayer& p) {
         p.Talk(kGramuk, {"I have come for the Crux"});
-        for (int rounds = 0; p.Creature(kGramuk) || p.Creature(kDirachnid); ++rounds) {
-          if (rounds > 40) p.Fail("Gramuk and the Dirachnid would not die");
+        // Between Gramuk's fall and the Dirachnid's coming there is a moment with neither.
+        for (int rounds = 0; Sys.Narrative_Exp[77] == 0; ++rounds) {
+          if (rounds > 200) p.Fail("Gramuk and the Dirachnid would not die");
           const EntityPtr foe = p.Creature(kGramuk) ? p.Creature(kGramuk) : p.Creature(kDirachnid);
+          if (!foe) {
+            p.Wait(5);
+            continue;
+          }
           if (Distance(Player->Tile, foe->Tile) > 52 * 2) p.Walk_To(foe->Tile, 1, "after the foe");
           p.Fight(4);
         }
@@ -262,7 +300,7 @@ TEST(WholeStory, Dirachnid) {
         p.Level_Up();
         p.Rest();
         p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
+        Kit(p);
       });
   Expect_Played(r);
 }
