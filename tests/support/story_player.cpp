@@ -440,7 +440,10 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
     const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
     if (Hostile_Near(2)) {
       Release();
-      if (ready) Fight(3);
+      if (ready) {
+        Fight(3);
+        lastMove = frame_;  // a long fight is no stop on the way
+      }
       continue;
     }
     std::vector<int> path = Way(at, exit);
@@ -475,12 +478,19 @@ bool TStoryPlayer::Drink_Healing() {
 }
 
 void TStoryPlayer::Fight(int cells) {
-  int waited = 0, far = INT32_MAX, busy = 0;
+  int far = INT32_MAX, busy = 0;
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
-    const EntityPtr e = Hostile_Near(cells);
+    EntityPtr e = Hostile_Near(cells);
     if (!e) break;
+    // Of the foes within reach of a blow, the most wounded: blows spread over several
+    // foes kill none of them.
+    for (const EntityPtr& o : Entity_List)
+      if (o && o != Player && o->Current_HP > 0 && o->Current_HP < e->Current_HP &&
+          (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
+          Distance(Player->Tile, o->Tile) <= 52 + 10)
+        e = o;
     if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
     const bool striking = e->Action == ACTION_MELEE || e->Action == ACTION_RANGED ||
                           e->Action == ACTION_BOW || e->Action == ACTION_CAST;
@@ -489,27 +499,29 @@ void TStoryPlayer::Fight(int cells) {
       ++busy;
       --rounds;
     } else if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
-      waited = 0;
       busy = 0;
       Click_On(e);
-    } else if (Distance(Player->Tile, e->Tile) < far) {
+    } else if (e->Range <= 52 + 10 && Distance(Player->Tile, e->Tile) < far) {
       far = Distance(Player->Tile, e->Tile);  // it comes
-      waited = 0;
       Key(plat::VK_SPACE);
-    } else if (e->Range > 52 + 10 && ++waited > 3) {
-      // An archer or a caster keeps its distance: go to it, a step at a time (a walk
-      // would stop at once for the foe beside the way and fight it again from here).
-      waited = 0;
+    } else if (e->Range > 52 + 10) {
+      // An archer or a caster keeps its distance and strikes from there: go to it (not by
+      // a walk, which would stop at once for the foe beside the way and fight it again
+      // from here).
       far = INT32_MAX;
       const int at = e->Tile;
-      const std::vector<int> way =
-          Route(Player->Tile, [at](int c) { return Distance(c, at) <= 52 + 10; });
-      if (way.size() < 2) {
+      const auto beside = [at](int c) { return Distance(c, at) <= 52 + 10; };
+      if (Route(Player->Tile, beside).size() < 2) {
         Fact("foe_out_of_reach", Map_Filename + " " + std::to_string(at));
         Key(plat::VK_SPACE);
       } else {
-        const int from = Player->Tile;
-        for (int f = 0; f < 60 && Player->Tile == from; ++f) {
+        // Held on the way, as a walk is, until beside it or the foe has moved on.
+        for (int f = 0; f < 120 && e->Tile == at && e->Current_HP > 0; ++f) {
+          const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
+          const int now = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+          if (beside(now)) break;
+          const std::vector<int> way = Route(now, beside);
+          if (way.size() < 2) break;
           Walk_Step(way);
           Next();
         }
@@ -531,6 +543,8 @@ void TStoryPlayer::Fight(int cells) {
 bool Camp_Site(int cell) {
   const int east = cell + 1;
   if (!Tile_In_Map(cell) || !Tile_In_Map(east) || !Walkable(cell)) return false;
+  // Not by the map's edges: a step onto one is a step off the map.
+  if (cell % 100 < 3 || cell % 100 > 96 || cell / 100 < 4 || cell / 100 > 195) return false;
   if (Map_Tile[east].Barrier != 0 || Map_Tile[east].Obj != 0) return false;
   if (Map_Tile[cell].Base > 124 || Map_Tile[east].Base > 124) return false;
   const int x = cell % 100, y = cell / 100;
@@ -775,8 +789,9 @@ bool TStoryPlayer::Click_Cell(int cell) {
   for (int tries = 0; tries < 8; ++tries) {
     int x, y;
     Centre(cell, x, y);
-    static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
-    const int k = aim_++ % 4;
+    // Above the middle first, then about it: what stands in front may hide either.
+    static const int dx[] = {0, -8, 8, 0, 0, -14, 14, 0}, dy[] = {-8, -18, -18, -28, 4, -4, -4, 10};
+    const int k = aim_++ % 8;
     Release();
     Move(x + dx[k], y + dy[k]);
     Wait(2);
@@ -860,6 +875,37 @@ void TStoryPlayer::Strike(int id) {
     Wait(20);
   }
   if (Creature(id)) Fail("could not strike person " + std::to_string(id) + " down");
+}
+
+void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {
+  // As a talk begun by a click goes on; here the game began it (a door, a trigger).
+  for (int statements = 0; statements < 40; ++statements) {
+    Wait(8);
+    if (Talk_Log().empty()) return;
+    const TTalkFrame f = Talk_Log().back();
+    std::string said;
+    for (const std::string& l : f.Statement) said += l + " ";
+    Fact("heard", std::to_string(id) + ": " + said);
+    if (f.End) {
+      Click(399, 438);
+      Wait(6);
+      return;
+    }
+    int pick = -1;
+    for (const std::string& w : wanted)
+      for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
+        if (f.Responses[i].find(w) != std::string::npos) pick = int(i);
+    if (pick < 0) pick = int(f.Responses.size()) - 1;
+    if (pick < 0) return;
+    Fact("said", std::to_string(id) + ": " + f.Responses[std::size_t(pick)]);
+    const std::size_t before = Talk_Log().size();
+    Click(400, f.RowTops[std::size_t(pick)] + 7);
+    Wait(4);
+    const std::size_t n = Talk_Log().size();
+    Wait(4);
+    if (Talk_Log().size() == n && n <= before + 8) return;
+  }
+  Fail("a talk with person " + std::to_string(id) + " that never ended");
 }
 
 // ---------------------------------------------------------------- the run

@@ -121,6 +121,9 @@ class TStoryPlayer {
   void Until_Done(const std::function<void()>& act, const std::function<bool()>& done);
   // Strikes the person `id` down (Left Shift held with the click forces the blow).
   void Strike(int id);
+  // Answers the person `id` in a talk the game opened by itself (a door or a step that
+  // calls them out), as Talk does.
+  void Answer(int id, const std::vector<std::string>& wanted);
 
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);

@@ -15,8 +15,10 @@
 #include "items/inventory.h"
 #include "items/item.h"
 #include "platform/input.h"
+#include "script/dialogue.h"
 #include "support/story_player.h"
 #include "support/test_support.h"
+#include "ui/windows.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -135,6 +137,10 @@ namespace endings {
 constexpr int kFourLockStone = Cell(73, 52);
 constexpr int kOssuaryStone = 8, kVelaStone = 6, kGrimmholdEastStone = 3;  // Wayfarer's Stones
 constexpr int kCitadelGate = Cell(72, 48);
+// The goblins' road from where it leaves the road south to the gap in the dividing cliff
+// and on east to the stone.
+constexpr int kGoblinRoadTop = Cell(44, 40);
+constexpr int kGoblinRoad[] = {Cell(44, 40), Cell(50, 58), Cell(56, 62), Cell(66, 62)};
 // The Citadel: the Outer Halls' stair down; in the Brood Warren Gramuk, the vault, the
 // Crux's chest, the goblins' portal to the Spire and the stair up.
 constexpr int kWarrenStair = Cell(50, 20);
@@ -156,9 +162,19 @@ constexpr int kSpireGuard = 23;
 // Shadowmirk: the abbey stair on the Vela Coast and Erubor's Umbral Mirror.
 constexpr int kAbbeyStair = Cell(18, 70);
 constexpr int kUmbralMirror = Cell(50, 52);
+constexpr int kKnife = 88;  // the Shady Character in the Vestibule of Knives
 
 bool East_Edge(int cell) {
   return cell % 100 > 97;
+}
+bool West_Edge(int cell) {
+  return cell % 100 < 2;
+}
+bool North_Edge(int cell) {
+  return cell / 100 < 4;
+}
+bool South_Edge(int cell) {
+  return cell / 100 > 196;
 }
 
 // What the character is and carries at the end of a step, for reading the chain's progress.
@@ -173,16 +189,6 @@ void Kit(qtest::TStoryPlayer& p) {
       carried += (carried.empty() ? "" : ", ") + i->Description +
                  (i->Quantity > 1 ? " x" + std::to_string(i->Quantity) : "");
   p.Fact("carried", carried);
-}
-
-bool West_Edge(int cell) {
-  return cell % 100 < 2;
-}
-bool North_Edge(int cell) {
-  return cell / 100 < 4;
-}
-bool South_Edge(int cell) {
-  return cell / 100 > 196;
 }
 
 // On to the Ossuary (map 44) from wherever the keys were gathered, by the roads and
@@ -232,7 +238,16 @@ TEST(WholeStory, Citadel) {
   const auto r = qtest::Play_Story(
       {.Name = "Citadel", .LoadFrom = From("Ossuary"), .SaveTo = Saves("Citadel")},
       [](qtest::TStoryPlayer& p) {
-        p.Rest();  // whole before the goblins on the road
+        // Down the goblins' road a stretch at a time, whole again between the fights (a camp
+        // back up the road, away from the rest of them).
+        for (const int cell : kGoblinRoad) {
+          if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
+            p.Walk_To(kGoblinRoadTop, 2, "back up the road to camp");
+            p.Rest();
+          }
+          p.Walk_To(cell, 1, "down the goblins' road");
+          if (p.Hostile_Near(8)) p.Fight(8);
+        }
         p.Use_Object(kFourLockStone, "the Four-Lock Stone");
         if (p.Quest(55) != 9) p.Fail("the Four-Lock Stone did not take the four keys");
         p.Level_Up();
@@ -256,6 +271,7 @@ TEST(WholeStory, OuterHalls) {
       [](qtest::TStoryPlayer& p) {
         // Hall by hall, whole again between them; round the Warlord's armoury by the
         // east passage.
+        if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
         for (const int cell : kOuterHallsWay) {
           p.Walk_To(cell, 1, "up the Outer Halls");
           if (p.Hostile_Near(6)) p.Fight(6);
@@ -294,7 +310,16 @@ TEST(WholeStory, Dirachnid) {
           for (const auto& item : rec->Item)
             if (item && item->Description == "Silver Key") pile = rec->Tile;
         if (!pile) p.Fail("the Dirachnid left no Silver Key");
-        p.Use_Object(pile, "the Dirachnid's husk");
+        // The husk lies where the Dirachnid fell, maybe behind the shrine's pools and
+        // totems: clicked about until its pile opens.
+        p.Walk([pile](int c) { return c != pile && Distance(c, pile) <= 60; },
+               "to the Dirachnid's husk");
+        for (int tries = 0; tries < 16 && !GUI_Container; ++tries) {
+          p.Until_Ready("a round to search the husk");
+          p.Click_Cell(pile);
+          p.Wait(6);
+        }
+        if (!GUI_Container) p.Fail("could not open the Dirachnid's husk");
         p.Take_All();
         if (!p.Carries("Silver Key")) p.Fail("the Silver Key was not taken");
         p.Level_Up();
@@ -394,6 +419,8 @@ TEST(WholeStory, DarkRoad) {
       [](qtest::TStoryPlayer& p) {
         p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
         p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
+        // Whole again under the sky before the long road (the Warren's fights leave their mark).
+        if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
         // By the Wayfarer's Stones found on the way, or on foot.
         if (!p.Quick_Travel(kVelaStone) && !p.Quick_Travel(kGrimmholdEastStone)) {
           p.Walk_Off(North_Edge, "34", "north to Tangletree");
@@ -401,6 +428,7 @@ TEST(WholeStory, DarkRoad) {
         }
         p.Rest();
         p.Quick_Save();
+        Kit(p);
       });
   Expect_Played(r);
 }
@@ -411,9 +439,33 @@ TEST(WholeStory, DarkEnding) {
       {.Name = "DarkEnding", .LoadFrom = From("DarkRoad")},
       [](qtest::TStoryPlayer& p) {
         if (Map_Filename == "35") p.Walk_Off(East_Edge, "22", "east along the marsh road");
+        const int roadStart = Player->Tile;
+        // Whole before going down: a camp in the abbey always wakes to a party of foes.
+        // Where the marsh's creatures will not let a camp be made by the stair, back to
+        // where the marsh road began, and a camp there.
+        p.Walk_To(kAbbeyStair + 200, 2, "to the abbey stair");
+        p.Rest();
+        if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
+          p.Walk_To(roadStart, 3, "back along the marsh road to camp");
+          p.Rest();
+          p.Walk_To(kAbbeyStair + 200, 2, "to the abbey stair");
+        }
         p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
-        p.Walk([](int c) { return c != kUmbralMirror && Distance(c, kUmbralMirror) <= 60; },
-               "to the Umbral Mirror");
+        // The knife in the Vestibule may still be waiting (a player who came for the Blue
+        // key by another way): the door calls him out; he is told to stand aside and fought.
+        const auto to_mirror = [&p] {
+          p.Walk([](int c) { return c != kUmbralMirror && Distance(c, kUmbralMirror) <= 60; },
+                 "to the Umbral Mirror");
+        };
+        for (int tries = 0; tries < 3 && Distance(Player->Tile, kUmbralMirror) > 60; ++tries) {
+          const std::size_t talks = Talk_Log().size();
+          p.Until_Done(to_mirror, [talks] { return Talk_Log().size() > talks; });
+          if (Talk_Log().size() > talks) {
+            p.Answer(kKnife, {"Then try", "Then come and earn it", "Stand aside"});
+            p.Until_Ready("the knife's answer");
+            if (p.Hostile_Near(8)) p.Fight(8);
+          }
+        }
         for (int tries = 0; tries < 4 && !p.Ending_Shown(); ++tries) {
           p.Until_Ready("a round at the mirror");
           p.Click_Cell(kUmbralMirror);
