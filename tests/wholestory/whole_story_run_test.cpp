@@ -340,6 +340,7 @@ TEST(WholeStory, Crux) {
         if (!p.Carries("Crux of Ages")) p.Fail("no Crux of Ages in the vault");
         if (p.Quest(56) != 1) p.Fail("taking the Crux gave no errand");
         p.Quick_Save();
+        Kit(p);
       });
   Expect_Played(r);
 }
@@ -351,6 +352,7 @@ TEST(WholeStory, Spire) {
       [](qtest::TStoryPlayer& p) {
         p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
         p.Quick_Save();
+        Kit(p);
       });
   Expect_Played(r);
 }
@@ -369,6 +371,7 @@ TEST(WholeStory, GoodEnding) {
       [](qtest::TStoryPlayer& p) {
         Set_The_Crux(p);
         p.Talk(kChancellor, {"It is over"});
+        Kit(p);
         p.Watch_Ending(300);
       });
   Expect_Played(r);
@@ -404,6 +407,7 @@ TEST(WholeStory, DestroyerEnding) {
           p.Wait(20);
           if (!p.Ending_Shown()) p.Type('a');
         }
+        Kit(p);
         p.Watch_Ending(300);
       });
   Expect_Played(r);
@@ -473,6 +477,7 @@ TEST(WholeStory, DarkEnding) {
           p.Type('d');  // "Do it"
           p.Wait(30);
         }
+        Kit(p);
         p.Watch_Ending(300);
       });
   Expect_Played(r);
