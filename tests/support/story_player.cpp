@@ -26,6 +26,7 @@
 #include "items/merchant.h"
 #include "items/paperdoll.h"
 #include "items/trade.h"
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
@@ -33,6 +34,7 @@
 #include "script/dialogue.h"
 #include "script/narrative.h"
 #include "support/test_support.h"
+#include "resources/tw_framework.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
 #include "ui/pointer.h"
@@ -57,6 +59,7 @@ struct TFailed {
   std::string Why;
 };
 struct TAbort {};  // the game ended while the script waited for its turn
+struct TStopped {};  // what Until_Done waits for has come
 
 // ---------------------------------------------------------------- reading the map
 
@@ -92,6 +95,9 @@ int Direction(int from, int to) {
   return 0;
 }
 
+// Cells the ways keep off (a pad that would carry the player away), as the script asks.
+std::vector<int> Shunned;
+
 // The cheapest way from `from` to a cell `goal` accepts: a road cell costs 1, open
 // ground 6, so the way keeps to the roads where they go, as a player keeps to them. `avoid` is stepped round.
 std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid = 0) {
@@ -116,6 +122,7 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
     for (int d = 1; d <= 8; ++d) {
       const int to = Step(at, d);
       if (!to || to == avoid || !Walkable(to)) continue;
+      if (std::find(Shunned.begin(), Shunned.end(), to) != Shunned.end() && !goal(to)) continue;
       const int next = c + (Roadway(to) ? 1 : 6);
       if (cost[to] <= next) continue;
       cost[to] = next;
@@ -166,6 +173,7 @@ void TStoryPlayer::Next() {
   lock.unlock();
   if (frame_ > frameLimit_) Fail("the run took more than " + std::to_string(frameLimit_) + " frames");
   if (Player && Player->Current_HP <= 0 && Sys.STAGE != 0) Fail("the character died");
+  if (stop_ && stop_()) throw TStopped{};
   Watch_Reading();
 }
 
@@ -485,11 +493,19 @@ bool Shoots() {
 
 void TStoryPlayer::Fight(int cells) {
   std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
+  int far = INT32_MAX, busy = 0;
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
-    const EntityPtr e = Hostile_Near(cells);
+    EntityPtr e = Hostile_Near(cells);
     if (!e) break;
+    // Of the foes within reach of a blow, the most wounded: blows spread over several
+    // foes kill none of them.
+    for (const EntityPtr& o : Entity_List)
+      if (o && o != Player && o->Current_HP > 0 && o->Current_HP < e->Current_HP &&
+          (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
+          Distance(Player->Tile, o->Tile) <= 52 + 10)
+        e = o;
     foes[e->Name].insert(e);
     if (Player->Effect[EFFECT_PARALYZED] > 0) {  // nothing to do but let the round pass
       Key(plat::VK_SPACE);
@@ -500,10 +516,43 @@ void TStoryPlayer::Fight(int cells) {
     if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
     if (Cure_Poison(0.5)) continue;
     const int d = Distance(Player->Tile, e->Tile);
-    if (Can_Cast() && d <= 52 * 6) {
-      Click_On(e, 2);
-    } else if (d <= 52 * 1 + 10 || (Shoots() && d <= 52 * 6)) {
+    const bool striking = e->Action == ACTION_MELEE || e->Action == ACTION_RANGED ||
+                          e->Action == ACTION_BOW || e->Action == ACTION_CAST;
+    if ((Can_Cast() || Shoots()) && d <= 52 * 6) {
+      Click_On(e, Can_Cast() ? 2 : 1);  // a spell or an arrow from where the hero stands
+    } else if (d <= 52 * 1 + 10 && striking && busy < 90) {
+      // A foe in the middle of its blow or spell cannot be struck: the blow comes after.
+      ++busy;
+      --rounds;
+    } else if (d <= 52 * 1 + 10) {
+      busy = 0;
       Click_On(e);
+    } else if (e->Range <= 52 + 10 && Distance(Player->Tile, e->Tile) < far) {
+      far = Distance(Player->Tile, e->Tile);  // it comes
+      Key(plat::VK_SPACE);
+    } else if (e->Range > 52 + 10) {
+      // An archer or a caster keeps its distance and strikes from there: go to it (not by
+      // a walk, which would stop at once for the foe beside the way and fight it again
+      // from here).
+      far = INT32_MAX;
+      const int at = e->Tile;
+      const auto beside = [at](int c) { return Distance(c, at) <= 52 + 10; };
+      if (Route(Player->Tile, beside).size() < 2) {
+        Fact("foe_out_of_reach", Map_Filename + " " + std::to_string(at));
+        Key(plat::VK_SPACE);
+      } else {
+        // Held on the way, as a walk is, until beside it or the foe has moved on.
+        for (int f = 0; f < 120 && e->Tile == at && e->Current_HP > 0; ++f) {
+          const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
+          const int now = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+          if (beside(now)) break;
+          const std::vector<int> way = Route(now, beside);
+          if (way.size() < 2) break;
+          Walk_Step(way);
+          Next();
+        }
+        Release();
+      }
     } else {
       Key(plat::VK_SPACE);  // let it come
     }
@@ -524,6 +573,8 @@ void TStoryPlayer::Fight(int cells) {
 bool Camp_Site(int cell) {
   const int east = cell + 1;
   if (!Tile_In_Map(cell) || !Tile_In_Map(east) || !Walkable(cell)) return false;
+  // Not by the map's edges: a step onto one is a step off the map.
+  if (cell % 100 < 3 || cell % 100 > 96 || cell / 100 < 4 || cell / 100 > 195) return false;
   if (Map_Tile[east].Barrier != 0 || Map_Tile[east].Obj != 0) return false;
   if (Map_Tile[cell].Base > 124 || Map_Tile[east].Base > 124) return false;
   const int x = cell % 100, y = cell / 100;
@@ -729,6 +780,159 @@ void TStoryPlayer::Quick_Save() {
   Until_Ready("a round to save in");
   Key(plat::VK_F2);
   Wait(20);
+}
+
+// ---------------------------------------------------------------- the later steps
+
+void TStoryPlayer::Wield(const std::string& item) {
+  if (Player_Inventory[SLOT_WEAPON] && !Player_Inventory[SLOT_WEAPON]->Description.empty()) {
+    Fact("wields", Player_Inventory[SLOT_WEAPON]->Description);
+    return;
+  }
+  if (!Backpack_Slot(item)) {
+    Fact("wields", "nothing: no " + item);
+    return;
+  }
+  Equip(item, SLOT_WEAPON);
+  Fact("wields", item);
+}
+
+bool TStoryPlayer::Ending_Shown() const {
+  for (const plat::TAudioLogEntry& e : plat::AudioLog())
+    if (e.Name.find("insanity.ogg") != std::string::npos ||
+        e.Name.find("quendral_theme.ogg") != std::string::npos)
+      return true;
+  return false;
+}
+
+void TStoryPlayer::Watch_Ending(int frames) {
+  Release();
+  Until([this] { return Ending_Shown(); }, 600, "the ending screen");
+  Fact("ending_frame", std::to_string(frame_));
+  Wait(frames);
+}
+
+bool TStoryPlayer::Click_Cell(int cell) {
+  for (int tries = 0; tries < 8; ++tries) {
+    int x, y;
+    Centre(cell, x, y);
+    // Above the middle first, then about it: what stands in front may hide either.
+    static const int dx[] = {0, -8, 8, 0, 0, -14, 14, 0}, dy[] = {-8, -18, -18, -28, 4, -4, -4, 10};
+    const int k = aim_++ % 8;
+    Release();
+    Move(x + dx[k], y + dy[k]);
+    Wait(2);
+    if (HL_Tile != cell) continue;
+    plat::InjectMouseButton(1, true);
+    Next();
+    plat::InjectMouseButton(1, false);
+    Wait(2);
+    return true;
+  }
+  return false;
+}
+
+void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::string& what) {
+  // A portal is taken by stepping into it from a cell beside it.
+  Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
+  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
+  static const int radius[] = {160, 130, 100, 190};
+  for (int tries = 0; tries < 12 && Map_Filename != key; ++tries) {
+    if (Hostile_Near(3)) Fight(3);
+    Until_Ready("a round to take " + what);
+    const int d = Direction(Player->Tile, cell);
+    if (d == 0) {
+      Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
+      continue;
+    }
+    const int r = radius[tries % 4];
+    // Held, as walking is: the step into the portal comes of the held button.
+    Click(POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180)),
+          POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180)), 1, 6);
+    for (int i = 0; i < 60 && Map_Filename != key; ++i) Next();
+  }
+  if (Map_Filename != key) Fail("the portal " + what + " did not lead to map " + key);
+  Until_Ready("the arrival through " + what);
+}
+
+void TStoryPlayer::Until_Done(const std::function<void()>& act, const std::function<bool()>& done) {
+  stop_ = done;
+  try {
+    if (!done()) act();
+  } catch (const TStopped&) {
+  }
+  stop_ = nullptr;
+  Release();
+}
+
+void TStoryPlayer::Shun(int cell) {
+  Shunned.push_back(cell);
+}
+
+bool TStoryPlayer::Quick_Travel(int n) {
+  if (CheckBit(Sys.QuickTravel, n) == 0) return false;
+  const std::string map = Map_Filename;
+  const int cell = Player->Tile;
+  Until_Ready("a round to travel in");
+  if (Sys.QTMenu == 0) Click(690, 90);
+  Wait(4);
+  static const int rows[8] = {101, 123, 145, 167, 189, 211, 233, 255};
+  Click(690, rows[n - 1] + 10);
+  for (int i = 0; i < 120 && Map_Filename == map && Player->Tile == cell; ++i) Next();
+  Until_Ready("the arrival by quick travel");
+  const bool went = Map_Filename != map || Player->Tile != cell;
+  Fact("quick_travel", std::to_string(n) + (went ? " to " + Map_Filename : " refused"));
+  return went;
+}
+
+void TStoryPlayer::Strike(int id) {
+  for (int tries = 0; tries < 40; ++tries) {
+    const EntityPtr who = Creature(id);
+    if (!who) return;
+    const int him = who->Tile;
+    if (Distance(Player->Tile, him) > 52 + 10) {
+      Walk([him](int c) { return Distance(c, him) <= 52 + 10; }, "to person " + std::to_string(id));
+      continue;
+    }
+    Until_Ready("a round to strike in");
+    plat::InjectKey(plat::VK_LSHIFT, true);
+    Next();
+    Click_On(who);
+    plat::InjectKey(plat::VK_LSHIFT, false);
+    Wait(20);
+  }
+  if (Creature(id)) Fail("could not strike person " + std::to_string(id) + " down");
+}
+
+void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {
+  // As a talk begun by a click goes on; here the game began it (a door, a trigger).
+  for (int statements = 0; statements < 40; ++statements) {
+    Wait(8);
+    if (Talk_Log().empty()) return;
+    const TTalkFrame f = Talk_Log().back();
+    std::string said;
+    for (const std::string& l : f.Statement) said += l + " ";
+    Fact("heard", std::to_string(id) + ": " + said);
+    if (f.End) {
+      Click(399, 438);
+      Wait(6);
+      return;
+    }
+    int pick = -1;
+    for (const std::string& w : wanted)
+      for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
+        if (f.Responses[i].find(w) != std::string::npos) pick = int(i);
+    if (pick < 0) pick = int(f.Responses.size()) - 1;
+    if (pick < 0) return;
+    Fact("said", std::to_string(id) + ": " + f.Responses[std::size_t(pick)]);
+    const std::size_t before = Talk_Log().size();
+    Click(400, f.RowTops[std::size_t(pick)] + 7);
+    Wait(4);
+    const std::size_t n = Talk_Log().size();
+    Wait(4);
+    if (Talk_Log().size() == n && n <= before + 8) return;
+  }
+  Fail("a talk with person " + std::to_string(id) + " that never ended");
 }
 
 // ---------------------------------------------------------------- the run
@@ -1094,18 +1298,6 @@ void TStoryPlayer::Wait_For_Day() {
                       std::to_string(Player->Current_HP));
 }
 
-void TStoryPlayer::Wield(const std::string& item) {
-  if (Player_Inventory[SLOT_WEAPON] && !Player_Inventory[SLOT_WEAPON]->Description.empty()) {
-    Fact("wields", Player_Inventory[SLOT_WEAPON]->Description);
-    return;
-  }
-  if (!Backpack_Slot(item)) {
-    Fact("wields", "nothing: no " + item);
-    return;
-  }
-  Equip(item, SLOT_WEAPON);
-  Fact("wields", item);
-}
 
 void TStoryPlayer::Walk_Into(int cell, const std::string& key, const std::string& where) {
   Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, where);

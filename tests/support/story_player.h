@@ -126,6 +126,31 @@ class TStoryPlayer {
   // way ends on it) and steps into it from beside it, onto the map `key`.
   void Walk_Into(int cell, const std::string& key, const std::string& where);
 
+  // ---- acts added for the later steps
+  // The ending screen has begun: its tune has started (the good ending's or the dark one's).
+  bool Ending_Shown() const;
+  // Waits for the ending screen and keeps it showing for `frames` more frames.
+  void Watch_Ending(int frames);
+  // Clicks the object on `cell` once from where the player stands (a stone, a mirror whose
+  // question box follows, a portal); false when the pointer never found it.
+  bool Click_Cell(int cell);
+  // Takes the portal on `cell` to the map `key`: from beside it, clicked until the map
+  // has changed and the player stands ready on it.
+  void Take_Portal(int cell, const std::string& key, const std::string& what);
+  // Quick travel to the Wayfarer's Stone `n` (1..8) by the panel under the buttons; false
+  // when that stone has not been found yet or the journey was refused.
+  bool Quick_Travel(int n);
+  // The ways keep off `cell` from now on in this run (a pad that would carry the player off).
+  void Shun(int cell);
+  // Plays `act` until it is over or `done` holds, whichever comes first (a fight that a
+  // box of the game cuts short).
+  void Until_Done(const std::function<void()>& act, const std::function<bool()>& done);
+  // Strikes the person `id` down (Left Shift held with the click forces the blow).
+  void Strike(int id);
+  // Answers the person `id` in a talk the game opened by itself (a door or a step that
+  // calls them out), as Talk does.
+  void Answer(int id, const std::vector<std::string>& wanted);
+
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
   struct TShared;
@@ -144,7 +169,7 @@ class TStoryPlayer {
   std::size_t reading_ = 0;
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
-
+  std::function<bool()> stop_;
 };
 
 }  // namespace qtest

@@ -215,8 +215,9 @@ Canvas EndSpireFailing() {
   return c;
 }
 
-// The dark ending, second picture: the Umbral Mirror standing in the fen, the Crux's
-// light sinking into its black glass, and Bastion Spire dark on the skyline.
+// The dark ending, second picture: the Umbral Mirror standing in the fen and Bastion
+// Spire dark on the skyline. It closes both endings that take the ward's light, the Crux
+// sunk into the Mirror or left on its Pedestal with no keeper, so the glass holds no Crux.
 Canvas EndUmbralMirror() {
   Canvas c(800, 600);
   Sky(c, C(6, 4, 12), C(34, 20, 50), 311, 0);
@@ -250,8 +251,6 @@ Canvas EndUmbralMirror() {
       const float swirl = float(Fbm(x * 0.02 + d * 3, y * 0.01, 315, 4));
       c.Blend(x, y, Mix(C(4, 2, 8), C(70, 40, 110), swirl * swirl * (1 - d)), 1);
     }
-  c.Glow(mx, my + 30, 26, C(120, 170, 255, 170));  // the Crux, drowning in the glass
-  c.Glow(mx, my + 30, 6, C(220, 236, 255, 220));
   // The mirror's stand and its reflection on the water.
   c.FillPoly({{mx - 30, my + ry + 10}, {mx + 30, my + ry + 10}, {mx + 60, 500}, {mx - 60, 500}},
              C(26, 22, 34));
