@@ -622,7 +622,11 @@ void TStoryPlayer::Talk(int id, const std::vector<std::string>& wanted) {
 void TStoryPlayer::Use_Object(int cell, const std::string& what) {
   Walk([cell](int c) { return c != cell && Distance(c, cell) <= 60; }, "to " + what);
   for (int tries = 0; tries < 16; ++tries) {
-    if (Hostile_Near(3)) Fight(3);
+    if (Hostile_Near(3)) {
+      Fight(3);
+      // The fight may have ended in a camp away from here.
+      Walk([cell](int c) { return c != cell && Distance(c, cell) <= 60; }, "back to " + what);
+    }
     Until_Ready("a round to use " + what);
     int x, y;
     Centre(cell, x, y);
@@ -954,6 +958,46 @@ void TStoryPlayer::Ready_Spell(const std::string& name) {
   Type('1' + int(q - readied.begin()));  // the digit keys choose quick spells 0..8
   Wait(2);
   Fact("readied", name + " " + std::to_string(level));
+}
+
+void TStoryPlayer::Clear(int cells, const std::string& where) {
+  int chased = 0;  // steps after foes that keep out of reach
+  for (int rounds = 0;; ++rounds) {
+    if (rounds > 400) Fail("could not clear " + where);
+    Until_Ready("a round to clear " + where);
+    const EntityPtr e = Hostile_Near(cells);
+    if (!e) break;
+    // Struck, shot or cast at as the fights do.
+    const int d = Distance(Player->Tile, e->Tile);
+    const bool cast = Can_Cast() && d <= 52 * 6;
+    if (cast || d <= 52 * 1 + 10 || (Shoots() && d <= 52 * 6)) {
+      if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
+      Click_On(e, cast ? 2 : 1);
+      Next();
+      continue;
+    }
+    // One that flees, or has not noticed the character, does not come: a step towards
+    // it, and one that keeps out of reach for long is let go.
+    if (++chased > 40) {
+      Fact("let_go", where + ": " + e->Name);
+      break;
+    }
+    const int at = e->Tile;
+    const std::vector<int> way = Route(Player->Tile, [at](int c) { return Distance(c, at) <= 52; });
+    if (way.size() < 2) {
+      Key(plat::VK_SPACE);
+      continue;
+    }
+    const int from = Player->Tile;
+    for (int f = 0; f < 120 && Player->Tile == from; ++f) {
+      Walk_Step(way);
+      Next();
+    }
+    Release();
+  }
+  if (Sys.Level_Notify != 0) Level_Up();
+  Fact("cleared",
+       where + " hp " + std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP));
 }
 
 }  // namespace qtest

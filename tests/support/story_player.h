@@ -109,6 +109,11 @@ class TStoryPlayer {
   // allows, in the spell book, into the quick spell the fights cast with a right click.
   void Ready_Spell(const std::string& name);
 
+  // Clears a room as a player does before going on into the next: every hostile
+  // creature in sight within `cells` is fought, walking up to those that have not
+  // noticed the character, so that none joins the fight beyond the next door.
+  void Clear(int cells, const std::string& where);
+
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
   struct TShared;
