@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
+#include "world/mapfile.h"
+#include "world/tile.h"
 
 namespace difficulty_test {
 
@@ -34,7 +38,59 @@ cc::TFighter Swordsman() {
   return p;
 }
 
+// A map of open floor, and the cells a table case puts walls and doors on.
+TMapData Floor() {
+  TMapData m;
+  m.Cells.assign(MAP_CELLS, TMapCell{});
+  return m;
+}
+
+int At(int column, int row) {
+  return column + MAP_COLUMNS * row;
+}
+
+// Rows 102..105 walled right across, but for a passage at column 50 of shut doors.
+void Wall_With_Door(TMapData& m) {
+  for (int r = 102; r <= 105; ++r)
+    for (int c = 0; c < MAP_COLUMNS; ++c) {
+      m.Cells[std::size_t(At(c, r))].Barrier = BARRIER_SOLID;
+      if (c == 50) m.Cells[std::size_t(At(c, r))].Tile_Code = TC_DOOR;
+    }
+}
+
 }  // namespace
+
+// Two fights of a step one after the other: the second's foes come to the first when
+// they hear it and can walk there; otherwise a player rests between them where a tent
+// can stand out of their sight, or fights them in turn.
+TEST(Difficulty, FightsThatComeTogetherAreOneFight) {
+  const int area[4] = {40, 104, 60, 120};  // the second fight's area
+  struct {
+    const char* what;
+    int secondRow;
+    bool wall, opensDoors, shutIn;
+    cc::TJoin expected;
+  } cases[] = {
+      {"one open floor, within earshot", 108, false, false, false, cc::TJoin::Together},
+      {"one open floor, far beyond earshot", 160, false, false, false, cc::TJoin::Apart},
+      {"a shut door between, foes that do not open doors", 108, true, false, false,
+       cc::TJoin::Apart},
+      {"a shut door between, foes that open doors", 108, true, true, false, cc::TJoin::Together},
+      {"a shut door between, and no room for a camp out of their sight", 108, true, false, true,
+       cc::TJoin::InTurn},
+  };
+  for (const auto& c : cases) {
+    TMapData m = Floor();
+    if (c.wall) Wall_With_Door(m);
+    if (c.shutIn)  // the first fight's side walled in to a room of rows 96..101
+      for (int r = 0; r < 102; ++r)
+        for (int col = 0; col < MAP_COLUMNS; ++col)
+          if (r < 96 || col < 46 || col > 54)
+            m.Cells[std::size_t(At(col, r))].Barrier = BARRIER_SOLID;
+    EXPECT_EQ(cc::Join_Of(m, {At(50, 98)}, {At(50, c.secondRow)}, area, c.opensDoors), c.expected)
+        << c.what;
+  }
+}
 
 // Chance 3 x to-hit - 2 x armour + 50 (2 to 98 %), a roll from a third of the damage to
 // all of it (at least 1), criticals doubling: one in 30 for a creature, skill in 150
@@ -154,6 +210,43 @@ TEST(Difficulty, TheHiveQueenOfOldIsReportedAtTheStepThatNeedsHer) {
               std::string::npos)
         << cls << "\n"
         << bad.Out;
+}
+
+// The crypt of Eversleep with the inner chamber's door taken out: the Walking Corpse
+// hears the fight in the hall and comes, and the hall and the chamber are one fight
+// that no class wins at the level a player has by then. With the door, they were
+// judged as two fights with a camp between.
+TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
+  namespace fs = std::filesystem;
+  qtest::TempDir tmp;
+  fs::create_directories(tmp / "data");
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data"))
+    fs::copy_file(f.path(), tmp / ("data/" + f.path().filename().string()));
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
+    if (!f.is_directory()) fs::create_symlink(f.path(), tmp / f.path().filename().string());
+  std::string source = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/35.qmap");
+  const std::string door =
+      "object 55 109\n  tile_code 5\n  obj 101\n  barrier 1\n  description an old oak door.\n";
+  const auto at = source.find(door);
+  ASSERT_NE(at, std::string::npos);
+  source.replace(at, source.find("end\n", at) + 4 - at, "cell 55 109 barrier=0 obj=0\n");
+  qtest::WriteTextFile(tmp / "35.qmap", source);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build 35.qmap data",
+      tmp.Path());
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+
+  const qtest::TRun run =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
+                        " " + qtest::ShellQuote(tmp.Path()));
+  EXPECT_NE(run.Status, 0);
+  for (const char* cls : {"Fighter", "Rogue", "Ranger", "Magick User", "Healer"})
+    EXPECT_NE(run.Out.find("Eversleep crypt: the amulet: crypt hall with crypt inner chamber, "
+                           "together is not won by a level-1 " +
+                           std::string(cls)),
+              std::string::npos)
+        << cls << "\n"
+        << run.Out;
 }
 
 }  // namespace difficulty_test

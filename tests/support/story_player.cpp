@@ -138,6 +138,20 @@ void Centre(int cell, int& x, int& y) {
   y = Tile_View_Y(cell) + 13;
 }
 
+// The centre of backpack slot `slot` in the inventory window.
+void Backpack_Cell(int slot, int& x, int& y) {
+  x = int(GUI_Inventory->x) + 21 + (slot - 1) % 7 * 42;
+  y = int(GUI_Inventory->y) + 21 + (slot - 1) / 7 * 42;
+}
+
+int Backpack_Slot(const std::string& name) {
+  for (int s = 1; s <= BACKPACK_LAST; ++s) {
+    const ItemPtr& i = Player_Inventory[s];
+    if (i && !i->Description.empty() && i->Description.rfind(name, 0) == 0) return s;
+  }
+  return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- taking turns
@@ -687,7 +701,11 @@ void TStoryPlayer::Talk(int id, const std::vector<std::string>& wanted) {
 void TStoryPlayer::Use_Object(int cell, const std::string& what) {
   Walk([cell](int c) { return c != cell && Distance(c, cell) <= 60; }, "to " + what);
   for (int tries = 0; tries < 16; ++tries) {
-    if (Hostile_Near(3)) Fight(3);
+    if (Hostile_Near(3)) {
+      Fight(3);
+      // The fight may have ended in a camp away from here.
+      Walk([cell](int c) { return c != cell && Distance(c, cell) <= 60; }, "back to " + what);
+    }
     Until_Ready("a round to use " + what);
     int x, y;
     Centre(cell, x, y);
@@ -1066,23 +1084,6 @@ TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
 
 // ---------------------------------------------------------------- the classes' ways
 
-namespace {
-
-// The centre of backpack slot `slot` in the inventory window.
-void Backpack_Cell(int slot, int& x, int& y) {
-  x = int(GUI_Inventory->x) + 21 + (slot - 1) % 7 * 42;
-  y = int(GUI_Inventory->y) + 21 + (slot - 1) / 7 * 42;
-}
-
-int Backpack_Slot(const std::string& name) {
-  for (int s = 1; s <= BACKPACK_LAST; ++s) {
-    const ItemPtr& i = Player_Inventory[s];
-    if (i && !i->Description.empty() && i->Description.rfind(name, 0) == 0) return s;
-  }
-  return 0;
-}
-
-}  // namespace
 
 void TStoryPlayer::Use_Item(const std::string& name) {
   const int slot = Backpack_Slot(name);
@@ -1308,6 +1309,46 @@ void TStoryPlayer::Walk_Into(int cell, const std::string& key, const std::string
   }
   Release();
   Until([this] { return Ready(); }, 600, "the arrival on " + key);
+}
+
+void TStoryPlayer::Clear(int cells, const std::string& where) {
+  int chased = 0;  // steps after foes that keep out of reach
+  for (int rounds = 0;; ++rounds) {
+    if (rounds > 400) Fail("could not clear " + where);
+    Until_Ready("a round to clear " + where);
+    const EntityPtr e = Hostile_Near(cells);
+    if (!e) break;
+    // Struck, shot or cast at as the fights do.
+    const int d = Distance(Player->Tile, e->Tile);
+    const bool cast = Can_Cast() && d <= 52 * 6;
+    if (cast || d <= 52 * 1 + 10 || (Shoots() && d <= 52 * 6)) {
+      if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
+      Click_On(e, cast ? 2 : 1);
+      Next();
+      continue;
+    }
+    // One that flees, or has not noticed the character, does not come: a step towards
+    // it, and one that keeps out of reach for long is let go.
+    if (++chased > 40) {
+      Fact("let_go", where + ": " + e->Name);
+      break;
+    }
+    const int at = e->Tile;
+    const std::vector<int> way = Route(Player->Tile, [at](int c) { return Distance(c, at) <= 52; });
+    if (way.size() < 2) {
+      Key(plat::VK_SPACE);
+      continue;
+    }
+    const int from = Player->Tile;
+    for (int f = 0; f < 120 && Player->Tile == from; ++f) {
+      Walk_Step(way);
+      Next();
+    }
+    Release();
+  }
+  if (Sys.Level_Notify != 0) Level_Up();
+  Fact("cleared",
+       where + " hp " + std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP));
 }
 
 }  // namespace qtest

@@ -151,6 +151,11 @@ class TStoryPlayer {
   // calls them out), as Talk does.
   void Answer(int id, const std::vector<std::string>& wanted);
 
+  // Clears a room as a player does before going on into the next: every hostile
+  // creature in sight within `cells` is fought, walking up to those that have not
+  // noticed the character, so that none joins the fight beyond the next door.
+  void Clear(int cells, const std::string& where);
+
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
   struct TShared;

@@ -26,6 +26,7 @@ constexpr int kKitCoffer = Cell(32, 173);
 constexpr int kMaddock = 51, kLeurik = 67;
 constexpr int kWatchtowerRubble = Cell(44, 146);
 constexpr int kCasket = Cell(56, 106);
+constexpr int kCryptHall = Cell(55, 114);
 constexpr int kCemeteryGate = Cell(50, 128);
 
 inline std::string Saves(const std::string& step) {
@@ -85,9 +86,14 @@ inline void Whiskey(qtest::TStoryPlayer& p) {
   p.Quick_Save();
 }
 
-// The amulet from Adler Keldam's casket in the crypt, rested before going down.
+// The amulet from Adler Keldam's casket in the crypt, rested before going down. The
+// hall's salamanders are cleared before the door to the inner chamber opens, and the
+// wounds rested off outside (there is no camping within sight of the chamber's dead).
 inline void Amulet(qtest::TStoryPlayer& p) {
   if (Player->Current_HP < Player->MAX_HP) p.Rest();
+  p.Walk_To(kCryptHall, 0, "into the crypt hall");
+  p.Clear(6, "the crypt hall");
+  if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
   p.Use_Object(kCasket, "Adler Keldam's casket");
   p.Take_All();
   if (p.Quest(2) != 9 || p.Quest(3) < 1) p.Fail("the amulet did not finish the errand");

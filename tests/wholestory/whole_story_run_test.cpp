@@ -12,12 +12,17 @@
 #include <string>
 
 #include "core/system.h"
+#include "items/inventory.h"
+#include "items/item.h"
 #include "platform/input.h"
+#include "script/dialogue.h"
 #include "support/story_player.h"
-#include "wholestory/first_steps.h"
 #include "support/test_support.h"
+#include "ui/windows.h"
+#include "wholestory/first_steps.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
+#include "world/tile.h"
 
 namespace whole_story_run_test {
 

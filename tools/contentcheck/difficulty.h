@@ -17,6 +17,7 @@ struct TFoeSheet {
   int align = 0, hp = 0, ar = 0, toHit = 0, dmg = 0, xp = 0, ability = 0;
   float speed = 0;
   int resE = 0, resT = 0, resM = 0;
+  bool opensDoors = false;
   std::string attack;  // "ACTION_MELEE", "ACTION_CAST", ...
 };
 // Rows by ID from the creature table's text; rows that do not read are left out.
@@ -75,6 +76,16 @@ struct TFightSpec {
   int atOnce = 0;
   std::vector<int> extra;  // creatures the game makes there (by ID), beside those placed
 };
+// How two fights of a step, one after the other on one map, stand to each other: the
+// foes of the second can walk to the first while it is fought (they come together, as
+// one fight); or they cannot, but no camp can be pitched between them out of the
+// second's sight (fought in turn, what the first took not rested off); or apart.
+enum class TJoin { Together, InTurn, Apart };
+// `first` and `second` are the cells of the two fights' foes, `secondArea` the second
+// fight's area (c0, r0, c1, r1); `secondOpensDoors` when any foe of the second opens doors.
+TJoin Join_Of(const TMapData& map, const std::vector<int>& first, const std::vector<int>& second,
+              const int secondArea[4], bool secondOpensDoors);
+
 struct TStepSpec {
   std::string name;
   std::vector<int> quests;         // quests a player has finished before the step

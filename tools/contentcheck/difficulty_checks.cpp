@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "core/text_tables.h"
@@ -17,7 +18,9 @@
 #include "tools/contentcheck/difficulty.h"
 #include "ui/char_editor.h"
 #include "world/camp.h"
+#include "world/geometry.h"
 #include "world/mapfile.h"
+#include "world/tile.h"
 
 namespace cc {
 
@@ -106,6 +109,7 @@ std::map<int, TFoeSheet> Read_Foe_Sheets(const std::string& creatureText) {
     s.resT = num(21);
     s.resM = num(22);
     s.attack = f[23];
+    s.opensDoors = num(26) == 1;
     out[s.id] = s;
   }
   return out;
@@ -352,6 +356,81 @@ TOutcome Fight(const TFighter& p, const std::vector<TFoeSheet>& foes, int atOnce
   return o;
 }
 
+namespace {
+
+// Every cell reached from `from` in at most `steps` steps over the cells `pass` lets through.
+std::vector<int> Reach(const std::vector<int>& from, int steps,
+                       const std::function<bool(int)>& pass) {
+  std::vector<int> depth(MAP_CELLS, -1), out;
+  for (int c : from)
+    if (c >= 0 && c < MAP_CELLS && depth[std::size_t(c)] < 0) {
+      depth[std::size_t(c)] = 0;
+      out.push_back(c);
+    }
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int at = out[i];
+    if (depth[std::size_t(at)] >= steps) continue;
+    for (int d = 1; d <= 8; ++d) {
+      const int to = Neighbour_Tile(at, d);
+      if (to < 0 || to >= MAP_CELLS || std::abs(to % MAP_COLUMNS - at % MAP_COLUMNS) > 1) continue;
+      if (depth[std::size_t(to)] >= 0 || !pass(to)) continue;
+      depth[std::size_t(to)] = depth[std::size_t(at)] + 1;
+      out.push_back(to);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TJoin Join_Of(const TMapData& map, const std::vector<int>& first, const std::vector<int>& second,
+              const int secondArea[4], bool secondOpensDoors) {
+  if (first.empty() || second.empty() || map.Cells.size() < std::size_t(MAP_CELLS))
+    return TJoin::Apart;
+  auto cell = [&map](int c) -> const TMapCell& { return map.Cells[std::size_t(c)]; };
+  // The second's foes join the first fight when they hear it (a blow is heard 450
+  // pixels off) and can walk to it: no wall, and no door unless they open doors.
+  auto awake = [&](int f) {
+    for (int c : first)
+      if (Distance(f, c) <= 450) return true;
+    return false;
+  };
+  std::vector<int> near;
+  for (int f : second)
+    if (awake(f)) near.push_back(f);
+  const std::vector<int> come = Reach(near, 60, [&](int c) {
+    return cell(c).Barrier == BARRIER_NONE || (secondOpensDoors && cell(c).Tile_Code == TC_DOOR);
+  });
+  for (int c : come)
+    if (std::find(first.begin(), first.end(), c) != first.end()) return TJoin::Together;
+  // A camp between: a walk from the first fight that keeps out of the second's area, to
+  // a cell where a tent stands (dry, room to the east) with none of the second's foes on
+  // the screen (the player's column +-8, rows -18..+24), which is where the game refuses.
+  auto inSecond = [&](int c) {
+    const int x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
+    return x >= secondArea[0] && x <= secondArea[2] && y >= secondArea[1] && y <= secondArea[3];
+  };
+  const std::vector<int> walk = Reach(first, 60, [&](int c) {
+    const TMapCell& t = cell(c);
+    return !inSecond(c) && (t.Barrier == BARRIER_NONE || t.Barrier == 6 || t.Tile_Code == TC_DOOR);
+  });
+  for (int c : walk) {
+    const int east = c + 1;
+    if (east >= MAP_CELLS || cell(c).Barrier != BARRIER_NONE || cell(c).Base > 124) continue;
+    if (cell(east).Barrier != BARRIER_NONE || cell(east).Obj != 0 || cell(east).Base > 124)
+      continue;
+    const int x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
+    bool seen = false;
+    for (int f : second) {
+      const int fx = f % MAP_COLUMNS, fy = f / MAP_COLUMNS;
+      seen = seen || (std::abs(fx - x) <= VIEW_PLAYER_COLUMN && fy >= y - VIEW_PLAYER_ROW &&
+                      fy <= y + 42 - VIEW_PLAYER_ROW);
+    }
+    if (!seen) return TJoin::Apart;
+  }
+  return TJoin::InTurn;
+}
+
 const std::vector<TStepSpec>& Story_Steps() {
   // Quests a player has finished by each step: the story's, and the side quests of the
   // maps already walked whose way needs no fight of their own (the sextant from the old
@@ -439,8 +518,10 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
     return level;
   };
   static const char* const kPremadeFiles[] = {"fighter", "rogue", "ranger", "magick", "healer"};
+  // What each character (by file) took in the bout before, for a bout fought in turn.
+  std::map<std::string, double> carried;
   auto judge = [&](std::size_t s, const TStepSpec& step, int level, int xp, const TFightSpec& fs,
-                   const std::vector<TFoeSheet>& foes, double reserve) {
+                   const std::vector<TFoeSheet>& foes, double reserve, bool inTurn) {
     for (const char* name : kPremadeFiles) {
       std::string error;
       const TFighter p = Make_Fighter(workDir + "/data/" + name, level, step.gear, error);
@@ -449,6 +530,8 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
         continue;
       }
       TOutcome o = Fight(p, foes, fs.atOnce);
+      if (inTurn) o.taken += carried[name];
+      carried[name] = o.taken;
       o.won = o.rounds < 1000 && o.taken <= o.pool * (1 - reserve);
       double foeDpr = 0;
       for (const TFoeSheet& f : foes) foeDpr = std::max(foeDpr, Foe_Damage(f, p));
@@ -484,20 +567,33 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
       if (q >= 1 && q <= QUEST_TOTAL) xp += Quest_XP[std::size_t(q)];
     const int level = levelOf(xp);
     int stepKills = 0;
-    for (const TFightSpec& fs : step.fights) {
+    // The step's fights as they are met: those whose foes come together are one bout,
+    // and a bout with no camp before it carries what the one before took.
+    struct TBout {
+      TFightSpec fs;
       std::vector<TFoeSheet> foes;
-      bool mapFound = false;
+      std::vector<int> cells;  // where the foes stand
+      const TMapFile* map = nullptr;
+      bool inTurn = false;
+    };
+    std::vector<TBout> bouts;
+    for (const TFightSpec& fs : step.fights) {
+      TBout b{fs, {}, {}, nullptr, false};
+      bool opens = false;
       for (const TMapFile& m : maps) {
         if (m.key != fs.map) continue;
-        mapFound = true;
+        b.map = &m;
         for (const TEntityRecord& r : m.data.Creatures) {
           if (r.X < fs.c0 || r.X > fs.c1 || r.Y < fs.r0 || r.Y > fs.r1) continue;
           const auto it = sheets.find(r.ID);
-          if (it != sheets.end() && it->second.align == 0) foes.push_back(it->second);
+          if (it == sheets.end() || it->second.align != 0) continue;
+          b.foes.push_back(it->second);
+          b.cells.push_back(r.X + MAP_COLUMNS * r.Y);
+          opens = opens || it->second.opensDoors;
         }
         break;
       }
-      if (!mapFound) continue;  // a small world without the map: nothing to judge
+      if (!b.map) continue;  // a small world without the map: nothing to judge
       for (int id : fs.extra) {
         const auto it = sheets.find(id);
         if (it == sheets.end()) {
@@ -506,14 +602,35 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
               fs.what + ": creature " + std::to_string(id) + " is not in the creature table");
           continue;
         }
-        foes.push_back(it->second);
+        b.foes.push_back(it->second);
       }
+      for (const TFoeSheet& f : b.foes) stepKills += f.xp;
+      if (!bouts.empty() && bouts.back().map == b.map) {
+        TBout& last = bouts.back();
+        const int area[4] = {fs.c0, fs.r0, fs.c1, fs.r1};
+        const TJoin join = Join_Of(b.map->data, last.cells, b.cells, area, opens);
+        if (join == TJoin::Together) {
+          last.fs.what += " with " + fs.what + ", together";
+          last.fs.atOnce =
+              last.fs.atOnce == 0 || fs.atOnce == 0 ? 0 : std::max(last.fs.atOnce, fs.atOnce);
+          last.foes.insert(last.foes.end(), b.foes.begin(), b.foes.end());
+          last.cells.insert(last.cells.end(), b.cells.begin(), b.cells.end());
+          continue;
+        }
+        if (join == TJoin::InTurn) {
+          b.inTurn = true;
+          b.fs.what += ", after the one before with no camp between";
+        }
+      }
+      bouts.push_back(std::move(b));
+    }
+    carried.clear();
+    for (TBout& b : bouts) {
       // The nearest first is a guess; the hardest first is the worst case and is taken.
-      std::stable_sort(foes.begin(), foes.end(), [](const TFoeSheet& a, const TFoeSheet& b) {
-        return a.hp * std::max(1, a.dmg) > b.hp * std::max(1, b.dmg);
+      std::stable_sort(b.foes.begin(), b.foes.end(), [](const TFoeSheet& x, const TFoeSheet& y) {
+        return x.hp * std::max(1, x.dmg) > y.hp * std::max(1, y.dmg);
       });
-      for (const TFoeSheet& f : foes) stepKills += f.xp;
-      judge(s, step, level, xp, fs, foes, kReserve);
+      judge(s, step, level, xp, b.fs, b.foes, kReserve, b.inTurn);
     }
     killed += stepKills;
     // Camping is a player's own choice, but what it wakes to is not: the largest party
@@ -531,7 +648,8 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
         if (it == sheets.end()) continue;
         TFightSpec fs;
         fs.what = "camping: " + std::to_string(count) + " x " + it->second.name;
-        judge(s, step, level, xp, fs, std::vector<TFoeSheet>(std::size_t(count), it->second), 0);
+        judge(s, step, level, xp, fs, std::vector<TFoeSheet>(std::size_t(count), it->second), 0,
+              false);
       }
     }
   }
