@@ -1322,7 +1322,7 @@ std::map<int, Obj> Catalogue() {
     c.FillRect(x - 6, y - 60, 12, 50, C(190, 220, 240, 170));
   });
   for (int n = 191; n <= 200; ++n) {
-    static const char* names[] = {"roof", "roof", "house front",  "chimney",
+    static const char* names[] = {"roof", "roof", "cottage window",  "chimney",
                                   "tower wall",     "battlement \\", "battlement /", "gate arch",
                                   "bridge post",    "watchtower leg"};
     add(n, names[n - 191], [n](Canvas& c, float x, float y, Rng& r) {
@@ -1331,10 +1331,24 @@ std::map<int, Obj> Catalogue() {
         case 192:
           // Plain roof: mapc hangs the roof's piece on the cell (RoofPiece).
           break;
-        case 193:
+        case 193: {
+          // A cottage's front with a shuttered window: nobody goes into the cottages,
+          // so nothing on them reads as a door a player could try.
           Wall(c, x, y, -1, 50, C(206, 190, 156), 1, r);
-          Door(c, x, y, -1, false, C(130, 90, 52), C(80, 52, 30), false);
+          auto pane = [&](float x0, float x1, float lo, float hi, Col col) {
+            c.FillPoly({{x0, y - lo + (x0 - x) * 0.5f},
+                        {x1, y - lo + (x1 - x) * 0.5f},
+                        {x1, y - hi + (x1 - x) * 0.5f},
+                        {x0, y - hi + (x0 - x) * 0.5f}},
+                       col);
+          };
+          pane(x - 13, x - 10, 29, 41, C(130, 90, 52));  // shutters, folded back
+          pane(x - 2, x + 1, 29, 41, C(130, 90, 52));
+          pane(x - 10, x - 2, 30, 40, C(36, 42, 52));    // the glass, dark by day
+          pane(x - 6.6f, x - 5.4f, 30, 40, C(80, 52, 30));  // its mullion
+          pane(x - 12, x, 28, 30, C(80, 52, 30));        // the sill
           break;
+        }
         case 194:
           IsoBox(c, x, y, 7, 7, 66, C(150, 80, 60), 0.2f, 194);
           break;
