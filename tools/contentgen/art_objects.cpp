@@ -1075,17 +1075,29 @@ std::map<int, Obj> Catalogue() {
     c.Line(x - 8, y - 24, x - 8, y - 10, 2, C(90, 88, 84));
     c.Line(x - 12, y - 20, x - 4, y - 18, 2, C(90, 88, 84));
   });
-  add(137, "tall fence \\", [](Canvas& c, float x, float y, Rng&) {
-    for (int i = 0; i < 3; ++i)
-      c.Line(x - 18 + i * 18, y - 9 + i * 9, x - 18 + i * 18, y - 33 + i * 9, 2, pal::WoodDark);
-    c.Line(x - 22, y - 21, x + 22, y + 1, 2, pal::Wood);
-    c.Line(x - 22, y - 13, x + 22, y + 9, 2, pal::Wood);
+  // Fence rails (tools/mapc/rails.h): along a row the rails cross the whole cell, so
+  // the rails of neighbouring cells meet in one straight line; down a column the fence
+  // is seen end on, its run from the cell's top point to its bottom point, so cells two
+  // rows apart join. Posts stand every half cell either way.
+  add(137, "fence along a row", [](Canvas& c, float x, float y, Rng&) {
+    for (const float px : {x - 13, x + 13}) {
+      c.Line(px, y + 1, px, y - 27, 2.5f, pal::WoodDark);
+      c.FillEllipse(px, y - 27, 1.6f, 0.8f, Lit(pal::Wood, 1.2f));
+    }
+    for (const float h : {11.0f, 21.0f}) {
+      c.Line(x - 26, y - h, x + 26, y - h, 2, pal::Wood);
+      c.Line(x - 26, y - h + 1.5f, x + 26, y - h + 1.5f, 0.8f, Lit(pal::WoodDark, 0.8f));
+    }
   });
-  add(138, "tall fence /", [](Canvas& c, float x, float y, Rng&) {
-    for (int i = 0; i < 3; ++i)
-      c.Line(x - 18 + i * 18, y + 9 - i * 9, x - 18 + i * 18, y - 15 - i * 9, 2, pal::WoodDark);
-    c.Line(x - 22, y + 1 - 6, x + 22, y - 21 - 6, 2, pal::Wood);
-    c.Line(x - 22, y + 7 - 6, x + 22, y - 15 - 6, 2, pal::Wood);
+  add(138, "fence down a column", [](Canvas& c, float x, float y, Rng&) {
+    // The rails run straight away from the viewer: each shows as an upright strip
+    // from where it leaves the top point to where it reaches the bottom point.
+    for (const float h : {11.0f, 21.0f})
+      c.Line(x, y - 13 - h, x, y + 13 - h, 2.2f, pal::Wood);
+    for (const float gy : {y - 6.5f, y + 6.5f}) {
+      c.Line(x, gy + 1, x, gy - 27, 3, pal::WoodDark);
+      c.FillEllipse(x, gy - 27, 1.8f, 0.9f, Lit(pal::Wood, 1.2f));
+    }
   });
   add(139, "palisade \\", [](Canvas& c, float x, float y, Rng&) {
     for (int i = 0; i < 9; ++i) {
