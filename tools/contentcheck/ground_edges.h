@@ -17,9 +17,9 @@
 
 namespace ground_edges {
 
-enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER, OTHER };
+enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, SHORE, PAVING, WATER, OTHER };
 inline const char* const kGroundName[] = {"soil",  "meadow", "cobble", "road",   "gravel", "moss",
-                                          "grass", "mud",    "sand",   "paving", "water",  "other"};
+                                          "grass", "mud",    "sand",   "shore",  "paving", "water",  "other"};
 
 inline TGround Ground_Of(int base) {
   if (base >= 1 && base <= 8) return SOIL;
@@ -30,7 +30,8 @@ inline TGround Ground_Of(int base) {
   if (base >= 73 && base <= 78) return MOSS;
   if (base >= 79 && base <= 82) return GRASS;
   if (base >= 83 && base <= 84) return MUD;
-  if ((base >= 103 && base <= 112) || base == 124) return SAND;
+  if (base >= 103 && base <= 112) return SAND;
+  if (base == 124) return SHORE;
   if (base >= 37 && base <= 44) return PAVING;
   if (base >= 125 && base <= 148) return WATER;
   return OTHER;
