@@ -17,9 +17,9 @@
 
 namespace ground_edges {
 
-enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER, OTHER };
+enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, SHORE, PAVING, WATER, OTHER };
 inline const char* const kGroundName[] = {"soil",  "meadow", "cobble", "road",   "gravel", "moss",
-                                          "grass", "mud",    "sand",   "paving", "water",  "other"};
+                                          "grass", "mud",    "sand",   "shore",  "paving", "water",  "other"};
 
 inline TGround Ground_Of(int base) {
   if (base >= 1 && base <= 8) return SOIL;
@@ -30,31 +30,18 @@ inline TGround Ground_Of(int base) {
   if (base >= 73 && base <= 78) return MOSS;
   if (base >= 79 && base <= 82) return GRASS;
   if (base >= 83 && base <= 84) return MUD;
-  if ((base >= 103 && base <= 112) || base == 124) return SAND;
+  if (base >= 103 && base <= 112) return SAND;
+  if (base == 124) return SHORE;
   if (base >= 37 && base <= 44) return PAVING;
   if (base >= 125 && base <= 148) return WATER;
   return OTHER;
 }
 
-// The pairs whose edge shows: grounds of one colour family (the roads and the moss,
-// say, or the paving and the cobbles' own verges) are left out where their edge is
-// drawn by the pictures themselves.
+// Every two of the named grounds: wherever two of them meet, their edge shows. Built
+// floors (planks, a crypt's flags) end on their own edge, and the ground under cliffs,
+// rock and chasms lies beneath the pictures drawn on it, so the others are left out.
 inline bool Must_Soften(TGround a, TGround b) {
-  if (a > b) std::swap(a, b);
-  static const std::map<TGround, std::vector<TGround>> kPairs = {
-      {SOIL, {MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER}},
-      {MEADOW, {COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, PAVING, WATER}},
-      {COBBLE, {ROAD, GRASS, SAND, PAVING}},
-      {ROAD, {GRAVEL, MOSS, GRASS, MUD, PAVING}},
-      {GRAVEL, {GRASS, PAVING}},
-      {MOSS, {GRASS, PAVING}},
-      {GRASS, {MUD, SAND, PAVING, WATER}},
-      {MUD, {PAVING}},
-      {SAND, {WATER}},
-  };
-  const auto it = kPairs.find(a);
-  return it != kPairs.end() &&
-         std::find(it->second.begin(), it->second.end(), b) != it->second.end();
+  return a != b && a != OTHER && b != OTHER;
 }
 
 // A seam decal, or a road's or the sand's verge (160-171).

@@ -1075,17 +1075,29 @@ std::map<int, Obj> Catalogue() {
     c.Line(x - 8, y - 24, x - 8, y - 10, 2, C(90, 88, 84));
     c.Line(x - 12, y - 20, x - 4, y - 18, 2, C(90, 88, 84));
   });
-  add(137, "tall fence \\", [](Canvas& c, float x, float y, Rng&) {
-    for (int i = 0; i < 3; ++i)
-      c.Line(x - 18 + i * 18, y - 9 + i * 9, x - 18 + i * 18, y - 33 + i * 9, 2, pal::WoodDark);
-    c.Line(x - 22, y - 21, x + 22, y + 1, 2, pal::Wood);
-    c.Line(x - 22, y - 13, x + 22, y + 9, 2, pal::Wood);
+  // Fence rails (tools/mapc/rails.h): along a row the rails cross the whole cell, so
+  // the rails of neighbouring cells meet in one straight line; down a column the fence
+  // is seen end on, its run from the cell's top point to its bottom point, so cells two
+  // rows apart join. Posts stand every half cell either way.
+  add(137, "fence along a row", [](Canvas& c, float x, float y, Rng&) {
+    for (const float px : {x - 13, x + 13}) {
+      c.Line(px, y + 1, px, y - 27, 2.5f, pal::WoodDark);
+      c.FillEllipse(px, y - 27, 1.6f, 0.8f, Lit(pal::Wood, 1.2f));
+    }
+    for (const float h : {11.0f, 21.0f}) {
+      c.Line(x - 26, y - h, x + 26, y - h, 2, pal::Wood);
+      c.Line(x - 26, y - h + 1.5f, x + 26, y - h + 1.5f, 0.8f, Lit(pal::WoodDark, 0.8f));
+    }
   });
-  add(138, "tall fence /", [](Canvas& c, float x, float y, Rng&) {
-    for (int i = 0; i < 3; ++i)
-      c.Line(x - 18 + i * 18, y + 9 - i * 9, x - 18 + i * 18, y - 15 - i * 9, 2, pal::WoodDark);
-    c.Line(x - 22, y + 1 - 6, x + 22, y - 21 - 6, 2, pal::Wood);
-    c.Line(x - 22, y + 7 - 6, x + 22, y - 15 - 6, 2, pal::Wood);
+  add(138, "fence down a column", [](Canvas& c, float x, float y, Rng&) {
+    // The rails run straight away from the viewer: each shows as an upright strip
+    // from where it leaves the top point to where it reaches the bottom point.
+    for (const float h : {11.0f, 21.0f})
+      c.Line(x, y - 13 - h, x, y + 13 - h, 2.2f, pal::Wood);
+    for (const float gy : {y - 6.5f, y + 6.5f}) {
+      c.Line(x, gy + 1, x, gy - 27, 3, pal::WoodDark);
+      c.FillEllipse(x, gy - 27, 1.8f, 0.9f, Lit(pal::Wood, 1.2f));
+    }
   });
   add(139, "palisade \\", [](Canvas& c, float x, float y, Rng&) {
     for (int i = 0; i < 9; ++i) {
@@ -1322,7 +1334,7 @@ std::map<int, Obj> Catalogue() {
     c.FillRect(x - 6, y - 60, 12, 50, C(190, 220, 240, 170));
   });
   for (int n = 191; n <= 200; ++n) {
-    static const char* names[] = {"roof", "roof", "house front",  "chimney",
+    static const char* names[] = {"roof", "roof", "cottage window",  "chimney",
                                   "tower wall",     "battlement \\", "battlement /", "gate arch",
                                   "bridge post",    "watchtower leg"};
     add(n, names[n - 191], [n](Canvas& c, float x, float y, Rng& r) {
@@ -1331,10 +1343,24 @@ std::map<int, Obj> Catalogue() {
         case 192:
           // Plain roof: mapc hangs the roof's piece on the cell (RoofPiece).
           break;
-        case 193:
+        case 193: {
+          // A cottage's front with a shuttered window: nobody goes into the cottages,
+          // so nothing on them reads as a door a player could try.
           Wall(c, x, y, -1, 50, C(206, 190, 156), 1, r);
-          Door(c, x, y, -1, false, C(130, 90, 52), C(80, 52, 30), false);
+          auto pane = [&](float x0, float x1, float lo, float hi, Col col) {
+            c.FillPoly({{x0, y - lo + (x0 - x) * 0.5f},
+                        {x1, y - lo + (x1 - x) * 0.5f},
+                        {x1, y - hi + (x1 - x) * 0.5f},
+                        {x0, y - hi + (x0 - x) * 0.5f}},
+                       col);
+          };
+          pane(x - 13, x - 10, 29, 41, C(130, 90, 52));  // shutters, folded back
+          pane(x - 2, x + 1, 29, 41, C(130, 90, 52));
+          pane(x - 10, x - 2, 30, 40, C(36, 42, 52));    // the glass, dark by day
+          pane(x - 6.6f, x - 5.4f, 30, 40, C(80, 52, 30));  // its mullion
+          pane(x - 12, x, 28, 30, C(80, 52, 30));        // the sill
           break;
+        }
         case 194:
           IsoBox(c, x, y, 7, 7, 66, C(150, 80, 60), 0.2f, 194);
           break;

@@ -171,7 +171,17 @@ inline float Cover(int dir, int shape, float x, float y) {
     // covered and the others clear.
     const float toward = (dir == 0 || dir == 6) ? -1.0f : 1.0f;
     const float across = toward * (row ? (y - 13) : (x - 26));
-    beyond = across - size * (n > 0 ? 0.5f : 0.6f) * n + tufts;
+    if (row) {
+      // Along a row the line swings to one side in one half of the cell and to the other
+      // in the other half (the second shape the other way round), so the cells of a long
+      // seam join in waves of uneven length, not in a tooth at every point.
+      const float swing = size / 13.0f;
+      const float wave = (shape ? -1.0f : 1.0f) * 5.0f * std::sin(6.2831853f * along) +
+                         2.0f * detail::Noise(along * 3.1f, seed);
+      beyond = across - swing * wave + tufts;
+    } else {
+      beyond = across - size * (n > 0 ? 0.5f : 0.6f) * n + tufts;
+    }
   } else {
     // One edge: the line leaves it at one end and comes back to it at the other,
     // bulging into the cell between.

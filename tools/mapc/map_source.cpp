@@ -19,6 +19,7 @@
 #include "tools/mapc/roof_pieces.h"
 #include "tools/mapc/solid_rock.h"
 #include "tools/mapc/low_walls.h"
+#include "tools/mapc/rails.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace {
@@ -87,6 +88,7 @@ class TParser {
     Join_Roofs();
     Lay_Rock();
     Lower_Walls();
+    rails::Straighten(out_.Cells, [](int tile, int dir) { return Step(tile, dir); });
     Edge_Fade();
   }
 

@@ -95,7 +95,7 @@ inline bool Piece_Of(int obj, int& material, int& shape) {
 }
 
 // Objects a wall runs into as into a wall: doors (shut and open), portcullises, the
-// house front with its door, arches and gates.
+// house front, arches and gates.
 inline bool Joins_Walls(int obj) {
   return (obj >= 7 && obj <= 8) || (obj >= 101 && obj <= 108) || (obj >= 215 && obj <= 218) ||
          obj == 182 || obj == 193 || obj == 198;
