@@ -86,6 +86,7 @@ constexpr int kLilith = 59;
 // Map 43, the Loneloft Highlands.
 constexpr int kHiveQueen = 13;
 constexpr int kHiveMouth = Cell(50, 113);
+constexpr int kHiveRemains = Cell(58, 84);
 
 // The bands along the map's sides that lead onto the next map.
 bool West_Edge(int cell) {
@@ -186,6 +187,9 @@ TEST(WholeStory, Hive) {
           p.Take_All();
         }
         if (!p.Carries("Hive Queen Stinger")) p.Fail("no stinger from the Hive Queen");
+        // What the Hive's last visitor left: an elixir and a serum for the way back.
+        p.Use_Object(kHiveRemains, "the adventurer's remains");
+        p.Take_All();
         p.Rest();
         p.Quick_Save();
         Tally(p);
