@@ -657,45 +657,7 @@ void TStoryPlayer::Talk(int id, const std::vector<std::string>& wanted) {
     Click_On(who);
     Wait(6);
   }
-  std::vector<std::string> used;
-  for (int statements = 0; statements < 40; ++statements) {
-    // The portraits slide in; the rows hold still once they are in place.
-    Wait(8);
-    const TTalkFrame f = Talk_Log().back();
-    std::string said;
-    for (const std::string& l : f.Statement) said += l + " ";
-    Fact("heard", std::to_string(id) + ": " + said);
-    if (f.End) {
-      Click(399, 438);
-      Wait(6);
-      return;
-    }
-    int pick = -1;
-    for (const std::string& w : wanted) {
-      for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
-        if (f.Responses[i].find(w) != std::string::npos &&
-            std::count(used.begin(), used.end(), f.Responses[i]) < 2)
-          pick = int(i);
-      if (pick >= 0) break;
-    }
-    if (pick < 0)
-      for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
-        if (f.Responses[i].find("Farewell") != std::string::npos ||
-            f.Responses[i].find("Goodbye") != std::string::npos ||
-            f.Responses[i].find("[BACK]") != std::string::npos)
-          pick = int(i);
-    if (pick < 0) pick = int(f.Responses.size()) - 1;
-    used.push_back(f.Responses[pick]);
-    Fact("said", std::to_string(id) + ": " + f.Responses[pick]);
-    const std::size_t before = Talk_Log().size();
-    Click(400, f.RowTops[pick] + 7);
-    Wait(4);
-    // The talk is over when no frame of it has been drawn since the click.
-    const std::size_t n = Talk_Log().size();
-    Wait(4);
-    if (Talk_Log().size() == n && n <= before + 8) return;
-  }
-  Fail("a talk with person " + std::to_string(id) + " that never ended");
+  Answer(id, wanted);
 }
 
 void TStoryPlayer::Use_Object(int cell, const std::string& what) {
@@ -923,8 +885,11 @@ void TStoryPlayer::Strike(int id) {
 }
 
 void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {
-  // As a talk begun by a click goes on; here the game began it (a door, a trigger).
+  // A talk goes on the same way whether a click began it or the game did (a door, a
+  // trigger).
+  std::vector<std::string> used;
   for (int statements = 0; statements < 40; ++statements) {
+    // The portraits slide in; the rows hold still once they are in place.
     Wait(8);
     if (Talk_Log().empty()) return;
     const TTalkFrame f = Talk_Log().back();
@@ -937,15 +902,27 @@ void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {
       return;
     }
     int pick = -1;
-    for (const std::string& w : wanted)
+    for (const std::string& w : wanted) {
       for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
-        if (f.Responses[i].find(w) != std::string::npos) pick = int(i);
+        if (f.Responses[i].find(w) != std::string::npos &&
+            std::count(used.begin(), used.end(), f.Responses[i]) < 2)
+          pick = int(i);
+      if (pick >= 0) break;
+    }
+    if (pick < 0)
+      for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
+        if (f.Responses[i].find("Farewell") != std::string::npos ||
+            f.Responses[i].find("Goodbye") != std::string::npos ||
+            f.Responses[i].find("[BACK]") != std::string::npos)
+          pick = int(i);
     if (pick < 0) pick = int(f.Responses.size()) - 1;
     if (pick < 0) return;
-    Fact("said", std::to_string(id) + ": " + f.Responses[std::size_t(pick)]);
+    used.push_back(f.Responses[pick]);
+    Fact("said", std::to_string(id) + ": " + f.Responses[pick]);
     const std::size_t before = Talk_Log().size();
-    Click(400, f.RowTops[std::size_t(pick)] + 7);
+    Click(400, f.RowTops[pick] + 7);
     Wait(4);
+    // The talk is over when no frame of it has been drawn since the click.
     const std::size_t n = Talk_Log().size();
     Wait(4);
     if (Talk_Log().size() == n && n <= before + 8) return;
