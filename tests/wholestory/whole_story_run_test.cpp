@@ -187,7 +187,7 @@ TEST(WholeStory, Hive) {
           p.Take_All();
         }
         if (!p.Carries("Hive Queen Stinger")) p.Fail("no stinger from the Hive Queen");
-        // What the Hive's last visitor left: an elixir and a serum for the way back.
+        // What the Hive's last visitor left: an elixir, a serum and his purse.
         p.Use_Object(kHiveRemains, "the adventurer's remains");
         p.Take_All();
         p.Rest();
