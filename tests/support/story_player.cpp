@@ -23,6 +23,7 @@
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "resources/tw_framework.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
 #include "support/test_support.h"
@@ -681,6 +682,147 @@ void TStoryPlayer::Quick_Save() {
   Until_Ready("a round to save in");
   Key(plat::VK_F2);
   Wait(20);
+}
+
+// ---------------------------------------------------------------- acts of the keys' road
+
+void TStoryPlayer::Use_Item(const std::string& name) {
+  int slot = 0;
+  for (int s = 1; s <= BACKPACK_LAST && !slot; ++s) {
+    const ItemPtr& i = Player_Inventory[s];
+    if (i && i->Description.rfind(name, 0) == 0) slot = s;
+  }
+  if (!slot) Fail("no " + name + " in the backpack");
+  Until_Ready("a round to use " + name);
+  Type('i');
+  Wait(4);
+  Click(36 + (slot - 1) % 7 * 42, 51 + (slot - 1) / 7 * 42, 2);
+  Wait(8);
+  Type('i');
+  Wait(4);
+  Fact("used", name);
+}
+
+void TStoryPlayer::Walk_Into(int cell, const std::string& key, const std::string& where) {
+  Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, where);
+  // The portal is taken by a step towards it from beside it, the button held.
+  for (int frames = 0; Map_Filename != key; Next(), ++frames) {
+    if (frames > 600) Fail("could not step through the portal at cell " + std::to_string(cell));
+    if (Player->Action == ACTION_READY && Sys.STAGE == 1) Walk_Step({Player->Tile, cell});
+  }
+  Release();
+  Until([this] { return Ready(); }, 600, "the arrival on " + key);
+}
+
+bool TStoryPlayer::Quick_Travel(int n) {
+  if (CheckBit(Sys.QuickTravel, n) == 0) return false;
+  const std::string map = Map_Filename;
+  const int cell = Player->Tile;
+  Until_Ready("a round to travel in");
+  if (Sys.QTMenu == 0) Click(690, 90);
+  Wait(4);
+  static const int rows[8] = {101, 123, 145, 167, 189, 211, 233, 255};
+  Click(690, rows[n - 1] + 10);
+  for (int i = 0; i < 120 && Map_Filename == map && Player->Tile == cell; ++i) Next();
+  Until_Ready("the arrival by quick travel");
+  const bool went = Map_Filename != map || Player->Tile != cell;
+  Fact("quick_travel", std::to_string(n) + (went ? " to " + Map_Filename : " refused"));
+  return went;
+}
+
+void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::string& what) {
+  // A portal is taken by stepping into it from a cell beside it.
+  Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
+  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
+  static const int radius[] = {160, 130, 100, 190};
+  for (int tries = 0; tries < 12 && Map_Filename != key; ++tries) {
+    if (Hostile_Near(3)) Fight(3);
+    Until_Ready("a round to take " + what);
+    const int d = Direction(Player->Tile, cell);
+    if (d == 0) {
+      Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
+      continue;
+    }
+    const int r = radius[tries % 4];
+    // Held, as walking is: the step into the portal comes of the held button.
+    Click(POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180)),
+          POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180)), 1, 6);
+    for (int i = 0; i < 60 && Map_Filename != key; ++i) Next();
+  }
+  if (Map_Filename != key) Fail("the portal " + what + " did not lead to map " + key);
+  Until_Ready("the arrival through " + what);
+}
+
+void TStoryPlayer::Light_Sconce(int cell) {
+  // An unlit sconce (decal 15 or 16) takes its torch only from the sides its cup faces.
+  const int decal = Map_Tile[cell].Obj_Decal;
+  if (decal == 17 || decal == 18) return;
+  const bool one_way = decal == 15;
+  auto side = [cell, one_way](int c) {
+    const int d = Direction(c, cell);
+    if (d == 0 || c == cell || !Walkable(c)) return false;
+    return one_way ? (d != 3 && d != 4 && d != 5) : (d != 5 && d != 6 && d != 7);
+  };
+  const std::string what = "the sconce at cell " + std::to_string(cell);
+  for (int tries = 0; tries < 12; ++tries) {
+    if (Map_Tile[cell].Obj_Decal == decal + 2) {
+      Fact("lit", std::to_string(cell));
+      return;
+    }
+    if (Player->Torches < 1) Fail("no torch left for " + what);
+    if (!side(Player->Tile)) Walk(side, "to " + what);
+    if (Hostile_Near(3)) Fight(3);
+    Until_Ready("a round to light " + what);
+    int x, y;
+    Centre(cell, x, y);
+    static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
+    const int k = aim_++ % 4;
+    Aim_Click(x + dx[k], y + dy[k], [cell] { return HL_Tile == cell; });
+    Fact("sconce_try", std::to_string(cell) + " from " + std::to_string(Player->Tile) + " hl " + std::to_string(HL_Tile) + " decal " + std::to_string(Map_Tile[cell].Obj_Decal));
+    Wait(6);
+  }
+  Fail("could not light " + what);
+}
+
+void TStoryPlayer::Answer(int ch) {
+  Type(ch);
+  Wait(4);
+}
+
+void TStoryPlayer::Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted) {
+  Release();
+  Until([seen] { return Talk_Log().size() > seen; }, 900, "person " + std::to_string(id) + " to speak");
+  std::vector<std::string> used;
+  for (int statements = 0; statements < 40; ++statements) {
+    Wait(8);
+    const TTalkFrame f = Talk_Log().back();
+    std::string said;
+    for (const std::string& l : f.Statement) said += l + " ";
+    Fact("heard", std::to_string(id) + ": " + said);
+    if (f.End) {
+      Click(399, 438);
+      Wait(6);
+      return;
+    }
+    int pick = -1;
+    for (const std::string& w : wanted) {
+      for (std::size_t i = 0; i < f.Responses.size() && pick < 0; ++i)
+        if (f.Responses[i].find(w) != std::string::npos &&
+            std::count(used.begin(), used.end(), f.Responses[i]) < 2)
+          pick = int(i);
+      if (pick >= 0) break;
+    }
+    if (pick < 0) pick = int(f.Responses.size()) - 1;
+    used.push_back(f.Responses[pick]);
+    Fact("said", std::to_string(id) + ": " + f.Responses[pick]);
+    const std::size_t before = Talk_Log().size();
+    Click(400, f.RowTops[pick] + 7);
+    Wait(4);
+    const std::size_t n = Talk_Log().size();
+    Wait(4);
+    if (Talk_Log().size() == n && n <= before + 8) return;
+  }
+  Fail("a talk with person " + std::to_string(id) + " that never ended");
 }
 
 // ---------------------------------------------------------------- the run

@@ -116,6 +116,31 @@ class TStoryPlayer {
   std::size_t reading_ = 0;
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
+
+ public:
+  // ---- acts of the keys' road (from the Vault of Rerizuva to the four Goblin Keys)
+  // Uses the first item of the backpack whose name begins with `name` as a player does:
+  // the backpack opened, the item right-clicked, the backpack shut. A note or a book is
+  // read (its window is clicked away). Fails when nothing of that name is carried.
+  void Use_Item(const std::string& name);
+  // Walks up to the portal on `cell` (a stair, a gate: it stands on a barrier, so no
+  // way ends on it) and steps into it from beside it, onto the map `key`.
+  void Walk_Into(int cell, const std::string& key, const std::string& where);
+  // Quick travel to the Wayfarer's Stone `n` (1..8) by the panel under the buttons; false
+  // when that stone has not been found yet or the journey was refused.
+  bool Quick_Travel(int n);
+  // Takes the portal on `cell` to the map `key`: from beside it, clicked until the map
+  // has changed and the player stands ready on it.
+  void Take_Portal(int cell, const std::string& key, const std::string& what);
+  // Sets a torch into the sconce on `cell`: from a free cell beside it on a side the
+  // sconce can be reached from, clicked until it burns.
+  void Light_Sconce(int cell);
+  // Answers the box of the game that is open (a trap's disarm question, a lock's
+  // question): 'y' or 'n'.
+  void Answer(int ch);
+  // Answers a talk the game opened by itself (a trigger on the road): waits for it to be
+  // drawn after the `seen`-th frame of the talk log, then answers as Talk does.
+  void Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted);
 };
 
 }  // namespace qtest

@@ -12,9 +12,13 @@
 #include <string>
 
 #include "core/system.h"
+#include "items/inventory.h"
 #include "platform/input.h"
+#include "resources/tw_framework.h"
+#include "script/dialogue.h"
 #include "support/story_player.h"
 #include "support/test_support.h"
+#include "ui/pointer.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 
@@ -115,6 +119,261 @@ TEST(WholeStory, Sextant) {
         p.Fact("level", std::to_string(Player->Current_Level));
       });
   Expect_Played(r);
+}
+
+// ---- Grimmhold..Passkey and EastGate..Rerizuva (other sections)
+
+// ---- from Rerizuva to the four keys
+// The three Goblin Keys after the gold one, in the order the curve expects: Gruzz's
+// prize in the Tomb of Lorus, the blue key from Shadowmirk after Larrus, and Omar's
+// green key for the skull from Camp Thorndike.
+
+// Wayfarer's Stones by number, and where they stand.
+constexpr int kStoneAridell = 1, kStoneGrimmholdEast = 3, kStoneGrimmholdWest = 4;
+constexpr int kStoneVela = 6, kStoneLoneloft = 7, kStoneOssuary = 8;
+constexpr int kGrimmholdEastStone = Cell(6, 25);    // map 35
+constexpr int kGrimmholdWestStone = Cell(96, 18);   // map 34
+constexpr int kOssuaryStoneCell = Cell(22, 135);    // map 44
+constexpr int kVelaStoneCell = Cell(84, 132);       // map 22
+// Map 51: the goblins' pad to the cellar under Bordertown (14_basement), and its stair.
+constexpr int kGoblinPad = Cell(20, 150), kCellarStair = Cell(30, 72);
+// Map 43: Gruzz in the Whistling Cave; Omar on the plains; Camp Thorndike's chest.
+constexpr int kGruzz = 61, kOmar = 86, kMercenary = 21;
+constexpr int kTrophyChest = Cell(84, 128);
+// Map 34: Hangman's Cut, where Vidar stops the road south.
+constexpr int kAboveTheCut = Cell(42, 93), kHangmansCut = Cell(42, 95), kVidar = 79;
+// Map 44 and the tomb ("to"): the tomb's gate, its mourners' box of torches, the six
+// sconces about the altar, the urn with the red key, and the way out.
+constexpr int kTombGate = Cell(30, 150);
+constexpr int kMournersBox = Cell(79, 184);
+constexpr int kSconces[] = {Cell(73, 143), Cell(75, 139), Cell(76, 145),
+                            Cell(74, 143), Cell(76, 139), Cell(77, 145)};
+constexpr int kAltar = Cell(75, 141);
+constexpr int kUrn = Cell(80, 80);
+constexpr int kTombDoor = Cell(75, 187);
+// Map 22: the ferryman's hut (Larrus) and the abbey stair; Shadowmirk: Erubor.
+constexpr int kLarrus = 72, kErubor = 83;
+constexpr int kFerrymansHut = Cell(22, 114);
+constexpr int kAbbeyStair = Cell(18, 70);
+
+bool Off_North(int cell) { return cell / 100 < 2; }
+bool Off_South(int cell) { return cell / 100 > 197; }
+bool Off_West(int cell) { return cell % 100 < 2; }
+bool Off_East(int cell) { return cell % 100 > 97; }
+
+std::string Keys_Carried() {
+  std::string keys;
+  for (const char* k : {"Gold", "Red", "Blue", "Green"})
+    for (int s = 1; s < INVENTORY_SLOTS; ++s)
+      if (Player_Inventory[s] && Player_Inventory[s]->Description == std::string(k) + " Goblin Key")
+        keys += std::string(keys.empty() ? "" : ", ") + k;
+  return keys.empty() ? "none" : keys;
+}
+
+// What the next step starts from: level, hit points, gold, healing and the keys.
+void Keys_Facts(qtest::TStoryPlayer& p) {
+  int elixirs = 0;
+  for (int s = 1; s < INVENTORY_SLOTS; ++s)
+    if (Player_Inventory[s] && Player_Inventory[s]->Description.rfind("Healing Elixir", 0) == 0)
+      elixirs += std::max(1, Player_Inventory[s]->Quantity);
+  p.Fact("level", std::to_string(Player->Current_Level));
+  p.Fact("carried", "hp " + std::to_string(Player->Current_HP) + "/" +
+                        std::to_string(Player->MAX_HP) + ", gold " + std::to_string(Player->Gold) +
+                        ", elixirs " + std::to_string(elixirs) + ", torches " +
+                        std::to_string(Player->Torches) + ", keys " + Keys_Carried() + " on map " +
+                        Map_Filename);
+}
+
+void Expect_Keys_Step(const qtest::TStoryResult& r) {
+  Expect_Played(r);
+  std::printf("carried: %s\n", r.First("carried").c_str());
+}
+
+// Tangletree's one way south: Vidar stops whoever comes through Hangman's Cut, and the
+// toll is paid when the purse holds it (his gang of four is no fight for the level a
+// player has by then).
+void Through_Hangmans_Cut(qtest::TStoryPlayer& p) {
+  if (Player->Tile / 100 > kHangmansCut / 100) return;
+  p.Walk_To(kAboveTheCut, 0, "to Hangman's Cut");
+  const std::size_t seen = Talk_Log().size();
+  // One step down the screen into the Cut, the button held as walking does; Vidar's
+  // words stop the walk there.
+  auto in = [seen] { return Player->Tile == kHangmansCut || Talk_Log().size() > seen; };
+  for (int tries = 0; tries < 6 && !in(); ++tries) {
+    p.Until_Ready("a round to step into the Cut");
+    p.Click(POINTER_ORIGIN_X, POINTER_ORIGIN_Y + 100 + 20 * tries, 1, 6);
+    p.Until(in, 40, "the step into the Cut");
+  }
+  if (p.Creature(kVidar)) {
+    p.Answer_Talk(seen, kVidar, {Player->Gold >= 75 ? "Here is your toll" : "I pay nothing"});
+    p.Wait(20);
+    while (p.Hostile_Near(6)) p.Fight(6);
+  }
+  p.Fact("toll", p.Creature(kVidar) ? "Vidar stands" : "the road is open");
+}
+
+// Onto map `key` by the way a player takes from where the hero stands: the Wayfarer's
+// Stones already woken where they save a walk, then the roads from map to map.
+void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
+  for (int maps = 0; maps < 10 && Map_Filename != key; ++maps) {
+    const std::string at = Map_Filename;
+    if (at == "51") {
+      // No Wayfarer's Stone answers within the city: the goblins' pad in the west ward
+      // leads down to Oswell's cellar in Bordertown.
+      p.Walk_Off([](int c) { return c == kGoblinPad; }, "14_basement", "to the goblins' pad");
+    } else if (at == "14_basement") {
+      p.Take_Portal(kCellarStair, "14", "the cellar stair up into Bordertown");
+    } else if (at == "to") {
+      p.Take_Portal(kTombDoor, "44", "the tomb's door");
+    } else if (at == "shadowmirk_l1") {
+      p.Take_Portal(Cell(50, 182), "22", "the abbey stair up");
+    } else if (key == "34" || key == "43" || key == "44") {
+      // Tangletree lies between the Vale and both the highlands and the Ossuary.
+      if (key == "44" && p.Quick_Travel(kStoneOssuary)) continue;
+      if (key == "43" && p.Quick_Travel(kStoneLoneloft)) continue;
+      if (at == "34" && key == "44") {
+        Through_Hangmans_Cut(p);
+        p.Walk_Off(Off_South, key, "down the toll road to the Ossuary");
+      } else if (at == "34") {
+        p.Walk_Off(Off_North, key, "out of Tangletree to the highlands");
+      } else if (key == "34" && at == "35") {
+        p.Walk_Off(Off_West, "34", "west through Grimmhold's gate");
+      } else if (at == "43" || at == "44") {
+        p.Walk_Off(at == "43" ? Off_South : Off_North, "34", "to Tangletree");
+      } else if (p.Quick_Travel(kStoneGrimmholdWest)) {
+      } else if (at != "35" && p.Quick_Travel(kStoneAridell)) {
+      } else if (at == "35") {
+        p.Walk_Off(Off_West, "34", "west through Grimmhold's gate");
+      } else {
+        p.Fail("no way from map " + at + " to map " + key);
+      }
+    } else if (key == "22") {
+      if (p.Quick_Travel(kStoneVela)) continue;
+      if (at == "35") {
+        p.Walk_Off(Off_East, "22", "east along the marsh road");
+      } else if (at == "34") {
+        p.Walk_Off(Off_East, "35", "east through Grimmhold's gate");
+      } else if (at == "43" || at == "44") {
+        if (!p.Quick_Travel(kStoneAridell) && !p.Quick_Travel(kStoneGrimmholdEast))
+          p.Walk_Off(at == "43" ? Off_South : Off_North, "34", "to Tangletree");
+      } else if (!p.Quick_Travel(kStoneAridell)) {
+        p.Fail("no way from map " + at + " to map " + key);
+      }
+    } else if (key == "35") {
+      if (p.Quick_Travel(kStoneAridell) || p.Quick_Travel(kStoneGrimmholdEast)) continue;
+      if (at == "34" || at == "22") {
+        p.Walk_Off(at == "34" ? Off_East : Off_West, "35", "to the Vale");
+      } else {
+        p.Fail("no way from map " + at + " to map " + key);
+      }
+    } else {
+      p.Fail("no way planned to map " + key);
+    }
+  }
+  if (Map_Filename != key) p.Fail("did not come to map " + key);
+}
+
+// Gruzz in the Whistling Cave tells of his prize, the red key in the Tomb of Lorus. On
+// the way the Wayfarer's Stones of both sides of Grimmhold are woken.
+TEST(WholeStory, Gruzz) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Gruzz", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Rerizuva"), .SaveTo = Saves("Gruzz")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "35");
+        if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
+          p.Use_Object(kGrimmholdEastStone, "Grimmhold's east Wayfarer's Stone");
+        Go_To_Map(p, "34");
+        if (!CheckBit(Sys.QuickTravel, kStoneGrimmholdWest))
+          p.Use_Object(kGrimmholdWestStone, "Grimmhold's west Wayfarer's Stone");
+        Go_To_Map(p, "43");
+        p.Talk(kGruzz, {"Is there anything worth finding out here?", "I will find it"});
+        if (p.Quest(9) != 1) p.Fail("Gruzz told of no prize");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// South through Tangletree to the Ossuary and into the Tomb of Lorus: a torch from the
+// mourners' box into each of the six sconces, the altar opens the wall, and the urn at
+// the end of the corridor holds Gruzz's red key.
+TEST(WholeStory, Tomb) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Tomb", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Gruzz"), .SaveTo = Saves("Tomb")},
+      [](qtest::TStoryPlayer& p) {
+        if (Map_Filename != "to") Go_To_Map(p, "44");
+        if (Map_Filename == "44" && !CheckBit(Sys.QuickTravel, kStoneOssuary))
+          p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
+        if (Map_Filename == "44") p.Rest();
+        if (Map_Filename != "to") p.Take_Portal(kTombGate, "to", "the tomb's gate");
+        if (std::getenv("STOPTOMB")) { p.Quick_Save(); return; }
+        p.Use_Object(kMournersBox, "the mourners' box");
+        p.Take_All();
+        if (Player->Torches < 6) p.Fail("six torches were not to be had");
+        for (int sconce : kSconces) p.Light_Sconce(sconce);
+        p.Use_Object(kAltar, "the altar of Lorus");
+        p.Until([] { return Map_Tile[Cell(78, 136)].Barrier == 0; }, 200, "the wall to open");
+        p.Use_Object(kUrn, "the funerary urn");
+        p.Take_All();
+        if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
+        if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
+        Go_To_Map(p, "44");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+TEST(WholeStory, MakeDev) {
+  const char* to = std::getenv("MAKEDEV_TO");
+  const int xp = std::atoi(std::getenv("MAKEDEV_XP") ? std::getenv("MAKEDEV_XP") : "3749");
+  const auto r = qtest::Play_Story(
+      {.Name = "MakeDev", .LoadFrom = From(std::getenv("PROBE") ? std::getenv("PROBE") : "Rerizuva"), .SaveTo = Saves(to ? to : "DevOut")},
+      [xp](qtest::TStoryPlayer& p) {
+        p.Until_Ready("ready");
+        plat::InjectKey(plat::VK_RSHIFT, true); plat::InjectKey('K', true); plat::InjectKey(plat::VK_F9, true);
+        p.Wait(2);
+        plat::InjectKey(plat::VK_RSHIFT, false); plat::InjectKey('K', false); plat::InjectKey(plat::VK_F9, false);
+        p.Wait(2);
+        if (Sys.DEVHELP != 1) p.Fail("no dev mode");
+        plat::InjectKey(plat::VK_F5, true);
+        p.Until([xp] { return Player->Current_XP >= xp; }, 2000, "xp");
+        plat::InjectKey(plat::VK_F5, false);
+        p.Wait(2);
+        const int gold = std::atoi(std::getenv("MAKEDEV_GOLD") ? std::getenv("MAKEDEV_GOLD") : "0");
+        if (Player->Gold < gold) {
+          plat::InjectKey(plat::VK_F6, true);
+          p.Until([gold] { return Player->Gold >= gold; }, 2000, "gold");
+          plat::InjectKey(plat::VK_F6, false);
+          p.Wait(2);
+        }
+        plat::InjectKey(plat::VK_RSHIFT, true); plat::InjectKey('K', true); plat::InjectKey(plat::VK_F9, true);
+        p.Wait(2);
+        plat::InjectKey(plat::VK_RSHIFT, false); plat::InjectKey('K', false); plat::InjectKey(plat::VK_F9, false);
+        p.Wait(2);
+        if (Sys.DEVHELP != 0) p.Fail("dev mode stays");
+        p.Level_Up();
+        p.Rest();
+        p.Quick_Save();
+        p.Fact("level", std::to_string(Player->Current_Level) + " xp " + std::to_string(Player->Current_XP) + " hp " + std::to_string(Player->MAX_HP) + " gold " + std::to_string(Player->Gold));
+      });
+  std::printf("%s", r.All().c_str());
+}
+
+TEST(WholeStory, Probe) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Probe", .LoadFrom = From(std::getenv("PROBE") ? std::getenv("PROBE") : "Rerizuva")},
+      [](qtest::TStoryPlayer& p) {
+        p.Fact("at", Map_Filename + " " + std::to_string(Player->Tile));
+        p.Fact("level", std::to_string(Player->Current_Level) + " xp " + std::to_string(Player->Current_XP) + " hp " + std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP) + " gold " + std::to_string(Player->Gold) + " torches " + std::to_string(Player->Torches) + " qt " + std::to_string(Sys.QuickTravel) + " class " + Player->Class);
+        for (int q : {9, 20, 21, 29, 49, 55, 59, 70}) p.Fact("quest", std::to_string(q) + "=" + std::to_string(p.Quest(q)));
+        for (int s = 1; s < INVENTORY_SLOTS; ++s)
+          if (Player_Inventory[s] && !Player_Inventory[s]->Description.empty())
+            p.Fact("item", std::to_string(s) + " " + Player_Inventory[s]->Description + " x" + std::to_string(Player_Inventory[s]->Quantity));
+      });
+  std::printf("%s", r.All().c_str());
 }
 
 }  // namespace
