@@ -760,7 +760,8 @@ void TStoryPlayer::Light_Sconce(int cell) {
   const bool one_way = decal == 15;
   auto side = [cell, one_way](int c) {
     const int d = Direction(c, cell);
-    if (d == 0 || c == cell || !Walkable(c)) return false;
+    // The hero's own cell counts as taken: it is free for this.
+    if (d == 0 || c == cell || (c != Player->Tile && !Walkable(c))) return false;
     return one_way ? (d != 3 && d != 4 && d != 5) : (d != 5 && d != 6 && d != 7);
   };
   const std::string what = "the sconce at cell " + std::to_string(cell);
@@ -770,15 +771,37 @@ void TStoryPlayer::Light_Sconce(int cell) {
       return;
     }
     if (Player->Torches < 1) Fail("no torch left for " + what);
-    if (!side(Player->Tile)) Walk(side, "to " + what);
-    if (Hostile_Near(3)) Fight(3);
+    if (!side(Player->Tile)) {
+      // The nearest free cell on a side the cup faces, walked to exactly.
+      // A cell level with it or behind it first: from in front, the hero's own figure
+      // stands between the pointer and the cup.
+      int best = 0, bestScore = 0;
+      for (int d = 1; d <= 8; ++d) {
+        const int c = Neighbour_Tile(cell, d);
+        if (!Tile_In_Map(c) || !side(c) || (Map_Tile[c].Flag & (1 << TFLAG_ENTITY))) continue;
+        const int score = Distance(Player->Tile, c) + (c / 100 > cell / 100 ? 10000 : 0);
+        if (!best || score < bestScore) best = c, bestScore = score;
+      }
+      if (!best) Fail("no free side to light " + what + " from");
+      Walk([best](int c) { return c == best; }, "to " + what);
+    }
+    if (Hostile_Near(1)) Fight(1);
     Until_Ready("a round to light " + what);
+    // The cup is a small figure on the pillar, about a pillar's half-height up: it is
+    // found by pointing over that part of the pillar.
     int x, y;
     Centre(cell, x, y);
-    static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
-    const int k = aim_++ % 4;
-    Aim_Click(x + dx[k], y + dy[k], [cell] { return HL_Tile == cell; });
-    Fact("sconce_try", std::to_string(cell) + " from " + std::to_string(Player->Tile) + " hl " + std::to_string(HL_Tile) + " decal " + std::to_string(Map_Tile[cell].Obj_Decal));
+    bool clicked = false;
+    for (int ddy = -32; ddy >= -44 && !clicked; ddy -= 3)
+      for (int ddx = 0; ddx <= 12 && !clicked; ddx = ddx <= 0 ? 3 - ddx : -ddx) {
+        Aim_Click(x + ddx, y + ddy, [cell] { return HL_Tile == cell; });
+        clicked = HL_Tile == cell;
+      }
+    for (int ddy = -29; ddy <= -20 && !clicked; ddy += 3)
+      for (int ddx = 0; ddx <= 12 && !clicked; ddx = ddx <= 0 ? 3 - ddx : -ddx) {
+        Aim_Click(x + ddx, y + ddy, [cell] { return HL_Tile == cell; });
+        clicked = HL_Tile == cell;
+      }
     Wait(6);
   }
   Fail("could not light " + what);
@@ -787,6 +810,26 @@ void TStoryPlayer::Light_Sconce(int cell) {
 void TStoryPlayer::Answer(int ch) {
   Type(ch);
   Wait(4);
+}
+
+void TStoryPlayer::Use_Object_Until(int cell, const std::string& what,
+                                    const std::function<bool()>& done, int answer) {
+  for (int tries = 0; tries < 16 && !done(); ++tries) {
+    if (Distance(Player->Tile, cell) > 60 || Player->Tile == cell)
+      Walk([cell](int c) { return c != cell && Distance(c, cell) <= 60; }, "to " + what);
+    // Only a foe beside the hero is fought here: one seen through a wall cannot come.
+    if (Hostile_Near(1)) Fight(1);
+    Until_Ready("a round to use " + what);
+    int x, y;
+    Centre(cell, x, y);
+    static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
+    const int k = aim_++ % 4;
+    Aim_Click(x + dx[k], y + dy[k], [cell] { return HL_Tile == cell; });
+    Wait(6);
+    if (answer) Answer(answer);
+    for (int i = 0; i < 60 && !done(); ++i) Next();
+  }
+  if (!done()) Fail("could not use " + what + " at cell " + std::to_string(cell));
 }
 
 void TStoryPlayer::Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted) {

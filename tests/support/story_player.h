@@ -138,6 +138,11 @@ class TStoryPlayer {
   // Answers the box of the game that is open (a trap's disarm question, a lock's
   // question): 'y' or 'n'.
   void Answer(int ch);
+  // Clicks the object on `cell` from beside it until `done` holds (an altar whose wall
+  // falls, an urn whose window opens), answering a box of the game with `answer` when
+  // it is not 0; only a foe beside the hero is fought meanwhile.
+  void Use_Object_Until(int cell, const std::string& what, const std::function<bool()>& done,
+                        int answer = 0);
   // Answers a talk the game opened by itself (a trigger on the road): waits for it to be
   // drawn after the `seen`-th frame of the talk log, then answers as Talk does.
   void Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted);

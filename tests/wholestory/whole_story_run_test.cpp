@@ -19,6 +19,7 @@
 #include "support/story_player.h"
 #include "support/test_support.h"
 #include "ui/pointer.h"
+#include "ui/windows.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 
@@ -149,6 +150,7 @@ constexpr int kMournersBox = Cell(79, 184);
 constexpr int kSconces[] = {Cell(73, 143), Cell(75, 139), Cell(76, 145),
                             Cell(74, 143), Cell(76, 139), Cell(77, 145)};
 constexpr int kAltar = Cell(75, 141);
+constexpr int kHallWall = Cell(78, 136);  // falls at the altar's word
 constexpr int kUrn = Cell(80, 80);
 constexpr int kTombDoor = Cell(75, 187);
 // Map 22: the ferryman's hut (Larrus) and the abbey stair; Shadowmirk: Erubor.
@@ -295,26 +297,36 @@ TEST(WholeStory, Gruzz) {
   Expect_Keys_Step(r);
 }
 
-// South through Tangletree to the Ossuary and into the Tomb of Lorus: a torch from the
-// mourners' box into each of the six sconces, the altar opens the wall, and the urn at
-// the end of the corridor holds Gruzz's red key.
+// South through Tangletree, Vidar paid at Hangman's Cut, down the toll road to the
+// Ossuary, whose Wayfarer's Stone is woken.
+TEST(WholeStory, TollRoad) {
+  const auto r = qtest::Play_Story(
+      {.Name = "TollRoad", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Gruzz"), .SaveTo = Saves("TollRoad")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "44");
+        if (!CheckBit(Sys.QuickTravel, kStoneOssuary))
+          p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// The Tomb of Lorus: a torch from the mourners' box into each of the six sconces, the
+// altar opens the wall, and the urn at the end of the corridor holds Gruzz's red key.
 TEST(WholeStory, Tomb) {
   const auto r = qtest::Play_Story(
-      {.Name = "Tomb", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Gruzz"), .SaveTo = Saves("Tomb")},
+      {.Name = "Tomb", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "TollRoad"), .SaveTo = Saves("Tomb")},
       [](qtest::TStoryPlayer& p) {
-        if (Map_Filename != "to") Go_To_Map(p, "44");
-        if (Map_Filename == "44" && !CheckBit(Sys.QuickTravel, kStoneOssuary))
-          p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
-        if (Map_Filename == "44") p.Rest();
-        if (Map_Filename != "to") p.Take_Portal(kTombGate, "to", "the tomb's gate");
-        if (std::getenv("STOPTOMB")) { p.Quick_Save(); return; }
+        p.Take_Portal(kTombGate, "to", "the tomb's gate");
         p.Use_Object(kMournersBox, "the mourners' box");
         p.Take_All();
         if (Player->Torches < 6) p.Fail("six torches were not to be had");
         for (int sconce : kSconces) p.Light_Sconce(sconce);
-        p.Use_Object(kAltar, "the altar of Lorus");
-        p.Until([] { return Map_Tile[Cell(78, 136)].Barrier == 0; }, 200, "the wall to open");
-        p.Use_Object(kUrn, "the funerary urn");
+        p.Use_Object_Until(kAltar, "the altar of Lorus",
+                           [] { return Map_Tile[kHallWall].Barrier == 0; });
+        p.Use_Object_Until(kUrn, "the funerary urn", [] { return bool(GUI_Container); });
         p.Take_All();
         if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
         if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
