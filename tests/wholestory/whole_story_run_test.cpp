@@ -326,7 +326,7 @@ TEST(WholeStory, Tomb) {
         for (int sconce : kSconces) p.Light_Sconce(sconce);
         p.Use_Object_Until(kAltar, "the altar of Lorus",
                            [] { return Map_Tile[kHallWall].Barrier == 0; });
-        p.Use_Object_Until(kUrn, "the funerary urn", [] { return bool(GUI_Container); });
+        p.Use_Object_Until(kUrn, "the funerary urn", [] { return bool(GUI_Container); }, 'y');
         p.Take_All();
         if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
         if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
