@@ -157,6 +157,8 @@ constexpr int kTombDoor = Cell(75, 187);
 constexpr int kLarrus = 72, kErubor = 83;
 constexpr int kFerrymansHut = Cell(22, 114);
 constexpr int kAbbeyStair = Cell(18, 70);
+constexpr int kAbbeyExit = Cell(50, 182);
+constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
 
 bool Off_North(int cell) { return cell / 100 < 2; }
 bool Off_South(int cell) { return cell / 100 > 197; }
@@ -332,6 +334,53 @@ TEST(WholeStory, Tomb) {
         if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
         Go_To_Map(p, "44");
         p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// East to the Vela Coast and the ferryman's hut in the Marshes of Boradan, where Larrus
+// lies dying: he sends the player to Shadowmirk.
+TEST(WholeStory, Larrus) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Larrus", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Tomb"), .SaveTo = Saves("Larrus")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "22");
+        p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
+        if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// Down the abbey stair into Shadowmirk: the Order's knife waits behind the black door,
+// and Erubor at his mirror gives the blue key for a promise.
+TEST(WholeStory, Shadowmirk) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Shadowmirk", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Larrus"), .SaveTo = Saves("Shadowmirk")},
+      [](qtest::TStoryPlayer& p) {
+        if (Map_Filename != "shadowmirk_l1") {
+          Go_To_Map(p, "22");
+          p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
+        }
+        // The knife comes out when the black door is touched: rested first.
+        p.Walk_To(kBlackDoor + 200, 0, "to the black door");
+        p.Rest();
+        const std::size_t seen = Talk_Log().size();
+        p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
+          return Talk_Log().size() > seen || Map_Tile[kBlackDoor].Barrier == 0;
+        });
+        if (Talk_Log().size() > seen)
+          p.Answer_Talk(seen, kShadyCharacter, {"Then try", "Then come and earn it", "Stand aside"});
+        for (int rounds = 0; rounds < 4 && p.Hostile_Near(8); ++rounds) p.Fight(8);
+        p.Rest();
+        p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
+        if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
+        if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
+        p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
         p.Quick_Save();
         Keys_Facts(p);
       });
