@@ -109,7 +109,9 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
     for (int d = 1; d <= 8; ++d) {
       const int to = Step(at, d);
       if (!to || to == avoid || !Walkable(to)) continue;
-      const int next = c + (Roadway(to) ? 1 : 6);
+      // A trap the player has seen is stepped round wherever there is room.
+      const bool trap = Map_Tile[to].Flag & (1 << TFLAG_TRAP_SEEN);
+      const int next = c + (Roadway(to) ? 1 : 6) + (trap ? 200 : 0);
       if (cost[to] <= next) continue;
       cost[to] = next;
       came[to] = at;

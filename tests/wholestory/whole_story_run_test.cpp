@@ -362,13 +362,13 @@ TEST(WholeStory, Shadowmirk) {
   const auto r = qtest::Play_Story(
       {.Name = "Shadowmirk", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Larrus"), .SaveTo = Saves("Shadowmirk")},
       [](qtest::TStoryPlayer& p) {
+        // The knife comes out when the black door is touched: rested first, above.
         if (Map_Filename != "shadowmirk_l1") {
           Go_To_Map(p, "22");
+          if (Player->Current_HP < Player->MAX_HP) p.Rest();
           p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
         }
-        // The knife comes out when the black door is touched: rested first.
         p.Walk_To(kBlackDoor + 200, 0, "to the black door");
-        p.Rest();
         const std::size_t seen = Talk_Log().size();
         p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
           return Talk_Log().size() > seen || Map_Tile[kBlackDoor].Barrier == 0;
