@@ -22,6 +22,7 @@
 #include "ui/windows.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
+#include "world/tile.h"
 
 namespace whole_story_run_test {
 
@@ -141,6 +142,7 @@ constexpr int kGoblinPad = Cell(20, 150), kCellarStair = Cell(30, 72);
 // Map 43: Gruzz in the Whistling Cave; Omar on the plains; Camp Thorndike's chest.
 constexpr int kGruzz = 61, kOmar = 86, kMercenary = 21;
 constexpr int kTrophyChest = Cell(84, 128);
+constexpr int kThorndikeGate = Cell(68, 130);
 // Map 34: Hangman's Cut, where Vidar stops the road south.
 constexpr int kAboveTheCut = Cell(42, 93), kHangmansCut = Cell(42, 95), kVidar = 79;
 // Map 44 and the tomb ("to"): the tomb's gate, its mourners' box of torches, the six
@@ -172,6 +174,15 @@ std::string Keys_Carried() {
       if (Player_Inventory[s] && Player_Inventory[s]->Description == std::string(k) + " Goblin Key")
         keys += std::string(keys.empty() ? "" : ", ") + k;
   return keys.empty() ? "none" : keys;
+}
+
+// The cell of the pile on this map that holds `item` (what a fallen foe dropped), or 0.
+int Pile_Holding(const std::string& item) {
+  for (const TTInfoPtr& rec : Ext_Tile_List)
+    if (rec)
+      for (const auto& i : rec->Item)
+        if (i && i->Description == item) return rec->Tile;
+  return 0;
 }
 
 // What the next step starts from: level, hit points, gold, healing and the keys.
@@ -381,6 +392,55 @@ TEST(WholeStory, Shadowmirk) {
         if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
         if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
         p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// North again to the Timberland Plains: Omar asks for his chief's skull, and the skull
+// is won from Camp Thorndike's trophy chest, its key from the mercenaries' foreman.
+TEST(WholeStory, Thorndike) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Thorndike", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Shadowmirk"), .SaveTo = Saves("Thorndike")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "43");
+        p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
+        if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
+        p.Rest();
+        p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
+        for (int rounds = 0; rounds < 6 && p.Creature(kMercenary); ++rounds) {
+          if (const EntityPtr m = p.Creature(kMercenary)) p.Walk_To(m->Tile, 1, "to a mercenary");
+          p.Fight(6);
+        }
+        if (!p.Carries("Heavy Key")) {
+          const int pile = Pile_Holding("Heavy Key");
+          if (!pile) p.Fail("the foreman dropped no key");
+          p.Use_Object_Until(pile, "the foreman's key", [] { return bool(GUI_Container); });
+          p.Take_All();
+        }
+        p.Rest();
+        p.Use_Object_Until(kTrophyChest, "the trophy chest", [] { return bool(GUI_Container); }, 'y');
+        p.Take_All();
+        if (!p.Carries("Giant Skull")) p.Fail("no skull in the trophy chest");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// The skull to Omar, who gives the green key: the four Goblin Keys are carried, and the
+// Ossuary's stone is the way on.
+TEST(WholeStory, FourKeys) {
+  const auto r = qtest::Play_Story(
+      {.Name = "FourKeys", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Thorndike"), .SaveTo = Saves("FourKeys")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "43");
+        p.Talk(kOmar, {"I have brought your chief's skull"});
+        if (p.Quest(29) != 9 || p.Quest(49) != 9) p.Fail("Omar kept his key");
+        for (const char* k : {"Gold", "Red", "Blue", "Green"})
+          if (!p.Carries(std::string(k) + " Goblin Key")) p.Fail(std::string("no ") + k + " Goblin Key");
         p.Quick_Save();
         Keys_Facts(p);
       });
