@@ -836,7 +836,8 @@ void TStoryPlayer::Use_Object_Until(int cell, const std::string& what,
 
 void TStoryPlayer::Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted) {
   Release();
-  Until([seen] { return Talk_Log().size() > seen; }, 900, "person " + std::to_string(id) + " to speak");
+  Until([seen] { return Talk_Log().size() > seen; }, 900,
+        "person " + std::to_string(id) + " to speak");
   std::vector<std::string> used;
   for (int statements = 0; statements < 40; ++statements) {
     Wait(8);

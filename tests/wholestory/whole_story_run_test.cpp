@@ -133,10 +133,9 @@ TEST(WholeStory, Sextant) {
 // Wayfarer's Stones by number, and where they stand.
 constexpr int kStoneAridell = 1, kStoneGrimmholdEast = 3, kStoneGrimmholdWest = 4;
 constexpr int kStoneVela = 6, kStoneLoneloft = 7, kStoneOssuary = 8;
-constexpr int kGrimmholdEastStone = Cell(6, 25);    // map 35
-constexpr int kGrimmholdWestStone = Cell(96, 18);   // map 34
-constexpr int kOssuaryStoneCell = Cell(22, 135);    // map 44
-constexpr int kVelaStoneCell = Cell(84, 132);       // map 22
+constexpr int kGrimmholdEastStone = Cell(6, 25);   // map 35
+constexpr int kGrimmholdWestStone = Cell(96, 18);  // map 34
+constexpr int kOssuaryStoneCell = Cell(22, 135);   // map 44
 // Map 51: the goblins' pad to the cellar under Bordertown (14_basement), and its stair.
 constexpr int kGoblinPad = Cell(20, 150), kCellarStair = Cell(30, 72);
 // Map 43: Gruzz in the Whistling Cave; Omar on the plains; Camp Thorndike's chest.
@@ -155,17 +154,25 @@ constexpr int kAltar = Cell(75, 141);
 constexpr int kHallWall = Cell(78, 136);  // falls at the altar's word
 constexpr int kUrn = Cell(80, 80);
 constexpr int kTombDoor = Cell(75, 187);
-// Map 22: the ferryman's hut (Larrus) and the abbey stair; Shadowmirk: Erubor.
+// Map 22: Larrus in the ferryman's hut, the abbey stair; in Shadowmirk the stair up, the
+// black door the Order's knife waits behind, and Erubor.
 constexpr int kLarrus = 72, kErubor = 83;
-constexpr int kFerrymansHut = Cell(22, 114);
 constexpr int kAbbeyStair = Cell(18, 70);
 constexpr int kAbbeyExit = Cell(50, 182);
 constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
 
-bool Off_North(int cell) { return cell / 100 < 2; }
-bool Off_South(int cell) { return cell / 100 > 197; }
-bool Off_West(int cell) { return cell % 100 < 2; }
-bool Off_East(int cell) { return cell % 100 > 97; }
+bool Off_North(int cell) {
+  return cell / 100 < 2;
+}
+bool Off_South(int cell) {
+  return cell / 100 > 197;
+}
+bool Off_West(int cell) {
+  return cell % 100 < 2;
+}
+bool Off_East(int cell) {
+  return cell % 100 > 97;
+}
 
 std::string Keys_Carried() {
   std::string keys;
@@ -222,7 +229,7 @@ void Through_Hangmans_Cut(qtest::TStoryPlayer& p) {
   if (p.Creature(kVidar)) {
     p.Answer_Talk(seen, kVidar, {Player->Gold >= 75 ? "Here is your toll" : "I pay nothing"});
     p.Wait(20);
-    while (p.Hostile_Near(6)) p.Fight(6);
+    for (int rounds = 0; rounds < 6 && p.Hostile_Near(6); ++rounds) p.Fight(6);
   }
   p.Fact("toll", p.Creature(kVidar) ? "Vidar stands" : "the road is open");
 }
@@ -232,7 +239,9 @@ void Through_Hangmans_Cut(qtest::TStoryPlayer& p) {
 void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
   for (int maps = 0; maps < 10 && Map_Filename != key; ++maps) {
     const std::string at = Map_Filename;
-    if (at == "51") {
+    if (at == "52") {
+      p.Walk_Off(Off_South, "14", "down the Lower City to Bordertown");
+    } else if (at == "51") {
       // No Wayfarer's Stone answers within the city: the goblins' pad in the west ward
       // leads down to Oswell's cellar in Bordertown.
       p.Walk_Off([](int c) { return c == kGoblinPad; }, "14_basement", "to the goblins' pad");
@@ -241,7 +250,7 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
     } else if (at == "to") {
       p.Take_Portal(kTombDoor, "44", "the tomb's door");
     } else if (at == "shadowmirk_l1") {
-      p.Take_Portal(Cell(50, 182), "22", "the abbey stair up");
+      p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
     } else if (key == "34" || key == "43" || key == "44") {
       // Tangletree lies between the Vale and both the highlands and the Ossuary.
       if (key == "44" && p.Quick_Travel(kStoneOssuary)) continue;
@@ -292,7 +301,7 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
 // the way the Wayfarer's Stones of both sides of Grimmhold are woken.
 TEST(WholeStory, Gruzz) {
   const auto r = qtest::Play_Story(
-      {.Name = "Gruzz", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Rerizuva"), .SaveTo = Saves("Gruzz")},
+      {.Name = "Gruzz", .LoadFrom = From("Rerizuva"), .SaveTo = Saves("Gruzz")},
       [](qtest::TStoryPlayer& p) {
         Go_To_Map(p, "35");
         if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
@@ -314,7 +323,7 @@ TEST(WholeStory, Gruzz) {
 // Ossuary, whose Wayfarer's Stone is woken.
 TEST(WholeStory, TollRoad) {
   const auto r = qtest::Play_Story(
-      {.Name = "TollRoad", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Gruzz"), .SaveTo = Saves("TollRoad")},
+      {.Name = "TollRoad", .LoadFrom = From("Gruzz"), .SaveTo = Saves("TollRoad")},
       [](qtest::TStoryPlayer& p) {
         Go_To_Map(p, "44");
         if (!CheckBit(Sys.QuickTravel, kStoneOssuary))
@@ -329,25 +338,26 @@ TEST(WholeStory, TollRoad) {
 // The Tomb of Lorus: a torch from the mourners' box into each of the six sconces, the
 // altar opens the wall, and the urn at the end of the corridor holds Gruzz's red key.
 TEST(WholeStory, Tomb) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Tomb", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "TollRoad"), .SaveTo = Saves("Tomb")},
-      [](qtest::TStoryPlayer& p) {
-        p.Take_Portal(kTombGate, "to", "the tomb's gate");
-        p.Use_Object(kMournersBox, "the mourners' box");
-        p.Take_All();
-        if (Player->Torches < 6) p.Fail("six torches were not to be had");
-        for (int sconce : kSconces) p.Light_Sconce(sconce);
-        p.Use_Object_Until(kAltar, "the altar of Lorus",
-                           [] { return Map_Tile[kHallWall].Barrier == 0; });
-        p.Use_Object_Until(kUrn, "the funerary urn", [] { return bool(GUI_Container); }, 'y');
-        p.Take_All();
-        if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
-        if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
-        Go_To_Map(p, "44");
-        p.Rest();
-        p.Quick_Save();
-        Keys_Facts(p);
-      });
+  const auto r =
+      qtest::Play_Story({.Name = "Tomb", .LoadFrom = From("TollRoad"), .SaveTo = Saves("Tomb")},
+                        [](qtest::TStoryPlayer& p) {
+                          p.Take_Portal(kTombGate, "to", "the tomb's gate");
+                          p.Use_Object(kMournersBox, "the mourners' box");
+                          p.Take_All();
+                          if (Player->Torches < 6) p.Fail("six torches were not to be had");
+                          for (int sconce : kSconces) p.Light_Sconce(sconce);
+                          p.Use_Object_Until(kAltar, "the altar of Lorus",
+                                             [] { return Map_Tile[kHallWall].Barrier == 0; });
+                          p.Use_Object_Until(
+                              kUrn, "the funerary urn", [] { return bool(GUI_Container); }, 'y');
+                          p.Take_All();
+                          if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
+                          if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
+                          Go_To_Map(p, "44");
+                          p.Rest();
+                          p.Quick_Save();
+                          Keys_Facts(p);
+                        });
   Expect_Keys_Step(r);
 }
 
@@ -355,7 +365,7 @@ TEST(WholeStory, Tomb) {
 // lies dying: he sends the player to Shadowmirk.
 TEST(WholeStory, Larrus) {
   const auto r = qtest::Play_Story(
-      {.Name = "Larrus", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Tomb"), .SaveTo = Saves("Larrus")},
+      {.Name = "Larrus", .LoadFrom = From("Tomb"), .SaveTo = Saves("Larrus")},
       [](qtest::TStoryPlayer& p) {
         Go_To_Map(p, "22");
         p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
@@ -371,7 +381,7 @@ TEST(WholeStory, Larrus) {
 // and Erubor at his mirror gives the blue key for a promise.
 TEST(WholeStory, Shadowmirk) {
   const auto r = qtest::Play_Story(
-      {.Name = "Shadowmirk", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Larrus"), .SaveTo = Saves("Shadowmirk")},
+      {.Name = "Shadowmirk", .LoadFrom = From("Larrus"), .SaveTo = Saves("Shadowmirk")},
       [](qtest::TStoryPlayer& p) {
         // The knife comes out when the black door is touched: rested first, above.
         if (Map_Filename != "shadowmirk_l1") {
@@ -385,7 +395,8 @@ TEST(WholeStory, Shadowmirk) {
           return Talk_Log().size() > seen || Map_Tile[kBlackDoor].Barrier == 0;
         });
         if (Talk_Log().size() > seen)
-          p.Answer_Talk(seen, kShadyCharacter, {"Then try", "Then come and earn it", "Stand aside"});
+          p.Answer_Talk(seen, kShadyCharacter,
+                        {"Then try", "Then come and earn it", "Stand aside"});
         for (int rounds = 0; rounds < 4 && p.Hostile_Near(8); ++rounds) p.Fight(8);
         p.Rest();
         p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
@@ -402,7 +413,7 @@ TEST(WholeStory, Shadowmirk) {
 // is won from Camp Thorndike's trophy chest, its key from the mercenaries' foreman.
 TEST(WholeStory, Thorndike) {
   const auto r = qtest::Play_Story(
-      {.Name = "Thorndike", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Shadowmirk"), .SaveTo = Saves("Thorndike")},
+      {.Name = "Thorndike", .LoadFrom = From("Shadowmirk"), .SaveTo = Saves("Thorndike")},
       [](qtest::TStoryPlayer& p) {
         Go_To_Map(p, "43");
         p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
@@ -420,7 +431,8 @@ TEST(WholeStory, Thorndike) {
           p.Take_All();
         }
         p.Rest();
-        p.Use_Object_Until(kTrophyChest, "the trophy chest", [] { return bool(GUI_Container); }, 'y');
+        p.Use_Object_Until(
+            kTrophyChest, "the trophy chest", [] { return bool(GUI_Container); }, 'y');
         p.Take_All();
         if (!p.Carries("Giant Skull")) p.Fail("no skull in the trophy chest");
         p.Rest();
@@ -434,67 +446,18 @@ TEST(WholeStory, Thorndike) {
 // Ossuary's stone is the way on.
 TEST(WholeStory, FourKeys) {
   const auto r = qtest::Play_Story(
-      {.Name = "FourKeys", .LoadFrom = From(std::getenv("FROM") ? std::getenv("FROM") : "Thorndike"), .SaveTo = Saves("FourKeys")},
+      {.Name = "FourKeys", .LoadFrom = From("Thorndike"), .SaveTo = Saves("FourKeys")},
       [](qtest::TStoryPlayer& p) {
         Go_To_Map(p, "43");
         p.Talk(kOmar, {"I have brought your chief's skull"});
         if (p.Quest(29) != 9 || p.Quest(49) != 9) p.Fail("Omar kept his key");
         for (const char* k : {"Gold", "Red", "Blue", "Green"})
-          if (!p.Carries(std::string(k) + " Goblin Key")) p.Fail(std::string("no ") + k + " Goblin Key");
+          if (!p.Carries(std::string(k) + " Goblin Key"))
+            p.Fail(std::string("no ") + k + " Goblin Key");
         p.Quick_Save();
         Keys_Facts(p);
       });
   Expect_Keys_Step(r);
-}
-
-TEST(WholeStory, MakeDev) {
-  const char* to = std::getenv("MAKEDEV_TO");
-  const int xp = std::atoi(std::getenv("MAKEDEV_XP") ? std::getenv("MAKEDEV_XP") : "3749");
-  const auto r = qtest::Play_Story(
-      {.Name = "MakeDev", .LoadFrom = From(std::getenv("PROBE") ? std::getenv("PROBE") : "Rerizuva"), .SaveTo = Saves(to ? to : "DevOut")},
-      [xp](qtest::TStoryPlayer& p) {
-        p.Until_Ready("ready");
-        plat::InjectKey(plat::VK_RSHIFT, true); plat::InjectKey('K', true); plat::InjectKey(plat::VK_F9, true);
-        p.Wait(2);
-        plat::InjectKey(plat::VK_RSHIFT, false); plat::InjectKey('K', false); plat::InjectKey(plat::VK_F9, false);
-        p.Wait(2);
-        if (Sys.DEVHELP != 1) p.Fail("no dev mode");
-        plat::InjectKey(plat::VK_F5, true);
-        p.Until([xp] { return Player->Current_XP >= xp; }, 2000, "xp");
-        plat::InjectKey(plat::VK_F5, false);
-        p.Wait(2);
-        const int gold = std::atoi(std::getenv("MAKEDEV_GOLD") ? std::getenv("MAKEDEV_GOLD") : "0");
-        if (Player->Gold < gold) {
-          plat::InjectKey(plat::VK_F6, true);
-          p.Until([gold] { return Player->Gold >= gold; }, 2000, "gold");
-          plat::InjectKey(plat::VK_F6, false);
-          p.Wait(2);
-        }
-        plat::InjectKey(plat::VK_RSHIFT, true); plat::InjectKey('K', true); plat::InjectKey(plat::VK_F9, true);
-        p.Wait(2);
-        plat::InjectKey(plat::VK_RSHIFT, false); plat::InjectKey('K', false); plat::InjectKey(plat::VK_F9, false);
-        p.Wait(2);
-        if (Sys.DEVHELP != 0) p.Fail("dev mode stays");
-        p.Level_Up();
-        p.Rest();
-        p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level) + " xp " + std::to_string(Player->Current_XP) + " hp " + std::to_string(Player->MAX_HP) + " gold " + std::to_string(Player->Gold));
-      });
-  std::printf("%s", r.All().c_str());
-}
-
-TEST(WholeStory, Probe) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Probe", .LoadFrom = From(std::getenv("PROBE") ? std::getenv("PROBE") : "Rerizuva")},
-      [](qtest::TStoryPlayer& p) {
-        p.Fact("at", Map_Filename + " " + std::to_string(Player->Tile));
-        p.Fact("level", std::to_string(Player->Current_Level) + " xp " + std::to_string(Player->Current_XP) + " hp " + std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP) + " gold " + std::to_string(Player->Gold) + " torches " + std::to_string(Player->Torches) + " qt " + std::to_string(Sys.QuickTravel) + " class " + Player->Class);
-        for (int q : {9, 20, 21, 29, 49, 55, 59, 70}) p.Fact("quest", std::to_string(q) + "=" + std::to_string(p.Quest(q)));
-        for (int s = 1; s < INVENTORY_SLOTS; ++s)
-          if (Player_Inventory[s] && !Player_Inventory[s]->Description.empty())
-            p.Fact("item", std::to_string(s) + " " + Player_Inventory[s]->Description + " x" + std::to_string(Player_Inventory[s]->Quantity));
-      });
-  std::printf("%s", r.All().c_str());
 }
 
 }  // namespace
