@@ -19,6 +19,8 @@
 #include "core/system.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
+#include "items/merchant.h"
+#include "items/trade.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
@@ -468,6 +470,7 @@ bool TStoryPlayer::Drink_Healing() {
 }
 
 void TStoryPlayer::Fight(int cells) {
+  int waited = 0, far = INT32_MAX;
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
@@ -475,7 +478,19 @@ void TStoryPlayer::Fight(int cells) {
     if (!e) break;
     if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
     if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
+      waited = 0;
       Click_On(e);
+    } else if (Distance(Player->Tile, e->Tile) < far) {
+      far = Distance(Player->Tile, e->Tile);  // it comes
+      waited = 0;
+      Key(plat::VK_SPACE);
+    } else if (++waited > 3) {
+      // A foe that keeps its distance (an archer, or one that has not seen the hero in
+      // the dark): go to it.
+      waited = 0;
+      far = INT32_MAX;
+      const int at = e->Tile;
+      Walk([at](int c) { return Distance(c, at) <= 52 + 10; }, "to a foe that keeps away");
     } else {
       Key(plat::VK_SPACE);  // let it come
     }
@@ -869,6 +884,59 @@ void TStoryPlayer::Answer_Talk(std::size_t seen, int id, const std::vector<std::
     if (Talk_Log().size() == n && n <= before + 8) return;
   }
   Fail("a talk with person " + std::to_string(id) + " that never ended");
+}
+
+int TStoryPlayer::Buy(int id, const std::string& ask, const std::string& item, int count) {
+  auto carried = [item] {
+    int n = 0;
+    for (int s = 1; s <= BACKPACK_LAST; ++s)
+      if (Player_Inventory[s] && Player_Inventory[s]->Description == item)
+        n += std::max(1, Player_Inventory[s]->Quantity);
+    return n;
+  };
+  const int before = carried();
+  Talk(id, {ask});
+  Until([] { return Sys.WINDOW_TRADE != 0; }, 200, "the trade with person " + std::to_string(id));
+  Wait(10);
+  for (int tries = 0; tries < 2 * count && carried() - before < count; ++tries) {
+    int slot = 0;
+    for (int s = 1; s < int(Merchant->item.size()) && !slot; ++s)
+      if (Merchant->item[std::size_t(s)] && Merchant->item[std::size_t(s)]->Description == item)
+        slot = s;
+    if (!slot) break;
+    const int stack = Merchant->item[std::size_t(slot)]->Quantity;
+    Click(int(Trade_TrdX) + (slot - 1) % 7 * 42 + 21, int(Trade_TrdY) + (slot - 1) / 7 * 42 + 21);
+    Wait(8);
+    if (stack > 1) {
+      // How many: the slider's knob is dragged along far enough for one, then OK.
+      const int knobX = 240 + 45, knobY = 190 + 108;
+      const int offset = std::min(230, 230 / stack + 4);
+      Move(knobX, knobY);
+      Wait(2);
+      plat::InjectMouseButton(1, true);
+      held_ = true;
+      for (int step = 1; step <= 4; ++step) {
+        Move(knobX + offset * step / 4, knobY);
+        Wait(2);
+      }
+      Release();
+      Wait(2);
+      Key('O');
+      Wait(6);
+    }
+    Type('y');  // "Are you interested in purchasing it?"
+    Wait(8);
+  }
+  const int bought = carried() - before;
+  const std::size_t seen = Talk_Log().size();
+  Click(400, 431);  // Done
+  Until([] { return Sys.WINDOW_TRADE == 0; }, 200, "the trade to end");
+  Wait(10);
+  // The talk comes back after the trade: it is ended.
+  if (Talk_Log().size() > seen) Answer_Talk(seen, id, {"Farewell", "Goodbye"});
+  Fact("bought",
+       std::to_string(bought) + " " + item + ", gold left " + std::to_string(Player->Gold));
+  return bought;
 }
 
 // ---------------------------------------------------------------- the run

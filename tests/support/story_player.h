@@ -146,6 +146,10 @@ class TStoryPlayer {
   // Answers a talk the game opened by itself (a trigger on the road): waits for it to be
   // drawn after the `seen`-th frame of the talk log, then answers as Talk does.
   void Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted);
+  // Buys up to `count` of `item` from the merchant `id`: the talk's `ask` opens the trade,
+  // each one is clicked in the merchant's rows (one off a stack by the slider) and the
+  // price agreed, then Done. Returns how many were bought (the gold may run short).
+  int Buy(int id, const std::string& ask, const std::string& item, int count);
 };
 
 }  // namespace qtest

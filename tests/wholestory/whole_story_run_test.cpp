@@ -142,6 +142,8 @@ constexpr int kGoblinPad = Cell(20, 150), kCellarStair = Cell(30, 72);
 constexpr int kGruzz = 61, kOmar = 86, kMercenary = 21;
 constexpr int kTrophyChest = Cell(84, 128);
 constexpr int kThorndikeGate = Cell(68, 130);
+// Map 35: Abygale's shop in Aridell sells elixirs.
+constexpr int kAbygale = 54;
 // Map 34: Hangman's Cut, where Vidar stops the road south.
 constexpr int kAboveTheCut = Cell(42, 93), kHangmansCut = Cell(42, 95), kVidar = 79;
 // Map 44 and the tomb ("to"): the tomb's gate, its mourners' box of torches, the six
@@ -268,6 +270,9 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
       } else if (at != "35" && p.Quick_Travel(kStoneAridell)) {
       } else if (at == "35") {
         p.Walk_Off(Off_West, "34", "west through Grimmhold's gate");
+      } else if (at == "22") {
+        // No stone answers with foes about: the marsh road west.
+        p.Walk_Off(Off_West, "35", "west along the marsh road");
       } else {
         p.Fail("no way from map " + at + " to map " + key);
       }
@@ -297,11 +302,11 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
   if (Map_Filename != key) p.Fail("did not come to map " + key);
 }
 
-// Gruzz in the Whistling Cave tells of his prize, the red key in the Tomb of Lorus. On
-// the way the Wayfarer's Stones of both sides of Grimmhold are woken.
-TEST(WholeStory, Gruzz) {
+// Out of Rerizuva by the goblins' pad to Bordertown's cellar, by the stone to Aridell and
+// west through Grimmhold's gate into Tangletree, waking the stones on both sides of it.
+TEST(WholeStory, WestGate) {
   const auto r = qtest::Play_Story(
-      {.Name = "Gruzz", .LoadFrom = From("Rerizuva"), .SaveTo = Saves("Gruzz")},
+      {.Name = "WestGate", .LoadFrom = From("Rerizuva"), .SaveTo = Saves("WestGate")},
       [](qtest::TStoryPlayer& p) {
         Go_To_Map(p, "35");
         if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
@@ -309,6 +314,19 @@ TEST(WholeStory, Gruzz) {
         Go_To_Map(p, "34");
         if (!CheckBit(Sys.QuickTravel, kStoneGrimmholdWest))
           p.Use_Object(kGrimmholdWestStone, "Grimmhold's west Wayfarer's Stone");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// North to the Loneloft Highlands: Gruzz in the Whistling Cave tells of his prize, the
+// red key in the Tomb of Lorus.
+TEST(WholeStory, Gruzz) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Gruzz", .LoadFrom = From("WestGate"), .SaveTo = Saves("Gruzz")},
+      [](qtest::TStoryPlayer& p) {
         Go_To_Map(p, "43");
         p.Talk(kGruzz, {"Is there anything worth finding out here?", "I will find it"});
         if (p.Quest(9) != 1) p.Fail("Gruzz told of no prize");
@@ -415,6 +433,9 @@ TEST(WholeStory, Thorndike) {
   const auto r = qtest::Play_Story(
       {.Name = "Thorndike", .LoadFrom = From("Shadowmirk"), .SaveTo = Saves("Thorndike")},
       [](qtest::TStoryPlayer& p) {
+        // Elixirs for the mercenaries, from Abygale's shop in Aridell on the way.
+        Go_To_Map(p, "35");
+        p.Buy(kAbygale, "Show me what you have", "Healing Elixir I", Player->Gold / 25);
         Go_To_Map(p, "43");
         p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
         if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
