@@ -703,34 +703,6 @@ void TStoryPlayer::Quick_Save() {
 
 // ---------------------------------------------------------------- acts of the keys' road
 
-void TStoryPlayer::Use_Item(const std::string& name) {
-  int slot = 0;
-  for (int s = 1; s <= BACKPACK_LAST && !slot; ++s) {
-    const ItemPtr& i = Player_Inventory[s];
-    if (i && i->Description.rfind(name, 0) == 0) slot = s;
-  }
-  if (!slot) Fail("no " + name + " in the backpack");
-  Until_Ready("a round to use " + name);
-  Type('i');
-  Wait(4);
-  Click(36 + (slot - 1) % 7 * 42, 51 + (slot - 1) / 7 * 42, 2);
-  Wait(8);
-  Type('i');
-  Wait(4);
-  Fact("used", name);
-}
-
-void TStoryPlayer::Walk_Into(int cell, const std::string& key, const std::string& where) {
-  Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, where);
-  // The portal is taken by a step towards it from beside it, the button held.
-  for (int frames = 0; Map_Filename != key; Next(), ++frames) {
-    if (frames > 600) Fail("could not step through the portal at cell " + std::to_string(cell));
-    if (Player->Action == ACTION_READY && Sys.STAGE == 1) Walk_Step({Player->Tile, cell});
-  }
-  Release();
-  Until([this] { return Ready(); }, 600, "the arrival on " + key);
-}
-
 bool TStoryPlayer::Quick_Travel(int n) {
   if (CheckBit(Sys.QuickTravel, n) == 0) return false;
   const std::string map = Map_Filename;

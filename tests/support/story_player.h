@@ -119,13 +119,6 @@ class TStoryPlayer {
 
  public:
   // ---- acts of the keys' road (from the Vault of Rerizuva to the four Goblin Keys)
-  // Uses the first item of the backpack whose name begins with `name` as a player does:
-  // the backpack opened, the item right-clicked, the backpack shut. A note or a book is
-  // read (its window is clicked away). Fails when nothing of that name is carried.
-  void Use_Item(const std::string& name);
-  // Walks up to the portal on `cell` (a stair, a gate: it stands on a barrier, so no
-  // way ends on it) and steps into it from beside it, onto the map `key`.
-  void Walk_Into(int cell, const std::string& key, const std::string& where);
   // Quick travel to the Wayfarer's Stone `n` (1..8) by the panel under the buttons; false
   // when that stone has not been found yet or the journey was refused.
   bool Quick_Travel(int n);
