@@ -123,6 +123,23 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
   return {};
 }
 
+// Foes that shoot from where no way leads (a slime in its pool): the hero walks on past
+// them rather than waiting for them.
+std::vector<EntityPtr> Out_Of_Reach;
+// Set while a fight walks the hero up to a foe: that walk does not start a fight of its
+// own at every step.
+bool Closing_In = false;
+
+// A hostile creature on a cell beside the hero, seen or not.
+EntityPtr Hostile_Beside() {
+  for (const EntityPtr& c : Entity_List)
+    if (c && c != Player && c->Current_HP > 0 &&
+        (c->Alignment == ALIGN_HOSTILE || c->Alignment == ALIGN_ANGERED) &&
+        Distance(Player->Tile, c->Tile) <= 52 * 1 + 10)
+      return c;
+  return nullptr;
+}
+
 void Centre(int cell, int& x, int& y) {
   x = Tile_View_X(cell) + 26;
   y = Tile_View_Y(cell) + 13;
@@ -284,6 +301,7 @@ EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
   for (const EntityPtr& e : Entity_List) {
     if (!e || e->Current_HP <= 0 || e == Player) continue;
     if (e->Alignment != ALIGN_HOSTILE && e->Alignment != ALIGN_ANGERED) continue;
+    if (std::find(Out_Of_Reach.begin(), Out_Of_Reach.end(), e) != Out_Of_Reach.end()) continue;
     const int d = Distance(Player->Tile, e->Tile);
     if (d < best && LineOfSight(Player->Tile, e->Tile, 0) == 0) best = d, nearest = e;
   }
@@ -368,7 +386,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
                          std::to_string(frame_ - start) + " frames");
       return;
     }
-    if (Hostile_Near(2)) {
+    if (!Closing_In && Hostile_Near(2)) {
       Release();
       if (ready) {
         Fight(3);
@@ -474,7 +492,10 @@ void TStoryPlayer::Fight(int cells) {
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
-    const EntityPtr e = Hostile_Near(cells);
+    EntityPtr e = Hostile_Near(cells);
+    // A foe beside the hero round a corner, out of the line of sight, still strikes: it is
+    // struck first.
+    if (const EntityPtr beside = Hostile_Beside()) e = beside;
     if (!e) break;
     if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
     if (Distance(Player->Tile, e->Tile) <= 52 * 1 + 10) {
@@ -490,7 +511,18 @@ void TStoryPlayer::Fight(int cells) {
       waited = 0;
       far = INT32_MAX;
       const int at = e->Tile;
-      Walk([at](int c) { return Distance(c, at) <= 52 + 10; }, "to a foe that keeps away");
+      const auto to_it = [at](int c) { return Distance(c, at) <= 52 + 10; };
+      const auto closed = [at](int c) { return Distance(c, at) <= 52 + 10 || Hostile_Beside(); };
+      // One that shoots from where no way leads (a slime in its pool) is left behind.
+      const std::size_t way = Route(Player->Tile, to_it).size();
+      if (way < 2 || way > 16) {
+        Fact("left", "a foe out of reach at cell " + std::to_string(at));
+        Out_Of_Reach.push_back(e);
+        continue;
+      }
+      Closing_In = true;
+      Walk(closed, "to a foe that keeps away");
+      Closing_In = false;
     } else {
       Key(plat::VK_SPACE);  // let it come
     }
@@ -522,7 +554,7 @@ void TStoryPlayer::Rest() {
   // round at a time first, with an elixir when it runs the hit points low.
   for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
     Until_Ready("a round to wait out the poison");
-    if (Hostile_Near(4)) Fight(4);
+    if (Hostile_Near(4) || Hostile_Beside()) Fight(4);
     if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
     Key(plat::VK_SPACE);
     Wait(2);

@@ -136,8 +136,8 @@ constexpr int kStoneVela = 6, kStoneLoneloft = 7, kStoneOssuary = 8;
 constexpr int kGrimmholdEastStone = Cell(6, 25);   // map 35
 constexpr int kGrimmholdWestStone = Cell(96, 18);  // map 34
 constexpr int kOssuaryStoneCell = Cell(22, 135);   // map 44
-// Map 51: the goblins' pad to the cellar under Bordertown (14_basement), and its stair.
-constexpr int kGoblinPad = Cell(20, 150), kCellarStair = Cell(30, 72);
+// The cellar under Bordertown (14_basement): its stair up.
+constexpr int kCellarStair = Cell(30, 72);
 // Map 43: Gruzz in the Whistling Cave; Omar on the plains; Camp Thorndike's chest.
 constexpr int kGruzz = 61, kOmar = 86, kMercenary = 21;
 constexpr int kTrophyChest = Cell(84, 128);
@@ -159,7 +159,7 @@ constexpr int kTombDoor = Cell(75, 187);
 // Map 22: Larrus in the ferryman's hut, the abbey stair; in Shadowmirk the stair up, the
 // black door the Order's knife waits behind, and Erubor.
 constexpr int kLarrus = 72, kErubor = 83;
-constexpr int kAbbeyStair = Cell(18, 70);
+constexpr int kAbbeyStair = Cell(18, 70), kRuinsYard = Cell(18, 74);
 constexpr int kAbbeyExit = Cell(50, 182);
 constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
 
@@ -244,9 +244,10 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
     if (at == "52") {
       p.Walk_Off(Off_South, "14", "down the Lower City to Bordertown");
     } else if (at == "51") {
-      // No Wayfarer's Stone answers within the city: the goblins' pad in the west ward
-      // leads down to Oswell's cellar in Bordertown.
-      p.Walk_Off([](int c) { return c == kGoblinPad; }, "14_basement", "to the goblins' pad");
+      // No Wayfarer's Stone answers within the city: out by the way in, the Lower City's
+      // street down to the Southern Gate (the goblins' pad to Oswell's cellar is shorter,
+      // but their bombthugs wait at its foot).
+      p.Walk_Off(Off_South, "52", "down through the Lantern Arch");
     } else if (at == "14_basement") {
       p.Take_Portal(kCellarStair, "14", "the cellar stair up into Bordertown");
     } else if (at == "to") {
@@ -302,8 +303,8 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
   if (Map_Filename != key) p.Fail("did not come to map " + key);
 }
 
-// Out of Rerizuva by the goblins' pad to Bordertown's cellar, by the stone to Aridell and
-// west through Grimmhold's gate into Tangletree, waking the stones on both sides of it.
+// Out of Rerizuva through the Lower City to Bordertown, by the stone to Aridell and west
+// through Grimmhold's gate into Tangletree, waking the stones on both sides of it.
 TEST(WholeStory, WestGate) {
   const auto r = qtest::Play_Story(
       {.Name = "WestGate", .LoadFrom = From("Rerizuva"), .SaveTo = Saves("WestGate")},
@@ -388,6 +389,8 @@ TEST(WholeStory, Larrus) {
         Go_To_Map(p, "22");
         p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
         if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
+        // Back up the boardwalk out of the slimes' reach to the ruins to rest.
+        p.Walk_To(kRuinsYard, 1, "up the boardwalk to the Shadowmirk ruins");
         p.Rest();
         p.Quick_Save();
         Keys_Facts(p);
@@ -441,22 +444,27 @@ TEST(WholeStory, Thorndike) {
         if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
         p.Rest();
         p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
-        for (int rounds = 0; rounds < 6 && p.Creature(kMercenary); ++rounds) {
+        for (int rounds = 0; rounds < 12 && p.Creature(kMercenary); ++rounds) {
           if (const EntityPtr m = p.Creature(kMercenary)) p.Walk_To(m->Tile, 1, "to a mercenary");
           p.Fight(6);
         }
         if (!p.Carries("Heavy Key")) {
+          // The key falls when the foreman's death has played out.
+          p.Until([] { return Pile_Holding("Heavy Key") != 0; }, 300, "the foreman's key to fall");
           const int pile = Pile_Holding("Heavy Key");
-          if (!pile) p.Fail("the foreman dropped no key");
+          if (!pile)
+            p.Fail(std::string("the foreman dropped no key") +
+                   (p.Creature(kMercenary) ? " (a mercenary stands)" : ""));
           p.Use_Object_Until(pile, "the foreman's key", [] { return bool(GUI_Container); });
           p.Take_All();
         }
-        p.Rest();
+        // A camp in the plains at this level may wake to a gang of thugs: camped only when
+        // the fight has left little.
+        if (Player->Current_HP * 5 < Player->MAX_HP * 2) p.Rest();
         p.Use_Object_Until(
             kTrophyChest, "the trophy chest", [] { return bool(GUI_Container); }, 'y');
         p.Take_All();
         if (!p.Carries("Giant Skull")) p.Fail("no skull in the trophy chest");
-        p.Rest();
         p.Quick_Save();
         Keys_Facts(p);
       });
