@@ -31,6 +31,7 @@
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "resources/tw_framework.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
 #include "support/test_support.h"
@@ -123,7 +124,9 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
       const int to = Step(at, d);
       if (!to || to == avoid || !Walkable(to)) continue;
       if (std::find(Shunned.begin(), Shunned.end(), to) != Shunned.end() && !goal(to)) continue;
-      const int next = c + (Roadway(to) ? 1 : 6);
+      // A trap the player has seen is stepped round wherever there is room.
+      const bool trap = Map_Tile[to].Flag & (1 << TFLAG_TRAP_SEEN);
+      const int next = c + (Roadway(to) ? 1 : 6) + (trap ? 200 : 0);
       if (cost[to] <= next) continue;
       cost[to] = next;
       came[to] = at;
@@ -131,6 +134,23 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
     }
   }
   return {};
+}
+
+// Foes that shoot from where no way leads (a slime in its pool): the hero walks on past
+// them rather than waiting for them.
+std::vector<EntityPtr> Out_Of_Reach;
+// Set while a fight walks the hero up to a foe: that walk does not start a fight of its
+// own at every step.
+bool Closing_In = false;
+
+// A hostile creature on a cell beside the hero, seen or not.
+EntityPtr Hostile_Beside() {
+  for (const EntityPtr& c : Entity_List)
+    if (c && c != Player && c->Current_HP > 0 &&
+        (c->Alignment == ALIGN_HOSTILE || c->Alignment == ALIGN_ANGERED) &&
+        Distance(Player->Tile, c->Tile) <= 52 * 1 + 10)
+      return c;
+  return nullptr;
 }
 
 void Centre(int cell, int& x, int& y) {
@@ -309,6 +329,7 @@ EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
   for (const EntityPtr& e : Entity_List) {
     if (!e || e->Current_HP <= 0 || e == Player) continue;
     if (e->Alignment != ALIGN_HOSTILE && e->Alignment != ALIGN_ANGERED) continue;
+    if (std::find(Out_Of_Reach.begin(), Out_Of_Reach.end(), e) != Out_Of_Reach.end()) continue;
     const int d = Distance(Player->Tile, e->Tile);
     if (d < best && LineOfSight(Player->Tile, e->Tile, 0) == 0) best = d, nearest = e;
   }
@@ -393,7 +414,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
                          std::to_string(frame_ - start) + " frames");
       return;
     }
-    if (Hostile_Near(2)) {
+    if (!Closing_In && Hostile_Near(2)) {
       Release();
       if (ready) {
         Fight(3);
@@ -507,11 +528,13 @@ bool Shoots() {
 
 void TStoryPlayer::Fight(int cells) {
   std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
-  int far = INT32_MAX, busy = 0;
+  int far = INT32_MAX, busy = 0, waited = 0;
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
     EntityPtr e = Hostile_Near(cells);
+    // A foe beside the hero round a corner, out of the line of sight, still strikes.
+    if (!e) e = Hostile_Beside();
     if (!e) break;
     // Of the foes within reach of a blow, the most wounded: blows spread over several
     // foes kill none of them.
@@ -539,10 +562,11 @@ void TStoryPlayer::Fight(int cells) {
       ++busy;
       --rounds;
     } else if (d <= 52 * 1 + 10) {
-      busy = 0;
+      busy = waited = 0;
       Click_On(e);
     } else if (e->Range <= 52 + 10 && Distance(Player->Tile, e->Tile) < far) {
       far = Distance(Player->Tile, e->Tile);  // it comes
+      waited = 0;
       Key(plat::VK_SPACE);
     } else if (e->Range > 52 + 10) {
       // An archer or a caster keeps its distance and strikes from there: go to it (not by
@@ -551,9 +575,12 @@ void TStoryPlayer::Fight(int cells) {
       far = INT32_MAX;
       const int at = e->Tile;
       const auto beside = [at](int c) { return Distance(c, at) <= 52 + 10; };
-      if (Route(Player->Tile, beside).size() < 2) {
-        Fact("foe_out_of_reach", Map_Filename + " " + std::to_string(at));
-        Key(plat::VK_SPACE);
+      const std::size_t way = Route(Player->Tile, beside).size();
+      if (way < 2 || way > 16) {
+        // One that shoots from where no way leads (a slime in its pool) is left behind.
+        Fact("left", "a foe out of reach at cell " + std::to_string(at));
+        Out_Of_Reach.push_back(e);
+        continue;
       } else {
         // Held on the way, as a walk is, until beside it or the foe has moved on.
         for (int f = 0; f < 120 && e->Tile == at && e->Current_HP > 0; ++f) {
@@ -567,6 +594,23 @@ void TStoryPlayer::Fight(int cells) {
         }
         Release();
       }
+    } else if (++waited > 3) {
+      // One that keeps away without shooting (it has not seen the hero in the dark): go
+      // to it, fighting nothing else on the way.
+      waited = 0;
+      far = INT32_MAX;
+      const int at = e->Tile;
+      const auto to_it = [at](int c) { return Distance(c, at) <= 52 + 10; };
+      const std::size_t way = Route(Player->Tile, to_it).size();
+      if (way < 2 || way > 16) {
+        Fact("left", "a foe out of reach at cell " + std::to_string(at));
+        Out_Of_Reach.push_back(e);
+        continue;
+      }
+      Closing_In = true;
+      Walk([at](int c) { return Distance(c, at) <= 52 + 10 || Hostile_Beside(); },
+           "to a foe that keeps away");
+      Closing_In = false;
     } else {
       Key(plat::VK_SPACE);  // let it come
     }
@@ -607,7 +651,7 @@ void TStoryPlayer::Rest() {
     for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
       Until_Ready("a round to wait out the poison");
       if (Cure_Poison(0.25)) continue;
-      if (Hostile_Near(4)) Fight(4);
+      if (Hostile_Near(4) || Hostile_Beside()) Fight(4);
       if (Player->Current_HP * 5 < Player->MAX_HP * 2) Drink_Healing();
       Key(plat::VK_SPACE);
       Wait(2);
@@ -1326,6 +1370,94 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
   if (Sys.Level_Notify != 0) Level_Up();
   Fact("cleared",
        where + " hp " + std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP));
+}
+
+// ---------------------------------------------------------------- acts of the keys' road
+
+void TStoryPlayer::Light_Sconce(int cell) {
+  // An unlit sconce (decal 15 or 16) takes its torch only from the sides its cup faces.
+  const int decal = Map_Tile[cell].Obj_Decal;
+  if (decal == 17 || decal == 18) return;
+  const bool one_way = decal == 15;
+  auto side = [cell, one_way](int c) {
+    const int d = Direction(c, cell);
+    // The hero's own cell counts as taken: it is free for this.
+    if (d == 0 || c == cell || (c != Player->Tile && !Walkable(c))) return false;
+    return one_way ? (d != 3 && d != 4 && d != 5) : (d != 5 && d != 6 && d != 7);
+  };
+  const std::string what = "the sconce at cell " + std::to_string(cell);
+  for (int tries = 0; tries < 12; ++tries) {
+    if (Map_Tile[cell].Obj_Decal == decal + 2) {
+      Fact("lit", std::to_string(cell));
+      return;
+    }
+    if (Player->Torches < 1) Fail("no torch left for " + what);
+    if (!side(Player->Tile)) {
+      // The nearest free cell on a side the cup faces, walked to exactly.
+      // A cell level with it or behind it first: from in front, the hero's own figure
+      // stands between the pointer and the cup.
+      int best = 0, bestScore = 0;
+      for (int d = 1; d <= 8; ++d) {
+        const int c = Neighbour_Tile(cell, d);
+        if (!Tile_In_Map(c) || !side(c) || (Map_Tile[c].Flag & (1 << TFLAG_ENTITY))) continue;
+        const int score = Distance(Player->Tile, c) + (c / 100 > cell / 100 ? 10000 : 0);
+        if (!best || score < bestScore) best = c, bestScore = score;
+      }
+      if (!best) Fail("no free side to light " + what + " from");
+      Walk([best](int c) { return c == best; }, "to " + what);
+    }
+    if (Hostile_Near(1)) Fight(1);
+    Until_Ready("a round to light " + what);
+    // The cup is a small figure on the pillar, about a pillar's half-height up: it is
+    // found by pointing over that part of the pillar.
+    int x, y;
+    Centre(cell, x, y);
+    bool clicked = false;
+    for (int ddy = -32; ddy >= -44 && !clicked; ddy -= 3)
+      for (int ddx = 0; ddx <= 12 && !clicked; ddx = ddx <= 0 ? 3 - ddx : -ddx) {
+        Aim_Click(x + ddx, y + ddy, [cell] { return HL_Tile == cell; });
+        clicked = HL_Tile == cell;
+      }
+    for (int ddy = -29; ddy <= -20 && !clicked; ddy += 3)
+      for (int ddx = 0; ddx <= 12 && !clicked; ddx = ddx <= 0 ? 3 - ddx : -ddx) {
+        Aim_Click(x + ddx, y + ddy, [cell] { return HL_Tile == cell; });
+        clicked = HL_Tile == cell;
+      }
+    Wait(6);
+  }
+  Fail("could not light " + what);
+}
+
+void TStoryPlayer::Answer_Box(int ch) {
+  Type(ch);
+  Wait(4);
+}
+
+void TStoryPlayer::Use_Object_Until(int cell, const std::string& what,
+                                    const std::function<bool()>& done, int answer) {
+  for (int tries = 0; tries < 16 && !done(); ++tries) {
+    if (Distance(Player->Tile, cell) > 60 || Player->Tile == cell)
+      Walk([cell](int c) { return c != cell && Distance(c, cell) <= 60; }, "to " + what);
+    // Only a foe beside the hero is fought here: one seen through a wall cannot come.
+    if (Hostile_Near(1)) Fight(1);
+    Until_Ready("a round to use " + what);
+    int x, y;
+    Centre(cell, x, y);
+    static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
+    const int k = aim_++ % 4;
+    Aim_Click(x + dx[k], y + dy[k], [cell] { return HL_Tile == cell; });
+    Wait(6);
+    if (answer) Answer_Box(answer);
+    for (int i = 0; i < 60 && !done(); ++i) Next();
+  }
+  if (!done()) Fail("could not use " + what + " at cell " + std::to_string(cell));
+}
+
+void TStoryPlayer::Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted) {
+  Release();
+  Until([seen] { return Talk_Log().size() > seen; }, 900,
+        "person " + std::to_string(id) + " to speak");
+  Answer(id, wanted);
 }
 
 }  // namespace qtest

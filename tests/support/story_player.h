@@ -150,6 +150,20 @@ class TStoryPlayer {
   // Answers the person `id` in a talk the game opened by itself (a door or a step that
   // calls them out), as Talk does.
   void Answer(int id, const std::vector<std::string>& wanted);
+  // Sets a torch into the sconce on `cell`: from a free cell beside it on a side the
+  // sconce can be reached from, clicked until it burns.
+  void Light_Sconce(int cell);
+  // Answers the box of the game that is open (a trap's disarm question, a lock's
+  // question): 'y' or 'n'.
+  void Answer_Box(int ch);
+  // Clicks the object on `cell` from beside it until `done` holds (an altar whose wall
+  // falls, an urn whose window opens), answering a box of the game with `answer` when
+  // it is not 0; only a foe beside the hero is fought meanwhile.
+  void Use_Object_Until(int cell, const std::string& what, const std::function<bool()>& done,
+                        int answer = 0);
+  // Answers a talk the game opened by itself (a trigger on the road): waits for it to be
+  // drawn after the `seen`-th frame of the talk log, then answers as Talk does.
+  void Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted);
 
   // Clears a room as a player does before going on into the next: every hostile
   // creature in sight within `cells` is fought, walking up to those that have not

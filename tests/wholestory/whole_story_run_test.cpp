@@ -15,9 +15,11 @@
 #include "items/inventory.h"
 #include "items/item.h"
 #include "platform/input.h"
+#include "resources/tw_framework.h"
 #include "script/dialogue.h"
 #include "support/story_player.h"
 #include "support/test_support.h"
+#include "ui/pointer.h"
 #include "ui/windows.h"
 #include "wholestory/first_steps.h"
 #include "world/geometry.h"
@@ -346,7 +348,373 @@ TEST(WholeStory, Rerizuva) {
 
 }  // namespace to_rerizuva
 
-// ---- Rerizuva to the four keys (..., FourKeys)
+// ---- from Rerizuva to the four keys
+// The three Goblin Keys after the gold one, in the order the curve expects: Gruzz's
+// prize in the Tomb of Lorus, the blue key from Shadowmirk after Larrus, and Omar's
+// green key for the skull from Camp Thorndike.
+// (In a namespace of its own, so that its helpers meet no others of the same name.)
+namespace four_keys {
+
+// Wayfarer's Stones by number, and where they stand.
+constexpr int kStoneAridell = 1, kStoneGrimmholdEast = 3, kStoneGrimmholdWest = 4;
+constexpr int kStoneVela = 6, kStoneLoneloft = 7, kStoneOssuary = 8;
+constexpr int kGrimmholdEastStone = Cell(6, 25);   // map 35
+constexpr int kGrimmholdWestStone = Cell(96, 18);  // map 34
+constexpr int kOssuaryStoneCell = Cell(22, 135);   // map 44
+// The cellar under Bordertown (14_basement): its stair up.
+constexpr int kCellarStair = Cell(30, 72);
+// Map 43: Gruzz in the Whistling Cave; Omar on the plains; Camp Thorndike's chest.
+constexpr int kGruzz = 61, kOmar = 86, kMercenary = 21;
+constexpr int kTrophyChest = Cell(84, 128);
+constexpr int kThorndikeGate = Cell(68, 130);
+// Map 35: Abygale's shop in Aridell sells elixirs.
+constexpr int kAbygale = 54;
+// Map 34: Hangman's Cut, where Vidar stops the road south.
+constexpr int kAboveTheCut = Cell(42, 93), kHangmansCut = Cell(42, 95), kVidar = 79;
+// Map 44 and the tomb ("to"): the tomb's gate, its mourners' box of torches, the six
+// sconces about the altar, the urn with the red key, and the way out.
+constexpr int kTombGate = Cell(30, 150);
+constexpr int kMournersBox = Cell(79, 184);
+constexpr int kSconces[] = {Cell(73, 143), Cell(75, 139), Cell(76, 145),
+                            Cell(74, 143), Cell(76, 139), Cell(77, 145)};
+constexpr int kAltar = Cell(75, 141);
+constexpr int kHallWall = Cell(78, 136);  // falls at the altar's word
+constexpr int kUrn = Cell(80, 80);
+constexpr int kTombDoor = Cell(75, 187);
+// Map 22: Larrus in the ferryman's hut, the abbey stair; in Shadowmirk the stair up, the
+// black door the Order's knife waits behind, and Erubor.
+constexpr int kLarrus = 72, kErubor = 83;
+constexpr int kAbbeyStair = Cell(18, 70), kRuinsYard = Cell(18, 74);
+constexpr int kAbbeyExit = Cell(50, 182);
+constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
+
+bool Off_North(int cell) {
+  return cell / 100 < 2;
+}
+bool Off_South(int cell) {
+  return cell / 100 > 197;
+}
+bool Off_West(int cell) {
+  return cell % 100 < 2;
+}
+bool Off_East(int cell) {
+  return cell % 100 > 97;
+}
+
+std::string Keys_Carried() {
+  std::string keys;
+  for (const char* k : {"Gold", "Red", "Blue", "Green"})
+    for (int s = 1; s < INVENTORY_SLOTS; ++s)
+      if (Player_Inventory[s] && Player_Inventory[s]->Description == std::string(k) + " Goblin Key")
+        keys += std::string(keys.empty() ? "" : ", ") + k;
+  return keys.empty() ? "none" : keys;
+}
+
+// The cell of the pile on this map that holds `item` (what a fallen foe dropped), or 0.
+int Pile_Holding(const std::string& item) {
+  for (const TTInfoPtr& rec : Ext_Tile_List)
+    if (rec)
+      for (const auto& i : rec->Item)
+        if (i && i->Description == item) return rec->Tile;
+  return 0;
+}
+
+// What the next step starts from: level, hit points, gold, healing and the keys.
+void Keys_Facts(qtest::TStoryPlayer& p) {
+  int elixirs = 0;
+  for (int s = 1; s < INVENTORY_SLOTS; ++s)
+    if (Player_Inventory[s] && Player_Inventory[s]->Description.rfind("Healing Elixir", 0) == 0)
+      elixirs += std::max(1, Player_Inventory[s]->Quantity);
+  p.Fact("level", std::to_string(Player->Current_Level));
+  p.Fact("carried", "hp " + std::to_string(Player->Current_HP) + "/" +
+                        std::to_string(Player->MAX_HP) + ", gold " + std::to_string(Player->Gold) +
+                        ", elixirs " + std::to_string(elixirs) + ", torches " +
+                        std::to_string(Player->Torches) + ", keys " + Keys_Carried() + " on map " +
+                        Map_Filename);
+}
+
+void Expect_Keys_Step(const qtest::TStoryResult& r) {
+  Expect_Played(r);
+  std::printf("carried: %s\n", r.First("carried").c_str());
+}
+
+// Tangletree's one way south: Vidar stops whoever comes through Hangman's Cut, and the
+// toll is paid when the purse holds it (his gang of four is no fight for the level a
+// player has by then).
+void Through_Hangmans_Cut(qtest::TStoryPlayer& p) {
+  if (Player->Tile / 100 > kHangmansCut / 100) return;
+  p.Walk_To(kAboveTheCut, 0, "to Hangman's Cut");
+  const std::size_t seen = Talk_Log().size();
+  // One step down the screen into the Cut, the button held as walking does; Vidar's
+  // words stop the walk there.
+  auto in = [seen] { return Player->Tile == kHangmansCut || Talk_Log().size() > seen; };
+  for (int tries = 0; tries < 6 && !in(); ++tries) {
+    p.Until_Ready("a round to step into the Cut");
+    p.Click(POINTER_ORIGIN_X, POINTER_ORIGIN_Y + 100 + 20 * tries, 1, 6);
+    p.Until(in, 40, "the step into the Cut");
+  }
+  if (p.Creature(kVidar)) {
+    p.Answer_Talk(seen, kVidar, {Player->Gold >= 75 ? "Here is your toll" : "I pay nothing"});
+    p.Wait(20);
+    for (int rounds = 0; rounds < 6 && p.Hostile_Near(6); ++rounds) p.Fight(6);
+  }
+  p.Fact("toll", p.Creature(kVidar) ? "Vidar stands" : "the road is open");
+}
+
+// Onto map `key` by the way a player takes from where the hero stands: the Wayfarer's
+// Stones already woken where they save a walk, then the roads from map to map.
+void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
+  for (int maps = 0; maps < 10 && Map_Filename != key; ++maps) {
+    const std::string at = Map_Filename;
+    if (at == "52") {
+      p.Walk_Off(Off_South, "14", "down the Lower City to Bordertown");
+    } else if (at == "51") {
+      // No Wayfarer's Stone answers within the city: out by the way in, the Lower City's
+      // street down to the Southern Gate (the goblins' pad to Oswell's cellar is shorter,
+      // but their bombthugs wait at its foot).
+      p.Walk_Off(Off_South, "52", "down through the Lantern Arch");
+    } else if (at == "14_basement") {
+      p.Take_Portal(kCellarStair, "14", "the cellar stair up into Bordertown");
+    } else if (at == "to") {
+      p.Take_Portal(kTombDoor, "44", "the tomb's door");
+    } else if (at == "shadowmirk_l1") {
+      p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
+    } else if (key == "34" || key == "43" || key == "44") {
+      // Tangletree lies between the Vale and both the highlands and the Ossuary.
+      if (key == "44" && p.Quick_Travel(kStoneOssuary)) continue;
+      if (key == "43" && p.Quick_Travel(kStoneLoneloft)) continue;
+      if (at == "34" && key == "44") {
+        Through_Hangmans_Cut(p);
+        p.Walk_Off(Off_South, key, "down the toll road to the Ossuary");
+      } else if (at == "34") {
+        p.Walk_Off(Off_North, key, "out of Tangletree to the highlands");
+      } else if (key == "34" && at == "35") {
+        p.Walk_Off(Off_West, "34", "west through Grimmhold's gate");
+      } else if (at == "43" || at == "44") {
+        p.Walk_Off(at == "43" ? Off_South : Off_North, "34", "to Tangletree");
+      } else if (p.Quick_Travel(kStoneGrimmholdWest)) {
+      } else if (at != "35" && p.Quick_Travel(kStoneAridell)) {
+      } else if (at == "35") {
+        p.Walk_Off(Off_West, "34", "west through Grimmhold's gate");
+      } else if (at == "22") {
+        // No stone answers with foes about: the marsh road west.
+        p.Walk_Off(Off_West, "35", "west along the marsh road");
+      } else {
+        p.Fail("no way from map " + at + " to map " + key);
+      }
+    } else if (key == "22") {
+      if (p.Quick_Travel(kStoneVela)) continue;
+      if (at == "35") {
+        p.Walk_Off(Off_East, "22", "east along the marsh road");
+      } else if (at == "34") {
+        p.Walk_Off(Off_East, "35", "east through Grimmhold's gate");
+      } else if (at == "43" || at == "44") {
+        if (!p.Quick_Travel(kStoneAridell) && !p.Quick_Travel(kStoneGrimmholdEast))
+          p.Walk_Off(at == "43" ? Off_South : Off_North, "34", "to Tangletree");
+      } else if (!p.Quick_Travel(kStoneAridell)) {
+        p.Fail("no way from map " + at + " to map " + key);
+      }
+    } else if (key == "35") {
+      if (p.Quick_Travel(kStoneAridell) || p.Quick_Travel(kStoneGrimmholdEast)) continue;
+      if (at == "34" || at == "22") {
+        p.Walk_Off(at == "34" ? Off_East : Off_West, "35", "to the Vale");
+      } else {
+        p.Fail("no way from map " + at + " to map " + key);
+      }
+    } else {
+      p.Fail("no way planned to map " + key);
+    }
+  }
+  if (Map_Filename != key) p.Fail("did not come to map " + key);
+}
+
+// Out of Rerizuva through the Lower City to Bordertown, by the stone to Aridell and west
+// through Grimmhold's gate into Tangletree, waking the stones on both sides of it.
+TEST(WholeStory, WestGate) {
+  const auto r = qtest::Play_Story(
+      {.Name = "WestGate", .LoadFrom = From("Rerizuva"), .SaveTo = Saves("WestGate")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "35");
+        if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
+          p.Use_Object(kGrimmholdEastStone, "Grimmhold's east Wayfarer's Stone");
+        Go_To_Map(p, "34");
+        if (!CheckBit(Sys.QuickTravel, kStoneGrimmholdWest))
+          p.Use_Object(kGrimmholdWestStone, "Grimmhold's west Wayfarer's Stone");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// North to the Loneloft Highlands: Gruzz in the Whistling Cave tells of his prize, the
+// red key in the Tomb of Lorus.
+TEST(WholeStory, Gruzz) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Gruzz", .LoadFrom = From("WestGate"), .SaveTo = Saves("Gruzz")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "43");
+        p.Talk(kGruzz, {"Is there anything worth finding out here?", "I will find it"});
+        if (p.Quest(9) != 1) p.Fail("Gruzz told of no prize");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// South through Tangletree, Vidar paid at Hangman's Cut, down the toll road to the
+// Ossuary, whose Wayfarer's Stone is woken.
+TEST(WholeStory, TollRoad) {
+  const auto r = qtest::Play_Story(
+      {.Name = "TollRoad", .LoadFrom = From("Gruzz"), .SaveTo = Saves("TollRoad")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "44");
+        if (!CheckBit(Sys.QuickTravel, kStoneOssuary))
+          p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// The Tomb of Lorus: a torch from the mourners' box into each of the six sconces, the
+// altar opens the wall, and the urn at the end of the corridor holds Gruzz's red key.
+TEST(WholeStory, Tomb) {
+  const auto r =
+      qtest::Play_Story({.Name = "Tomb", .LoadFrom = From("TollRoad"), .SaveTo = Saves("Tomb")},
+                        [](qtest::TStoryPlayer& p) {
+                          p.Take_Portal(kTombGate, "to", "the tomb's gate");
+                          p.Use_Object(kMournersBox, "the mourners' box");
+                          p.Take_All();
+                          if (Player->Torches < 6) p.Fail("six torches were not to be had");
+                          for (int sconce : kSconces) p.Light_Sconce(sconce);
+                          p.Use_Object_Until(kAltar, "the altar of Lorus",
+                                             [] { return Map_Tile[kHallWall].Barrier == 0; });
+                          p.Use_Object_Until(
+                              kUrn, "the funerary urn", [] { return bool(GUI_Container); }, 'y');
+                          p.Take_All();
+                          if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
+                          if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
+                          Go_To_Map(p, "44");
+                          p.Rest();
+                          p.Quick_Save();
+                          Keys_Facts(p);
+                        });
+  Expect_Keys_Step(r);
+}
+
+// East to the Vela Coast and the ferryman's hut in the Marshes of Boradan, where Larrus
+// lies dying: he sends the player to Shadowmirk.
+TEST(WholeStory, Larrus) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Larrus", .LoadFrom = From("Tomb"), .SaveTo = Saves("Larrus")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "22");
+        p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
+        if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
+        // Back up the boardwalk out of the slimes' reach to the ruins to rest.
+        p.Walk_To(kRuinsYard, 1, "up the boardwalk to the Shadowmirk ruins");
+        p.Rest();
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// Down the abbey stair into Shadowmirk: the Order's knife waits behind the black door,
+// and Erubor at his mirror gives the blue key for a promise.
+TEST(WholeStory, Shadowmirk) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Shadowmirk", .LoadFrom = From("Larrus"), .SaveTo = Saves("Shadowmirk")},
+      [](qtest::TStoryPlayer& p) {
+        // The knife comes out when the black door is touched: rested first, above.
+        if (Map_Filename != "shadowmirk_l1") {
+          Go_To_Map(p, "22");
+          if (Player->Current_HP < Player->MAX_HP) p.Rest();
+          p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
+        }
+        p.Walk_To(kBlackDoor + 200, 0, "to the black door");
+        const std::size_t seen = Talk_Log().size();
+        p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
+          return Talk_Log().size() > seen || Map_Tile[kBlackDoor].Barrier == 0;
+        });
+        if (Talk_Log().size() > seen)
+          p.Answer_Talk(seen, kShadyCharacter,
+                        {"Then try", "Then come and earn it", "Stand aside"});
+        for (int rounds = 0; rounds < 4 && p.Hostile_Near(8); ++rounds) p.Fight(8);
+        p.Rest();
+        p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
+        if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
+        if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
+        p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// North again to the Timberland Plains: Omar asks for his chief's skull, and the skull
+// is won from Camp Thorndike's trophy chest, its key from the mercenaries' foreman.
+TEST(WholeStory, Thorndike) {
+  const auto r = qtest::Play_Story(
+      {.Name = "Thorndike", .LoadFrom = From("Shadowmirk"), .SaveTo = Saves("Thorndike")},
+      [](qtest::TStoryPlayer& p) {
+        // Elixirs for the mercenaries, from Abygale's shop in Aridell on the way.
+        Go_To_Map(p, "35");
+        p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
+        Go_To_Map(p, "43");
+        p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
+        if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
+        p.Rest();
+        p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
+        for (int rounds = 0; rounds < 12 && p.Creature(kMercenary); ++rounds) {
+          if (const EntityPtr m = p.Creature(kMercenary)) p.Walk_To(m->Tile, 1, "to a mercenary");
+          p.Fight(6);
+        }
+        if (!p.Carries("Heavy Key")) {
+          // The key falls when the foreman's death has played out.
+          p.Until([] { return Pile_Holding("Heavy Key") != 0; }, 300, "the foreman's key to fall");
+          const int pile = Pile_Holding("Heavy Key");
+          if (!pile)
+            p.Fail(std::string("the foreman dropped no key") +
+                   (p.Creature(kMercenary) ? " (a mercenary stands)" : ""));
+          p.Use_Object_Until(pile, "the foreman's key", [] { return bool(GUI_Container); });
+          p.Take_All();
+        }
+        // A camp in the plains at this level may wake to a gang of thugs: camped only when
+        // the fight has left little.
+        if (Player->Current_HP * 5 < Player->MAX_HP * 2) p.Rest();
+        p.Use_Object_Until(
+            kTrophyChest, "the trophy chest", [] { return bool(GUI_Container); }, 'y');
+        p.Take_All();
+        if (!p.Carries("Giant Skull")) p.Fail("no skull in the trophy chest");
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+// The skull to Omar, who gives the green key: the four Goblin Keys are carried, and the
+// Ossuary's stone is the way on.
+TEST(WholeStory, FourKeys) {
+  const auto r = qtest::Play_Story(
+      {.Name = "FourKeys", .LoadFrom = From("Thorndike"), .SaveTo = Saves("FourKeys")},
+      [](qtest::TStoryPlayer& p) {
+        Go_To_Map(p, "43");
+        p.Talk(kOmar, {"I have brought your chief's skull"});
+        if (p.Quest(29) != 9 || p.Quest(49) != 9) p.Fail("Omar kept his key");
+        for (const char* k : {"Gold", "Red", "Blue", "Green"})
+          if (!p.Carries(std::string(k) + " Goblin Key"))
+            p.Fail(std::string("no ") + k + " Goblin Key");
+        p.Quick_Save();
+        Keys_Facts(p);
+      });
+  Expect_Keys_Step(r);
+}
+
+}  // namespace four_keys
 
 // ---- the endings
 // From the four Goblin Keys to each of the three endings.
