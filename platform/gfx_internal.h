@@ -149,6 +149,9 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
 extern bool g_Recording;
 // Keeps one call with the present drawing state.
 void Record(TDrawCall&& call);
+// The same for a picture (IMAGE, or IMAGE_RECT of w x h), without a call to move.
+void RecordImage(TDrawCall::TKind kind, const ImagePtr& img, int frame, float x, float y,
+                 float w = 0, float h = 0);
 
 // Deferred frames (a window drawn in memory): each frame's calls are kept and
 // rasterised at Flip, and not at all when they repeat the last frame's.
