@@ -168,6 +168,9 @@ void FlushDeferred();
 // Before an image's pixels or handle change: the calls kept so far are drawn with
 // the old ones, and this frame is never taken for the last one.
 void ImageChanging();
+// Before a picture loaded from a file is decoded: as ImageChanging, except that lazy
+// frames need nothing (no call they keep draws a picture still waiting).
+void ImageDecoding();
 // At Flip: rasterises the frame's calls unless they repeat the last frame's over a
 // frame buffer they leave as it is; true when the frame buffer may have changed.
 bool FinishDeferredFrame();

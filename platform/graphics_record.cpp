@@ -316,6 +316,13 @@ void ImageChanging() {
   g_Unsure = true;  // the same calls may now draw other pixels
 }
 
+void ImageDecoding() {
+  // Keeping a call decodes its picture first, so no call a lazy frame keeps draws a
+  // picture that is still waiting: they draw the same after the decoding.
+  if (g_Lazy) return;
+  ImageChanging();
+}
+
 bool FinishDeferredFrame() {
   if (!g_Deferring) return false;
   if (g_Lazy) {
