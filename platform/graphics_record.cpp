@@ -252,8 +252,8 @@ void RecordImage(TDrawCall::TKind kind, const ImagePtr& img, int frame, float x,
   // decoded first (as Record does), while nothing of this call is kept yet.
   PixmapPtr shown;
   if (frame >= 0 && frame < img->FrameCount()) {
-    const PixmapPtr& f = img->Frames[std::size_t(frame)];
-    if (!g_Lazy) shown = f;
+    const PixmapPtr& pixels = img->Frames[std::size_t(frame)];
+    if (!g_Lazy) shown = pixels;
   }
   TFrameCall& f = g_Pending.emplace_back();
   TDrawCall& c = f.Call;
