@@ -53,7 +53,6 @@ struct TAudioState {
   int NextChannel = 1;
   std::vector<ChannelPtr> Playing;  // holds a started sound until it ends or is paused
   std::vector<float> Acc;
-  std::vector<int16_t> PumpBuf;
   int64_t PumpRemainder = 0;
   std::vector<TAudioLogEntry> Log;
   std::FILE* LogFile = nullptr;
@@ -116,14 +115,20 @@ bool StreamTo(TChannel& c, int64_t idx, int64_t keepFrom) {
   return true;
 }
 
+// Reads frame idx of a channel's sound into out; false past its end. `Dry` (the silent
+// device) only moves the channel on as a heard mix would: the same frames are decoded
+// and dropped and the sound ends on the same frame, but no sample is read or summed.
+template <bool Dry>
 bool Fetch(TChannel& c, int64_t idx, int64_t keepFrom, float out[2]) {
   const TSound& s = *c.Sound;
   if (c.End >= 0 && idx >= c.End) return false;
   const int16_t* p;
   if (s.Streamed()) {
     if (!StreamTo(c, idx, keepFrom)) return false;
+    if constexpr (Dry) return true;
     p = &c.Win[std::size_t((idx - c.WinStart) * s.Channels)];
   } else {
+    if constexpr (Dry) return true;
     p = &s.Pcm[std::size_t(idx * s.Channels)];
   }
   out[0] = p[0];
@@ -131,6 +136,29 @@ bool Fetch(TChannel& c, int64_t idx, int64_t keepFrom, float out[2]) {
   return true;
 }
 
+// A sound loaded whole that the silent device plays: where the frames' loop below would
+// leave it, worked out in one step per pass over the sound.
+void SkipWhole(TChannel& c, int frames, uint64_t step) {
+  const TSound& s = *c.Sound;
+  const uint64_t end = uint64_t(c.End) << 32;
+  while (frames > 0) {
+    if (c.Pos >= end) {
+      if (!s.Loop || c.End == 0) {
+        c.Finished = true;
+        return;
+      }
+      c.Pos = ((uint64_t(int64_t(c.Pos >> 32) % c.End)) << 32) | (c.Pos & kFracMask);
+    }
+    // Frames that still start inside the sound: ceil((end - Pos) / step).
+    const uint64_t inside = (end - c.Pos + step - 1) / step;
+    const uint64_t n = std::min<uint64_t>(inside, uint64_t(frames));
+    c.Pos += n * step;
+    frames -= int(n);
+  }
+  if (!s.Loop && c.Pos >= end) c.Finished = true;
+}
+
+template <bool Dry>
 void MixChannel(TChannel& c, float* acc, int frames) {
   const TSound& s = *c.Sound;
   // Pan is a balance: the far side fades out, the near side stays at full volume.
@@ -138,9 +166,26 @@ void MixChannel(TChannel& c, float* acc, int frames) {
   const float gr = c.Volume * std::min(1.0f, 1.0f + c.Pan);
   const double ratio = double(c.Rate) * s.Rate / kOutputRate;
   const uint64_t step = std::max<uint64_t>(1, uint64_t(std::llround(ratio * kOne)));
+  if constexpr (Dry) {
+    if (!s.Streamed()) return SkipWhole(c, frames, step);
+  }
   int i = 0;
   while (i < frames) {
     int64_t idx = int64_t(c.Pos >> 32);
+    if constexpr (Dry) {
+      // Frames whose samples, and the next frame's unless it lies past the end, are
+      // decoded already move only the position: taken all at once. (After a loop the
+      // end is known while the window holds only the start again.)
+      const int64_t held = c.WinStart + int64_t(c.Win.size()) / s.Channels;
+      const int64_t ready = c.End >= 0 && held >= c.End ? c.End : held - 1;
+      if (idx >= c.WinStart && idx < ready) {
+        const uint64_t inside = ((uint64_t(ready) << 32) - c.Pos + step - 1) / step;
+        const uint64_t n = std::min<uint64_t>(inside, uint64_t(frames - i));
+        c.Pos += n * step;
+        i += int(n);
+        continue;
+      }
+    }
     if (c.End >= 0 && idx >= c.End) {
       if (!s.Loop || c.End == 0) {
         c.Finished = true;
@@ -149,9 +194,9 @@ void MixChannel(TChannel& c, float* acc, int frames) {
       idx %= c.End;
       c.Pos = (uint64_t(idx) << 32) | (c.Pos & kFracMask);
     }
-    float a[2], b[2];
-    if (!Fetch(c, idx, idx, a)) continue;  // a stream just found its end: wrap or finish
-    if (!Fetch(c, idx + 1, idx, b)) {
+    float a[2] = {}, b[2] = {};
+    if (!Fetch<Dry>(c, idx, idx, a)) continue;  // a stream just found its end: wrap or finish
+    if (!Fetch<Dry>(c, idx + 1, idx, b)) {
       if (s.Loop) {
         b[0] = c.First[0];
         b[1] = c.First[1];
@@ -160,9 +205,11 @@ void MixChannel(TChannel& c, float* acc, int frames) {
         b[1] = a[1];
       }
     }
-    const float frac = float(double(c.Pos & kFracMask) / kOne);
-    acc[2 * i] += (a[0] + (b[0] - a[0]) * frac) * gl;
-    acc[2 * i + 1] += (a[1] + (b[1] - a[1]) * frac) * gr;
+    if constexpr (!Dry) {
+      const float frac = float(double(c.Pos & kFracMask) / kOne);
+      acc[2 * i] += (a[0] + (b[0] - a[0]) * frac) * gl;
+      acc[2 * i + 1] += (a[1] + (b[1] - a[1]) * frac) * gr;
+    }
     c.Pos += step;
     ++i;
   }
@@ -170,7 +217,7 @@ void MixChannel(TChannel& c, float* acc, int frames) {
   // that the playing test turns false as soon as it has been heard.
   float next[2];
   const int64_t idx = int64_t(c.Pos >> 32);
-  if (!s.Loop && !Fetch(c, idx, idx, next)) c.Finished = true;
+  if (!s.Loop && !Fetch<Dry>(c, idx, idx, next)) c.Finished = true;
 }
 
 // Puts a sound on a channel, paused at its start. Called with the lock held.
@@ -493,6 +540,25 @@ int AudioRate() {
   return kOutputRate;
 }
 
+namespace {
+
+// Mixes `frames` output frames of every playing channel (into acc unless Dry) and lets
+// go of the channels that ended. Called with the lock held.
+template <bool Dry>
+void MixPlaying(TAudioState& a, float* acc, int frames, std::vector<ChannelPtr>& ended) {
+  for (auto& ch : a.Playing) {
+    MixChannel<Dry>(*ch, acc, frames);
+    if (ch->Finished) {
+      ch->Stream.reset();
+      ch->Win.clear();
+      ended.push_back(ch);
+    }
+  }
+  std::erase_if(a.Playing, [](const ChannelPtr& ch) { return ch->Finished; });
+}
+
+}  // namespace
+
 void MixAudio(int16_t* out, int frames) {
   if (!out || frames <= 0) return;
   TAudioState& a = A();
@@ -500,15 +566,7 @@ void MixAudio(int16_t* out, int frames) {
   {
     std::lock_guard lock(a.Mutex);
     a.Acc.assign(std::size_t(frames) * 2, 0.0f);
-    for (auto& ch : a.Playing) {
-      MixChannel(*ch, a.Acc.data(), frames);
-      if (ch->Finished) {
-        ch->Stream.reset();
-        ch->Win.clear();
-        ended.push_back(ch);
-      }
-    }
-    std::erase_if(a.Playing, [](const ChannelPtr& ch) { return ch->Finished; });
+    MixPlaying<false>(a, a.Acc.data(), frames, ended);
     for (std::size_t i = 0; i < a.Acc.size(); ++i)
       out[i] = int16_t(std::lrint(std::clamp(a.Acc[i], -32768.0f, 32767.0f)));
   }
@@ -520,11 +578,16 @@ void AudioPump(int ms) {
   int64_t total = int64_t(AudioRate()) * ms + a.PumpRemainder;
   int64_t frames = total / 1000;
   a.PumpRemainder = total % 1000;
+  // Nobody hears the silent device: its channels move on as a mix in pieces of
+  // kChunk frames would move them, without the samples.
   constexpr int kChunk = 4096;
-  a.PumpBuf.resize(kChunk * 2);
+  std::vector<ChannelPtr> ended;  // released outside the lock
   while (frames > 0) {
     int n = int(std::min<int64_t>(frames, kChunk));
-    MixAudio(a.PumpBuf.data(), n);
+    {
+      std::lock_guard lock(a.Mutex);
+      MixPlaying<true>(a, nullptr, n, ended);
+    }
     frames -= n;
   }
 }

@@ -149,6 +149,9 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
 extern bool g_Recording;
 // Keeps one call with the present drawing state.
 void Record(TDrawCall&& call);
+// The same for a picture (IMAGE, or IMAGE_RECT of w x h), without a call to move.
+void RecordImage(TDrawCall::TKind kind, const ImagePtr& img, int frame, float x, float y,
+                 float w = 0, float h = 0);
 
 // Deferred frames (a window drawn in memory): each frame's calls are kept and
 // rasterised at Flip, and not at all when they repeat the last frame's.
@@ -165,6 +168,9 @@ void FlushDeferred();
 // Before an image's pixels or handle change: the calls kept so far are drawn with
 // the old ones, and this frame is never taken for the last one.
 void ImageChanging();
+// Before a picture loaded from a file is decoded: as ImageChanging, except that lazy
+// frames need nothing (no call they keep draws a picture still waiting).
+void ImageDecoding();
 // At Flip: rasterises the frame's calls unless they repeat the last frame's over a
 // frame buffer they leave as it is; true when the frame buffer may have changed.
 bool FinishDeferredFrame();

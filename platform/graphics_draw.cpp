@@ -467,13 +467,7 @@ void Cls() {
 }
 
 void DrawImage(const ImagePtr& img, float x, float y, int frame) {
-  if (gfx::g_Recording) {
-    TDrawCall c{TDrawCall::IMAGE, img};
-    c.Frame = frame;
-    c.X = x;
-    c.Y = y;
-    return gfx::Record(std::move(c));
-  }
+  if (gfx::g_Recording) return gfx::RecordImage(TDrawCall::IMAGE, img, frame, x, y);
   // Guard: a frame number outside the strip (bad map or item data) draws nothing
   // instead of reading past the strip.
   if (!img || frame < 0 || frame >= img->FrameCount()) return;
@@ -481,15 +475,7 @@ void DrawImage(const ImagePtr& img, float x, float y, int frame) {
 }
 
 void DrawImageRect(const ImagePtr& img, float x, float y, float w, float h, int frame) {
-  if (gfx::g_Recording) {
-    TDrawCall c{TDrawCall::IMAGE_RECT, img};
-    c.Frame = frame;
-    c.X = x;
-    c.Y = y;
-    c.X2 = w;
-    c.Y2 = h;
-    return gfx::Record(std::move(c));
-  }
+  if (gfx::g_Recording) return gfx::RecordImage(TDrawCall::IMAGE_RECT, img, frame, x, y, w, h);
   if (!img || frame < 0 || frame >= img->FrameCount() || img->Width < 1 || img->Height < 1) return;
   gfx::DrawFrame(*img, frame, x, y, w / float(img->Width), h / float(img->Height));
 }

@@ -90,7 +90,7 @@ std::vector<PixmapPtr>& TFrameList::Ready() const {
   pending_.reset();
   // The image's pixels change now, from none to the picture's: the frame being kept
   // must not be taken for a repeat of the last one.
-  gfx::ImageChanging();
+  gfx::ImageDecoding();
   const std::string keepError = gfx::LastError;
   const PixmapPtr sheet = LoadPixmapPNG(p->Png.data(), p->Png.size());
   const int w = p->CellW ? p->CellW : p->Width, h = p->CellW ? p->CellH : p->Height;

@@ -24,6 +24,10 @@ std::vector<TDrawCall> g_Calls;
 
 // One kept call of a frame, with what else decides its pixels.
 struct TFrameCall {
+  TFrameCall() = default;
+  TFrameCall(TDrawCall&& call, PixmapPtr shown, float handleX, float handleY, int flags)
+      : Call(std::move(call)), Shown(std::move(shown)), HandleX(handleX), HandleY(handleY),
+        Flags(flags) {}
   TDrawCall Call;
   PixmapPtr Shown;  // the image's frame as it was (a grab replaces it)
   float HandleX = 0, HandleY = 0;
@@ -169,7 +173,10 @@ bool SameFrame(const std::vector<TFrameCall>& a, const std::vector<TFrameCall>& 
 
 }  // namespace
 
-void Record(TDrawCall&& call) {
+namespace {
+
+// The drawing state a call is made with.
+void Take_State(TDrawCall& call) {
   const TDrawState& st = State();
   call.R = st.R;
   call.G = st.G;
@@ -194,27 +201,74 @@ void Record(TDrawCall&& call) {
     call.VW = std::max(st.VW, 0);
     call.VH = std::max(st.VH, 0);
   }
+}
+
+}  // namespace
+
+void Record(TDrawCall&& call) {
+  Take_State(call);
   if (g_Public) {
     g_Calls.push_back(std::move(call));
     return;
   }
-  TFrameCall f;
   // What the call will draw is fixed now: a pixmap edited later in the frame, or an
   // image's frame or handle changed later, must not change it.
   if (call.Kind == TDrawCall::PIXMAP && call.Pix) call.Pix = call.Pix->Copy();
   if (call.Kind == TDrawCall::TEXT && !call.Font) call.Font = GetDefaultFont();
+  PixmapPtr shown;
+  float handleX = 0, handleY = 0;
+  int flags = 0;
   if ((call.Kind == TDrawCall::IMAGE || call.Kind == TDrawCall::IMAGE_RECT) && call.Img) {
     const TImage& img = *call.Img;
-    if (call.Frame >= 0 && call.Frame < img.FrameCount())
-      f.Shown = img.Frames[std::size_t(call.Frame)];
-    f.HandleX = img.HandleX;
-    f.HandleY = img.HandleY;
-    f.Flags = img.Flags;
+    if (call.Frame >= 0 && call.Frame < img.FrameCount()) {
+      // Decoded now, before the call is kept: a picture decoded while its calls wait
+      // would have them drawn without it. What was shown is compared only between
+      // frames kept whole; lazy frames never are.
+      const PixmapPtr& frame = img.Frames[std::size_t(call.Frame)];
+      if (!g_Lazy) shown = frame;
+    }
+    handleX = img.HandleX;
+    handleY = img.HandleY;
+    flags = img.Flags;
   }
-  f.Call = std::move(call);
   // Nothing kept before a clear of the whole surface can show through it.
-  if (g_Lazy && f.Call.Kind == TDrawCall::CLS && Covers_Surface(f.Call)) g_Pending.clear();
-  g_Pending.push_back(std::move(f));
+  if (g_Lazy && call.Kind == TDrawCall::CLS && Covers_Surface(call)) g_Pending.clear();
+  g_Pending.emplace_back(std::move(call), std::move(shown), handleX, handleY, flags);
+}
+
+void RecordImage(TDrawCall::TKind kind, const ImagePtr& img, int frame, float x, float y,
+                 float w, float h) {
+  if (g_Public || !img) {
+    TDrawCall c{kind, img};
+    c.Frame = frame;
+    c.X = x;
+    c.Y = y;
+    c.X2 = w;
+    c.Y2 = h;
+    return Record(std::move(c));
+  }
+  // The frames of a headless run are mostly pictures, each kept and soon dropped
+  // unseen: the call is made where it is kept rather than moved there. The picture is
+  // decoded first (as Record does), while nothing of this call is kept yet.
+  PixmapPtr shown;
+  if (frame >= 0 && frame < img->FrameCount()) {
+    const PixmapPtr& pixels = img->Frames[std::size_t(frame)];
+    if (!g_Lazy) shown = pixels;
+  }
+  TFrameCall& f = g_Pending.emplace_back();
+  TDrawCall& c = f.Call;
+  c.Kind = kind;
+  c.Img = img;
+  c.Frame = frame;
+  c.X = x;
+  c.Y = y;
+  c.X2 = w;
+  c.Y2 = h;
+  Take_State(c);
+  f.Shown = std::move(shown);
+  f.HandleX = img->HandleX;
+  f.HandleY = img->HandleY;
+  f.Flags = img->Flags;
 }
 
 void BeginDeferring() {
@@ -260,6 +314,13 @@ void ImageChanging() {
   if (!g_Deferring) return;
   FlushDeferred();
   g_Unsure = true;  // the same calls may now draw other pixels
+}
+
+void ImageDecoding() {
+  // Keeping a call decodes its picture first, so no call a lazy frame keeps draws a
+  // picture that is still waiting: they draw the same after the decoding.
+  if (g_Lazy) return;
+  ImageChanging();
 }
 
 bool FinishDeferredFrame() {

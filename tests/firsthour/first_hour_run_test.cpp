@@ -98,22 +98,26 @@ int Step(int from, int d) {
 
 // The cells from `from` to the first cell that `goal` accepts, going only over cells
 // that `allowed` accepts; empty when none is reached.
+// It runs every frame of a walk, so it keeps its cells in flat arrays.
 std::vector<int> Route(int from, const std::function<bool(int)>& goal,
                        const std::function<bool(int)>& allowed, int avoid = 0) {
-  std::map<int, int> came{{from, from}};
-  std::deque<int> open{from};
-  while (!open.empty()) {
-    const int at = open.front();
-    open.pop_front();
+  static std::vector<int> came, open;
+  came.assign(Map_Tile.size(), -1);
+  open.clear();
+  came[std::size_t(from)] = from;
+  open.push_back(from);
+  for (std::size_t next = 0; next < open.size(); ++next) {
+    const int at = open[next];
     if (goal(at)) {
       std::vector<int> path{at};
-      while (path.back() != from) path.push_back(came[path.back()]);
+      while (path.back() != from) path.push_back(came[std::size_t(path.back())]);
       return {path.rbegin(), path.rend()};
     }
     for (int d = 1; d <= 8; ++d) {
       const int to = Step(at, d);
-      if (!to || to == avoid || came.count(to) || !Walkable(to) || !allowed(to)) continue;
-      came[to] = at;
+      if (!to || to == avoid || came[std::size_t(to)] >= 0 || !Walkable(to) || !allowed(to))
+        continue;
+      came[std::size_t(to)] = at;
       open.push_back(to);
     }
   }

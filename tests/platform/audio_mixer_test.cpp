@@ -294,6 +294,80 @@ INSTANTIATE_TEST_SUITE_P(Cases, SilentPump,
                                            PumpCase{442, 10, true}, PumpCase{44, 1, false},
                                            PumpCase{45, 1, true}));
 
+// Nobody hears the silent device, so its pump may skip the samples; every channel must
+// still stand where a heard mix of the same frames leaves it: playing or ended, the
+// streamed frames held, and the next frames it sounds.
+TEST_F(AudioTest, SilentPumpLeavesChannelsWhereAHeardMixDoes) {
+  qtest::TempDir dir;
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    qtest::WriteTextFile(dir / name, std::string(bytes.begin(), bytes.end()));
+    return std::string(dir / name);
+  };
+  std::vector<int16_t> ramp(1000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = int16_t(i * 13 - 6000);
+  const std::string shortOgg = write("loop.ogg", EncodeOgg(1, 22050, 5000, [](int, int i) {
+    return Sine(i, 440, 22050);
+  }));
+  const std::string longOgg = write("once.ogg", EncodeOgg(2, 44100, 9000, [](int ch, int i) {
+    return Sine(i, ch ? 330 : 523, 44100);
+  }));
+  const std::string tinyWav = write("tiny.wav", Wav({10, 20, 30}));
+  struct TPlay {
+    plat::SoundPtr Sound;
+    float Rate;
+  };
+  const std::vector<TPlay> plays = {
+      {WavSound(std::vector<int16_t>(3000, 500)), 1.3f},
+      {WavSound(ramp, plat::SOUND_LOOP), 0.77f},
+      {WavSound(ramp, plat::SOUND_LOOP), 1.0f},  // whole steps: lands right on the seam
+      {WavSound(std::vector<int16_t>(2205, 70)), 2.0f},
+      {WavSound(std::vector<int16_t>(308, 90)), 1.0f},  // ends with the first pump's last frame
+      {WavSound(ramp, plat::SOUND_LOOP, 1, 11025), 256.0f},  // wraps on every frame
+      {plat::LoadStreamedSound(shortOgg, plat::SOUND_LOOP), 1.1f},
+      {plat::LoadStreamedSound(longOgg), 1.0f},
+      {plat::LoadStreamedSound(tinyWav, plat::SOUND_LOOP), 9.0f},
+  };
+  for (const TPlay& p : plays) ASSERT_TRUE(p.Sound);
+  // Odd lengths first, then a headless run's frames of 40 ms over several loops.
+  std::vector<int> steps = {7, 40, 40, 93, 16, 250, 40, 40, 1, 333};
+  steps.resize(steps.size() + 80, 40);
+
+  auto run = [&](bool pump) {
+    plat::AudioShutdown();
+    plat::AudioInit("null");
+    std::vector<plat::ChannelPtr> chs;
+    for (const TPlay& p : plays) {
+      chs.push_back(plat::CueSound(p.Sound));
+      plat::SetChannelRate(chs.back(), p.Rate);
+      plat::ResumeChannel(chs.back());
+    }
+    std::vector<std::string> seen;
+    int64_t remainder = 0;
+    for (int ms : steps) {
+      if (pump) {
+        plat::AudioPump(ms);
+      } else {
+        const int64_t total = int64_t(plat::AudioRate()) * ms + remainder;
+        remainder = total % 1000;
+        for (int64_t left = total / 1000; left > 0; left -= 4096) Mix(int(std::min<int64_t>(left, 4096)));
+      }
+      std::string line;
+      for (const auto& ch : chs)
+        line += std::to_string(plat::ChannelPlaying(ch)) + ":" +
+                std::to_string(plat::ChannelStreamSamples(ch)) + " ";
+      seen.push_back(line);
+    }
+    std::string after;
+    for (int16_t v : Mix(3000)) after += std::to_string(v) + " ";
+    seen.push_back(after);
+    return seen;
+  };
+  const auto heard = run(false), pumped = run(true);
+  ASSERT_EQ(heard.size(), pumped.size());
+  for (std::size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], pumped[i]) << "step " << i;
+  EXPECT_NE(heard.front(), heard[heard.size() - 2]);  // some sounds ended on the way
+}
+
 TEST_F(AudioTest, RealDeviceThreadPullsFrames) {
   // The test environment asks SDL for its dummy driver: no hardware needed.
   ASSERT_TRUE(plat::AudioInit("dummy"));
