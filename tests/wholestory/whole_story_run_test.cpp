@@ -6,6 +6,7 @@
 // The steps run in the order they stand here; CTest chains them the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -281,7 +282,9 @@ TEST(WholeStory, Vale) {
   const auto r = qtest::Play_Story(
       {.Name = "Vale", .LoadFrom = From("EastGate"), .SaveTo = Saves("Vale")},
       [](qtest::TStoryPlayer& p) {
-        p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", 2}});
+        // Elixirs while the purse keeps a reserve: the road south takes a toll.
+        if (const int spare = (Player->Gold - 75) / 50; spare > 0)
+          p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", std::min(spare, 2)}});
         p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
         if (!(Sys.QuickTravel & (1 << 1))) p.Fail("Aridell's stone did not wake");
         p.Quick_Save();
