@@ -67,6 +67,17 @@ foreach(_suite IN LISTS _suites)
         set(_before "${_case}")
       endif()
     endforeach()
+    # A chain runs one case at a time, so it is as long as all its cases together: each
+    # case is started before anything else that is waiting, with what is left of its
+    # chain as its cost, so that the chain does not wait on shorter work at every link.
+    if(_bare IN_LIST _chained)
+      list(LENGTH _in_${_suite} _left)
+      foreach(_case IN LISTS _in_${_suite})
+        math(EXPR _cost "1000 + 100 * ${_left}")
+        set_tests_properties("${_suite}.${_case}" PROPERTIES COST ${_cost})
+        math(EXPR _left "${_left} - 1")
+      endforeach()
+    endif()
   else()
     # A case that skips itself among others that ran leaves the suite passed. A suite
     # all of whose cases skipped is reported skipped, not passed: GoogleTest's summary
