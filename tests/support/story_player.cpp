@@ -460,6 +460,7 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
   const std::string map = Map_Filename;
   way_.clear();
   int lastTile = Player->Tile, lastMove = frame_;
+  bool waitedOut = false;
   for (;; Next()) {
     if (Map_Filename == key && Ready()) {
       Release();
@@ -472,9 +473,18 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
     if (Player->Tile != lastTile) {
       lastTile = Player->Tile;
       lastMove = frame_;
+      waitedOut = false;
     } else if (frame_ - lastMove > kStuckFrames) {
       Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
            where);
+    } else if (frame_ - lastMove > kStuckFrames / 3 && !waitedOut && Ready()) {
+      // Someone who stands in the way for long is waited out: a few rounds let them go.
+      waitedOut = true;
+      Release();
+      for (int rounds = 0; rounds < 4; ++rounds) {
+        Key(plat::VK_SPACE);
+        Wait(12);
+      }
     }
     const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
     const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
