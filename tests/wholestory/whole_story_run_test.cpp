@@ -36,6 +36,7 @@ namespace {
 using namespace first_steps;
 
 constexpr int kGarrett = 56;  // at the Owl's Roost in Aridell
+constexpr int kMichael = 52;  // at the chapel's altar in Aridell
 
 // The first steps: the kit from the coffer by the cairn, and Maddock in Aridell, who
 // sends the player for the amulet.
@@ -69,6 +70,15 @@ TEST(WholeStory, Sextant) {
       [](qtest::TStoryPlayer& p) {
         p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
         if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
+        // The crypt's dead leave a fever that slows every rest after: Brother Michael in
+        // the chapel takes it away for a donation, from Garrett's gold.
+        if (Player->FLAG_AILMENT != 0) {
+          p.Talk(kMichael, {"Can you heal me?"});
+          p.Answer_Box('o');  // the donation: Ok
+          p.Wait(20);
+          p.Answer(kMichael, {"Farewell", "Goodbye"});
+          if (Player->FLAG_AILMENT != 0) p.Fail("Brother Michael did not cure the fever");
+        }
         p.Quick_Save();
         p.Fact("level", std::to_string(Player->Current_Level));
       });
