@@ -736,6 +736,8 @@ namespace endings {
 
 // Map 44, the Ossuary: the Four-Lock Stone before the Citadel's gate, and the gate.
 constexpr int kFourLockStone = Cell(73, 52);
+constexpr int kAridellStoneNumber = 1;  // its Wayfarer's Stone
+constexpr int kAbygaleShop = 54;      // Abygale, who sells elixirs in Aridell
 constexpr int kOssuaryStone = 8, kVelaStone = 6, kGrimmholdEastStone = 3;  // Wayfarer's Stones
 constexpr int kCitadelGate = Cell(72, 48);
 // The goblins' road from where it leaves the road south to the gap in the dividing cliff
@@ -827,6 +829,10 @@ TEST(WholeStory, Ossuary) {
         p.Fact("class", Player->Class);
         p.Level_Up();
         p.Wield(Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Short Sword");  // the kit's
+        // The stronger elixirs for the goblins' road, from Abygale in Aridell by the stones,
+        // with what the keys' road left in the purse.
+        if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
+          p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
         To_Ossuary(p);
         p.Quick_Save();
         Kit(p);
@@ -839,8 +845,9 @@ TEST(WholeStory, Citadel) {
   const auto r = qtest::Play_Story(
       {.Name = "Citadel", .LoadFrom = From("Ossuary"), .SaveTo = Saves("Citadel")},
       [](qtest::TStoryPlayer& p) {
-        // Down the goblins' road a stretch at a time, whole again between the fights (a camp
-        // back up the road, away from the rest of them).
+        // Down the goblins' road by day, a stretch at a time, whole again between the fights
+        // (a camp back up the road, away from the rest of them).
+        p.Wait_For_Day();
         for (const int cell : kGoblinRoad) {
           if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
             p.Walk_To(kGoblinRoadTop, 2, "back up the road to camp");
