@@ -1,11 +1,13 @@
 // contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... [--places FILE]
+//              [--curve] [--ways]
 //
 // Checks the game's content: the item sheet and the creature table compiled into the
 // game (or the FILEs given), the maps of WORKDIR/data and of each DIR, the creature
 // sheets of WORKDIR/gfx.pak, the pre-made characters of WORKDIR/data and the start
 // kits, and the ways to the story's places (by the list FILE, the one beside the
-// story's sources unless given). Prints one line per broken rule and exits with 1 when there is
-// any, 2 when it cannot run.
+// story's sources unless given). --curve prints the difficulty curve, --ways the length
+// of the made way to each place of the list. Prints one line per broken rule and exits
+// with 1 when there is any, 2 when it cannot run.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
   std::string workDir, sheetFile, creatureFile;
   std::string placesFile = QUENDRAL_STORY_PLACES;
   std::vector<std::string> mapDirs;
-  bool curve = false;
+  bool curve = false, ways = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--sheet" && i + 1 < argc)
@@ -76,19 +78,21 @@ int main(int argc, char** argv) {
       mapDirs.push_back(argv[++i]);
     else if (a == "--curve")
       curve = true;
+    else if (a == "--ways")
+      ways = true;
     else if (!a.empty() && a[0] != '-' && workDir.empty())
       workDir = a;
     else {
       std::fprintf(stderr,
                    "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
-                   "[--places FILE] [--curve]\n");
+                   "[--places FILE] [--curve] [--ways]\n");
       return 2;
     }
   }
   if (workDir.empty()) {
     std::fprintf(stderr,
                  "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
-                 "[--places FILE] [--curve]\n");
+                 "[--places FILE] [--curve] [--ways]\n");
     return 2;
   }
   Register_Embedded_Files();
@@ -140,7 +144,9 @@ int main(int argc, char** argv) {
   cc::Check_Creatures(creatureName, creatures, workDir, maps, report);
   cc::Check_Maps(workDir, maps, creatures, report);
   cc::Check_World_Sight(workDir, maps, creatures, report);
-  cc::Check_Places(placesFile, workDir, maps, report);
+  std::vector<std::string> wayLines;
+  cc::Check_Places(placesFile, workDir, maps, report, ways ? &wayLines : nullptr);
+  for (const std::string& l : wayLines) std::printf("way: %s\n", l.c_str());
   cc::Check_Ground_Seams(workDir, maps, report);
   cc::Check_Premades(workDir, report);
   if (Total_Items > 0) cc::Check_Kits(workDir, maps, report);

@@ -16,6 +16,7 @@
 #include "tools/contentcheck/report.h"
 #include "tools/contentcheck/roads.h"
 #include "world/geometry.h"
+#include "world/quick_travel.h"
 #include "world/tile.h"
 
 namespace cc {
@@ -89,6 +90,60 @@ struct TPoint {
 };
 TPoint Centre(int cell) {
   return {Tile_World_X(cell) + 26.0, Tile_World_Y(cell) + 13.0};
+}
+
+// The cells a made way carries on through besides the made ground: a door, or a gate a
+// script opens.
+std::vector<char> Openings(const TMapFile& m) {
+  std::vector<char> opens(MAP_CELLS, 0);
+  for (const TTInfoPtr& r : m.data.Records) {
+    if (!r) continue;
+    if (Tile_In_Map(r->Tile) && m.data.Cells[std::size_t(r->Tile)].Tile_Code == TC_DOOR)
+      opens[std::size_t(r->Tile)] = 1;
+    const std::vector<std::string> t = Tokenize_Script(r->Script);
+    for (std::size_t i = 0; i + 1 < t.size(); ++i)
+      if ((t[i] == "destroy_obj" || t[i] == "toggle_port") && Tile_In_Map(Script_Number(t[i + 1])))
+        opens[std::size_t(Script_Number(t[i + 1]))] = 1;
+  }
+  return opens;
+}
+
+// The made-way cells within three cells of a place.
+std::vector<int> Goal(const TMapFile& m, const TPlace& p) {
+  std::vector<int> goal;
+  for (int i = 0; i < MAP_CELLS; ++i)
+    if (p.cell >= 0 ? i == p.cell
+                    : On_Exit_Line(i, p.side) && m.data.Cells[std::size_t(i)].Barrier == 0)
+      for (int w : Ways_Near(m, i)) goal.push_back(w);
+  return goal;
+}
+
+// The shortest made way from the ways near `from` to a goal cell: its last cell, or -1;
+// `parent` leads back from each cell reached (-1 at a start, -2 where the way never came).
+int Follow_Way(const TMapFile& m, const std::vector<char>& opens, const std::vector<int>& from,
+               const std::vector<char>& isGoal, std::vector<int>& parent) {
+  parent.assign(MAP_CELLS, -2);
+  std::deque<int> queue;
+  for (int c : from)
+    for (int w : Ways_Near(m, c))
+      if (parent[std::size_t(w)] == -2) {
+        parent[std::size_t(w)] = -1;
+        queue.push_back(w);
+      }
+  while (!queue.empty()) {
+    const int t = queue.front();
+    queue.pop_front();
+    if (isGoal[std::size_t(t)]) return t;
+    for (int d = 1; d <= 8; ++d) {
+      const int n = Neighbour_On_Grid(t, d);
+      if (n < 0 || parent[std::size_t(n)] != -2 ||
+          !(opens[std::size_t(n)] || Made_Way(m.data.Cells[std::size_t(n)])))
+        continue;
+      parent[std::size_t(n)] = t;
+      queue.push_back(n);
+    }
+  }
+  return -1;
 }
 
 }  // namespace
@@ -188,6 +243,37 @@ class TPlaceCheck {
       if (m->data.Header.Outdoors != 0)
         for (const TPlace& p : places_)
           if (p.kind == "story" && p.map == key) Joined(*m, p);
+    }
+  }
+
+  // How long the made way is to each place of an outdoor map from each way onto it, from
+  // each other place of it with a cell and from where its Wayfarer's Stones set a
+  // traveller down: the cells walked, first and last counted.
+  void Ways(std::vector<std::string>& out) const {
+    for (const auto& [key, m] : maps_) {
+      if (m->data.Header.Outdoors == 0) continue;
+      const std::vector<char> opens = Openings(*m);
+      std::vector<TEntry> from = Entries(*m);
+      for (const TPlace& q : places_)
+        if (q.map == key && q.cell >= 0) from.push_back({q.names.front(), {q.cell}});
+      // Where a Wayfarer's Stone sets a traveller down.
+      for (const TQuickTravelPlace& s : QT_Places)
+        if (key == s.Map) from.push_back({std::string("the stone of ") + s.Name, {s.Cell}});
+      for (const TPlace& p : places_) {
+        if (p.map != key) continue;
+        std::vector<char> isGoal(MAP_CELLS, 0);
+        for (int g : Goal(*m, p)) isGoal[std::size_t(g)] = 1;
+        for (const TEntry& e : from) {
+          if (e.name == p.names.front()) continue;
+          std::vector<int> parent;
+          int cells = 0;
+          for (int t = Follow_Way(*m, opens, e.cells, isGoal, parent); t >= 0;
+               t = parent[std::size_t(t)])
+            ++cells;
+          out.push_back("map " + key + ": to " + p.names.front() + " from " + e.name + ": " +
+                        (cells > 0 ? std::to_string(cells) + " cells" : std::string("no way")));
+        }
+      }
     }
   }
 
@@ -294,28 +380,10 @@ class TPlaceCheck {
   // a signpost names the place wherever that way parts.
   void Joined(const TMapFile& m, const TPlace& p) {
     const TMapData& data = m.data;
-    std::vector<int> goal;
-    for (int i = 0; i < MAP_CELLS; ++i)
-      if (p.cell >= 0 ? i == p.cell
-                      : On_Exit_Line(i, p.side) && data.Cells[std::size_t(i)].Barrier == 0)
-        for (int w : Ways_Near(m, i)) goal.push_back(w);
+    const std::vector<int> goal = Goal(m, p);
     std::vector<char> isGoal(MAP_CELLS, 0);
     for (int g : goal) isGoal[std::size_t(g)] = 1;
-    // A door, or a gate a script opens, carries the way on through it.
-    std::vector<char> opens(MAP_CELLS, 0);
-    for (const TTInfoPtr& r : data.Records) {
-      if (!r) continue;
-      if (Tile_In_Map(r->Tile) && data.Cells[std::size_t(r->Tile)].Tile_Code == TC_DOOR)
-        opens[std::size_t(r->Tile)] = 1;
-      const std::vector<std::string> t = Tokenize_Script(r->Script);
-      for (std::size_t i = 0; i + 1 < t.size(); ++i)
-        if ((t[i] == "destroy_obj" || t[i] == "toggle_port") &&
-            Tile_In_Map(Script_Number(t[i + 1])))
-          opens[std::size_t(Script_Number(t[i + 1]))] = 1;
-    }
-    const auto way = [&](int t) {
-      return opens[std::size_t(t)] || Made_Way(data.Cells[std::size_t(t)]);
-    };
+    const std::vector<char> opens = Openings(m);
     const TForks forks(m, Way);
     std::vector<signed char> fork(MAP_CELLS, -1);
     const auto isFork = [&](int t) {
@@ -343,29 +411,8 @@ class TPlaceCheck {
     std::set<int> reported;
     for (const TEntry& e : Entries(m)) {
       if (p.cell < 0 && e.name == std::string("the ") + kSides[p.side] + " edge") continue;
-      std::vector<int> parent(MAP_CELLS, -2);
-      std::deque<int> queue;
-      for (int c : e.cells)
-        for (int w : Ways_Near(m, c))
-          if (parent[std::size_t(w)] == -2) {
-            parent[std::size_t(w)] = -1;
-            queue.push_back(w);
-          }
-      int end = -1;
-      while (!queue.empty() && end < 0) {
-        const int t = queue.front();
-        queue.pop_front();
-        if (isGoal[std::size_t(t)]) {
-          end = t;
-          break;
-        }
-        for (int d = 1; d <= 8; ++d) {
-          const int n = Neighbour_On_Grid(t, d);
-          if (n < 0 || parent[std::size_t(n)] != -2 || !way(n)) continue;
-          parent[std::size_t(n)] = t;
-          queue.push_back(n);
-        }
-      }
+      std::vector<int> parent;
+      const int end = Follow_Way(m, opens, e.cells, isGoal, parent);
       const std::string what = p.names.front() + (p.note.empty() ? "" : " (" + p.note + ")");
       if (end < 0) {
         // Where the way from this entry comes nearest to the place.
@@ -434,7 +481,8 @@ class TPlaceCheck {
 }  // namespace
 
 void Check_Places(const std::string& placesFile, const std::string& workDir,
-                  const std::vector<TMapFile>& maps, TReport& report) {
+                  const std::vector<TMapFile>& maps, TReport& report,
+                  std::vector<std::string>* ways) {
   namespace fs = std::filesystem;
   std::ifstream f(placesFile, std::ios::binary);
   if (!f) {
@@ -449,7 +497,9 @@ void Check_Places(const std::string& placesFile, const std::string& workDir,
   for (const TMapFile& m : maps)
     if (fs::weakly_canonical(fs::path(m.path).parent_path(), ec) == world) worldMaps[m.key] = &m;
   if (worldMaps.empty()) return;  // no world to hold the places to
-  TPlaceCheck(placesFile, worldMaps, Read_Places(placesFile, ss.str(), report), report).Run();
+  TPlaceCheck check(placesFile, worldMaps, Read_Places(placesFile, ss.str(), report), report);
+  check.Run();
+  if (ways) check.Ways(*ways);
 }
 
 }  // namespace cc

@@ -93,9 +93,12 @@ std::vector<TPlace> Read_Places(const std::string& file, const std::string& text
 // The story's places on the world's maps (those of workDir/data): each story place is
 // joined to every way onto its map by a made way that ends within three cells of it,
 // with a signpost naming it where the way parts; and every arm of every signpost points
-// on screen toward each place it names (within a direction and a half).
+// on screen toward each place it names (within a direction and a half). `ways`: where
+// to add how long the made way to each place is from each way onto its map, from each
+// other place of it and from its Wayfarer's Stones.
 void Check_Places(const std::string& placesFile, const std::string& workDir,
-                  const std::vector<TMapFile>& maps, TReport& report);
+                  const std::vector<TMapFile>& maps, TReport& report,
+                  std::vector<std::string>* ways = nullptr);
 // Where two grounds meet on a world map (workDir/data), every edge between them carries
 // a seam or a verge on one side.
 void Check_Ground_Seams(const std::string& workDir, const std::vector<TMapFile>& maps,
