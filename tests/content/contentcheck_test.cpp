@@ -235,11 +235,7 @@ TEST(ContentCheck, BrokenPremadeIsReported) {
 // kits ask only for the skill their class grants are not.
 TEST(ContentCheck, KitTheWeakestCannotUseIsReported) {
   qtest::TempDir tmp;
-  fs::create_directories(tmp / "data");
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data"))
-    fs::copy_file(f.path(), tmp / ("data/" + f.path().filename().string()));
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
-    if (!f.is_directory()) fs::create_symlink(f.path(), tmp / f.path().filename().string());
+  qtest::Copy_Work_Folder(tmp.Path());
   std::string source = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/35.qmap");
   for (const auto& [from, to] : {std::pair<std::string, std::string>{
                                      "  item Apprentice Wizard's Hat\n", "  item Scholar's Ring\n"},
@@ -325,11 +321,7 @@ TEST(ContentCheck, BrokenStoryCopyIsReported) {
 //    and no line for the Vela Coast, which a signpost on "35" names.
 TEST(ContentCheck, BrokenWaysToTheStorysPlacesAreReported) {
   qtest::TempDir tmp;
-  fs::create_directories(tmp / "data");
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data"))
-    fs::copy_file(f.path(), tmp / ("data/" + f.path().filename().string()));
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
-    if (!f.is_directory()) fs::create_symlink(f.path(), tmp / f.path().filename().string());
+  qtest::Copy_Work_Folder(tmp.Path());
   struct TEdit {
     const char* key;
     std::string from, to;

@@ -219,11 +219,7 @@ TEST(Difficulty, TheHiveQueenOfOldIsReportedAtTheStepThatNeedsHer) {
 TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
   namespace fs = std::filesystem;
   qtest::TempDir tmp;
-  fs::create_directories(tmp / "data");
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data"))
-    fs::copy_file(f.path(), tmp / ("data/" + f.path().filename().string()));
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
-    if (!f.is_directory()) fs::create_symlink(f.path(), tmp / f.path().filename().string());
+  qtest::Copy_Work_Folder(tmp.Path());
   std::string source = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/35.qmap");
   const std::string door =
       "object 55 109\n  tile_code 5\n  obj 101\n  barrier 1\n  description an old oak door.\n";

@@ -144,6 +144,15 @@ void MakePlayFolder(const std::string& dir) {
     fs::copy_file(f.path(), dir + "/data/" + f.path().filename().string());
 }
 
+void Copy_Work_Folder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir + "/data");
+  for (const auto& f : fs::directory_iterator(WorkDir() + "/data"))
+    fs::copy_file(f.path(), dir + "/data/" + f.path().filename().string());
+  for (const auto& f : fs::directory_iterator(WorkDir()))
+    if (!f.is_directory()) fs::create_symlink(f.path(), dir + "/" + f.path().filename().string());
+}
+
 void Make_World_Folder(const std::string& dir) {
   namespace fs = std::filesystem;
   MakePlayFolder(dir);

@@ -73,6 +73,9 @@ void MakePlayFolder(const std::string& dir);
 // A play folder as MakePlayFolder makes it, whose data/ holds the world's maps (those of
 // the generated working folder) in place of the test maps.
 void Make_World_Folder(const std::string& dir);
+// A copy of the generated working folder that a test may change: "data/" copied file by
+// file, the files beside it linked.
+void Copy_Work_Folder(const std::string& dir);
 // The value of `key` in a state report ("key: value" lines), or "" when it is absent.
 std::string ReportValue(const std::string& report, const std::string& key);
 

@@ -181,4 +181,15 @@ void Still_View(int rend_ymax) {
   Pointer->Tile = -1;
 }
 
+void Build_Map_Source(const std::string& text, const std::string& dir, const std::string& key,
+                      TMapData& out) {
+  const std::string src = dir + "/" + key + ".qmap";
+  WriteTextFile(src, text);
+  const TRun run = RunCommand(ShellQuote(BinaryDir() + "/tools/mapc/mapc") + " build " +
+                              ShellQuote(src) + " " + ShellQuote(dir) + " 2>&1");
+  ASSERT_EQ(run.Status, 0) << run.Out;
+  std::string error;
+  ASSERT_TRUE(Load_Map_Data(dir + "/", key, TMapVariant::Data, out, error)) << error;
+}
+
 }  // namespace qtest

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "world/mapfile.h"
+
 class TEntity;
 
 namespace qtest {
@@ -44,6 +46,11 @@ void Cell_In_View(int cell, int player_cell, int& x, int& y);
 // The view as a still game draws it: the window of cells down to row `rend_ymax`, no
 // scroll under way, the map in its own colours and the pointer off the screen.
 void Still_View(int rend_ymax = 43);
+
+// Builds the map source `text` with mapc in `dir` and loads the map `key` it names from
+// there; the test fails with mapc's words when it does not build.
+void Build_Map_Source(const std::string& text, const std::string& dir, const std::string& key,
+                      TMapData& out);
 
 // A scratch working folder for map loads: "data/" holds the test maps built by mapc
 // (and whatever a test writes there), SavePath points at a save folder with an empty

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "support/world_fixture.h"
 #include "tools/contentcheck/ground_edges.h"
 #include "tools/mapc/ground_seam.h"
 #include "world/mapfile.h"
@@ -28,14 +29,7 @@ enum TDir { UP, UP_RIGHT, RIGHT, DOWN_RIGHT, DOWN, DOWN_LEFT, LEFT, UP_LEFT, NON
 class MapcGroundSeam : public ::testing::Test {
  protected:
   void Build(const std::string& source) {
-    const std::string src = dir_ / "seams.qmap";
-    qtest::WriteTextFile(src, source);
-    const qtest::TRun run =
-        qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
-                          qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_.Path()) + " 2>&1");
-    ASSERT_EQ(run.Status, 0) << run.Out;
-    std::string error;
-    ASSERT_TRUE(Load_Map_Data(dir_.Path() + "/", "seams", TMapVariant::Data, map_, error)) << error;
+    qtest::Build_Map_Source(source, dir_.Path(), "seams", map_);
   }
   const TMapCell& Cell(int c, int r) const { return map_.Cells[std::size_t(c + 100 * r)]; }
 

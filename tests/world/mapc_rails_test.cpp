@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "support/test_support.h"
+#include "support/world_fixture.h"
 #include "tools/mapc/rails.h"
 #include "world/mapfile.h"
 
@@ -54,14 +55,7 @@ TSpans Merge(const TSpans& in) {
 class MapcRails : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string src = dir_ / "rails.qmap";
-    qtest::WriteTextFile(src, kSource);
-    const qtest::TRun run =
-        qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
-                          qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_.Path()) + " 2>&1");
-    ASSERT_EQ(run.Status, 0) << run.Out;
-    std::string error;
-    ASSERT_TRUE(Load_Map_Data(dir_.Path() + "/", "rails", TMapVariant::Data, map_, error)) << error;
+    qtest::Build_Map_Source(kSource, dir_.Path(), "rails", map_);
     // The lines the rails draw: along a row at the row's height, down a column at the
     // cells' centre.
     for (int r = 0; r < MAP_ROWS; ++r)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/test_support.h"
+#include "support/world_fixture.h"
 #include "tools/mapc/low_walls.h"
 #include "tools/mapc/solid_rock.h"
 #include "tools/mapc/wall_pieces.h"
@@ -32,14 +33,7 @@ const char* kSource =
 class MapcSolidRock : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string src = dir_ / "rock.qmap";
-    qtest::WriteTextFile(src, kSource);
-    const qtest::TRun run =
-        qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
-                          qtest::ShellQuote(src) + " " + qtest::ShellQuote(dir_.Path()) + " 2>&1");
-    ASSERT_EQ(run.Status, 0) << run.Out;
-    std::string error;
-    ASSERT_TRUE(Load_Map_Data(dir_.Path() + "/", "rock", TMapVariant::Data, map_, error)) << error;
+    qtest::Build_Map_Source(kSource, dir_.Path(), "rock", map_);
   }
   const TMapCell& Cell(int c, int r) const { return map_.Cells[std::size_t(c + 100 * r)]; }
   // The sides a rock cell's top reaches into, or -1 when the cell carries no rock.
