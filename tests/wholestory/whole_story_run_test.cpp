@@ -840,13 +840,34 @@ TEST(WholeStory, Ossuary) {
   Expect_Played(r);
 }
 
+// Before the goblins' road, what a player sees to: a disease caught on the way slows the
+// hand and every rest after (a Potion of Cure Lesser Disease from Abygale ends it), and
+// the purse buys what elixirs it can. By the Wayfarer's Stones to Aridell and back.
+void Ready_For_The_Road(qtest::TStoryPlayer& p) {
+  const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
+  if (!diseased && Player->Gold < 25) return;
+  if (!p.Quick_Travel(kAridellStoneNumber)) return;
+  p.Buy(kAbygaleShop, "Show me what you have",
+        {{"Potion of Cure Lesser Disease", diseased ? 1 : 0},
+         {"Healing Elixir II", 4},
+         {"Healing Elixir I", 6}});
+  if (diseased) {
+    p.Drink("Potion of Cure Lesser Disease");
+    if ((Player->FLAG_AILMENT & 0x7E) != 0) p.Fail("the disease was not cured");
+  }
+  if (!p.Quick_Travel(kOssuaryStone)) To_Ossuary(p);
+}
+
 // Gramuk's Citadel opens to the four keys at the Four-Lock Stone, up the Citadel road.
 TEST(WholeStory, Citadel) {
   const auto r = qtest::Play_Story(
       {.Name = "Citadel", .LoadFrom = From("Ossuary"), .SaveTo = Saves("Citadel")},
       [](qtest::TStoryPlayer& p) {
+        p.Guard_Camps();
+        Ready_For_The_Road(p);
         // Down the goblins' road by day, a stretch at a time, whole again between the fights
-        // (a camp back up the road, away from the rest of them).
+        // (a camp back up the road, away from the rest of them). An archer that shoots from
+        // further off is gone after, or it follows to the camp and shoots into it.
         p.Wait_For_Day();
         for (const int cell : kGoblinRoad) {
           if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
@@ -855,6 +876,7 @@ TEST(WholeStory, Citadel) {
           }
           p.Walk_To(cell, 1, "down the goblins' road");
           if (p.Hostile_Near(8)) p.Fight(8);
+          p.Clear(10, "the goblins' road");
         }
         p.Use_Object(kFourLockStone, "the Four-Lock Stone");
         if (p.Quest(55) != 9) p.Fail("the Four-Lock Stone did not take the four keys");
@@ -877,6 +899,7 @@ TEST(WholeStory, OuterHalls) {
   const auto r = qtest::Play_Story(
       {.Name = "OuterHalls", .LoadFrom = From("Citadel"), .SaveTo = Saves("OuterHalls")},
       [](qtest::TStoryPlayer& p) {
+        p.Guard_Camps();
         // Hall by hall, whole again between them; round the Warlord's armoury by the
         // east passage.
         if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
@@ -899,6 +922,9 @@ TEST(WholeStory, Dirachnid) {
   const auto r = qtest::Play_Story(
       {.Name = "Dirachnid", .LoadFrom = From("OuterHalls"), .SaveTo = Saves("Dirachnid")},
       [](qtest::TStoryPlayer& p) {
+        p.Guard_Camps();
+        // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
+        p.Drink("Potion of Ogre Strength");
         p.Talk(kGramuk, {"I have come for the Crux"});
         // Between Gramuk's fall and the Dirachnid's coming there is a moment with neither.
         for (int rounds = 0; Sys.Narrative_Exp[77] == 0; ++rounds) {
@@ -943,6 +969,7 @@ TEST(WholeStory, Crux) {
   const auto r = qtest::Play_Story(
       {.Name = "Crux", .LoadFrom = From("Dirachnid"), .SaveTo = Saves("Crux")},
       [](qtest::TStoryPlayer& p) {
+        p.Guard_Camps();
         p.Use_Object(kCruxChest, "the vault of the Crux");
         p.Take_All();
         if (!p.Carries("Crux of Ages")) p.Fail("no Crux of Ages in the vault");
@@ -958,6 +985,7 @@ TEST(WholeStory, Spire) {
   const auto r = qtest::Play_Story(
       {.Name = "Spire", .LoadFrom = From("Crux"), .SaveTo = Saves("Spire")},
       [](qtest::TStoryPlayer& p) {
+        p.Guard_Camps();
         p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
         p.Quick_Save();
         Kit(p);
@@ -977,6 +1005,7 @@ TEST(WholeStory, GoodEnding) {
   const auto r = qtest::Play_Story(
       {.Name = "GoodEnding", .LoadFrom = From("Spire")},
       [](qtest::TStoryPlayer& p) {
+        p.Guard_Camps();
         Set_The_Crux(p);
         p.Talk(kChancellor, {"It is over"});
         Kit(p);
@@ -991,6 +1020,7 @@ TEST(WholeStory, DestroyerEnding) {
   const auto r = qtest::Play_Story(
       {.Name = "DestroyerEnding", .LoadFrom = From("Spire")},
       [](qtest::TStoryPlayer& p) {
+        p.Guard_Camps();
         Set_The_Crux(p);
         p.Strike(kChancellor);
         p.Until([&p] { return p.Quest(57) == 2; }, 300, "the Chancellor's death to be marked");
@@ -1029,6 +1059,7 @@ TEST(WholeStory, DarkRoad) {
   const auto r = qtest::Play_Story(
       {.Name = "DarkRoad", .LoadFrom = From("Crux"), .SaveTo = Saves("DarkRoad")},
       [](qtest::TStoryPlayer& p) {
+        p.Guard_Camps();
         p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
         p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
         // Whole again under the sky before the long road (the Warren's fights leave their mark).
@@ -1050,6 +1081,7 @@ TEST(WholeStory, DarkEnding) {
   const auto r = qtest::Play_Story(
       {.Name = "DarkEnding", .LoadFrom = From("DarkRoad")},
       [](qtest::TStoryPlayer& p) {
+        p.Guard_Camps();
         if (Map_Filename == "35") p.Walk_Off(East_Edge, "22", "east along the marsh road");
         const int roadStart = Player->Tile;
         // Whole before going down: a camp in the abbey always wakes to a party of foes.
