@@ -92,6 +92,32 @@ TEST(Difficulty, FightsThatComeTogetherAreOneFight) {
   }
 }
 
+// Foes of one fight that hear one another and can walk to one another come together,
+// in a chain: a step that means to meet them two at a time meets the whole company.
+TEST(Difficulty, FoesWithinEarshotOfOneAnotherComeAtOnce) {
+  struct {
+    const char* what;
+    std::vector<int> foes;
+    bool wall, opensDoors;
+    int expected;
+  } cases[] = {
+      {"three close together on open ground", {At(50, 90), At(52, 94), At(48, 96)}, false, false,
+       3},
+      {"a chain, each within earshot of the next",
+       {At(30, 90), At(36, 90), At(42, 90), At(48, 90)}, false, false, 4},
+      {"two pairs far apart", {At(20, 90), At(22, 92), At(80, 90), At(82, 92)}, false, false, 2},
+      {"a shut door between, foes that do not open doors", {At(50, 100), At(50, 107)}, true,
+       false, 1},
+      {"a shut door between, foes that open doors", {At(50, 100), At(50, 107)}, true, true, 2},
+      {"nobody", {}, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    TMapData m = Floor();
+    if (c.wall) Wall_With_Door(m);
+    EXPECT_EQ(cc::Come_At_Once(m, c.foes, c.opensDoors), c.expected) << c.what;
+  }
+}
+
 // Chance 3 x to-hit - 2 x armour + 50 (2 to 98 %), a roll from a third of the damage to
 // all of it (at least 1), criticals doubling: one in 30 for a creature, skill in 150
 // for the player; dodging and damage reduction take their share.
@@ -243,6 +269,40 @@ TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
               std::string::npos)
         << cls << "\n"
         << run.Out;
+}
+
+// The goblins' road to the Citadel as it stood: the archer above the road's turn stood
+// within earshot of both hackers below it, and a fighter played down the road met the
+// three at once, though the step was judged two at a time. Judged as they come, three
+// at once, the road is not won by a level-7 rogue.
+TEST(Difficulty, TheCitadelRoadOfOldComesThreeAtOnceAndIsReported) {
+  namespace fs = std::filesystem;
+  qtest::TempDir tmp;
+  fs::create_directories(tmp / "data");
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data"))
+    fs::copy_file(f.path(), tmp / ("data/" + f.path().filename().string()));
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
+    if (!f.is_directory()) fs::create_symlink(f.path(), tmp / f.path().filename().string());
+  std::string source = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/44.qmap");
+  const std::string hacker = "creature 9 84 74 8\n";
+  const auto at = source.find(hacker);
+  ASSERT_NE(at, std::string::npos);
+  source.replace(at, hacker.size(), "creature 9 70 66 8\n");
+  qtest::WriteTextFile(tmp / "44.qmap", source);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build 44.qmap data",
+      tmp.Path());
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+
+  const qtest::TRun run =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
+                        " " + qtest::ShellQuote(tmp.Path()) + " --curve");
+  EXPECT_NE(run.Status, 0);
+  EXPECT_NE(run.Out.find("The Citadel road: Citadel road is not won by a level-7 Rogue"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("Citadel road: 4 foes, 3 at once | Fighter lv 7"), std::string::npos)
+      << run.Out;
 }
 
 }  // namespace difficulty_test

@@ -654,7 +654,21 @@ bool Camp_Site(int cell) {
 }
 
 void TStoryPlayer::Rest() {
+  // Guarded, a rest begun on the way to a foe (a walk that fights nothing on its way)
+  // fights what follows it to the camp.
+  struct TWalkFights {
+    bool on, closing;
+    explicit TWalkFights(bool guard) : on(guard), closing(Closing_In) {
+      if (on) Closing_In = false;
+    }
+    ~TWalkFights() {
+      if (on) Closing_In = closing;
+    }
+  } const fights(guardCamps_);
   for (int tries = 0;; ++tries) {
+    // One that has followed (a goblin on the heels, an archer in bowshot) is fought
+    // before the tent goes up: it would strike into the camp, or keep it from being made.
+    if (guardCamps_ && (Hostile_Near(6) || Hostile_Beside())) Fight(6);
     // Poison works on through a camp's hours faster than rest heals: it is waited out a
     // round at a time first, with an elixir when it runs the hit points low; again
     // before each try, as a fight on the way to the camp may bring more.
@@ -1468,6 +1482,10 @@ void TStoryPlayer::Answer_Talk(std::size_t seen, int id, const std::vector<std::
   Until([seen] { return Talk_Log().size() > seen; }, 900,
         "person " + std::to_string(id) + " to speak");
   Answer(id, wanted);
+}
+
+void TStoryPlayer::Guard_Camps() {
+  guardCamps_ = true;
 }
 
 }  // namespace qtest

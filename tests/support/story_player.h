@@ -170,6 +170,11 @@ class TStoryPlayer {
   // noticed the character, so that none joins the fight beyond the next door.
   void Clear(int cells, const std::string& where);
 
+  // From now on in this run a rest first fights a foe that has followed the hero (one on
+  // its heels, an archer in bowshot), and the walk to the camp fights what comes: a goblin
+  // that follows a hurt hero from camp site to camp site kills him.
+  void Guard_Camps();
+
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
   struct TShared;
@@ -189,6 +194,7 @@ class TStoryPlayer {
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
   std::function<bool()> stop_;
+  bool guardCamps_ = false;
 };
 
 }  // namespace qtest

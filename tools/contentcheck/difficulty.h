@@ -86,6 +86,11 @@ enum class TJoin { Together, InTurn, Apart };
 TJoin Join_Of(const TMapData& map, const std::vector<int>& first, const std::vector<int>& second,
               const int secondArea[4], bool secondOpensDoors);
 
+// How many of one fight's foes, standing on `cells`, come at once: those that hear one
+// another (a blow is heard 450 pixels off) and can walk to one another come together,
+// whatever a player means to take one at a time. The largest such company.
+int Come_At_Once(const TMapData& map, const std::vector<int>& cells, bool opensDoors);
+
 struct TStepSpec {
   std::string name;
   std::vector<int> quests;         // quests a player has finished before the step

@@ -431,6 +431,33 @@ TJoin Join_Of(const TMapData& map, const std::vector<int>& first, const std::vec
   return TJoin::InTurn;
 }
 
+int Come_At_Once(const TMapData& map, const std::vector<int>& cells, bool opensDoors) {
+  const std::size_t n = cells.size();
+  if (n == 0 || map.Cells.size() < std::size_t(MAP_CELLS)) return 0;
+  std::vector<std::size_t> head(n);
+  for (std::size_t i = 0; i < n; ++i) head[i] = i;
+  const std::function<std::size_t(std::size_t)> root = [&](std::size_t i) {
+    return head[i] == i ? i : head[i] = root(head[i]);
+  };
+  std::vector<char> reached(MAP_CELLS);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::fill(reached.begin(), reached.end(), 0);
+    for (int c : Reach({cells[i]}, 60, [&](int c) {
+           const TMapCell& t = map.Cells[std::size_t(c)];
+           return t.Barrier == BARRIER_NONE || (opensDoors && t.Tile_Code == TC_DOOR);
+         }))
+      reached[std::size_t(c)] = 1;
+    for (std::size_t j = 0; j < n; ++j)
+      if (j != i && cells[j] >= 0 && cells[j] < MAP_CELLS && reached[std::size_t(cells[j])] &&
+          Distance(cells[i], cells[j]) <= 450)
+        head[root(i)] = root(j);
+  }
+  std::map<std::size_t, int> size;
+  int most = 0;
+  for (std::size_t i = 0; i < n; ++i) most = std::max(most, ++size[root(i)]);
+  return most;
+}
+
 const std::vector<TStepSpec>& Story_Steps() {
   // Quests a player has finished by each step: the story's, and the side quests of the
   // maps already walked whose way needs no fight of their own (the sextant from the old
@@ -626,6 +653,13 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
     }
     carried.clear();
     for (TBout& b : bouts) {
+      // Foes within earshot of one another come together, however few the step means
+      // to meet at a time.
+      if (b.fs.atOnce > 0 && b.map) {
+        bool opens = false;
+        for (const TFoeSheet& f : b.foes) opens = opens || f.opensDoors;
+        b.fs.atOnce = std::max(b.fs.atOnce, Come_At_Once(b.map->data, b.cells, opens));
+      }
       // The nearest first is a guess; the hardest first is the worst case and is taken.
       std::stable_sort(b.foes.begin(), b.foes.end(), [](const TFoeSheet& x, const TFoeSheet& y) {
         return x.hp * std::max(1, x.dmg) > y.hp * std::max(1, y.dmg);
