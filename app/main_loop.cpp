@@ -343,7 +343,7 @@ bool Highlight_Of(const TTile& cell, int layer, THighlight& out) {
       out = {1, cell.Base - 1, 0, 0};
       return true;
     case 2:
-      if (cell.Base_Decal < 1 || cell.Base_Decal > 227) return false;
+      if (cell.Base_Decal < 1 || cell.Base_Decal > 192) return false;
       out = {2, cell.Base_Decal - 1, 0, 0};
       return true;
     case 3:

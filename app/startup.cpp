@@ -101,7 +101,7 @@ bool Startup_Load_Images(int& status) {
   Iso_Tileset_Obj_A = Strip("iso_tileset_obj_a.png", 52, 52, 96);
   Iso_Tileset_Obj_B = Strip("iso_tileset_obj_b.png", 52, 78, 60);
   Iso_Tileset_Obj_C = Strip("iso_tileset_obj_c.png", 52, 78, 60);
-  Iso_Tileset_Base_Decal = Strip("iso_tileset_base_decals.png", 52, 26, 227);
+  Iso_Tileset_Base_Decal = Strip("iso_tileset_base_decals.png", 52, 26, 192);
   Iso_Tileset_Obj_Decal = Strip("iso_tileset_obj_decals.png", 52, 78, 60);
   Iso_Trees = Strip("iso_trees.png", 52, 130, 5);
   Iso_Grid = Single("grid.png");

@@ -64,13 +64,15 @@ inline const TBlock* Block_Of(int decal, int* dir = nullptr, int* shape = nullpt
 
 // A cell with the other ground on two opposite sides, on three or on all four (a
 // puddle of one cell) needs a line along each of them: one picture per ground and set
-// of sides, after the strip's first 192 frames. Sides are bits: 1 up-right,
-// 2 down-right, 4 down-left, 8 up-left.
-constexpr int MULTI_FIRST = 193;
+// of sides. The strip's 192 frames are all spoken for, so these take the upper part of
+// the small ground details (90..140), which the map sources now scatter from 90..105
+// alone. Sides are bits: 1 up-right, 2 down-right, 4 down-left, 8 up-left.
+constexpr int MULTI_FIRST = 106;
 constexpr int MULTI_MASKS[] = {0x5, 0xA, 0x7, 0xB, 0xD, 0xE, 0xF};
 constexpr int MULTI_BLOCKS = 5;  // the blocks that draw a ground (the chasm's rim has none)
 constexpr int MULTI_COUNT = MULTI_BLOCKS * int(sizeof MULTI_MASKS / sizeof MULTI_MASKS[0]);
 constexpr int MULTI_LAST = MULTI_FIRST + MULTI_COUNT - 1;
+static_assert(MULTI_LAST <= 140, "the seams of several sides must stay within the details the sources leave");
 
 // The block and side bits of a decal of several sides; nullptr for any other decal.
 inline const TBlock* Multi_Of(int decal, int* mask = nullptr) {

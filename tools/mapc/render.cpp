@@ -20,7 +20,7 @@ struct TStrip {
 };
 const TStrip kStrips[] = {
     {"iso_tileset_base.png", 52, 26, 148, &TTileArt::Base},
-    {"iso_tileset_base_decals.png", 52, 26, 227, &TTileArt::Base_Decal},
+    {"iso_tileset_base_decals.png", 52, 26, 192, &TTileArt::Base_Decal},
     {"iso_tileset_obj_a.png", 52, 52, 96, &TTileArt::Obj_A},
     {"iso_tileset_obj_b.png", 52, 78, 60, &TTileArt::Obj_B},
     {"iso_tileset_obj_c.png", 52, 78, 60, &TTileArt::Obj_C},
