@@ -167,6 +167,8 @@ const TBrokenMap kMaps[] = {
      [](TMapData& d) {
        d.Header.Key = "ossuary";
        Creature(d, 18, 99 + 50 * 100);  // on the east exit line: dropped
+       d.Cells[5151].Base_Decal = 193;  // one past the strip
+       d.Cells[5152].Base_Decal = 192;  // the strip's last picture
      }},
 };
 
@@ -201,6 +203,8 @@ TEST(MapChecks, EveryBrokenWorldRuleIsReportedWithMapCellAndRule) {
       "header line 1 is \"ossuary\", not the file's key \"44\"", "cell 0 holds a record",
       "1 creature(s) lie outside columns 1-98 and rows 1-198",
       "cell 5050 (50,50): Barrier 4 is the player's own mark",
+      "cell 5151 (51,51): ground decal 193 has no picture (the strip holds 192)",
+      "cell 5152 (52,51): ground decal",  // the last picture: not reported
       // fixed cells and their rules
       "map \"35\" cell 17332 (32,173): the kit chest's slot 0 must be an item or \"Empty\"",
       "map \"14_basement\" cell 4215 (15,42): the alembic starts \"Empty\"",
@@ -251,7 +255,7 @@ TEST(MapChecks, EveryBrokenWorldRuleIsReportedWithMapCellAndRule) {
       "creature 59 sees",  // behind a wall: not reported
   };
   const std::set<std::string> absent = {"map \"32\"", "map \"bs\" cell 10734 (34,107)",
-                                        "creature 59 sees"};
+                                        "creature 59 sees", "cell 5152 (52,51): ground decal"};
   for (const char* want : kWant) {
     const bool found = run.Out.find(want) != std::string::npos;
     EXPECT_EQ(found, !absent.count(want)) << want << "\n" << run.Out;

@@ -167,6 +167,67 @@ TEST_F(MapcGroundSeam, TheOtherGroundRunsOnWithoutAHardEdge) {
   }
 }
 
+// Each edge between two grounds needs a seam or verge of its own: a cell's seam softens
+// only the edges it faces, so a puddle of one cell with one seam still shows teeth on
+// its other sides.
+TEST(GroundEdges, EachEdgeCountsOnItsOwn) {
+  // A cell of soil at (45,70) in grass: its four edges meet grass.
+  const int grass_all = ground_seam::Multi_Decal(0, 0xF);
+  const struct {
+    const char* What;
+    int Decal;        // on the soil cell
+    int Bare;         // edges of grass and soil left bare
+  } cases[] = {
+      {"no decal", 0, 4},
+      {"a seam facing down leaves the two upper edges", 172 + DOWN, 2},
+      {"a seam facing one edge leaves three", 172 + UP_RIGHT, 3},
+      {"a seam of all four sides", grass_all, 0},
+      {"a verge frays every side", 161, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.What);
+    std::vector<TMapCell> cells(std::size_t(MAP_CELLS), TMapCell{0, 79, 0, 0, 0, 0});
+    cells[45 + 100 * 70].Base = 1;
+    cells[45 + 100 * 70].Base_Decal = k.Decal;
+    int bare = 0;
+    for (const auto& [pair, what] : ground_edges::Bare_Edges(cells)) bare += what.first;
+    EXPECT_EQ(bare, k.Bare);
+  }
+}
+
+// `mend_seams` gives every edge its seam: puddles of one cell, cells with the other
+// ground on three sides, and grounds without seams of their own; what the game reads
+// from a cell (barrier, object, code) stays as the source laid it.
+TEST_F(MapcGroundSeam, MendingLeavesNoEdgeBareAndNoRuleChanged) {
+  const std::string source =
+      "key seams\nfill base 79\n"
+      "cell 30 40 base=130\ncell 31 41 base=130 barrier=1\n"    // water puddles in grass
+      "brush soil base=1..8\nrect soil 40 60 50 80\n"
+      "cell 45 70 base=130\ncell 40 70 base=80\n"                // a pool in soil, a grass nook
+      "cell 44 59 base=2\n"                                         // soil jutting into the grass
+      "brush road base=21..28\nrect road 60 60 62 80\ncell 61 70 base=83\n"  // mud on a road
+      "cell 48 60 obj=251 barrier=1\ncell 46 61 tile_code=2\n"
+      "seam 172..183 0 0 99 199 if base=1..8|125..148 base_decal=0 tile_code=0 near base=79..82\n";
+  TMapData plain;
+  qtest::Build_Map_Source(source, dir_.Path(), "seams", plain);
+  Build(source + "mend_seams\n");
+  std::ostringstream list;
+  for (const auto& [pair, what] : ground_edges::Bare_Edges(map_.Cells))
+    list << " " << pair << ":" << what.first << " first at " << what.second << ";";
+  EXPECT_TRUE(list.str().empty()) << "bare seams:" << list.str();
+  EXPECT_FALSE(ground_edges::Bare_Edges(plain.Cells).empty()) << "the plain source has bare edges";
+  for (int i = 0; i < MAP_CELLS; ++i) {
+    const TMapCell &a = plain.Cells[std::size_t(i)], &b = map_.Cells[std::size_t(i)];
+    ASSERT_EQ(a.Barrier, b.Barrier) << "cell " << i;
+    ASSERT_EQ(a.Obj, b.Obj) << "cell " << i;
+    ASSERT_EQ(a.Tile_Code, b.Tile_Code) << "cell " << i;
+    // Water stays water and land land: wading and camping read it.
+    ASSERT_EQ(a.Base > 124, b.Base > 124) << "cell " << i;
+  }
+  EXPECT_EQ(Cell(30, 40).Base_Decal, ground_seam::Multi_Decal(0, 0xF)) << "the puddle in grass";
+  EXPECT_EQ(Cell(45, 70).Base_Decal, ground_seam::Multi_Decal(2, 0xF)) << "the pool in soil";
+}
+
 class WorldSeams : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WorldSeams, NoSeamBetweenTwoGroundsIsLeftBare) {

@@ -4,6 +4,7 @@
 // regular teeth. The checker and the map tests find such edges with this one reading.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -44,9 +45,13 @@ inline bool Must_Soften(TGround a, TGround b) {
   return a != b && a != OTHER && b != OTHER;
 }
 
-// A seam decal, or a road's or the sand's verge (160-171).
-inline bool Softened(int decal) {
-  return ground_seam::Is_Seam(decal) || (decal >= 160 && decal <= 171);
+// Whether a cell's decal softens its edge on side `side` (1 up-right, 3 down-right,
+// 5 down-left, 7 up-left): a seam facing that edge (a point between two edges covers
+// both, and a seam of several sides each of them), or a road's or the sand's verge
+// (160-171), whose ragged patches fray every side.
+inline bool Softens(int decal, int side) {
+  if (decal >= 160 && decal <= 171) return true;
+  return ground_seam::Faces(decal, side);
 }
 
 // Cells the game reads a decal or a record from, and the dark along the edges, keep
@@ -66,13 +71,16 @@ inline std::map<std::string, std::pair<int, std::string>> Bare_Edges(
   for (int r = 0; r + 1 < MAP_ROWS; ++r)
     for (int c = 0; c < MAP_COLUMNS; ++c) {
       const TMapCell& a = cells[std::size_t(c + MAP_COLUMNS * r)];
-      // The two lower edge neighbours; the upper ones are counted from their side.
-      for (const int nc : {c - 1 + (r & 1), c + (r & 1)}) {
+      // The two lower edge neighbours; the upper ones are counted from their side. Each
+      // edge needs a seam or verge of its own: a seam on one side of the cell leaves the
+      // others bare.
+      for (const auto [nc, down, up] : {std::array<int, 3>{c - 1 + (r & 1), 5, 1},
+                                        std::array<int, 3>{c + (r & 1), 3, 7}}) {
         if (nc < 0 || nc >= MAP_COLUMNS) continue;
         const TMapCell& b = cells[std::size_t(nc + MAP_COLUMNS * (r + 1))];
         const TGround ga = Ground_Of(a.Base), gb = Ground_Of(b.Base);
         if (ga == gb || !Must_Soften(ga, gb) || Exempt(a) || Exempt(b)) continue;
-        if (Softened(a.Base_Decal) || Softened(b.Base_Decal)) continue;
+        if (Softens(a.Base_Decal, down) || Softens(b.Base_Decal, up)) continue;
         const std::string pair =
             std::string(kGroundName[std::min(ga, gb)]) + "/" + kGroundName[std::max(ga, gb)];
         auto& [n, first] = bare[pair];

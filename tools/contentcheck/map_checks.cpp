@@ -310,9 +310,14 @@ void Check_Any_Map(const TMapView& v, TReport& report) {
     if (c.X < 1 || c.X > 98 || c.Y < 1 || c.Y > 198)
       fail("creature " + std::to_string(c.ID) + " at " + CellName(c.X + c.Y * MAP_COLUMNS) +
            ": lies outside columns 1-98 and rows 1-198");
-  for (int i = 0; i < MAP_CELLS; ++i)
+  for (int i = 0; i < MAP_CELLS; ++i) {
     if (v.Cell(i).Barrier == BARRIER_PLAYER)
       fail(CellName(i) + ": Barrier 4 is the player's own mark and is never authored");
+    // The ground decals' strip ends at 192: a higher number draws nothing at all.
+    if (v.Cell(i).Base_Decal > 192)
+      fail(CellName(i) + ": ground decal " + std::to_string(v.Cell(i).Base_Decal) +
+           " has no picture (the strip holds 192)");
+  }
 }
 
 class TWorldCheck {

@@ -523,6 +523,15 @@ Canvas BaseDecal(int frame) {
           if (a > 0) c.Set(x, y, Alpha(ground.Get(x, y), 255 * a));
         }
     }
+  } else if (int mask; const ground_seam::TBlock* seam = ground_seam::Multi_Of(d, &mask)) {
+    // A seam of several sides: the neighbouring ground along each of them.
+    const Canvas ground = GroundTile(seam->Ground);
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 52; ++x) {
+        if (!InDiamond(x, y)) continue;
+        const float a = ground_seam::Multi_Cover(mask, x + 0.5f, y + 0.5f);
+        if (a > 0) c.Set(x, y, Alpha(ground.Get(x, y), 255 * a));
+      }
   } else if (d == kChasmDepth || d == kChasmFaceBelow) {
     for (int y = 0; y < 26; ++y)
       for (int x = 0; x < 52; ++x)

@@ -61,8 +61,49 @@ inline const TBlock* Block_Of(int decal, int* dir = nullptr, int* shape = nullpt
       }
   return nullptr;
 }
+
+// A cell with the other ground on two opposite sides, on three or on all four (a
+// puddle of one cell) needs a line along each of them: one picture per ground and set
+// of sides. The strip's 192 frames are all spoken for, so these take the upper part of
+// the small ground details (90..140), which the map sources now scatter from 90..105
+// alone. Sides are bits: 1 up-right, 2 down-right, 4 down-left, 8 up-left.
+constexpr int MULTI_FIRST = 106;
+constexpr int MULTI_MASKS[] = {0x5, 0xA, 0x7, 0xB, 0xD, 0xE, 0xF};
+constexpr int MULTI_BLOCKS = 5;  // the blocks that draw a ground (the chasm's rim has none)
+constexpr int MULTI_COUNT = MULTI_BLOCKS * int(sizeof MULTI_MASKS / sizeof MULTI_MASKS[0]);
+constexpr int MULTI_LAST = MULTI_FIRST + MULTI_COUNT - 1;
+static_assert(MULTI_LAST <= 140, "the seams of several sides must stay within the details the sources leave");
+
+// The block and side bits of a decal of several sides; nullptr for any other decal.
+inline const TBlock* Multi_Of(int decal, int* mask = nullptr) {
+  if (decal < MULTI_FIRST || decal > MULTI_LAST) return nullptr;
+  constexpr int masks = int(sizeof MULTI_MASKS / sizeof MULTI_MASKS[0]);
+  const int i = decal - MULTI_FIRST;
+  if (mask) *mask = MULTI_MASKS[i % masks];
+  return &BLOCKS[i / masks];
+}
+// The decal of `block` (an index into BLOCKS below MULTI_BLOCKS) for side bits `mask`,
+// or 0 where that set of sides has no picture of its own.
+inline int Multi_Decal(int block, int mask) {
+  constexpr int masks = int(sizeof MULTI_MASKS / sizeof MULTI_MASKS[0]);
+  if (block < 0 || block >= MULTI_BLOCKS) return 0;
+  for (int i = 0; i < masks; ++i)
+    if (MULTI_MASKS[i] == mask) return MULTI_FIRST + block * masks + i;
+  return 0;
+}
+
 inline bool Is_Seam(int decal) {
-  return Block_Of(decal) != nullptr;
+  return Block_Of(decal) != nullptr || Multi_Of(decal) != nullptr;
+}
+
+// Whether seam `decal` covers the cell's edge on side `side` (1 up-right, 3 down-right,
+// 5 down-left, 7 up-left): a decal facing that edge, or a point at either end of it.
+inline bool Faces(int decal, int side) {
+  int dir = -1, mask = 0;
+  if (Multi_Of(decal, &mask)) return side % 2 == 1 && (mask >> (side / 2) & 1);
+  if (!Block_Of(decal, &dir)) return false;
+  if (dir % 2) return dir == side;
+  return (dir + 1) % DIRECTIONS == side || (dir + DIRECTIONS - 1) % DIRECTIONS == side;
 }
 
 // Where in a block's list (or a `seam` statement's) the decal for `dir` and `shape` is.
@@ -191,6 +232,25 @@ inline float Cover(int dir, int shape, float x, float y) {
     beyond = (e - 1) * 11.6f + size * (0.75f + 0.4f * n) + tufts;  // 11.6 px middle to edge
   }
   return std::clamp(0.5f + beyond / 4.0f, 0.0f, 1.0f);
+}
+
+// The cover of a decal of several sides (side bits as Multi_Of gives them): the line
+// along each of those edges, and where two of them meet at a point of the diamond the
+// other ground fills that point too, so no wedge of the cell's own ground reaches it.
+inline float Multi_Cover(int mask, float x, float y) {
+  constexpr int side_dir[4] = {1, 3, 5, 7};
+  float cover = 0;
+  for (int i = 0; i < 4; ++i)
+    if (mask >> i & 1) cover = std::max(cover, Cover(side_dir[i], 0, x, y));
+  // The points between two sides: right (up-right, down-right), bottom, left, top.
+  constexpr float px[4] = {52, 26, 0, 26}, py[4] = {13, 26, 13, 0};
+  for (int i = 0; i < 4; ++i) {
+    if (!(mask >> i & 1) || !(mask >> ((i + 1) % 4) & 1)) continue;
+    const float d = std::fabs(x - px[i]) / 2 + std::fabs(y - py[i]);  // 13 from point to middle
+    const float wobble = 1.5f * detail::Noise2(x / 4.0f, y / 2.0f, uint32_t(mask * 131 + i));
+    cover = std::max(cover, std::clamp(0.5f + (6.5f + wobble - d) / 2.0f, 0.0f, 1.0f));
+  }
+  return cover;
 }
 
 }  // namespace ground_seam

@@ -20,6 +20,7 @@
 #include "tools/mapc/solid_rock.h"
 #include "tools/mapc/low_walls.h"
 #include "tools/mapc/rails.h"
+#include "tools/mapc/seam_mend.h"
 #include "tools/mapc/wall_pieces.h"
 
 namespace {
@@ -89,6 +90,7 @@ class TParser {
     Lay_Rock();
     Lower_Walls();
     rails::Straighten(out_.Cells, [](int tile, int dir) { return Step(tile, dir); });
+    if (mend_seams_) seam_mend::Mend(out_.Cells, [](int tile, int dir) { return Step(tile, dir); });
     Edge_Fade();
   }
 
@@ -265,6 +267,10 @@ class TParser {
       Fringe(line, w);
     } else if (word == "seam") {
       Seam(line, w);
+    } else if (word == "mend_seams") {
+      // Every edge between two grounds gets a seam of its own (tools/mapc/seam_mend.h).
+      want(0);
+      mend_seams_ = true;
     } else if (word == "clear") {
       Clear(line, w);
     } else if (word == "low_wall") {
@@ -1335,6 +1341,7 @@ class TParser {
   std::map<std::string, TStamp> stamps_;
   std::vector<edge_fade::TSide> fade_sides_;
   std::vector<std::array<int, 4>> low_boxes_;
+  bool mend_seams_ = false;
 };
 
 }  // namespace
