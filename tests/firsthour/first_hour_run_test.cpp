@@ -36,6 +36,7 @@
 #include "platform/system.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
+#include "support/map_reading.h"
 #include "support/test_support.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
@@ -51,6 +52,8 @@ namespace first_hour_run_test {
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace qtest::map_reading;
 
 constexpr int kKitChest = 32 + 100 * 173;
 constexpr int kMaddock = 51;
@@ -75,25 +78,6 @@ bool Roadway(int cell) {
   // wades).
   return (base >= 13 && base <= 28) || (base >= 29 && base <= 36) ||
          (base >= 125 && base <= 148 && Map_Tile[cell].Barrier == 0);
-}
-
-bool Walkable(int cell) {
-  const TTile& c = Map_Tile[cell];
-  return c.Barrier == 0 || c.Barrier == 6 || c.Tile_Code == TC_DOOR;
-}
-
-bool Corner(int cell) {
-  const int o = Map_Tile[cell].Obj;
-  return (o >= 211 && o <= 214) || o == 219 || o == 220;
-}
-
-// The neighbour in direction d, or 0 when the step leaves the grid.
-int Step(int from, int d) {
-  const int to = Neighbour_Tile(from, d);
-  if (!Tile_In_Map(to) || std::abs(to % 100 - from % 100) > 1) return 0;
-  if (d == 1 && (Corner(Neighbour_Tile(from, 2)) || Corner(Neighbour_Tile(from, 8)))) return 0;
-  if (d == 5 && (Corner(Neighbour_Tile(from, 4)) || Corner(Neighbour_Tile(from, 6)))) return 0;
-  return to;
 }
 
 // The cells from `from` to the first cell that `goal` accepts, going only over cells
@@ -122,24 +106,6 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal,
     }
   }
   return {};
-}
-
-int Direction(int from, int to) {
-  for (int d = 1; d <= 8; ++d)
-    if (Neighbour_Tile(from, d) == to) return d;
-  return 0;
-}
-
-// A cell's diamond centre on the screen, the view as it stands.
-void Centre(int cell, int& x, int& y) {
-  x = Tile_View_X(cell) + 26;
-  y = Tile_View_Y(cell) + 13;
-}
-
-EntityPtr Creature(int id) {
-  for (const EntityPtr& e : Entity_List)
-    if (e && e->ID == id && e->Current_HP > 0) return e;
-  return nullptr;
 }
 
 // ---------------------------------------------------------------- the player

@@ -34,8 +34,8 @@
 #include "resources/tw_framework.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
+#include "support/map_reading.h"
 #include "support/test_support.h"
-#include "resources/tw_framework.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
 #include "ui/pointer.h"
@@ -50,6 +50,7 @@
 namespace qtest {
 
 namespace fs = std::filesystem;
+using namespace map_reading;
 
 namespace {
 
@@ -68,32 +69,6 @@ bool Roadway(int cell) {
   const int base = Map_Tile[cell].Base;
   // Road, village street, planks, paving and gravel.
   return (base >= 13 && base <= 36);
-}
-
-bool Walkable(int cell) {
-  const TTile& c = Map_Tile[cell];
-  return c.Barrier == 0 || c.Barrier == 6 || c.Tile_Code == TC_DOOR;
-}
-
-bool Corner(int cell) {
-  const int o = Map_Tile[cell].Obj;
-  return (o >= 211 && o <= 214) || o == 219 || o == 220;
-}
-
-// The neighbour in direction d, or 0 when the step leaves the grid or squeezes between
-// two blocked corners.
-int Step(int from, int d) {
-  const int to = Neighbour_Tile(from, d);
-  if (!Tile_In_Map(to) || std::abs(to % 100 - from % 100) > 1) return 0;
-  if (d == 1 && (Corner(Neighbour_Tile(from, 2)) || Corner(Neighbour_Tile(from, 8)))) return 0;
-  if (d == 5 && (Corner(Neighbour_Tile(from, 4)) || Corner(Neighbour_Tile(from, 6)))) return 0;
-  return to;
-}
-
-int Direction(int from, int to) {
-  for (int d = 1; d <= 8; ++d)
-    if (Neighbour_Tile(from, d) == to) return d;
-  return 0;
 }
 
 // Cells the ways keep off (a pad that would carry the player away), as the script asks.
@@ -151,11 +126,6 @@ EntityPtr Hostile_Beside() {
         Distance(Player->Tile, c->Tile) <= 52 * 1 + 10)
       return c;
   return nullptr;
-}
-
-void Centre(int cell, int& x, int& y) {
-  x = Tile_View_X(cell) + 26;
-  y = Tile_View_Y(cell) + 13;
 }
 
 // The centre of backpack slot `slot` in the inventory window.
@@ -318,9 +288,7 @@ void TStoryPlayer::Until_Ready(const std::string& what) {
 }
 
 EntityPtr TStoryPlayer::Creature(int id) const {
-  for (const EntityPtr& e : Entity_List)
-    if (e && e->ID == id && e->Current_HP > 0) return e;
-  return nullptr;
+  return map_reading::Creature(id);
 }
 
 EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
