@@ -68,7 +68,12 @@ struct TCase {
   int ClassRow;   // the class's row in the editor
   int OriginRow;  // an origin whose bonus falls on neither weak attribute
   int Weak;       // the attribute the roll must leave at 7
+  std::vector<const char*> Kit;  // the class's kit, carried at the end
 };
+
+std::ostream& operator<<(std::ostream& os, const TCase& c) {
+  return os << c.Name;
+}
 
 // ---------------------------------------------------------------- reading the map
 
@@ -579,7 +584,7 @@ std::string First(const std::map<std::string, std::vector<std::string>>& r, cons
 
 // The run made it: the class asked for, the kit carried, Maddock's errand in the
 // journal, and the character alive.
-void Expect_First_Hour(const TCase& c, const std::vector<const char*>& kit) {
+void Expect_First_Hour(const TCase& c) {
   const auto r = Play(c);
   std::string all;
   for (const auto& [k, vs] : r)
@@ -590,7 +595,7 @@ void Expect_First_Hour(const TCase& c, const std::vector<const char*>& kit) {
   const std::string hp = First(r, "hp");
   EXPECT_GT(std::stoi(hp), 0) << all;
   const auto& carried = r.count("carries") ? r.at("carries") : std::vector<std::string>{};
-  for (const char* item : kit)
+  for (const char* item : c.Kit)
     EXPECT_NE(std::find(carried.begin(), carried.end(), item), carried.end()) << item << "\n"
                                                                               << all;
   if (!c.Preset) {
@@ -606,40 +611,30 @@ const std::vector<const char*> kSword{"Iron Short Sword"}, kPicks{"Lock Pick"},
     kFireDart{"Scroll of Fire Dart", "Apprentice Wizard's Hat"},
     kFleshboil{"Scroll of Fleshboil", "Pilgrim's Ankh"}, kBow{"Birch Short Bow", "Arrow"};
 
-// The weakest of each class: the scholars with Intelligence or Wisdom at 7, the others
-// with Endurance at 7 (the fewest hit points), every attribute point on Concentration.
-TEST(FirstHour, WeakestFighter) {
-  Expect_First_Hour({"WeakestFighter", "Fighter", 0, 1, 3, 3}, kSword);
-}
-TEST(FirstHour, WeakestRogue) {
-  Expect_First_Hour({"WeakestRogue", "Rogue", 0, 2, 3, 3}, kPicks);
-}
-TEST(FirstHour, WeakestMagickUser) {
-  Expect_First_Hour({"WeakestMagickUser", "Magick User", 0, 3, 3, 5}, kFireDart);
-}
-TEST(FirstHour, WeakestHealer) {
-  Expect_First_Hour({"WeakestHealer", "Healer", 0, 4, 4, 6}, kFleshboil);
-}
-TEST(FirstHour, WeakestRanger) {
-  Expect_First_Hour({"WeakestRanger", "Ranger", 0, 5, 3, 3}, kBow);
-}
+const TCase kCases[] = {
+    // The weakest of each class: the scholars with Intelligence or Wisdom at 7, the
+    // others with Endurance at 7 (the fewest hit points), every attribute point on
+    // Concentration.
+    {"WeakestFighter", "Fighter", 0, 1, 3, 3, kSword},
+    {"WeakestRogue", "Rogue", 0, 2, 3, 3, kPicks},
+    {"WeakestMagickUser", "Magick User", 0, 3, 3, 5, kFireDart},
+    {"WeakestHealer", "Healer", 0, 4, 4, 6, kFleshboil},
+    {"WeakestRanger", "Ranger", 0, 5, 3, 3, kBow},
+    // The pre-made characters, each taken with its key in the editor.
+    {"PremadeFighter", "Fighter", 1, 0, 0, 0, kSword},
+    {"PremadeRogue", "Rogue", 2, 0, 0, 0, kPicks},
+    {"PremadeMagickUser", "Magick User", 3, 0, 0, 0, kFireDart},
+    {"PremadeHealer", "Healer", 4, 0, 0, 0, kFleshboil},
+    {"PremadeRanger", "Ranger", 5, 0, 0, 0, kBow},
+};
 
-// The pre-made characters, each taken with its key in the editor.
-TEST(FirstHour, PremadeFighter) {
-  Expect_First_Hour({"PremadeFighter", "Fighter", 1, 0, 0, 0}, kSword);
+class FirstHour : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(FirstHour, Played) {
+  Expect_First_Hour(GetParam());
 }
-TEST(FirstHour, PremadeRogue) {
-  Expect_First_Hour({"PremadeRogue", "Rogue", 2, 0, 0, 0}, kPicks);
-}
-TEST(FirstHour, PremadeMagickUser) {
-  Expect_First_Hour({"PremadeMagickUser", "Magick User", 3, 0, 0, 0}, kFireDart);
-}
-TEST(FirstHour, PremadeHealer) {
-  Expect_First_Hour({"PremadeHealer", "Healer", 4, 0, 0, 0}, kFleshboil);
-}
-TEST(FirstHour, PremadeRanger) {
-  Expect_First_Hour({"PremadeRanger", "Ranger", 5, 0, 0, 0}, kBow);
-}
+INSTANTIATE_TEST_SUITE_P(Runs, FirstHour, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TCase>& i) { return i.param.Name; });
 
 }  // namespace
 
