@@ -115,6 +115,9 @@ constexpr int kHiveMouth = Cell(50, 113);
 constexpr int kHiveRemains = Cell(58, 84);
 
 // The bands along the map's sides that lead onto the next map.
+bool East_Edge(int cell) {
+  return cell % 100 > 97;
+}
 bool West_Edge(int cell) {
   return cell % 100 < 2;
 }
@@ -238,14 +241,6 @@ constexpr int kGrimmRoad = Cell(32, 31);
 
 // Map 51, the Upper City of Rerizuva.
 constexpr int kVaultMaster = 68;
-
-// The bands along the map's sides that lead onto the next map.
-bool East_Edge(int cell) {
-  return cell % 100 > 97;
-}
-bool North_Edge(int cell) {
-  return cell / 100 < 4;
-}
 
 // Where a step went and what it fought, for the log.
 void Expect_Keys_Played(const qtest::TStoryResult& r) {
@@ -705,19 +700,6 @@ constexpr int kSpireGuard = 23;
 constexpr int kAbbeyStair = Cell(18, 70);
 constexpr int kUmbralMirror = Cell(50, 52);
 constexpr int kKnife = 88;  // the Shady Character in the Vestibule of Knives
-
-bool East_Edge(int cell) {
-  return cell % 100 > 97;
-}
-bool West_Edge(int cell) {
-  return cell % 100 < 2;
-}
-bool North_Edge(int cell) {
-  return cell / 100 < 4;
-}
-bool South_Edge(int cell) {
-  return cell / 100 > 196;
-}
 
 // What the character is and carries at the end of a step, for reading the chain's progress.
 void Kit(qtest::TStoryPlayer& p) {
