@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -307,12 +306,9 @@ class TPlayer {
 
   // Holds the pointer towards the next cell of `path` with the button down.
   void Walk_Along(const std::vector<int>& path) {
-    const int d = Direction(path[0], path[1]);
-    const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
     static const int radius[] = {90, 60, 130, 45, 160};
-    const int r = radius[tryRadius_ % 5];
-    const int x = POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180));
-    const int y = POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180));
+    int x, y;
+    Pointer_Towards(Direction(path[0], path[1]), radius[tryRadius_ % 5], x, y);
     if (x != px_ || y != py_) {
       plat::InjectMouseMove(x, y);
       px_ = x, py_ = y;

@@ -1,7 +1,9 @@
 #include "support/map_reading.h"
 
+#include <cmath>
 #include <cstdlib>
 
+#include "ui/pointer.h"
 #include "view/render.h"
 #include "world/geometry.h"
 #include "world/tile.h"
@@ -35,6 +37,12 @@ int Direction(int from, int to) {
 void Centre(int cell, int& x, int& y) {
   x = Tile_View_X(cell) + 26;
   y = Tile_View_Y(cell) + 13;
+}
+
+void Pointer_Towards(int d, int r, int& x, int& y) {
+  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
+  x = POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180));
+  y = POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180));
 }
 
 EntityPtr Creature(int id) {

@@ -18,6 +18,9 @@ int Step(int from, int d);
 int Direction(int from, int to);
 // A cell's diamond centre on the screen, the view as it stands.
 void Centre(int cell, int& x, int& y);
+// The place on the screen `r` pixels from the pointer's origin (where the hero stands) in
+// the screen's angle of direction d: the button held there walks that way.
+void Pointer_Towards(int d, int r, int& x, int& y);
 // The living creature of that ID on this map, or none.
 EntityPtr Creature(int id);
 

@@ -319,12 +319,9 @@ int TStoryPlayer::Quest(int n) const {
 // Holds the pointer towards the next cell of `path` with the button down; the held
 // button keeps the hero walking.
 void TStoryPlayer::Walk_Step(const std::vector<int>& path) {
-  const int d = Direction(path[0], path[1]);
-  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
   static const int radius[] = {90, 60, 130, 45, 160};
-  const int r = radius[radius_ % 5];
-  const int x = POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180));
-  const int y = POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180));
+  int x, y;
+  Pointer_Towards(Direction(path[0], path[1]), radius[radius_ % 5], x, y);
   if (x != px_ || y != py_) {
     Move(x, y);
     return;  // what lies under the new place is known after the next frame
@@ -851,7 +848,6 @@ bool TStoryPlayer::Click_Cell(int cell) {
 void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::string& what) {
   // A portal is taken by stepping into it from a cell beside it.
   Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
-  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
   static const int radius[] = {160, 130, 100, 190};
   for (int tries = 0; tries < 12 && Map_Filename != key; ++tries) {
     if (Hostile_Near(3)) Fight(3);
@@ -861,10 +857,10 @@ void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::stri
       Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
       continue;
     }
-    const int r = radius[tries % 4];
     // Held, as walking is: the step into the portal comes of the held button.
-    Click(POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180)),
-          POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180)), 1, 6);
+    int x, y;
+    Pointer_Towards(d, radius[tries % 4], x, y);
+    Click(x, y, 1, 6);
     for (int i = 0; i < 60 && Map_Filename != key; ++i) Next();
   }
   if (Map_Filename != key) Fail("the portal " + what + " did not lead to map " + key);
