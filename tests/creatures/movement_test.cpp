@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <iterator>
 #include <set>
 
 #include "core/system.h"
@@ -22,6 +22,9 @@ namespace {
 constexpr int HOME = 5050;  // row 50 (even), column 50
 
 enum class Method { FromFire, Random, Towards, Away, Path };
+
+constexpr Method kMethods[] = {Method::FromFire, Method::Random, Method::Towards, Method::Away,
+                               Method::Path};
 
 const char* Name(Method m) {
   switch (m) {
@@ -87,10 +90,10 @@ class Movement : public ::testing::Test {
 
 struct TCellCase {
   const char* State;
-  int Flag;                      // bits set on the one open cell
-  int Barrier;                   // its barrier
-  bool Flying;                   // the creature flies
-  std::map<Method, bool> Steps;  // whether each method steps onto it
+  int Flag;       // bits set on the one open cell
+  int Barrier;    // its barrier
+  bool Flying;    // the creature flies
+  bool Steps[5];  // whether each method steps onto it, in the order of kMethods
 };
 
 std::ostream& operator<<(std::ostream& os, const TCellCase& c) {
@@ -98,162 +101,28 @@ std::ostream& operator<<(std::ostream& os, const TCellCase& c) {
 }
 
 const bool Y = true, N = false;
+// clang-format off
 const TCellCase CELL_CASES[] = {
-    // state            flag               barrier flying FromFire Random Towards Away Path
-    {"free",
-     0,
-     0,
-     N,
-     {{Method::FromFire, Y},
-      {Method::Random, Y},
-      {Method::Towards, Y},
-      {Method::Away, Y},
-      {Method::Path, Y}}},
-    {"particles",
-     1 << TFLAG_FX,
-     0,
-     N,
-     {{Method::FromFire, Y},
-      {Method::Random, Y},
-      {Method::Towards, Y},
-      {Method::Away, Y},
-      {Method::Path, Y}}},
-    {"trap seen",
-     1 << TFLAG_TRAP_SEEN,
-     0,
-     N,
-     {{Method::FromFire, Y},
-      {Method::Random, Y},
-      {Method::Towards, Y},
-      {Method::Away, Y},
-      {Method::Path, Y}}},
-    {"burning",
-     1 << TFLAG_BURNING,
-     0,
-     N,
-     {{Method::FromFire, Y},
-      {Method::Random, N},
-      {Method::Towards, N},
-      {Method::Away, Y},
-      {Method::Path, N}}},
-    {"creature",
-     1 << TFLAG_ENTITY,
-     0,
-     N,
-     {{Method::FromFire, N},
-      {Method::Random, N},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"reserved",
-     1 << TFLAG_RESERVED,
-     0,
-     N,
-     {{Method::FromFire, N},
-      {Method::Random, N},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"hidden object",
-     1 << TFLAG_HIDE_OBJ,
-     0,
-     N,
-     {{Method::FromFire, Y},
-      {Method::Random, Y},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"projectile",
-     1 << TFLAG_PROJECTILE,
-     0,
-     N,
-     {{Method::FromFire, Y},
-      {Method::Random, Y},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"wall",
-     0,
-     1,
-     N,
-     {{Method::FromFire, N},
-      {Method::Random, N},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"wall",
-     0,
-     1,
-     Y,
-     {{Method::FromFire, N},
-      {Method::Random, N},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"player",
-     0,
-     4,
-     N,
-     {{Method::FromFire, N},
-      {Method::Random, N},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"player",
-     0,
-     4,
-     Y,
-     {{Method::FromFire, N},
-      {Method::Random, N},
-      {Method::Towards, N},
-      {Method::Away, Y},
-      {Method::Path, N}}},
-    {"water or chasm",
-     0,
-     5,
-     N,
-     {{Method::FromFire, N},
-      {Method::Random, N},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"water or chasm",
-     0,
-     5,
-     Y,
-     {{Method::FromFire, Y},
-      {Method::Random, Y},
-      {Method::Towards, Y},
-      {Method::Away, Y},
-      {Method::Path, Y}}},
-    {"barrier 2",
-     0,
-     2,
-     N,
-     {{Method::FromFire, Y},
-      {Method::Random, Y},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"barrier 3",
-     0,
-     3,
-     N,
-     {{Method::FromFire, Y},
-      {Method::Random, Y},
-      {Method::Towards, N},
-      {Method::Away, N},
-      {Method::Path, N}}},
-    {"barrier 3",
-     0,
-     3,
-     Y,
-     {{Method::FromFire, Y},
-      {Method::Random, Y},
-      {Method::Towards, Y},
-      {Method::Away, Y},
-      {Method::Path, Y}}},
+    // state            flag                   barrier flying  FromFire, Random, Towards, Away, Path
+    {"free",            0,                     0,      N,      {Y, Y, Y, Y, Y}},
+    {"particles",       1 << TFLAG_FX,         0,      N,      {Y, Y, Y, Y, Y}},
+    {"trap seen",       1 << TFLAG_TRAP_SEEN,  0,      N,      {Y, Y, Y, Y, Y}},
+    {"burning",         1 << TFLAG_BURNING,    0,      N,      {Y, N, N, Y, N}},
+    {"creature",        1 << TFLAG_ENTITY,     0,      N,      {N, N, N, N, N}},
+    {"reserved",        1 << TFLAG_RESERVED,   0,      N,      {N, N, N, N, N}},
+    {"hidden object",   1 << TFLAG_HIDE_OBJ,   0,      N,      {Y, Y, N, N, N}},
+    {"projectile",      1 << TFLAG_PROJECTILE, 0,      N,      {Y, Y, N, N, N}},
+    {"wall",            0,                     1,      N,      {N, N, N, N, N}},
+    {"wall",            0,                     1,      Y,      {N, N, N, N, N}},
+    {"player",          0,                     4,      N,      {N, N, N, N, N}},
+    {"player",          0,                     4,      Y,      {N, N, N, Y, N}},
+    {"water or chasm",  0,                     5,      N,      {N, N, N, N, N}},
+    {"water or chasm",  0,                     5,      Y,      {Y, Y, Y, Y, Y}},
+    {"barrier 2",       0,                     2,      N,      {Y, Y, N, N, N}},
+    {"barrier 3",       0,                     3,      N,      {Y, Y, N, N, N}},
+    {"barrier 3",       0,                     3,      Y,      {Y, Y, Y, Y, Y}},
 };
+// clang-format on
 
 class CellStates : public Movement, public ::testing::WithParamInterface<TCellCase> {};
 
@@ -261,7 +130,9 @@ class CellStates : public Movement, public ::testing::WithParamInterface<TCellCa
 TEST_P(CellStates, EachMethodStepsOntoTheCellOrStays) {
   const TCellCase& c = GetParam();
   const int east = HOME + 1;
-  for (const auto& [method, steps] : c.Steps) {
+  for (std::size_t i = 0; i < std::size(kMethods); ++i) {
+    const Method method = kMethods[i];
+    const bool steps = c.Steps[i];
     SetUp();
     qtest::Wall_In(HOME, DIR_E);
     Map_Tile[east].Flag = c.Flag;
@@ -293,7 +164,7 @@ TEST_F(Movement, AStepSetsFacingWayBackDestinationAndReservation) {
 }
 
 TEST_F(Movement, AFigureOfFourteenFramesNeverMoves) {
-  for (Method m : {Method::FromFire, Method::Random, Method::Towards, Method::Away, Method::Path}) {
+  for (Method m : kMethods) {
     SetUp();
     auto e = qtest::Hand_Made_Creature(HOME);
     e->FrameCount = 14;
@@ -303,7 +174,7 @@ TEST_F(Movement, AFigureOfFourteenFramesNeverMoves) {
 }
 
 TEST_F(Movement, EntangledIsHeldExceptWhenFindingAPath) {
-  for (Method m : {Method::FromFire, Method::Random, Method::Towards, Method::Away, Method::Path}) {
+  for (Method m : kMethods) {
     SetUp();
     auto e = qtest::Hand_Made_Creature(HOME);
     e->Effect[EFFECT_ENTANGLED] = 3;

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -36,6 +35,7 @@
 #include "platform/system.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
+#include "support/map_reading.h"
 #include "support/test_support.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
@@ -52,6 +52,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace qtest::map_reading;
+
 constexpr int kKitChest = 32 + 100 * 173;
 constexpr int kMaddock = 51;
 constexpr int kErrand = 2;          // Maddock's quest: fetch the amulet from the crypt
@@ -65,7 +67,12 @@ struct TCase {
   int ClassRow;   // the class's row in the editor
   int OriginRow;  // an origin whose bonus falls on neither weak attribute
   int Weak;       // the attribute the roll must leave at 7
+  std::vector<const char*> Kit;  // the class's kit, carried at the end
 };
+
+std::ostream& operator<<(std::ostream& os, const TCase& c) {
+  return os << c.Name;
+}
 
 // ---------------------------------------------------------------- reading the map
 
@@ -75,25 +82,6 @@ bool Roadway(int cell) {
   // wades).
   return (base >= 13 && base <= 28) || (base >= 29 && base <= 36) ||
          (base >= 125 && base <= 148 && Map_Tile[cell].Barrier == 0);
-}
-
-bool Walkable(int cell) {
-  const TTile& c = Map_Tile[cell];
-  return c.Barrier == 0 || c.Barrier == 6 || c.Tile_Code == TC_DOOR;
-}
-
-bool Corner(int cell) {
-  const int o = Map_Tile[cell].Obj;
-  return (o >= 211 && o <= 214) || o == 219 || o == 220;
-}
-
-// The neighbour in direction d, or 0 when the step leaves the grid.
-int Step(int from, int d) {
-  const int to = Neighbour_Tile(from, d);
-  if (!Tile_In_Map(to) || std::abs(to % 100 - from % 100) > 1) return 0;
-  if (d == 1 && (Corner(Neighbour_Tile(from, 2)) || Corner(Neighbour_Tile(from, 8)))) return 0;
-  if (d == 5 && (Corner(Neighbour_Tile(from, 4)) || Corner(Neighbour_Tile(from, 6)))) return 0;
-  return to;
 }
 
 // The cells from `from` to the first cell that `goal` accepts, going only over cells
@@ -122,24 +110,6 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal,
     }
   }
   return {};
-}
-
-int Direction(int from, int to) {
-  for (int d = 1; d <= 8; ++d)
-    if (Neighbour_Tile(from, d) == to) return d;
-  return 0;
-}
-
-// A cell's diamond centre on the screen, the view as it stands.
-void Centre(int cell, int& x, int& y) {
-  x = Tile_View_X(cell) + 26;
-  y = Tile_View_Y(cell) + 13;
-}
-
-EntityPtr Creature(int id) {
-  for (const EntityPtr& e : Entity_List)
-    if (e && e->ID == id && e->Current_HP > 0) return e;
-  return nullptr;
 }
 
 // ---------------------------------------------------------------- the player
@@ -336,12 +306,9 @@ class TPlayer {
 
   // Holds the pointer towards the next cell of `path` with the button down.
   void Walk_Along(const std::vector<int>& path) {
-    const int d = Direction(path[0], path[1]);
-    const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
     static const int radius[] = {90, 60, 130, 45, 160};
-    const int r = radius[tryRadius_ % 5];
-    const int x = POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180));
-    const int y = POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180));
+    int x, y;
+    Pointer_Towards(Direction(path[0], path[1]), radius[tryRadius_ % 5], x, y);
     if (x != px_ || y != py_) {
       plat::InjectMouseMove(x, y);
       px_ = x, py_ = y;
@@ -613,7 +580,7 @@ std::string First(const std::map<std::string, std::vector<std::string>>& r, cons
 
 // The run made it: the class asked for, the kit carried, Maddock's errand in the
 // journal, and the character alive.
-void Expect_First_Hour(const TCase& c, const std::vector<const char*>& kit) {
+void Expect_First_Hour(const TCase& c) {
   const auto r = Play(c);
   std::string all;
   for (const auto& [k, vs] : r)
@@ -624,7 +591,7 @@ void Expect_First_Hour(const TCase& c, const std::vector<const char*>& kit) {
   const std::string hp = First(r, "hp");
   EXPECT_GT(std::stoi(hp), 0) << all;
   const auto& carried = r.count("carries") ? r.at("carries") : std::vector<std::string>{};
-  for (const char* item : kit)
+  for (const char* item : c.Kit)
     EXPECT_NE(std::find(carried.begin(), carried.end(), item), carried.end()) << item << "\n"
                                                                               << all;
   if (!c.Preset) {
@@ -640,40 +607,30 @@ const std::vector<const char*> kSword{"Iron Short Sword"}, kPicks{"Lock Pick"},
     kFireDart{"Scroll of Fire Dart", "Apprentice Wizard's Hat"},
     kFleshboil{"Scroll of Fleshboil", "Pilgrim's Ankh"}, kBow{"Birch Short Bow", "Arrow"};
 
-// The weakest of each class: the scholars with Intelligence or Wisdom at 7, the others
-// with Endurance at 7 (the fewest hit points), every attribute point on Concentration.
-TEST(FirstHour, WeakestFighter) {
-  Expect_First_Hour({"WeakestFighter", "Fighter", 0, 1, 3, 3}, kSword);
-}
-TEST(FirstHour, WeakestRogue) {
-  Expect_First_Hour({"WeakestRogue", "Rogue", 0, 2, 3, 3}, kPicks);
-}
-TEST(FirstHour, WeakestMagickUser) {
-  Expect_First_Hour({"WeakestMagickUser", "Magick User", 0, 3, 3, 5}, kFireDart);
-}
-TEST(FirstHour, WeakestHealer) {
-  Expect_First_Hour({"WeakestHealer", "Healer", 0, 4, 4, 6}, kFleshboil);
-}
-TEST(FirstHour, WeakestRanger) {
-  Expect_First_Hour({"WeakestRanger", "Ranger", 0, 5, 3, 3}, kBow);
-}
+const TCase kCases[] = {
+    // The weakest of each class: the scholars with Intelligence or Wisdom at 7, the
+    // others with Endurance at 7 (the fewest hit points), every attribute point on
+    // Concentration.
+    {"WeakestFighter", "Fighter", 0, 1, 3, 3, kSword},
+    {"WeakestRogue", "Rogue", 0, 2, 3, 3, kPicks},
+    {"WeakestMagickUser", "Magick User", 0, 3, 3, 5, kFireDart},
+    {"WeakestHealer", "Healer", 0, 4, 4, 6, kFleshboil},
+    {"WeakestRanger", "Ranger", 0, 5, 3, 3, kBow},
+    // The pre-made characters, each taken with its key in the editor.
+    {"PremadeFighter", "Fighter", 1, 0, 0, 0, kSword},
+    {"PremadeRogue", "Rogue", 2, 0, 0, 0, kPicks},
+    {"PremadeMagickUser", "Magick User", 3, 0, 0, 0, kFireDart},
+    {"PremadeHealer", "Healer", 4, 0, 0, 0, kFleshboil},
+    {"PremadeRanger", "Ranger", 5, 0, 0, 0, kBow},
+};
 
-// The pre-made characters, each taken with its key in the editor.
-TEST(FirstHour, PremadeFighter) {
-  Expect_First_Hour({"PremadeFighter", "Fighter", 1, 0, 0, 0}, kSword);
+class FirstHour : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(FirstHour, Played) {
+  Expect_First_Hour(GetParam());
 }
-TEST(FirstHour, PremadeRogue) {
-  Expect_First_Hour({"PremadeRogue", "Rogue", 2, 0, 0, 0}, kPicks);
-}
-TEST(FirstHour, PremadeMagickUser) {
-  Expect_First_Hour({"PremadeMagickUser", "Magick User", 3, 0, 0, 0}, kFireDart);
-}
-TEST(FirstHour, PremadeHealer) {
-  Expect_First_Hour({"PremadeHealer", "Healer", 4, 0, 0, 0}, kFleshboil);
-}
-TEST(FirstHour, PremadeRanger) {
-  Expect_First_Hour({"PremadeRanger", "Ranger", 5, 0, 0, 0}, kBow);
-}
+INSTANTIATE_TEST_SUITE_P(Runs, FirstHour, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TCase>& i) { return i.param.Name; });
 
 }  // namespace
 

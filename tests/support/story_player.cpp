@@ -34,8 +34,8 @@
 #include "resources/tw_framework.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
+#include "support/map_reading.h"
 #include "support/test_support.h"
-#include "resources/tw_framework.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
 #include "ui/pointer.h"
@@ -50,6 +50,7 @@
 namespace qtest {
 
 namespace fs = std::filesystem;
+using namespace map_reading;
 
 namespace {
 
@@ -68,32 +69,6 @@ bool Roadway(int cell) {
   const int base = Map_Tile[cell].Base;
   // Road, village street, planks, paving and gravel.
   return (base >= 13 && base <= 36);
-}
-
-bool Walkable(int cell) {
-  const TTile& c = Map_Tile[cell];
-  return c.Barrier == 0 || c.Barrier == 6 || c.Tile_Code == TC_DOOR;
-}
-
-bool Corner(int cell) {
-  const int o = Map_Tile[cell].Obj;
-  return (o >= 211 && o <= 214) || o == 219 || o == 220;
-}
-
-// The neighbour in direction d, or 0 when the step leaves the grid or squeezes between
-// two blocked corners.
-int Step(int from, int d) {
-  const int to = Neighbour_Tile(from, d);
-  if (!Tile_In_Map(to) || std::abs(to % 100 - from % 100) > 1) return 0;
-  if (d == 1 && (Corner(Neighbour_Tile(from, 2)) || Corner(Neighbour_Tile(from, 8)))) return 0;
-  if (d == 5 && (Corner(Neighbour_Tile(from, 4)) || Corner(Neighbour_Tile(from, 6)))) return 0;
-  return to;
-}
-
-int Direction(int from, int to) {
-  for (int d = 1; d <= 8; ++d)
-    if (Neighbour_Tile(from, d) == to) return d;
-  return 0;
 }
 
 // Cells the ways keep off (a pad that would carry the player away), as the script asks.
@@ -151,11 +126,6 @@ EntityPtr Hostile_Beside() {
         Distance(Player->Tile, c->Tile) <= 52 * 1 + 10)
       return c;
   return nullptr;
-}
-
-void Centre(int cell, int& x, int& y) {
-  x = Tile_View_X(cell) + 26;
-  y = Tile_View_Y(cell) + 13;
 }
 
 // The centre of backpack slot `slot` in the inventory window.
@@ -318,9 +288,7 @@ void TStoryPlayer::Until_Ready(const std::string& what) {
 }
 
 EntityPtr TStoryPlayer::Creature(int id) const {
-  for (const EntityPtr& e : Entity_List)
-    if (e && e->ID == id && e->Current_HP > 0) return e;
-  return nullptr;
+  return map_reading::Creature(id);
 }
 
 EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
@@ -351,12 +319,9 @@ int TStoryPlayer::Quest(int n) const {
 // Holds the pointer towards the next cell of `path` with the button down; the held
 // button keeps the hero walking.
 void TStoryPlayer::Walk_Step(const std::vector<int>& path) {
-  const int d = Direction(path[0], path[1]);
-  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
   static const int radius[] = {90, 60, 130, 45, 160};
-  const int r = radius[radius_ % 5];
-  const int x = POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180));
-  const int y = POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180));
+  int x, y;
+  Pointer_Towards(Direction(path[0], path[1]), radius[radius_ % 5], x, y);
   if (x != px_ || y != py_) {
     Move(x, y);
     return;  // what lies under the new place is known after the next frame
@@ -883,7 +848,6 @@ bool TStoryPlayer::Click_Cell(int cell) {
 void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::string& what) {
   // A portal is taken by stepping into it from a cell beside it.
   Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
-  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
   static const int radius[] = {160, 130, 100, 190};
   for (int tries = 0; tries < 12 && Map_Filename != key; ++tries) {
     if (Hostile_Near(3)) Fight(3);
@@ -893,10 +857,10 @@ void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::stri
       Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
       continue;
     }
-    const int r = radius[tries % 4];
     // Held, as walking is: the step into the portal comes of the held button.
-    Click(POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180)),
-          POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180)), 1, 6);
+    int x, y;
+    Pointer_Towards(d, radius[tries % 4], x, y);
+    Click(x, y, 1, 6);
     for (int i = 0; i < 60 && Map_Filename != key; ++i) Next();
   }
   if (Map_Filename != key) Fail("the portal " + what + " did not lead to map " + key);

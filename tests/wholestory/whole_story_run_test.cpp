@@ -38,51 +38,64 @@ using namespace first_steps;
 constexpr int kGarrett = 56;  // at the Owl's Roost in Aridell
 constexpr int kMichael = 52;  // at the chapel's altar in Aridell
 
+// One step of the chain, played from the game the step `before` saved (the first step: a
+// new game as the fighter); its saves are kept for the next step when it ends well.
+qtest::TStoryResult Play(const std::string& step, const std::string& before,
+                         const qtest::TStoryScript& script) {
+  qtest::TStoryRun run{.Name = step, .SaveTo = Saves(step)};
+  if (before.empty())
+    run.Premade = "fighter";
+  else
+    run.LoadFrom = From(before);
+  return qtest::Play_Story(run, script);
+}
+
+// A step that ends in a quick save for the next one: `body`, the save, then `note`
+// records where the step left the character and `check` reads the result.
+void Saved_Step(const std::string& step, const std::string& before,
+                void (*note)(qtest::TStoryPlayer&), void (*check)(const qtest::TStoryResult&),
+                const qtest::TStoryScript& body) {
+  check(Play(step, before, [&body, note](qtest::TStoryPlayer& p) {
+    body(p);
+    p.Quick_Save();
+    note(p);
+  }));
+}
+
 // The first steps: the kit from the coffer by the cairn, and Maddock in Aridell, who
 // sends the player for the amulet.
 TEST(WholeStory, Arrival) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Arrival", .Premade = "fighter", .SaveTo = Saves("Arrival")},
-      Arrival);
-  Expect_Played(r);
+  Expect_Played(Play("Arrival", "", Arrival));
 }
 
 // The crypt key: Leurik asks for whiskey, found in the old watchtower's rubble.
 TEST(WholeStory, Whiskey) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Whiskey", .LoadFrom = From("Arrival"), .SaveTo = Saves("Whiskey")},
-      Whiskey);
-  Expect_Played(r);
+  Expect_Played(Play("Whiskey", "Arrival", Whiskey));
 }
 
 // The amulet from Adler Keldam's casket in the crypt, rested before going down.
 TEST(WholeStory, Amulet) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Amulet", .LoadFrom = From("Whiskey"), .SaveTo = Saves("Amulet")},
-      Amulet);
-  Expect_Played(r);
+  Expect_Played(Play("Amulet", "Whiskey", Amulet));
 }
 
 // The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
 TEST(WholeStory, Sextant) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Sextant", .LoadFrom = From("Amulet"), .SaveTo = Saves("Sextant")},
-      [](qtest::TStoryPlayer& p) {
-        p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
-        if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
-        // The crypt's dead leave a fever that slows every rest after: Brother Michael in
-        // the chapel takes it away for a donation, from Garrett's gold.
-        if (Player->FLAG_AILMENT != 0) {
-          p.Talk(kMichael, {"Can you heal me?"});
-          p.Answer_Box('o');  // the donation: Ok
-          p.Wait(20);
-          p.Answer(kMichael, {"Farewell", "Goodbye"});
-          if (Player->FLAG_AILMENT != 0) p.Fail("Brother Michael did not cure the fever");
-        }
-        p.Quick_Save();
-        p.Fact("level", std::to_string(Player->Current_Level));
-      });
-  Expect_Played(r);
+  const auto level = [](qtest::TStoryPlayer& p) {
+    p.Fact("level", std::to_string(Player->Current_Level));
+  };
+  Saved_Step("Sextant", "Amulet", level, Expect_Played, [](qtest::TStoryPlayer& p) {
+    p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
+    if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
+    // The crypt's dead leave a fever that slows every rest after: Brother Michael in
+    // the chapel takes it away for a donation, from Garrett's gold.
+    if (Player->FLAG_AILMENT != 0) {
+      p.Talk(kMichael, {"Can you heal me?"});
+      p.Answer_Box('o');  // the donation: Ok
+      p.Wait(20);
+      p.Answer(kMichael, {"Farewell", "Goodbye"});
+      if (Player->FLAG_AILMENT != 0) p.Fail("Brother Michael did not cure the fever");
+    }
+  });
 }
 
 // ---------------------------------------------------------------- the amulet read
@@ -102,6 +115,9 @@ constexpr int kHiveMouth = Cell(50, 113);
 constexpr int kHiveRemains = Cell(58, 84);
 
 // The bands along the map's sides that lead onto the next map.
+bool East_Edge(int cell) {
+  return cell % 100 > 97;
+}
 bool West_Edge(int cell) {
   return cell % 100 < 2;
 }
@@ -137,92 +153,78 @@ void Expect_Tallied(const qtest::TStoryResult& r) {
   }
 }
 
+// A step of the amulet's reading: it ends saved, with the tally.
+void Tallied_Step(const std::string& step, const std::string& before,
+                  const qtest::TStoryScript& body) {
+  Saved_Step(step, before, Tally, Expect_Tallied, body);
+}
+
 // Grimmhold's jammed gate. The sword from the coffer goes into the hand, Garrett's gold
 // buys a serum against the gatehouse's Noximanders and elixirs at the Owl's Roost, then
 // the Gatekeeper's key, and the lever by day.
 TEST(WholeStory, Grimmhold) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Grimmhold", .LoadFrom = From("Sextant"), .SaveTo = Saves("Grimmhold")},
-      [](qtest::TStoryPlayer& p) {
-        p.Wield("Iron Short Sword");
-        p.Buy(kPorter, "What do you have for sale?",
-              {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1},
-               {"Healing Elixir I", 1}});
-        if (!p.Carries("Detox Serum")) p.Fail("bought no Detox Serum");
-        p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
-        if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
-        p.Wait_For_Day();
-        p.Use_Object(kGatehouseLever, "the gatehouse lever");
-        if (p.Quest(6) != 9) p.Fail("the lever did not open the gate");
-        p.Fight(6);
-        p.Rest();
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Tallied(r);
+  Tallied_Step("Grimmhold", "Sextant", [](qtest::TStoryPlayer& p) {
+    p.Wield("Iron Short Sword");
+    p.Buy(kPorter, "What do you have for sale?",
+          {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1},
+           {"Healing Elixir I", 1}});
+    if (!p.Carries("Detox Serum")) p.Fail("bought no Detox Serum");
+    p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
+    if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
+    p.Wait_For_Day();
+    p.Use_Object(kGatehouseLever, "the gatehouse lever");
+    if (p.Quest(6) != 9) p.Fail("the lever did not open the gate");
+    p.Fight(6);
+    p.Rest();
+  });
 }
 
 // West through the gate into Tangletree, to Lilith at the heart of the wood.
 TEST(WholeStory, Lilith) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Lilith", .LoadFrom = From("Grimmhold"), .SaveTo = Saves("Lilith")},
-      [](qtest::TStoryPlayer& p) {
-        p.Walk_Off(West_Edge, "34", "west through Grimmhold's gate");
-        p.Talk(kLilith, {"read this amulet"});
-        if (p.Quest(3) != 9 || p.Quest(7) < 1) p.Fail("Lilith did not read the amulet");
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Tallied(r);
+  Tallied_Step("Lilith", "Grimmhold", [](qtest::TStoryPlayer& p) {
+    p.Walk_Off(West_Edge, "34", "west through Grimmhold's gate");
+    p.Talk(kLilith, {"read this amulet"});
+    if (p.Quest(3) != 9 || p.Quest(7) < 1) p.Fail("Lilith did not read the amulet");
+  });
 }
 
 // North by day past the northern woods into the Loneloft Highlands, into the Hive, and
 // the Queen's stinger.
 TEST(WholeStory, Hive) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Hive", .LoadFrom = From("Lilith"), .SaveTo = Saves("Hive")},
-      [](qtest::TStoryPlayer& p) {
-        p.Wait_For_Day();
-        p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
-        p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
-        p.Wait_For_Day();
-        const EntityPtr queen = p.Creature(kHiveQueen);
-        if (!queen) p.Fail("no Hive Queen");
-        p.Walk_To(queen->Tile, 1, "to the Hive Queen");
-        int where = queen->Tile;
-        while (const EntityPtr q = p.Creature(kHiveQueen)) {
-          where = q->Tile;
-          p.Fight(4);
-          if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
-        }
-        if (!p.Carries("Hive Queen Stinger")) {
-          p.Use_Object(where, "the Hive Queen's remains");
-          p.Take_All();
-        }
-        if (!p.Carries("Hive Queen Stinger")) p.Fail("no stinger from the Hive Queen");
-        // What the Hive's last visitor left: an elixir, a serum and his purse.
-        p.Use_Object(kHiveRemains, "the adventurer's remains");
-        p.Take_All();
-        p.Rest();
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Tallied(r);
+  Tallied_Step("Hive", "Lilith", [](qtest::TStoryPlayer& p) {
+    p.Wait_For_Day();
+    p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
+    p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
+    p.Wait_For_Day();
+    const EntityPtr queen = p.Creature(kHiveQueen);
+    if (!queen) p.Fail("no Hive Queen");
+    p.Walk_To(queen->Tile, 1, "to the Hive Queen");
+    int where = queen->Tile;
+    while (const EntityPtr q = p.Creature(kHiveQueen)) {
+      where = q->Tile;
+      p.Fight(4);
+      if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
+    }
+    if (!p.Carries("Hive Queen Stinger")) {
+      p.Use_Object(where, "the Hive Queen's remains");
+      p.Take_All();
+    }
+    if (!p.Carries("Hive Queen Stinger")) p.Fail("no stinger from the Hive Queen");
+    // What the Hive's last visitor left: an elixir, a serum and his purse.
+    p.Use_Object(kHiveRemains, "the adventurer's remains");
+    p.Take_All();
+    p.Rest();
+  });
 }
 
 // Back south to Lilith with the stinger: the amulet is a passkey.
 TEST(WholeStory, Passkey) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Passkey", .LoadFrom = From("Hive"), .SaveTo = Saves("Passkey")},
-      [](qtest::TStoryPlayer& p) {
-        p.Walk_Off(South_Edge, "34", "south to Tangletree");
-        p.Talk(kLilith, {"stinger of the Hive Queen"});
-        if (p.Quest(7) != 9 || p.Quest(8) < 1) p.Fail("Lilith did not read the passkey");
-        if (!p.Carries("Amulet Passkey 15")) p.Fail("the amulet was not renamed");
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Tallied(r);
+  Tallied_Step("Passkey", "Hive", [](qtest::TStoryPlayer& p) {
+    p.Walk_Off(South_Edge, "34", "south to Tangletree");
+    p.Talk(kLilith, {"stinger of the Hive Queen"});
+    if (p.Quest(7) != 9 || p.Quest(8) < 1) p.Fail("Lilith did not read the passkey");
+    if (!p.Carries("Amulet Passkey 15")) p.Fail("the amulet was not renamed");
+  });
 }
 
 // ---- from the passkey to Rerizuva
@@ -240,14 +242,6 @@ constexpr int kGrimmRoad = Cell(32, 31);
 // Map 51, the Upper City of Rerizuva.
 constexpr int kVaultMaster = 68;
 
-// The bands along the map's sides that lead onto the next map.
-bool East_Edge(int cell) {
-  return cell % 100 > 97;
-}
-bool North_Edge(int cell) {
-  return cell / 100 < 4;
-}
-
 // Where a step went and what it fought, for the log.
 void Expect_Keys_Played(const qtest::TStoryResult& r) {
   Expect_Played(r);
@@ -259,6 +253,11 @@ void Expect_Keys_Played(const qtest::TStoryResult& r) {
   }
 }
 
+// A step on the way to Rerizuva: it ends saved, with the tally and the places reached.
+void Step(const std::string& step, const std::string& before, const qtest::TStoryScript& body) {
+  Saved_Step(step, before, Tally, Expect_Keys_Played, body);
+}
+
 // Onto the map `key` by the cells `exit` accepts, noting the frame of the arrival.
 void Cross(qtest::TStoryPlayer& p, const std::function<bool(int)>& exit, const std::string& key,
            const std::string& where) {
@@ -268,95 +267,65 @@ void Cross(qtest::TStoryPlayer& p, const std::function<bool(int)>& exit, const s
 
 // East out of Tangletree by Grimmhold's open gate into the Vale.
 TEST(WholeStory, EastGate) {
-  const auto r = qtest::Play_Story(
-      {.Name = "EastGate", .LoadFrom = From("Passkey"), .SaveTo = Saves("EastGate")},
-      [](qtest::TStoryPlayer& p) {
-        // The sword from the warden's coffer, taken up if the hand is still empty; the
-        // wood's wanderers are not met half blind in the dark.
-        p.Wield("Iron Short Sword");
-        p.Wait_For_Day();
-        Cross(p, East_Edge, "35", "east through Grimmhold's gate");
-        // Out of the fort onto the Grimm Road, away from the band that leads back west
-        // and from the Gatekeeper, to camp.
-        p.Walk_To(kGrimmRoad, 1, "onto the Grimm Road");
-        p.Rest();
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Keys_Played(r);
+  Step("EastGate", "Passkey", [](qtest::TStoryPlayer& p) {
+    // The sword from the warden's coffer, taken up if the hand is still empty; the
+    // wood's wanderers are not met half blind in the dark.
+    p.Wield("Iron Short Sword");
+    p.Wait_For_Day();
+    Cross(p, East_Edge, "35", "east through Grimmhold's gate");
+    // Out of the fort onto the Grimm Road, away from the band that leads back west
+    // and from the Gatekeeper, to camp.
+    p.Walk_To(kGrimmRoad, 1, "onto the Grimm Road");
+    p.Rest();
+  });
 }
 
 // Down the Grimm Road to Aridell: elixirs from Porter's store with Garrett's gold, and
 // the Wayfarer's Stone woken for the way back.
 TEST(WholeStory, Vale) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Vale", .LoadFrom = From("EastGate"), .SaveTo = Saves("Vale")},
-      [](qtest::TStoryPlayer& p) {
-        // Elixirs while the purse keeps a reserve: the road south takes a toll.
-        if (const int spare = (Player->Gold - 75) / 50; spare > 0)
-          p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", std::min(spare, 2)}});
-        p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
-        if (!(Sys.QuickTravel & (1 << 1))) p.Fail("Aridell's stone did not wake");
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Keys_Played(r);
+  Step("Vale", "EastGate", [](qtest::TStoryPlayer& p) {
+    // Elixirs while the purse keeps a reserve: the road south takes a toll.
+    if (const int spare = (Player->Gold - 75) / 50; spare > 0)
+      p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", std::min(spare, 2)}});
+    p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
+    if (!(Sys.QuickTravel & (1 << 1))) p.Fail("Aridell's stone did not wake");
+  });
 }
 
 // North up the Vale's road to Bordertown and its Wayfarer's Stone.
 TEST(WholeStory, Bordertown) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Bordertown", .LoadFrom = From("Vale"), .SaveTo = Saves("Bordertown")},
-      [](qtest::TStoryPlayer& p) {
-        Cross(p, North_Edge, "14", "north up the Vale's road to Bordertown");
-        p.Use_Object(kBordertownStone, "Bordertown's Wayfarer's Stone");
-        if (!(Sys.QuickTravel & (1 << 2))) p.Fail("Bordertown's stone did not wake");
-        p.Rest();
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Keys_Played(r);
+  Step("Bordertown", "Vale", [](qtest::TStoryPlayer& p) {
+    Cross(p, North_Edge, "14", "north up the Vale's road to Bordertown");
+    p.Use_Object(kBordertownStone, "Bordertown's Wayfarer's Stone");
+    if (!(Sys.QuickTravel & (1 << 2))) p.Fail("Bordertown's stone did not wake");
+    p.Rest();
+  });
 }
 
 // Out of Bordertown by the north road to the Southern Gate of Rerizuva.
 TEST(WholeStory, NorthRoad) {
-  const auto r = qtest::Play_Story(
-      {.Name = "NorthRoad", .LoadFrom = From("Bordertown"), .SaveTo = Saves("NorthRoad")},
-      [](qtest::TStoryPlayer& p) {
-        Cross(p, North_Edge, "52", "north up the road to Rerizuva");
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Keys_Played(r);
+  Step("NorthRoad", "Bordertown", [](qtest::TStoryPlayer& p) {
+    Cross(p, North_Edge, "52", "north up the road to Rerizuva");
+  });
 }
 
 // Up the Lower City's street to the Lantern Arch and the Upper City.
 TEST(WholeStory, LowerCity) {
-  const auto r = qtest::Play_Story(
-      {.Name = "LowerCity", .LoadFrom = From("NorthRoad"), .SaveTo = Saves("LowerCity")},
-      [](qtest::TStoryPlayer& p) {
-        Cross(p, North_Edge, "51", "north through the Lantern Arch");
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Keys_Played(r);
+  Step("LowerCity", "NorthRoad", [](qtest::TStoryPlayer& p) {
+    Cross(p, North_Edge, "51", "north through the Lantern Arch");
+  });
 }
 
 // The Vault of Rerizuva: the Vault Master opens deposit 15 for the passkey; the
 // bloodstained note in it, read from the backpack.
 TEST(WholeStory, Rerizuva) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Rerizuva", .LoadFrom = From("LowerCity"), .SaveTo = Saves("Rerizuva")},
-      [](qtest::TStoryPlayer& p) {
-        p.Talk(kVaultMaster, {"This amulet is a key", "Can this amulet open a deposit"});
-        if (p.Quest(8) != 9 || p.Quest(55) < 1) p.Fail("the Vault Master opened no deposit");
-        if (!p.Carries("Gold Goblin Key")) p.Fail("no Gold Goblin Key from the deposit");
-        p.Use_Item("Bloodstained Note");
-        if (p.Quest(29) < 1) p.Fail("the bloodstained note opened no quest");
-        p.Quick_Save();
-        Tally(p);
-      });
-  Expect_Keys_Played(r);
+  Step("Rerizuva", "LowerCity", [](qtest::TStoryPlayer& p) {
+    p.Talk(kVaultMaster, {"This amulet is a key", "Can this amulet open a deposit"});
+    if (p.Quest(8) != 9 || p.Quest(55) < 1) p.Fail("the Vault Master opened no deposit");
+    if (!p.Carries("Gold Goblin Key")) p.Fail("no Gold Goblin Key from the deposit");
+    p.Use_Item("Bloodstained Note");
+    if (p.Quest(29) < 1) p.Fail("the bloodstained note opened no quest");
+  });
 }
 
 }  // namespace to_rerizuva
@@ -449,6 +418,11 @@ void Keys_Facts(qtest::TStoryPlayer& p) {
 void Expect_Keys_Step(const qtest::TStoryResult& r) {
   Expect_Played(r);
   std::printf("carried: %s\n", r.First("carried").c_str());
+}
+
+// A step on the keys' road: it ends saved, with what the next step starts from.
+void Step(const std::string& step, const std::string& before, const qtest::TStoryScript& body) {
+  Saved_Step(step, before, Keys_Facts, Expect_Keys_Step, body);
 }
 
 // Tangletree's one way south: Vidar stops whoever comes through Hangman's Cut, and the
@@ -544,187 +518,147 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
 // Out of Rerizuva through the Lower City to Bordertown, by the stone to Aridell and west
 // through Grimmhold's gate into Tangletree, waking the stones on both sides of it.
 TEST(WholeStory, WestGate) {
-  const auto r = qtest::Play_Story(
-      {.Name = "WestGate", .LoadFrom = From("Rerizuva"), .SaveTo = Saves("WestGate")},
-      [](qtest::TStoryPlayer& p) {
-        Go_To_Map(p, "35");
-        if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
-          p.Use_Object(kGrimmholdEastStone, "Grimmhold's east Wayfarer's Stone");
-        Go_To_Map(p, "34");
-        if (!CheckBit(Sys.QuickTravel, kStoneGrimmholdWest))
-          p.Use_Object(kGrimmholdWestStone, "Grimmhold's west Wayfarer's Stone");
-        p.Rest();
-        p.Quick_Save();
-        Keys_Facts(p);
-      });
-  Expect_Keys_Step(r);
+  Step("WestGate", "Rerizuva", [](qtest::TStoryPlayer& p) {
+    Go_To_Map(p, "35");
+    if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
+      p.Use_Object(kGrimmholdEastStone, "Grimmhold's east Wayfarer's Stone");
+    Go_To_Map(p, "34");
+    if (!CheckBit(Sys.QuickTravel, kStoneGrimmholdWest))
+      p.Use_Object(kGrimmholdWestStone, "Grimmhold's west Wayfarer's Stone");
+    p.Rest();
+  });
 }
 
 // North to the Loneloft Highlands: Gruzz in the Whistling Cave tells of his prize, the
 // red key in the Tomb of Lorus.
 TEST(WholeStory, Gruzz) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Gruzz", .LoadFrom = From("WestGate"), .SaveTo = Saves("Gruzz")},
-      [](qtest::TStoryPlayer& p) {
-        Go_To_Map(p, "43");
-        p.Talk(kGruzz, {"Is there anything worth finding out here?", "I will find it"});
-        if (p.Quest(9) != 1) p.Fail("Gruzz told of no prize");
-        p.Rest();
-        p.Quick_Save();
-        Keys_Facts(p);
-      });
-  Expect_Keys_Step(r);
+  Step("Gruzz", "WestGate", [](qtest::TStoryPlayer& p) {
+    Go_To_Map(p, "43");
+    p.Talk(kGruzz, {"Is there anything worth finding out here?", "I will find it"});
+    if (p.Quest(9) != 1) p.Fail("Gruzz told of no prize");
+    p.Rest();
+  });
 }
 
 // South through Tangletree, Vidar paid at Hangman's Cut, down the toll road to the
 // Ossuary, whose Wayfarer's Stone is woken.
 TEST(WholeStory, TollRoad) {
-  const auto r = qtest::Play_Story(
-      {.Name = "TollRoad", .LoadFrom = From("Gruzz"), .SaveTo = Saves("TollRoad")},
-      [](qtest::TStoryPlayer& p) {
-        Go_To_Map(p, "44");
-        if (!CheckBit(Sys.QuickTravel, kStoneOssuary))
-          p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
-        p.Rest();
-        p.Quick_Save();
-        Keys_Facts(p);
-      });
-  Expect_Keys_Step(r);
+  Step("TollRoad", "Gruzz", [](qtest::TStoryPlayer& p) {
+    Go_To_Map(p, "44");
+    if (!CheckBit(Sys.QuickTravel, kStoneOssuary))
+      p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
+    p.Rest();
+  });
 }
 
 // The Tomb of Lorus: a torch from the mourners' box into each of the six sconces, the
 // altar opens the wall, and the urn at the end of the corridor holds Gruzz's red key.
 TEST(WholeStory, Tomb) {
-  const auto r =
-      qtest::Play_Story({.Name = "Tomb", .LoadFrom = From("TollRoad"), .SaveTo = Saves("Tomb")},
-                        [](qtest::TStoryPlayer& p) {
-                          p.Take_Portal(kTombGate, "to", "the tomb's gate");
-                          p.Use_Object(kMournersBox, "the mourners' box");
-                          p.Take_All();
-                          if (Player->Torches < 6) p.Fail("six torches were not to be had");
-                          for (int sconce : kSconces) p.Light_Sconce(sconce);
-                          p.Use_Object_Until(kAltar, "the altar of Lorus",
-                                             [] { return Map_Tile[kHallWall].Barrier == 0; });
-                          p.Use_Object_Until(
-                              kUrn, "the funerary urn", [] { return bool(GUI_Container); }, 'y');
-                          p.Take_All();
-                          if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
-                          if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
-                          Go_To_Map(p, "44");
-                          p.Rest();
-                          p.Quick_Save();
-                          Keys_Facts(p);
-                        });
-  Expect_Keys_Step(r);
+  Step("Tomb", "TollRoad", [](qtest::TStoryPlayer& p) {
+    p.Take_Portal(kTombGate, "to", "the tomb's gate");
+    p.Use_Object(kMournersBox, "the mourners' box");
+    p.Take_All();
+    if (Player->Torches < 6) p.Fail("six torches were not to be had");
+    for (int sconce : kSconces) p.Light_Sconce(sconce);
+    p.Use_Object_Until(kAltar, "the altar of Lorus",
+                       [] { return Map_Tile[kHallWall].Barrier == 0; });
+    p.Use_Object_Until(
+        kUrn, "the funerary urn", [] { return bool(GUI_Container); }, 'y');
+    p.Take_All();
+    if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
+    if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
+    Go_To_Map(p, "44");
+    p.Rest();
+  });
 }
 
 // East to the Vela Coast and the ferryman's hut in the Marshes of Boradan, where Larrus
 // lies dying: he sends the player to Shadowmirk.
 TEST(WholeStory, Larrus) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Larrus", .LoadFrom = From("Tomb"), .SaveTo = Saves("Larrus")},
-      [](qtest::TStoryPlayer& p) {
-        Go_To_Map(p, "22");
-        p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
-        if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
-        // Back up the boardwalk out of the slimes' reach to the ruins to rest.
-        p.Walk_To(kRuinsYard, 1, "up the boardwalk to the Shadowmirk ruins");
-        p.Rest();
-        p.Quick_Save();
-        Keys_Facts(p);
-      });
-  Expect_Keys_Step(r);
+  Step("Larrus", "Tomb", [](qtest::TStoryPlayer& p) {
+    Go_To_Map(p, "22");
+    p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
+    if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
+    // Back up the boardwalk out of the slimes' reach to the ruins to rest.
+    p.Walk_To(kRuinsYard, 1, "up the boardwalk to the Shadowmirk ruins");
+    p.Rest();
+  });
 }
 
 // Down the abbey stair into Shadowmirk: the Order's knife waits behind the black door,
 // and Erubor at his mirror gives the blue key for a promise.
 TEST(WholeStory, Shadowmirk) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Shadowmirk", .LoadFrom = From("Larrus"), .SaveTo = Saves("Shadowmirk")},
-      [](qtest::TStoryPlayer& p) {
-        // The knife comes out when the black door is touched: rested first, above.
-        if (Map_Filename != "shadowmirk_l1") {
-          Go_To_Map(p, "22");
-          if (Player->Current_HP < Player->MAX_HP) p.Rest();
-          p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
-        }
-        p.Walk_To(kBlackDoor + 200, 0, "to the black door");
-        const std::size_t seen = Talk_Log().size();
-        p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
-          return Talk_Log().size() > seen || Map_Tile[kBlackDoor].Barrier == 0;
-        });
-        if (Talk_Log().size() > seen)
-          p.Answer_Talk(seen, kShadyCharacter,
-                        {"Then try", "Then come and earn it", "Stand aside"});
-        for (int rounds = 0; rounds < 4 && p.Hostile_Near(8); ++rounds) p.Fight(8);
-        p.Rest();
-        p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
-        if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
-        if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
-        p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
-        p.Quick_Save();
-        Keys_Facts(p);
-      });
-  Expect_Keys_Step(r);
+  Step("Shadowmirk", "Larrus", [](qtest::TStoryPlayer& p) {
+    // The knife comes out when the black door is touched: rested first, above.
+    if (Map_Filename != "shadowmirk_l1") {
+      Go_To_Map(p, "22");
+      if (Player->Current_HP < Player->MAX_HP) p.Rest();
+      p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
+    }
+    p.Walk_To(kBlackDoor + 200, 0, "to the black door");
+    const std::size_t seen = Talk_Log().size();
+    p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
+      return Talk_Log().size() > seen || Map_Tile[kBlackDoor].Barrier == 0;
+    });
+    if (Talk_Log().size() > seen)
+      p.Answer_Talk(seen, kShadyCharacter,
+                    {"Then try", "Then come and earn it", "Stand aside"});
+    for (int rounds = 0; rounds < 4 && p.Hostile_Near(8); ++rounds) p.Fight(8);
+    p.Rest();
+    p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
+    if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
+    if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
+    p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
+  });
 }
 
 // North again to the Timberland Plains: Omar asks for his chief's skull, and the skull
 // is won from Camp Thorndike's trophy chest, its key from the mercenaries' foreman.
 TEST(WholeStory, Thorndike) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Thorndike", .LoadFrom = From("Shadowmirk"), .SaveTo = Saves("Thorndike")},
-      [](qtest::TStoryPlayer& p) {
-        // Elixirs for the mercenaries, from Abygale's shop in Aridell on the way.
-        Go_To_Map(p, "35");
-        p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
-        Go_To_Map(p, "43");
-        p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
-        if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
-        p.Rest();
-        p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
-        for (int rounds = 0; rounds < 12 && p.Creature(kMercenary); ++rounds) {
-          if (const EntityPtr m = p.Creature(kMercenary)) p.Walk_To(m->Tile, 1, "to a mercenary");
-          p.Fight(6);
-        }
-        if (!p.Carries("Heavy Key")) {
-          // The key falls when the foreman's death has played out.
-          p.Until([] { return Pile_Holding("Heavy Key") != 0; }, 300, "the foreman's key to fall");
-          const int pile = Pile_Holding("Heavy Key");
-          if (!pile)
-            p.Fail(std::string("the foreman dropped no key") +
-                   (p.Creature(kMercenary) ? " (a mercenary stands)" : ""));
-          p.Use_Object_Until(pile, "the foreman's key", [] { return bool(GUI_Container); });
-          p.Take_All();
-        }
-        // A camp in the plains at this level may wake to a gang of thugs: camped only when
-        // the fight has left little.
-        if (Player->Current_HP * 5 < Player->MAX_HP * 2) p.Rest();
-        p.Use_Object_Until(
-            kTrophyChest, "the trophy chest", [] { return bool(GUI_Container); }, 'y');
-        p.Take_All();
-        if (!p.Carries("Giant Skull")) p.Fail("no skull in the trophy chest");
-        p.Quick_Save();
-        Keys_Facts(p);
-      });
-  Expect_Keys_Step(r);
+  Step("Thorndike", "Shadowmirk", [](qtest::TStoryPlayer& p) {
+    // Elixirs for the mercenaries, from Abygale's shop in Aridell on the way.
+    Go_To_Map(p, "35");
+    p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
+    Go_To_Map(p, "43");
+    p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
+    if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
+    p.Rest();
+    p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
+    for (int rounds = 0; rounds < 12 && p.Creature(kMercenary); ++rounds) {
+      if (const EntityPtr m = p.Creature(kMercenary)) p.Walk_To(m->Tile, 1, "to a mercenary");
+      p.Fight(6);
+    }
+    if (!p.Carries("Heavy Key")) {
+      // The key falls when the foreman's death has played out.
+      p.Until([] { return Pile_Holding("Heavy Key") != 0; }, 300, "the foreman's key to fall");
+      const int pile = Pile_Holding("Heavy Key");
+      if (!pile)
+        p.Fail(std::string("the foreman dropped no key") +
+               (p.Creature(kMercenary) ? " (a mercenary stands)" : ""));
+      p.Use_Object_Until(pile, "the foreman's key", [] { return bool(GUI_Container); });
+      p.Take_All();
+    }
+    // A camp in the plains at this level may wake to a gang of thugs: camped only when
+    // the fight has left little.
+    if (Player->Current_HP * 5 < Player->MAX_HP * 2) p.Rest();
+    p.Use_Object_Until(
+        kTrophyChest, "the trophy chest", [] { return bool(GUI_Container); }, 'y');
+    p.Take_All();
+    if (!p.Carries("Giant Skull")) p.Fail("no skull in the trophy chest");
+  });
 }
 
 // The skull to Omar, who gives the green key: the four Goblin Keys are carried, and the
 // Ossuary's stone is the way on.
 TEST(WholeStory, FourKeys) {
-  const auto r = qtest::Play_Story(
-      {.Name = "FourKeys", .LoadFrom = From("Thorndike"), .SaveTo = Saves("FourKeys")},
-      [](qtest::TStoryPlayer& p) {
-        Go_To_Map(p, "43");
-        p.Talk(kOmar, {"I have brought your chief's skull"});
-        if (p.Quest(29) != 9 || p.Quest(49) != 9) p.Fail("Omar kept his key");
-        for (const char* k : {"Gold", "Red", "Blue", "Green"})
-          if (!p.Carries(std::string(k) + " Goblin Key"))
-            p.Fail(std::string("no ") + k + " Goblin Key");
-        p.Quick_Save();
-        Keys_Facts(p);
-      });
-  Expect_Keys_Step(r);
+  Step("FourKeys", "Thorndike", [](qtest::TStoryPlayer& p) {
+    Go_To_Map(p, "43");
+    p.Talk(kOmar, {"I have brought your chief's skull"});
+    if (p.Quest(29) != 9 || p.Quest(49) != 9) p.Fail("Omar kept his key");
+    for (const char* k : {"Gold", "Red", "Blue", "Green"})
+      if (!p.Carries(std::string(k) + " Goblin Key"))
+        p.Fail(std::string("no ") + k + " Goblin Key");
+  });
 }
 
 }  // namespace four_keys
@@ -767,19 +701,6 @@ constexpr int kAbbeyStair = Cell(18, 70);
 constexpr int kUmbralMirror = Cell(50, 52);
 constexpr int kKnife = 88;  // the Shady Character in the Vestibule of Knives
 
-bool East_Edge(int cell) {
-  return cell % 100 > 97;
-}
-bool West_Edge(int cell) {
-  return cell % 100 < 2;
-}
-bool North_Edge(int cell) {
-  return cell / 100 < 4;
-}
-bool South_Edge(int cell) {
-  return cell / 100 > 196;
-}
-
 // What the character is and carries at the end of a step, for reading the chain's progress.
 void Kit(qtest::TStoryPlayer& p) {
   p.Fact("level", std::to_string(Player->Current_Level) + " (" + std::to_string(Player->Current_XP) +
@@ -792,6 +713,24 @@ void Kit(qtest::TStoryPlayer& p) {
       carried += (carried.empty() ? "" : ", ") + i->Description +
                  (i->Quantity > 1 ? " x" + std::to_string(i->Quantity) : "");
   p.Fact("carried", carried);
+}
+
+// A step towards the endings: it ends saved, with the character's kit.
+void Step(const std::string& step, const std::string& before, const qtest::TStoryScript& body) {
+  Saved_Step(step, before, Kit, Expect_Played, body);
+}
+
+// An ending: `body` brings it about from the game the step `before` saved; the ending
+// screen must come and is watched a while. Nothing is saved after it.
+void Ending(const std::string& step, const std::string& before, const qtest::TStoryScript& body) {
+  const auto script = [&body](qtest::TStoryPlayer& p) {
+    body(p);
+    Kit(p);
+    p.Watch_Ending(300);
+  };
+  const auto r = qtest::Play_Story({.Name = step, .LoadFrom = From(before)}, script);
+  Expect_Played(r);
+  EXPECT_NE(r.First("ending_frame"), "");
 }
 
 // On to the Ossuary (map 44) from wherever the keys were gathered, by the roads and
@@ -823,21 +762,16 @@ void To_Ossuary(qtest::TStoryPlayer& p) {
 
 // On to the Ossuary with the four keys.
 TEST(WholeStory, Ossuary) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Ossuary", .LoadFrom = From("FourKeys"), .SaveTo = Saves("Ossuary")},
-      [](qtest::TStoryPlayer& p) {
-        p.Fact("class", Player->Class);
-        p.Level_Up();
-        p.Wield(Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Short Sword");  // the kit's
-        // The stronger elixirs for the goblins' road, from Abygale in Aridell by the stones,
-        // with what the keys' road left in the purse.
-        if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
-          p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
-        To_Ossuary(p);
-        p.Quick_Save();
-        Kit(p);
-      });
-  Expect_Played(r);
+  Step("Ossuary", "FourKeys", [](qtest::TStoryPlayer& p) {
+    p.Fact("class", Player->Class);
+    p.Level_Up();
+    p.Wield(Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Short Sword");  // the kit's
+    // The stronger elixirs for the goblins' road, from Abygale in Aridell by the stones,
+    // with what the keys' road left in the purse.
+    if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
+      p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
+    To_Ossuary(p);
+  });
 }
 
 // Before the goblins' road, what a player sees to: a disease caught on the way slows the
@@ -860,137 +794,112 @@ void Ready_For_The_Road(qtest::TStoryPlayer& p) {
 
 // Gramuk's Citadel opens to the four keys at the Four-Lock Stone, up the Citadel road.
 TEST(WholeStory, Citadel) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Citadel", .LoadFrom = From("Ossuary"), .SaveTo = Saves("Citadel")},
-      [](qtest::TStoryPlayer& p) {
-        p.Guard_Camps();
-        Ready_For_The_Road(p);
-        // Down the goblins' road by day, a stretch at a time, whole again between the fights
-        // (a camp back up the road, away from the rest of them). An archer that shoots from
-        // further off is gone after, or it follows to the camp and shoots into it.
-        p.Wait_For_Day();
-        for (const int cell : kGoblinRoad) {
-          if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
-            p.Walk_To(kGoblinRoadTop, 2, "back up the road to camp");
-            p.Rest();
-          }
-          p.Walk_To(cell, 1, "down the goblins' road");
-          if (p.Hostile_Near(8)) p.Fight(8);
-          p.Clear(10, "the goblins' road");
-        }
-        p.Use_Object(kFourLockStone, "the Four-Lock Stone");
-        if (p.Quest(55) != 9) p.Fail("the Four-Lock Stone did not take the four keys");
-        p.Level_Up();
-        // Up to the gate, where the last of the road's goblins keep; whole again before
-        // going in.
-        p.Walk([](int c) { return c != kCitadelGate && Distance(c, kCitadelGate) <= 52 * 2; },
-               "up to the Citadel's gate");
-        if (p.Hostile_Near(6)) p.Fight(6);
-        if (Player->Current_HP < Player->MAX_HP) p.Rest();
-        p.Take_Portal(kCitadelGate, "goblin_cit_l1", "the Citadel's gate");
-        p.Quick_Save();
-        Kit(p);
-      });
-  Expect_Played(r);
+  Step("Citadel", "Ossuary", [](qtest::TStoryPlayer& p) {
+    p.Guard_Camps();
+    Ready_For_The_Road(p);
+    // Down the goblins' road by day, a stretch at a time, whole again between the fights
+    // (a camp back up the road, away from the rest of them). An archer that shoots from
+    // further off is gone after, or it follows to the camp and shoots into it.
+    p.Wait_For_Day();
+    for (const int cell : kGoblinRoad) {
+      if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
+        p.Walk_To(kGoblinRoadTop, 2, "back up the road to camp");
+        p.Rest();
+      }
+      p.Walk_To(cell, 1, "down the goblins' road");
+      if (p.Hostile_Near(8)) p.Fight(8);
+      p.Clear(10, "the goblins' road");
+    }
+    p.Use_Object(kFourLockStone, "the Four-Lock Stone");
+    if (p.Quest(55) != 9) p.Fail("the Four-Lock Stone did not take the four keys");
+    p.Level_Up();
+    // Up to the gate, where the last of the road's goblins keep; whole again before
+    // going in.
+    p.Walk([](int c) { return c != kCitadelGate && Distance(c, kCitadelGate) <= 52 * 2; },
+           "up to the Citadel's gate");
+    if (p.Hostile_Near(6)) p.Fight(6);
+    if (Player->Current_HP < Player->MAX_HP) p.Rest();
+    p.Take_Portal(kCitadelGate, "goblin_cit_l1", "the Citadel's gate");
+  });
 }
 
 // Through the Outer Halls, fighting the goblins that come, and down into the Brood Warren.
 TEST(WholeStory, OuterHalls) {
-  const auto r = qtest::Play_Story(
-      {.Name = "OuterHalls", .LoadFrom = From("Citadel"), .SaveTo = Saves("OuterHalls")},
-      [](qtest::TStoryPlayer& p) {
-        p.Guard_Camps();
-        // Hall by hall, whole again between them; round the Warlord's armoury by the
-        // east passage.
-        if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
-        for (const int cell : kOuterHallsWay) {
-          p.Walk_To(cell, 1, "up the Outer Halls");
-          if (p.Hostile_Near(6)) p.Fight(6);
-          if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
-        }
-        p.Take_Portal(kWarrenStair, "goblin_cit_l2", "the stair down to the Brood Warren");
-        p.Level_Up();
-        p.Rest();
-        p.Quick_Save();
-        Kit(p);
-      });
-  Expect_Played(r);
+  Step("OuterHalls", "Citadel", [](qtest::TStoryPlayer& p) {
+    p.Guard_Camps();
+    // Hall by hall, whole again between them; round the Warlord's armoury by the
+    // east passage.
+    if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
+    for (const int cell : kOuterHallsWay) {
+      p.Walk_To(cell, 1, "up the Outer Halls");
+      if (p.Hostile_Near(6)) p.Fight(6);
+      if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
+    }
+    p.Take_Portal(kWarrenStair, "goblin_cit_l2", "the stair down to the Brood Warren");
+    p.Level_Up();
+    p.Rest();
+  });
 }
 
 // Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
 TEST(WholeStory, Dirachnid) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Dirachnid", .LoadFrom = From("OuterHalls"), .SaveTo = Saves("Dirachnid")},
-      [](qtest::TStoryPlayer& p) {
-        p.Guard_Camps();
-        // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
-        p.Drink("Potion of Ogre Strength");
-        p.Talk(kGramuk, {"I have come for the Crux"});
-        // Between Gramuk's fall and the Dirachnid's coming there is a moment with neither.
-        for (int rounds = 0; Sys.Narrative_Exp[77] == 0; ++rounds) {
-          if (rounds > 200) p.Fail("Gramuk and the Dirachnid would not die");
-          const EntityPtr foe = p.Creature(kGramuk) ? p.Creature(kGramuk) : p.Creature(kDirachnid);
-          if (!foe) {
-            p.Wait(5);
-            continue;
-          }
-          if (Distance(Player->Tile, foe->Tile) > 52 * 2) p.Walk_To(foe->Tile, 1, "after the foe");
-          p.Fight(4);
-        }
-        if (Sys.Narrative_Exp[76] == 0 || Sys.Narrative_Exp[77] == 0)
-          p.Fail("Gramuk's death and the Dirachnid's did not tell of themselves");
-        int pile = 0;
-        for (const TTInfoPtr& rec : Ext_Tile_List)
-          for (const auto& item : rec->Item)
-            if (item && item->Description == "Silver Key") pile = rec->Tile;
-        if (!pile) p.Fail("the Dirachnid left no Silver Key");
-        // The husk lies where the Dirachnid fell, maybe behind the shrine's pools and
-        // totems: clicked about until its pile opens.
-        p.Walk([pile](int c) { return c != pile && Distance(c, pile) <= 60; },
-               "to the Dirachnid's husk");
-        for (int tries = 0; tries < 16 && !GUI_Container; ++tries) {
-          p.Until_Ready("a round to search the husk");
-          p.Click_Cell(pile);
-          p.Wait(6);
-        }
-        if (!GUI_Container) p.Fail("could not open the Dirachnid's husk");
-        p.Take_All();
-        if (!p.Carries("Silver Key")) p.Fail("the Silver Key was not taken");
-        p.Level_Up();
-        p.Rest();
-        p.Quick_Save();
-        Kit(p);
-      });
-  Expect_Played(r);
+  Step("Dirachnid", "OuterHalls", [](qtest::TStoryPlayer& p) {
+    p.Guard_Camps();
+    // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
+    p.Drink("Potion of Ogre Strength");
+    p.Talk(kGramuk, {"I have come for the Crux"});
+    // Between Gramuk's fall and the Dirachnid's coming there is a moment with neither.
+    for (int rounds = 0; Sys.Narrative_Exp[77] == 0; ++rounds) {
+      if (rounds > 200) p.Fail("Gramuk and the Dirachnid would not die");
+      const EntityPtr foe = p.Creature(kGramuk) ? p.Creature(kGramuk) : p.Creature(kDirachnid);
+      if (!foe) {
+        p.Wait(5);
+        continue;
+      }
+      if (Distance(Player->Tile, foe->Tile) > 52 * 2) p.Walk_To(foe->Tile, 1, "after the foe");
+      p.Fight(4);
+    }
+    if (Sys.Narrative_Exp[76] == 0 || Sys.Narrative_Exp[77] == 0)
+      p.Fail("Gramuk's death and the Dirachnid's did not tell of themselves");
+    int pile = 0;
+    for (const TTInfoPtr& rec : Ext_Tile_List)
+      for (const auto& item : rec->Item)
+        if (item && item->Description == "Silver Key") pile = rec->Tile;
+    if (!pile) p.Fail("the Dirachnid left no Silver Key");
+    // The husk lies where the Dirachnid fell, maybe behind the shrine's pools and
+    // totems: clicked about until its pile opens.
+    p.Walk([pile](int c) { return c != pile && Distance(c, pile) <= 60; },
+           "to the Dirachnid's husk");
+    for (int tries = 0; tries < 16 && !GUI_Container; ++tries) {
+      p.Until_Ready("a round to search the husk");
+      p.Click_Cell(pile);
+      p.Wait(6);
+    }
+    if (!GUI_Container) p.Fail("could not open the Dirachnid's husk");
+    p.Take_All();
+    if (!p.Carries("Silver Key")) p.Fail("the Silver Key was not taken");
+    p.Level_Up();
+    p.Rest();
+  });
 }
 
 // The vault opens to the Silver Key; taking the Crux of Ages gives the last errand.
 TEST(WholeStory, Crux) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Crux", .LoadFrom = From("Dirachnid"), .SaveTo = Saves("Crux")},
-      [](qtest::TStoryPlayer& p) {
-        p.Guard_Camps();
-        p.Use_Object(kCruxChest, "the vault of the Crux");
-        p.Take_All();
-        if (!p.Carries("Crux of Ages")) p.Fail("no Crux of Ages in the vault");
-        if (p.Quest(56) != 1) p.Fail("taking the Crux gave no errand");
-        p.Quick_Save();
-        Kit(p);
-      });
-  Expect_Played(r);
+  Step("Crux", "Dirachnid", [](qtest::TStoryPlayer& p) {
+    p.Guard_Camps();
+    p.Use_Object(kCruxChest, "the vault of the Crux");
+    p.Take_All();
+    if (!p.Carries("Crux of Ages")) p.Fail("no Crux of Ages in the vault");
+    if (p.Quest(56) != 1) p.Fail("taking the Crux gave no errand");
+  });
 }
 
 // Through the goblins' portal into the Spire's Crux Hall.
 TEST(WholeStory, Spire) {
-  const auto r = qtest::Play_Story(
-      {.Name = "Spire", .LoadFrom = From("Crux"), .SaveTo = Saves("Spire")},
-      [](qtest::TStoryPlayer& p) {
-        p.Guard_Camps();
-        p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
-        p.Quick_Save();
-        Kit(p);
-      });
-  Expect_Played(r);
+  Step("Spire", "Crux", [](qtest::TStoryPlayer& p) {
+    p.Guard_Camps();
+    p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
+  });
 }
 
 // The Crux set on the Pedestal of Ages; the Chancellor rises.
@@ -1002,126 +911,103 @@ void Set_The_Crux(qtest::TStoryPlayer& p) {
 }
 
 TEST(WholeStory, GoodEnding) {
-  const auto r = qtest::Play_Story(
-      {.Name = "GoodEnding", .LoadFrom = From("Spire")},
-      [](qtest::TStoryPlayer& p) {
-        p.Guard_Camps();
-        Set_The_Crux(p);
-        p.Talk(kChancellor, {"It is over"});
-        Kit(p);
-        p.Watch_Ending(300);
-      });
-  Expect_Played(r);
-  EXPECT_NE(r.First("ending_frame"), "");
+  Ending("GoodEnding", "Spire", [](qtest::TStoryPlayer& p) {
+    p.Guard_Camps();
+    Set_The_Crux(p);
+    p.Talk(kChancellor, {"It is over"});
+  });
 }
 
 // The Chancellor struck down: sixteen Spire Guards, all of them slain.
 TEST(WholeStory, DestroyerEnding) {
-  const auto r = qtest::Play_Story(
-      {.Name = "DestroyerEnding", .LoadFrom = From("Spire")},
-      [](qtest::TStoryPlayer& p) {
-        p.Guard_Camps();
-        Set_The_Crux(p);
-        p.Strike(kChancellor);
-        p.Until([&p] { return p.Quest(57) == 2; }, 300, "the Chancellor's death to be marked");
-        // The last guard's death puts up a box over the game: the fight stops there.
-        p.Until_Done(
-            [&p] {
-              for (int rounds = 0;; ++rounds) {
-                if (rounds > 200) p.Fail("the Spire Guards were not all slain");
-                if (p.Hostile_Near(20)) {
-                  p.Fight(20);
-                } else if (const EntityPtr guard = p.Creature(kSpireGuard)) {
-                  p.Walk_To(guard->Tile, 1, "to a Spire Guard");  // one out of sight
-                } else {
-                  p.Until_Ready("the guards to come");
-                  p.Key(plat::VK_SPACE);
-                }
-              }
-            },
-            [&p] { return p.Quest(60) >= 16; });
-        // The box that names the Destroyer, then the ending.
-        for (int tries = 0; tries < 10 && !p.Ending_Shown(); ++tries) {
-          p.Wait(20);
-          if (!p.Ending_Shown()) p.Type('a');
-        }
-        Kit(p);
-        p.Watch_Ending(300);
-      });
-  Expect_Played(r);
-  EXPECT_NE(r.First("ending_frame"), "");
+  Ending("DestroyerEnding", "Spire", [](qtest::TStoryPlayer& p) {
+    p.Guard_Camps();
+    Set_The_Crux(p);
+    p.Strike(kChancellor);
+    p.Until([&p] { return p.Quest(57) == 2; }, 300, "the Chancellor's death to be marked");
+    // The last guard's death puts up a box over the game: the fight stops there.
+    p.Until_Done(
+        [&p] {
+          for (int rounds = 0;; ++rounds) {
+            if (rounds > 200) p.Fail("the Spire Guards were not all slain");
+            if (p.Hostile_Near(20)) {
+              p.Fight(20);
+            } else if (const EntityPtr guard = p.Creature(kSpireGuard)) {
+              p.Walk_To(guard->Tile, 1, "to a Spire Guard");  // one out of sight
+            } else {
+              p.Until_Ready("the guards to come");
+              p.Key(plat::VK_SPACE);
+            }
+          }
+        },
+        [&p] { return p.Quest(60) >= 16; });
+    // The box that names the Destroyer, then the ending.
+    for (int tries = 0; tries < 10 && !p.Ending_Shown(); ++tries) {
+      p.Wait(20);
+      if (!p.Ending_Shown()) p.Type('a');
+    }
+  });
 }
 
 // The Crux carried back up and out of the Citadel, and on towards the coast: by the
 // Wayfarer's Stones to Vela or Grimmhold, else north through Tangletree and east through
 // Grimmhold's gate.
 TEST(WholeStory, DarkRoad) {
-  const auto r = qtest::Play_Story(
-      {.Name = "DarkRoad", .LoadFrom = From("Crux"), .SaveTo = Saves("DarkRoad")},
-      [](qtest::TStoryPlayer& p) {
-        p.Guard_Camps();
-        p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
-        p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
-        // Whole again under the sky before the long road (the Warren's fights leave their mark).
-        if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
-        // By the Wayfarer's Stones found on the way, or on foot.
-        if (!p.Quick_Travel(kVelaStone) && !p.Quick_Travel(kGrimmholdEastStone)) {
-          p.Walk_Off(North_Edge, "34", "north to Tangletree");
-          p.Walk_Off(East_Edge, "35", "east through Grimmhold's gate");
-        }
-        p.Rest();
-        p.Quick_Save();
-        Kit(p);
-      });
-  Expect_Played(r);
+  Step("DarkRoad", "Crux", [](qtest::TStoryPlayer& p) {
+    p.Guard_Camps();
+    p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
+    p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
+    // Whole again under the sky before the long road (the Warren's fights leave their mark).
+    if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
+    // By the Wayfarer's Stones found on the way, or on foot.
+    if (!p.Quick_Travel(kVelaStone) && !p.Quick_Travel(kGrimmholdEastStone)) {
+      p.Walk_Off(North_Edge, "34", "north to Tangletree");
+      p.Walk_Off(East_Edge, "35", "east through Grimmhold's gate");
+    }
+    p.Rest();
+  });
 }
 
 // To Erubor's Umbral Mirror in Shadowmirk with the Crux: the dark ending.
 TEST(WholeStory, DarkEnding) {
-  const auto r = qtest::Play_Story(
-      {.Name = "DarkEnding", .LoadFrom = From("DarkRoad")},
-      [](qtest::TStoryPlayer& p) {
-        p.Guard_Camps();
-        if (Map_Filename == "35") p.Walk_Off(East_Edge, "22", "east along the marsh road");
-        const int roadStart = Player->Tile;
-        // Whole before going down: a camp in the abbey always wakes to a party of foes.
-        // Where the marsh's creatures will not let a camp be made by the stair, back to
-        // where the marsh road began, and a camp there.
-        p.Walk_To(kAbbeyStair + 200, 2, "to the abbey stair");
-        p.Rest();
-        if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
-          p.Walk_To(roadStart, 3, "back along the marsh road to camp");
-          p.Rest();
-          p.Walk_To(kAbbeyStair + 200, 2, "to the abbey stair");
-        }
-        p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
-        // The knife in the Vestibule may still be waiting (a player who came for the Blue
-        // key by another way): the door calls him out; he is told to stand aside and fought.
-        const auto to_mirror = [&p] {
-          p.Walk([](int c) { return c != kUmbralMirror && Distance(c, kUmbralMirror) <= 60; },
-                 "to the Umbral Mirror");
-        };
-        for (int tries = 0; tries < 3 && Distance(Player->Tile, kUmbralMirror) > 60; ++tries) {
-          const std::size_t talks = Talk_Log().size();
-          p.Until_Done(to_mirror, [talks] { return Talk_Log().size() > talks; });
-          if (Talk_Log().size() > talks) {
-            p.Answer(kKnife, {"Then try", "Then come and earn it", "Stand aside"});
-            p.Until_Ready("the knife's answer");
-            if (p.Hostile_Near(8)) p.Fight(8);
-          }
-        }
-        for (int tries = 0; tries < 4 && !p.Ending_Shown(); ++tries) {
-          p.Until_Ready("a round at the mirror");
-          p.Click_Cell(kUmbralMirror);
-          p.Wait(10);
-          p.Type('d');  // "Do it"
-          p.Wait(30);
-        }
-        Kit(p);
-        p.Watch_Ending(300);
-      });
-  Expect_Played(r);
-  EXPECT_NE(r.First("ending_frame"), "");
+  Ending("DarkEnding", "DarkRoad", [](qtest::TStoryPlayer& p) {
+    p.Guard_Camps();
+    if (Map_Filename == "35") p.Walk_Off(East_Edge, "22", "east along the marsh road");
+    const int roadStart = Player->Tile;
+    // Whole before going down: a camp in the abbey always wakes to a party of foes.
+    // Where the marsh's creatures will not let a camp be made by the stair, back to
+    // where the marsh road began, and a camp there.
+    p.Walk_To(kAbbeyStair + 200, 2, "to the abbey stair");
+    p.Rest();
+    if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
+      p.Walk_To(roadStart, 3, "back along the marsh road to camp");
+      p.Rest();
+      p.Walk_To(kAbbeyStair + 200, 2, "to the abbey stair");
+    }
+    p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
+    // The knife in the Vestibule may still be waiting (a player who came for the Blue
+    // key by another way): the door calls him out; he is told to stand aside and fought.
+    const auto to_mirror = [&p] {
+      p.Walk([](int c) { return c != kUmbralMirror && Distance(c, kUmbralMirror) <= 60; },
+             "to the Umbral Mirror");
+    };
+    for (int tries = 0; tries < 3 && Distance(Player->Tile, kUmbralMirror) > 60; ++tries) {
+      const std::size_t talks = Talk_Log().size();
+      p.Until_Done(to_mirror, [talks] { return Talk_Log().size() > talks; });
+      if (Talk_Log().size() > talks) {
+        p.Answer(kKnife, {"Then try", "Then come and earn it", "Stand aside"});
+        p.Until_Ready("the knife's answer");
+        if (p.Hostile_Near(8)) p.Fight(8);
+      }
+    }
+    for (int tries = 0; tries < 4 && !p.Ending_Shown(); ++tries) {
+      p.Until_Ready("a round at the mirror");
+      p.Click_Cell(kUmbralMirror);
+      p.Wait(10);
+      p.Type('d');  // "Do it"
+      p.Wait(30);
+    }
+  });
 }
 
 }  // namespace endings

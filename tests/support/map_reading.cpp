@@ -1,0 +1,54 @@
+#include "support/map_reading.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ui/pointer.h"
+#include "view/render.h"
+#include "world/geometry.h"
+#include "world/tile.h"
+
+namespace qtest::map_reading {
+
+bool Walkable(int cell) {
+  const TTile& c = Map_Tile[cell];
+  return c.Barrier == 0 || c.Barrier == 6 || c.Tile_Code == TC_DOOR;
+}
+
+bool Corner(int cell) {
+  const int o = Map_Tile[cell].Obj;
+  return (o >= 211 && o <= 214) || o == 219 || o == 220;
+}
+
+int Step(int from, int d) {
+  const int to = Neighbour_Tile(from, d);
+  if (!Tile_In_Map(to) || std::abs(to % 100 - from % 100) > 1) return 0;
+  if (d == 1 && (Corner(Neighbour_Tile(from, 2)) || Corner(Neighbour_Tile(from, 8)))) return 0;
+  if (d == 5 && (Corner(Neighbour_Tile(from, 4)) || Corner(Neighbour_Tile(from, 6)))) return 0;
+  return to;
+}
+
+int Direction(int from, int to) {
+  for (int d = 1; d <= 8; ++d)
+    if (Neighbour_Tile(from, d) == to) return d;
+  return 0;
+}
+
+void Centre(int cell, int& x, int& y) {
+  x = Tile_View_X(cell) + 26;
+  y = Tile_View_Y(cell) + 13;
+}
+
+void Pointer_Towards(int d, int r, int& x, int& y) {
+  const double centre[9] = {0, -90.5, -32, -1, 30.5, 90, 149, 180, -149};
+  x = POINTER_ORIGIN_X + int(r * std::cos(centre[d] * M_PI / 180));
+  y = POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180));
+}
+
+EntityPtr Creature(int id) {
+  for (const EntityPtr& e : Entity_List)
+    if (e && e->ID == id && e->Current_HP > 0) return e;
+  return nullptr;
+}
+
+}  // namespace qtest::map_reading
