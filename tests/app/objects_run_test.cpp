@@ -80,6 +80,21 @@ double Shown(const plat::TPixmap& shot, const plat::ImagePtr& img, int frame, in
   return opaque == 0 ? 0.0 : double(same) / opaque;
 }
 
+// Pixels of the frame `frame` drawn at (fx, fy) that the shot does not show as the
+// frame's own opaque pixels, outside the w x h picture at (x, y) that it frames.
+int Not_Frame(const plat::TPixmap& shot, const plat::ImagePtr& frame, int fx, int fy, int x,
+              int y, int w, int h) {
+  int n = 0;
+  for (int py = 0; py < frame->Height; ++py)
+    for (int px = 0; px < frame->Width; ++px) {
+      const int sx = fx + px, sy = fy + py;
+      if (x <= sx && sx < x + w && y <= sy && sy < y + h) continue;
+      const uint32_t p = frame->Frames[0]->ReadPixel(px, py);
+      n += (p >> 24) != 255 || (shot.ReadPixel(sx, sy) & 0xFFFFFF) != (p & 0xFFFFFF);
+    }
+  return n;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -230,6 +245,11 @@ TEST(ObjectsRun, TrapsLocksAndASconceBesideTheStart) {
   };
   EXPECT_GT(whites(*picking), whites(*disarming) + 60);
   EXPECT_GT(Changed(*disarming, *picking, 40, 55, 310, 170), 2000);
+  // No world shows between a scene and its frame: inside the frame's rectangle, outside
+  // the trap picture (250 x 99 at (52, 62)) or the five pins (250 x 100 at (48, 60)),
+  // every pixel is the frame's own.
+  EXPECT_EQ(Not_Frame(*disarming, frame, 32, 42, 52, 62, 250, 99), 0);
+  EXPECT_EQ(Not_Frame(*picking, frame, 28, 40, 48, 60, 250, 100), 0);
 }
 
 // The sconce north of the start, empty or lit, clicked once by a fighter who carries no

@@ -141,6 +141,19 @@ TEST(SpellRun, TheBookReadiesAndARightClickCasts) {
   };
   EXPECT_GT(mean(2, 16), mean(2, 8) + 20) << "level 2 tinted (170, 40, 0)";
   EXPECT_GT(mean(2, 16), mean(5, 16) + 20) << "level 5 tinted (10, 10, 10)";
+  // The scroll arrows stand where their clicks fall, right of the list: the up arrow
+  // between y 54 and 66 and the down arrow between 173 and 186 of the book, x 260 to 270.
+  auto arrow = [&](int y0, int y1) {
+    int light = 0;
+    for (int y = 155 + y0 + 1; y < 155 + y1; ++y)
+      for (int x = 261 + 261; x < 261 + 270; ++x) {
+        const uint32_t p = book->ReadPixel(x, y);
+        light += (p >> 16 & 255) > 180 && (p >> 8 & 255) > 170;
+      }
+    return light;
+  };
+  EXPECT_GE(arrow(54, 66), 15) << "the up arrow";
+  EXPECT_GE(arrow(173, 186), 15) << "the down arrow";
 
   EXPECT_NE(readied.find("log: 5 Fire Dart, Level 2 has been readied in Quick Slot [1]."),
             std::string::npos)

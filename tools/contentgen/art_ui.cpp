@@ -363,6 +363,12 @@ Canvas SpellTablet() {
   Title(c, 140, 18, "Spell Book");
   Slot(c, 12, 50, 246, 138);
   Slot(c, 259, 50, 12, 138);
+  // The scroll arrows, where their clicks fall: x 261-269, up y 55-65, down y 174-185.
+  // The game draws the track between them (y 67-170).
+  Button(c, 259, 53, 12, 13, "", false);
+  c.FillPoly({{261, 63}, {269, 63}, {265, 56}}, C(230, 210, 150));
+  Button(c, 259, 173, 12, 14, "", false);
+  c.FillPoly({{261, 176}, {269, 176}, {265, 184}}, C(230, 210, 150));
   // The six level discs are drawn at y 218 tinted near black, red or white, their numbers
   // cut out of them: a light band behind them lets the numbers show through every tint.
   c.FillRectV(2, 214, 276, 54, C(196, 172, 124), C(170, 146, 100));
@@ -605,11 +611,13 @@ void AddUiArt(ImageRegistry& r) {
   });
   r.Add("Tumbler_Frame.png", [](const Asset&) {
     // Drawn at (28, 40) or (32, 42): the pins (48-298 x 60-160) and the trap
-    // picture (250 x 99 at (52, 62)) show through the open middle.
+    // picture (250 x 99 at (52, 62)) show through the open middle, x 20-270 and
+    // y 20-119 of the frame: no more than both scenes fill, so no world shows round
+    // them (the frame hides the pins' lowest row).
     Canvas c(300, 150);
     Panel(c, 0, 0, 300, 150, C(70, 60, 50), 131);
-    for (int y = 16; y < 126; ++y)
-      for (int x = 16; x < 280; ++x) c.SetRaw(x, y, 0);
+    for (int y = 20; y < 119; ++y)
+      for (int x = 20; x < 270; ++x) c.SetRaw(x, y, 0);
     return c;
   });
   r.Add("Warning_Paralyzed.png", [](const Asset&) {
