@@ -27,6 +27,15 @@ std::string Number(int n) {
   return std::to_string(n);
 }
 
+// Adds amount to value, up to max, in 64 bits and held to what a character file holds;
+// returns what value gained.
+int Add_Up_To(int& value, int amount, int max) {
+  const int before = value;
+  value = int(std::clamp<int64_t>(std::min<int64_t>(int64_t(value) + amount, max),
+                                  -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT));
+  return value - before;
+}
+
 }  // namespace
 
 int TEntity::Catch_Disease(int id) {
@@ -86,10 +95,7 @@ int TEntity::Heal(int amount, int quiet) {
   // Guard: a large amount (scripts pass any) overflowed the sum; it is taken in 64 bits.
   // The result is held to what a character file holds: a script's negative amount, or a
   // maximum above that bound, would make the game write a save it refuses to load.
-  const int before = Current_HP;
-  Current_HP = int(std::clamp<int64_t>(std::min<int64_t>(int64_t(Current_HP) + amount, MAX_HP),
-                                       -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT));
-  const int gain = Current_HP - before;
+  const int gain = Add_Up_To(Current_HP, amount, MAX_HP);
   if (quiet == 0) {
     const int cell = X + 100 * Y;
     Add_Effect("Blue Sparkles", cell, 0);
@@ -121,10 +127,7 @@ int TEntity::Restore(int amount) {
   if (Current_MP == MAX_MP) return 0;
   // Guard: as for hit points, the sum is taken in 64 bits and held to what a character
   // file holds.
-  const int before = Current_MP;
-  Current_MP = int(std::clamp<int64_t>(std::min<int64_t>(int64_t(Current_MP) + amount, MAX_MP),
-                                       -ENTITY_VALUE_LIMIT, ENTITY_VALUE_LIMIT));
-  const int gain = Current_MP - before;
+  const int gain = Add_Up_To(Current_MP, amount, MAX_MP);
   const int cell = X + 100 * Y;
   Add_Effect("Flare", cell, 3);
   Add_Effect("Green Sparkles", cell, 0);

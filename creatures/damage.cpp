@@ -56,6 +56,14 @@ void Remove_From_List(const TEntity* e) {
   Entity_List.remove_if([e](const EntityPtr& p) { return p.get() == e; });
 }
 
+// The list's own pointer to e (none if it is not listed): held, it keeps e alive while
+// e takes itself off the list.
+EntityPtr Listed(const TEntity* e) {
+  for (const EntityPtr& p : Entity_List)
+    if (p.get() == e) return p;
+  return EntityPtr();
+}
+
 void Draw_Frames(int n) {
   for (int i = 0; i < n; ++i) {
     Draw_Game_Screen();
@@ -166,11 +174,7 @@ int TEntity::Death() {
   Mobility = MOBILITY_NONE;
   Action = ACTION_INACTIVE;
   // The list may drop this creature below; keep it alive until the death is over.
-  const EntityPtr keep = [this] {
-    for (const EntityPtr& e : Entity_List)
-      if (e.get() == this) return e;
-    return EntityPtr();
-  }();
+  const EntityPtr keep = Listed(this);
 
   if (ID != 5) Alter_Map(AM_DEATH_DECAL, Tile, nullptr);
   Clear_Flag(Tile, TFLAG_ENTITY);
@@ -268,11 +272,7 @@ int TEntity::Crushed() {
   // as their target went on chasing and striking a creature no longer on the map.
   Mobility = MOBILITY_NONE;
   Action = ACTION_INACTIVE;
-  const EntityPtr keep = [this] {
-    for (const EntityPtr& e : Entity_List)
-      if (e.get() == this) return e;
-    return EntityPtr();
-  }();
+  const EntityPtr keep = Listed(this);
   if (!Script.empty()) Parse_Script(Script, Tile, 0, 1);
   Attk_Entity.reset();
   Remove_From_List(this);

@@ -46,6 +46,25 @@ void Apply_Poison(TEntity& e, int amount) {
   Add_Effect("Blood", e.Tile, 1);
 }
 
+// Enchanted and Enkindled Weapon differ only in the kind of damage the message names.
+void Imbue_Weapon(TEntity& e, int id, int value, const char* damage_text) {
+  e.Effect[id] = 50;
+  e.Effect_Level[id] = value;
+  Add_Message("Weapons held in your hand now produce an additional " + std::to_string(2 * value) +
+                  damage_text,
+              MSG_WHITE);
+  SFX("SFX_Chimes");
+  Add_Effect("Shower", e.Tile, 2);
+}
+
+// Leatherskin and Stoneskin each end the other.
+void Neutralize_Skin(TEntity& e, int other, const char* message) {
+  if (e.Effect[other] == 0) return;
+  Add_Message(message, MSG_RED);
+  e.Effect[other] = 0;
+  e.Effect_Level[other] = 0;
+}
+
 }  // namespace
 
 int TEntity::Apply_Effect(int id, int value) {
@@ -61,13 +80,7 @@ int TEntity::Apply_Effect(int id, int value) {
       Apply_Poison(*this, value);
       break;
     case EFFECT_ENCHANTED_WEAPON:
-      Effect[id] = 50;
-      Effect_Level[id] = value;
-      Add_Message("Weapons held in your hand now produce an additional " +
-                      std::to_string(2 * value) + " points of magick damage.",
-                  MSG_WHITE);
-      SFX("SFX_Chimes");
-      Add_Effect("Shower", Tile, 2);
+      Imbue_Weapon(*this, id, value, " points of magick damage.");
       break;
     case EFFECT_CATS_EYES:
       Effect[id] = 70 * value;
@@ -124,11 +137,7 @@ int TEntity::Apply_Effect(int id, int value) {
         if (e && e->Attk_Entity.get() == this) e->Attk_Entity.reset();
       break;
     case EFFECT_LEATHERSKIN:
-      if (Effect[EFFECT_STONESKIN] != 0) {
-        Add_Message("Your Stoneskin effect has been neutralized.", MSG_RED);
-        Effect[EFFECT_STONESKIN] = 0;
-        Effect_Level[EFFECT_STONESKIN] = 0;
-      }
+      Neutralize_Skin(*this, EFFECT_STONESKIN, "Your Stoneskin effect has been neutralized.");
       Effect[id] = 100;
       Effect_Level[id] = value;
       Add_Message("Your flesh becomes tough and thickened like leather.", MSG_BLUE);
@@ -158,11 +167,7 @@ int TEntity::Apply_Effect(int id, int value) {
       break;
     }
     case EFFECT_STONESKIN:
-      if (Effect[EFFECT_LEATHERSKIN] != 0) {
-        Add_Message("Your Leatherskin effect has been neutralized.", MSG_RED);
-        Effect[EFFECT_LEATHERSKIN] = 0;
-        Effect_Level[EFFECT_LEATHERSKIN] = 0;
-      }
+      Neutralize_Skin(*this, EFFECT_LEATHERSKIN, "Your Leatherskin effect has been neutralized.");
       Effect[id] = 160;
       Effect_Level[id] = value;
       Add_Message("Your flesh becomes hard like stone, yet you still feel light and nimble.",
@@ -187,13 +192,7 @@ int TEntity::Apply_Effect(int id, int value) {
           MSG_WHITE);
       break;
     case EFFECT_ENKINDLED_WEAPON:
-      Effect[id] = 50;
-      Effect_Level[id] = value;
-      Add_Message("Weapons held in your hand now produce an additional " +
-                      std::to_string(2 * value) + " points of fire damage.",
-                  MSG_WHITE);
-      SFX("SFX_Chimes");
-      Add_Effect("Shower", Tile, 2);
+      Imbue_Weapon(*this, id, value, " points of fire damage.");
       break;
     case EFFECT_ELEMENTAL_ARMOR:
       Add_Message(

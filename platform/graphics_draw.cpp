@@ -480,15 +480,24 @@ void DrawImageRect(const ImagePtr& img, float x, float y, float w, float h, int 
   gfx::DrawFrame(*img, frame, x, y, w / float(img->Width), h / float(img->Height));
 }
 
+namespace {
+
+// Keeps a shape call: a point and a second point (or width and height).
+void RecordShape(TDrawCall::TKind kind, float x, float y, float x2 = 0, float y2 = 0,
+                 bool lastPixel = true) {
+  TDrawCall c{kind};
+  c.X = x;
+  c.Y = y;
+  c.X2 = x2;
+  c.Y2 = y2;
+  c.LastPixel = lastPixel;
+  gfx::Record(std::move(c));
+}
+
+}  // namespace
+
 void DrawRect(float x, float y, float w, float h) {
-  if (gfx::g_Recording) {
-    TDrawCall c{TDrawCall::RECT};
-    c.X = x;
-    c.Y = y;
-    c.X2 = w;
-    c.Y2 = h;
-    return gfx::Record(std::move(c));
-  }
+  if (gfx::g_Recording) return RecordShape(TDrawCall::RECT, x, y, w, h);
   if (!gfx::PrepareShapeDraw()) return;
   SDL_Renderer* ren = gfx::Surface().Renderer;
   float px = x + g_State.OriginX, py = y + g_State.OriginY;
@@ -515,15 +524,7 @@ void DrawRect(float x, float y, float w, float h) {
 }
 
 void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
-  if (gfx::g_Recording) {
-    TDrawCall c{TDrawCall::LINE};
-    c.X = x1;
-    c.Y = y1;
-    c.X2 = x2;
-    c.Y2 = y2;
-    c.LastPixel = lastPixel;
-    return gfx::Record(std::move(c));
-  }
+  if (gfx::g_Recording) return RecordShape(TDrawCall::LINE, x1, y1, x2, y2, lastPixel);
   if (!gfx::PrepareShapeDraw()) return;
   float px = x1 + g_State.OriginX, py = y1 + g_State.OriginY;
   float dx, dy;
@@ -554,12 +555,7 @@ void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
 }
 
 void Plot(float x, float y) {
-  if (gfx::g_Recording) {
-    TDrawCall c{TDrawCall::PLOT};
-    c.X = x;
-    c.Y = y;
-    return gfx::Record(std::move(c));
-  }
+  if (gfx::g_Recording) return RecordShape(TDrawCall::PLOT, x, y);
   if (!gfx::PrepareShapeDraw()) return;
   SDL_RenderDrawPoint(gfx::Surface().Renderer, gfx::Pix(x + g_State.OriginX),
                       gfx::Pix(y + g_State.OriginY));
@@ -567,14 +563,7 @@ void Plot(float x, float y) {
 
 // A filled ellipse in the box (x, y, w, h), scaled; rotation is not applied.
 void DrawOval(float x, float y, float w, float h) {
-  if (gfx::g_Recording) {
-    TDrawCall c{TDrawCall::OVAL};
-    c.X = x;
-    c.Y = y;
-    c.X2 = w;
-    c.Y2 = h;
-    return gfx::Record(std::move(c));
-  }
+  if (gfx::g_Recording) return RecordShape(TDrawCall::OVAL, x, y, w, h);
   if (!gfx::PrepareShapeDraw()) return;
   float rx = std::fabs(w * g_State.ScaleX) * 0.5f, ry = std::fabs(h * g_State.ScaleY) * 0.5f;
   if (rx <= 0 || ry <= 0) return;

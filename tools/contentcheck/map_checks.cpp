@@ -17,6 +17,7 @@
 #include "items/item.h"
 #include "script/script.h"
 #include "tools/contentcheck/report.h"
+#include "tools/contentcheck/story.h"
 #include "world/geometry.h"
 #include "world/tile.h"
 
@@ -45,23 +46,6 @@ struct TQuickPlace {
 const TQuickPlace kQuickPlaces[] = {{1, "35", 4071}, {2, "14", 12242}, {3, "35", 2706},
                                     {4, "34", 2096}, {5, "32", 14779}, {6, "22", 13484},
                                     {7, "43", 2014}, {8, "44", 13722}};
-
-// The maps of the world: every key the game names and every place the world's story goes.
-const char* const kWorldKeys[] = {"35",
-                                  "34",
-                                  "14",
-                                  "14_basement",
-                                  "22",
-                                  "32",
-                                  "43",
-                                  "44",
-                                  "to",
-                                  "51",
-                                  "52",
-                                  "goblin_cit_l1",
-                                  "goblin_cit_l2",
-                                  "bs",
-                                  "shadowmirk_l1"};
 
 // A cell whose record the game looks up by number; tc 0 takes any code.
 struct TFixedRecord {
@@ -343,9 +327,8 @@ class TWorldCheck {
       in.push_back(h.Start_Column + h.Start_Row * MAP_COLUMNS);
       Check_Walking(v->File(), in, report_);
     }
-    for (const char* key : kWorldKeys)
-      if (!View(key))
-        report_.Fail(workDir_ + "/data", 0, std::string("the world's maps lack \"") + key + "\"");
+    for (const std::string& key : World_Map_Keys())
+      if (!View(key)) report_.Fail(workDir_ + "/data", 0, "the world's maps lack \"" + key + "\"");
   }
 
  private:

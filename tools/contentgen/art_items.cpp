@@ -10,6 +10,8 @@
 namespace cg {
 
 void Pile(Canvas& c, int seed);  // a heap of small lumps (salts, powders)
+// A glass flask, round (shape 0), square (1) or tall (2), with liquid unless empty.
+void Flask(Canvas& c, Col liquid, int shape, bool empty = false);
 
 namespace {
 
@@ -32,26 +34,6 @@ void Blade(Canvas& c, float len, float width, Col blade, Col hilt, bool curved =
   c.Line(x0 - 1, y0 - 6, x0 + 6, y0 + 1, 2.5f, hilt);
   c.Line(x0 + 2, y0 - 2, x0 - 3, y0 + 3, 2.4f, C(90, 60, 36));
   c.Ball(x0 - 4, y0 + 4, 2, 2, hilt);
-}
-
-void Potion(Canvas& c, Col liquid, int shape, bool empty = false) {
-  if (shape == 0)
-    c.Ball(21, 27, 10, 10, C(200, 220, 230, 110), 0.6f);
-  else if (shape == 1)
-    c.FillRect(14, 15, 14, 20, C(200, 220, 230, 110));
-  else
-    c.FillPoly({{21, 12}, {32, 35}, {10, 35}}, C(200, 220, 230, 110));
-  if (!empty) {
-    if (shape == 0)
-      c.Ball(21, 29, 8.5f, 7.5f, liquid, 0.5f);
-    else if (shape == 1)
-      c.FillRect(15, 21, 12, 13, liquid);
-    else
-      c.FillPoly({{21, 20}, {29, 34}, {13, 34}}, liquid);
-  }
-  c.FillRect(18, 8, 6, 9, C(200, 220, 230, 140));
-  c.FillRect(17.5f, 5, 7, 4, C(150, 110, 70));
-  c.Line(15, 22, 15, 32, 1.3f, C(255, 255, 255, 140));
 }
 
 void Ring(Canvas& c, Col band, Col gem) {
@@ -158,7 +140,7 @@ Canvas Icon(int i) {
       c.Ball(21, 24, 9, 7, C(140, 136, 128), 0.2f);
       break;
     case 100:
-      Potion(c, C(0, 0, 0, 0), 0, true);
+      Flask(c, C(0, 0, 0, 0), 0, true);
       break;
     case 110:
       c.Rod(14, 34, 26, 12, 2.2f, 2.8f, C(110, 76, 40));
@@ -315,7 +297,7 @@ Canvas Icon(int i) {
         else
           Amulet(c, i % 3 ? pal::Gold : C(200, 204, 214), Hue(i));
       } else if (i < 110) {
-        Potion(c, Hue(i), i % 3);
+        Flask(c, Hue(i), i % 3);
       } else if (i < 114) {
         Scroll(c, Hue(i));
       } else if (i < 126) {  // books, notes, keys
@@ -405,7 +387,7 @@ Canvas Icon(int i) {
           c.Ball(31, 9, 3, 3, Hue(i));
           c.Glow(31, 9, 9, Alpha(Hue(i), 150));
         } else if (kind == 1)
-          Potion(c, Lit(Hue(i), 1.1f), 2);
+          Flask(c, Lit(Hue(i), 1.1f), 2);
         else if (kind == 2)
           Scroll(c, Hue(i + 1));
         else if (kind == 3)
@@ -424,6 +406,26 @@ Canvas Icon(int i) {
 }
 
 }  // namespace
+
+void Flask(Canvas& c, Col liquid, int shape, bool empty) {
+  if (shape == 0)
+    c.Ball(21, 27, 10, 10, C(200, 220, 230, 110), 0.6f);
+  else if (shape == 1)
+    c.FillRect(14, 15, 14, 20, C(200, 220, 230, 110));
+  else
+    c.FillPoly({{21, 12}, {32, 35}, {10, 35}}, C(200, 220, 230, 110));
+  if (!empty) {
+    if (shape == 0)
+      c.Ball(21, 29, 8.5f, 7.5f, liquid, 0.5f);
+    else if (shape == 1)
+      c.FillRect(15, 21, 12, 13, liquid);
+    else
+      c.FillPoly({{21, 20}, {29, 34}, {13, 34}}, liquid);
+  }
+  c.FillRect(18, 8, 6, 9, C(200, 220, 230, 140));
+  c.FillRect(17.5f, 5, 7, 4, C(150, 110, 70));
+  c.Line(15, 22, 15, 32, 1.3f, C(255, 255, 255, 140));
+}
 
 void Pile(Canvas& c, int seed) {
   Rng rng{uint64_t(seed)};

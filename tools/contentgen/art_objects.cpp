@@ -452,6 +452,15 @@ std::map<int, Obj> Catalogue() {
   auto add = [&m](int n, const char* name, std::function<void(Canvas&, float, float, Rng&)> fn) {
     m[n] = Obj{name, std::move(fn)};
   };
+  // A door's shut picture at n, its open one at n + 1.
+  auto add_door = [&add](int n, const char* shut, const char* open, int dir, Col wood, Col frameCol,
+                         bool iron) {
+    add(n, shut, [=](Canvas& c, float x, float y, Rng&) {
+      Door(c, x, y, dir, false, wood, frameCol, iron);
+    });
+    add(n + 1, open,
+        [=](Canvas& c, float x, float y, Rng&) { Door(c, x, y, dir, true, wood, frameCol, iron); });
+  };
   // Set A: 52 x 52.
   add(1, "rocks", [](Canvas& c, float x, float y, Rng& r) {
     Rock(c, x - 6, y, 5, pal::Stone, r);
@@ -482,12 +491,7 @@ std::map<int, Obj> Catalogue() {
     }
     IsoBox(c, x + 3, y - 1, 5, 4, 4, pal::WoodDark);
   });
-  add(7, "rotten door shut", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, 1, false, C(100, 86, 62), C(80, 66, 48), false);
-  });
-  add(8, "rotten door open", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, 1, true, C(100, 86, 62), C(80, 66, 48), false);
-  });
+  add_door(7, "rotten door shut", "rotten door open", 1, C(100, 86, 62), C(80, 66, 48), false);
   add(9, "crate", [](Canvas& c, float x, float y, Rng&) {
     IsoBox(c, x, y, 10, 10, 16, C(150, 112, 66), 0.15f, 9);
     c.Line(x - 20, y - 4, x, y + 6 - 16, 1.5f, pal::WoodDark);
@@ -916,30 +920,11 @@ std::map<int, Obj> Catalogue() {
   });
 
   // Set B: 52 x 78.
-  add(101, "door shut", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, 1, false, C(130, 90, 52), C(100, 96, 90), false);
-  });
-  add(102, "door open", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, 1, true, C(130, 90, 52), C(100, 96, 90), false);
-  });
-  add(103, "door shut \\", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, -1, false, C(130, 90, 52), C(100, 96, 90), false);
-  });
-  add(104, "door open \\", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, -1, true, C(130, 90, 52), C(100, 96, 90), false);
-  });
-  add(105, "iron door shut", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, 1, false, C(96, 98, 106), C(90, 88, 84), true);
-  });
-  add(106, "iron door open", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, 1, true, C(96, 98, 106), C(90, 88, 84), true);
-  });
-  add(107, "iron-bound door shut", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, -1, false, C(110, 74, 42), C(90, 88, 84), true);
-  });
-  add(108, "iron-bound door open", [](Canvas& c, float x, float y, Rng&) {
-    Door(c, x, y, -1, true, C(110, 74, 42), C(90, 88, 84), true);
-  });
+  add_door(101, "door shut", "door open", 1, C(130, 90, 52), C(100, 96, 90), false);
+  add_door(103, "door shut \\", "door open \\", -1, C(130, 90, 52), C(100, 96, 90), false);
+  add_door(105, "iron door shut", "iron door open", 1, C(96, 98, 106), C(90, 88, 84), true);
+  add_door(107, "iron-bound door shut", "iron-bound door open", -1, C(110, 74, 42), C(90, 88, 84),
+           true);
   add(109, "tall bookcase", [](Canvas& c, float x, float y, Rng& r) {
     IsoBox(c, x, y, 13, 4, 50, pal::WoodDark, 0.1f);
     for (int row = 0; row < 6; ++row)

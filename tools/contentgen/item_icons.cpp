@@ -14,6 +14,7 @@
 namespace cg {
 
 void Pile(Canvas& c, int seed);
+void Flask(Canvas& c, Col liquid, int shape, bool empty = false);
 
 namespace {
 
@@ -407,21 +408,7 @@ void Potion(Canvas& c, const std::string& n) {
                     : Has(n, "III")               ? 2
                     : Has(n, "II")                ? 1
                                                   : int(n.size() % 3);
-  if (shape == 0)
-    c.Ball(21, 27, 10, 10, C(200, 220, 230, 110), 0.6f);
-  else if (shape == 1)
-    c.FillRect(14, 15, 14, 20, C(200, 220, 230, 110));
-  else
-    c.FillPoly({{21, 12}, {32, 35}, {10, 35}}, C(200, 220, 230, 110));
-  if (shape == 0)
-    c.Ball(21, 29, 8.5f, 7.5f, liquid, 0.5f);
-  else if (shape == 1)
-    c.FillRect(15, 21, 12, 13, liquid);
-  else
-    c.FillPoly({{21, 20}, {29, 34}, {13, 34}}, liquid);
-  c.FillRect(18, 8, 6, 9, C(200, 220, 230, 140));
-  c.FillRect(17.5f, 5, 7, 4, C(150, 110, 70));
-  c.Line(15, 22, 15, 32, 1.3f, C(255, 255, 255, 140));
+  Flask(c, liquid, shape);
 }
 
 void Vial(Canvas& c, Col liquid) {
