@@ -504,6 +504,14 @@ bool Shoots() {
 void TStoryPlayer::Fight(int cells) {
   std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
   int far = INT32_MAX, busy = 0, waited = 0;
+  // A foe that no short way leads to is noted and left, so the fight goes on without it.
+  const auto left_out_of_reach = [this](const EntityPtr& e, const auto& near) {
+    const std::size_t way = Route(Player->Tile, near).size();
+    if (way >= 2 && way <= 16) return false;
+    Fact("left", "a foe out of reach at cell " + std::to_string(e->Tile));
+    Out_Of_Reach.push_back(e);
+    return true;
+  };
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
@@ -550,11 +558,8 @@ void TStoryPlayer::Fight(int cells) {
       far = INT32_MAX;
       const int at = e->Tile;
       const auto beside = [at](int c) { return Distance(c, at) <= 52 + 10; };
-      const std::size_t way = Route(Player->Tile, beside).size();
-      if (way < 2 || way > 16) {
-        // One that shoots from where no way leads (a slime in its pool) is left behind.
-        Fact("left", "a foe out of reach at cell " + std::to_string(at));
-        Out_Of_Reach.push_back(e);
+      // One that shoots from where no way leads (a slime in its pool) is left behind.
+      if (left_out_of_reach(e, beside)) {
         continue;
       } else {
         // Held on the way, as a walk is, until beside it or the foe has moved on.
@@ -576,12 +581,7 @@ void TStoryPlayer::Fight(int cells) {
       far = INT32_MAX;
       const int at = e->Tile;
       const auto to_it = [at](int c) { return Distance(c, at) <= 52 + 10; };
-      const std::size_t way = Route(Player->Tile, to_it).size();
-      if (way < 2 || way > 16) {
-        Fact("left", "a foe out of reach at cell " + std::to_string(at));
-        Out_Of_Reach.push_back(e);
-        continue;
-      }
+      if (left_out_of_reach(e, to_it)) continue;
       Closing_In = true;
       Walk([at](int c) { return Distance(c, at) <= 52 + 10 || Hostile_Beside(); },
            "to a foe that keeps away");

@@ -741,7 +741,7 @@ void To_Ossuary(qtest::TStoryPlayer& p) {
     const std::string at = Map_Filename;
     if (Sys.Map_Outdoors != 0 && p.Quick_Travel(kOssuaryStone)) continue;
     if (at == "shadowmirk_l1") {
-      p.Take_Portal(Cell(50, 182), "22", "the abbey stair up");
+      p.Take_Portal(four_keys::kAbbeyExit, "22", "the abbey stair up");
     } else if (at == "22") {
       p.Walk_Off(West_Edge, "35", "west along the marsh road");
     } else if (at == "35") {
