@@ -41,6 +41,7 @@
 #include "ui/pointer.h"
 #include "ui/range_selector.h"
 #include "ui/windows.h"
+#include "view/effects.h"
 #include "view/render.h"
 #include "world/camp.h"
 #include "world/geometry.h"
@@ -56,6 +57,8 @@ namespace {
 
 constexpr const char* kSaves = "Quendral Book 1 Saved Games";
 constexpr int kStuckFrames = 900;  // frames without a step before a walk is given up
+// Within a blow's reach: one cell's width apart and a little more, by `Distance`.
+constexpr int kReach = 52 + 10;
 
 struct TFailed {
   std::string Why;
@@ -524,7 +527,7 @@ void TStoryPlayer::Fight(int cells) {
     for (const EntityPtr& o : Entity_List)
       if (o && o != Player && o->Current_HP > 0 && o->Current_HP < e->Current_HP &&
           (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
-          Distance(Player->Tile, o->Tile) <= 52 + 10)
+          Distance(Player->Tile, o->Tile) <= kReach)
         e = o;
     foes[e->Name].insert(e);
     if (Player->Effect[EFFECT_PARALYZED] > 0) {  // nothing to do but let the round pass
@@ -547,17 +550,17 @@ void TStoryPlayer::Fight(int cells) {
     } else if (d <= 52 * 1 + 10) {
       busy = waited = 0;
       Click_On(e);
-    } else if (e->Range <= 52 + 10 && Distance(Player->Tile, e->Tile) < far) {
+    } else if (e->Range <= kReach && Distance(Player->Tile, e->Tile) < far) {
       far = Distance(Player->Tile, e->Tile);  // it comes
       waited = 0;
       Key(plat::VK_SPACE);
-    } else if (e->Range > 52 + 10) {
+    } else if (e->Range > kReach) {
       // An archer or a caster keeps its distance and strikes from there: go to it (not by
       // a walk, which would stop at once for the foe beside the way and fight it again
       // from here).
       far = INT32_MAX;
       const int at = e->Tile;
-      const auto beside = [at](int c) { return Distance(c, at) <= 52 + 10; };
+      const auto beside = [at](int c) { return Distance(c, at) <= kReach; };
       // One that shoots from where no way leads (a slime in its pool) is left behind.
       if (left_out_of_reach(e, beside)) {
         continue;
@@ -580,10 +583,10 @@ void TStoryPlayer::Fight(int cells) {
       waited = 0;
       far = INT32_MAX;
       const int at = e->Tile;
-      const auto to_it = [at](int c) { return Distance(c, at) <= 52 + 10; };
+      const auto to_it = [at](int c) { return Distance(c, at) <= kReach; };
       if (left_out_of_reach(e, to_it)) continue;
       Closing_In = true;
-      Walk([at](int c) { return Distance(c, at) <= 52 + 10 || Hostile_Beside(); },
+      Walk([at](int c) { return Distance(c, at) <= kReach || Hostile_Beside(); },
            "to a foe that keeps away");
       Closing_In = false;
     } else {
@@ -743,6 +746,32 @@ void TStoryPlayer::Take_All() {
   Wait(4);
 }
 
+bool TStoryPlayer::Take_Dropped(const std::string& item, int fell) {
+  std::vector<int> piles;
+  const auto add = [&piles](int c) {
+    if (Tile_In_Map(c) && std::find(piles.begin(), piles.end(), c) == piles.end()) piles.push_back(c);
+  };
+  const std::vector<TEffectCall>& effects = Effect_Log();
+  for (auto e = effects.rbegin(); e != effects.rend(); ++e)
+    if (e->Kind == "Flare") add(e->Tile);
+  if (Tile_In_Map(fell)) {
+    std::vector<int> round;
+    for (int c = 0; c < 100 * 200; ++c)
+      if (Distance(c, fell) <= 52 * 2) round.push_back(c);
+    std::stable_sort(round.begin(), round.end(),
+                     [fell](int a, int b) { return Distance(a, fell) < Distance(b, fell); });
+    for (int c : round) add(c);
+  }
+  for (int c : piles) {
+    if (Carries(item)) break;
+    const int code = Map_Tile[c].Tile_Code;
+    if (code != TC_ITEM && code != TC_LOOT) continue;
+    Use_Object_Until(c, "the pile at cell " + std::to_string(c), [] { return bool(GUI_Container); });
+    if (GUI_Container) Take_All();
+  }
+  return Carries(item);
+}
+
 // The flashing level icon opens the editor for the new level: the attribute points go
 // to what the class fights with, the skill points to its best skill, then Done.
 void TStoryPlayer::Level_Up() {
@@ -810,17 +839,35 @@ void TStoryPlayer::Wield(const std::string& item) {
   Fact("wields", item);
 }
 
-bool TStoryPlayer::Ending_Shown() const {
+namespace {
+bool Tune_Heard(const char* name) {
   for (const plat::TAudioLogEntry& e : plat::AudioLog())
-    if (e.Name.find("insanity.ogg") != std::string::npos ||
-        e.Name.find("quendral_theme.ogg") != std::string::npos)
-      return true;
+    if (e.Name.find(name) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+bool TStoryPlayer::Ending_Shown(TEnding ending) const {
+  const bool good = Tune_Heard("quendral_theme.ogg"), dark = Tune_Heard("insanity.ogg");
+  // The sixteenth guard's fall is what tells the Destroyer's screen from the dark one's:
+  // both play the same tune.
+  const bool rampage = Sys.Quest[60] >= 16;
+  switch (ending) {
+    case TEnding::Good:
+      return good && !dark;
+    case TEnding::Dark:
+      return dark && !good && !rampage;
+    case TEnding::Destroyer:
+      return dark && !good && rampage;
+  }
   return false;
 }
 
-void TStoryPlayer::Watch_Ending(int frames) {
+void TStoryPlayer::Watch_Ending(TEnding ending, int frames) {
   Release();
-  Until([this] { return Ending_Shown(); }, 600, "the ending screen");
+  Until([] { return Tune_Heard("quendral_theme.ogg") || Tune_Heard("insanity.ogg"); }, 600,
+        "the ending screen");
+  if (!Ending_Shown(ending)) Fail("another ending's screen showed");
   Fact("ending_frame", std::to_string(frame_));
   Wait(frames);
 }
@@ -902,8 +949,8 @@ void TStoryPlayer::Strike(int id) {
     const EntityPtr who = Creature(id);
     if (!who) return;
     const int him = who->Tile;
-    if (Distance(Player->Tile, him) > 52 + 10) {
-      Walk([him](int c) { return Distance(c, him) <= 52 + 10; }, "to person " + std::to_string(id));
+    if (Distance(Player->Tile, him) > kReach) {
+      Walk([him](int c) { return Distance(c, him) <= kReach; }, "to person " + std::to_string(id));
       continue;
     }
     Until_Ready("a round to strike in");
@@ -1308,17 +1355,6 @@ void TStoryPlayer::Wait_For_Day() {
                       std::to_string(Player->Current_HP));
 }
 
-
-void TStoryPlayer::Walk_Into(int cell, const std::string& key, const std::string& where) {
-  Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, where);
-  // The portal is taken by a step towards it from beside it, the button held.
-  for (int frames = 0; Map_Filename != key; Next(), ++frames) {
-    if (frames > 600) Fail("could not step through the portal at cell " + std::to_string(cell));
-    if (Player->Action == ACTION_READY && Sys.STAGE == 1) Walk_Step({Player->Tile, cell});
-  }
-  Release();
-  Until([this] { return Ready(); }, 600, "the arrival on " + key);
-}
 
 void TStoryPlayer::Clear(int cells, const std::string& where) {
   int chased = 0;  // steps after foes that keep out of reach

@@ -18,6 +18,9 @@
 namespace qtest {
 
 class TStoryPlayer;
+
+// The three ways the story ends.
+enum class TEnding { Good, Dark, Destroyer };
 using TStoryScript = std::function<void(TStoryPlayer&)>;
 
 // How one run starts and where it keeps what it leaves.
@@ -94,6 +97,10 @@ class TStoryPlayer {
   void Use_Object(int cell, const std::string& what);
   // With a container window open: takes everything.
   void Take_All();
+  // Takes `item` from what a player sees fall: the piles under the flares that marked a
+  // drop ("Something has been dropped!"), newest first, then the piles round `fell`, the
+  // cell where the foe was last seen, nearest first. False when none held it.
+  bool Take_Dropped(const std::string& item, int fell);
   void Quick_Save();
   // Takes every level the experience has earned, in the editor the flashing icon opens.
   void Level_Up();
@@ -122,15 +129,14 @@ class TStoryPlayer {
   // Readies the highest level of the known spell `name` that the character's skill
   // allows, in the spell book, into the quick spell the fights cast with a right click.
   void Ready_Spell(const std::string& name);
-  // Walks up to the portal on `cell` (a stair, a gate: it stands on a barrier, so no
-  // way ends on it) and steps into it from beside it, onto the map `key`.
-  void Walk_Into(int cell, const std::string& key, const std::string& where);
 
   // ---- acts added for the later steps
-  // The ending screen has begun: its tune has started (the good ending's or the dark one's).
-  bool Ending_Shown() const;
-  // Waits for the ending screen and keeps it showing for `frames` more frames.
-  void Watch_Ending(int frames);
+  // The ending screen of `ending` has begun: its own tune has started and the other's has
+  // not; the Destroyer's comes after the sixteenth guard's fall, the dark one's without it.
+  bool Ending_Shown(TEnding ending) const;
+  // Waits for the ending screen of `ending` and keeps it showing for `frames` more frames;
+  // fails when another ending's screen shows instead.
+  void Watch_Ending(TEnding ending, int frames);
   // Clicks the object on `cell` once from where the player stands (a stone, a mirror whose
   // question box follows, a portal); false when the pointer never found it.
   bool Click_Cell(int cell);

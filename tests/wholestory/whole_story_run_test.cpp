@@ -23,6 +23,7 @@
 #include "ui/pointer.h"
 #include "ui/windows.h"
 #include "wholestory/first_steps.h"
+#include "view/effects.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -205,11 +206,7 @@ TEST(WholeStory, Hive) {
       p.Fight(4);
       if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
     }
-    if (!p.Carries("Hive Queen Stinger")) {
-      p.Use_Object(where, "the Hive Queen's remains");
-      p.Take_All();
-    }
-    if (!p.Carries("Hive Queen Stinger")) p.Fail("no stinger from the Hive Queen");
+    if (!p.Take_Dropped("Hive Queen Stinger", where)) p.Fail("no stinger from the Hive Queen");
     // What the Hive's last visitor left: an elixir, a serum and his purse.
     p.Use_Object(kHiveRemains, "the adventurer's remains");
     p.Take_All();
@@ -392,13 +389,11 @@ std::string Keys_Carried() {
   return keys.empty() ? "none" : keys;
 }
 
-// The cell of the pile on this map that holds `item` (what a fallen foe dropped), or 0.
-int Pile_Holding(const std::string& item) {
-  for (const TTInfoPtr& rec : Ext_Tile_List)
-    if (rec)
-      for (const auto& i : rec->Item)
-        if (i && i->Description == item) return rec->Tile;
-  return 0;
+// A drop has flared on the map since the step began.
+bool Dropped_Seen() {
+  for (const TEffectCall& e : Effect_Log())
+    if (e.Kind == "Flare") return true;
+  return false;
 }
 
 // What the next step starts from: level, hit points, gold, healing and the keys.
@@ -629,14 +624,12 @@ TEST(WholeStory, Thorndike) {
       p.Fight(6);
     }
     if (!p.Carries("Heavy Key")) {
-      // The key falls when the foreman's death has played out.
-      p.Until([] { return Pile_Holding("Heavy Key") != 0; }, 300, "the foreman's key to fall");
-      const int pile = Pile_Holding("Heavy Key");
-      if (!pile)
+      // The key falls with a flare when the foreman's death has played out.
+      p.Until([] { return Dropped_Seen(); }, 300, "the foreman's key to fall");
+      for (int looks = 0; looks < 3 && !p.Take_Dropped("Heavy Key", 0); ++looks) p.Wait(100);
+      if (!p.Carries("Heavy Key"))
         p.Fail(std::string("the foreman dropped no key") +
                (p.Creature(kMercenary) ? " (a mercenary stands)" : ""));
-      p.Use_Object_Until(pile, "the foreman's key", [] { return bool(GUI_Container); });
-      p.Take_All();
     }
     // A camp in the plains at this level may wake to a gang of thugs: camped only when
     // the fight has left little.
@@ -672,7 +665,7 @@ namespace endings {
 constexpr int kFourLockStone = Cell(73, 52);
 constexpr int kAridellStoneNumber = 1;  // its Wayfarer's Stone
 constexpr int kAbygaleShop = 54;      // Abygale, who sells elixirs in Aridell
-constexpr int kOssuaryStone = 8, kVelaStone = 6, kGrimmholdEastStone = 3;  // Wayfarer's Stones
+using four_keys::kStoneGrimmholdEast, four_keys::kStoneOssuary, four_keys::kStoneVela;
 constexpr int kCitadelGate = Cell(72, 48);
 // The goblins' road from where it leaves the road south to the gap in the dividing cliff
 // and on east to the stone.
@@ -722,11 +715,12 @@ void Step(const std::string& step, const std::string& before, const qtest::TStor
 
 // An ending: `body` brings it about from the game the step `before` saved; the ending
 // screen must come and is watched a while. Nothing is saved after it.
-void Ending(const std::string& step, const std::string& before, const qtest::TStoryScript& body) {
-  const auto script = [&body](qtest::TStoryPlayer& p) {
+void Ending(const std::string& step, const std::string& before, qtest::TEnding ending,
+            const qtest::TStoryScript& body) {
+  const auto script = [&body, ending](qtest::TStoryPlayer& p) {
     body(p);
     Kit(p);
-    p.Watch_Ending(300);
+    p.Watch_Ending(ending, 300);
   };
   const auto r = qtest::Play_Story({.Name = step, .LoadFrom = From(before)}, script);
   Expect_Played(r);
@@ -739,7 +733,7 @@ void Ending(const std::string& step, const std::string& before, const qtest::TSt
 void To_Ossuary(qtest::TStoryPlayer& p) {
   for (int maps = 0; maps < 8 && Map_Filename != "44"; ++maps) {
     const std::string at = Map_Filename;
-    if (Sys.Map_Outdoors != 0 && p.Quick_Travel(kOssuaryStone)) continue;
+    if (Sys.Map_Outdoors != 0 && p.Quick_Travel(kStoneOssuary)) continue;
     if (at == "shadowmirk_l1") {
       p.Take_Portal(four_keys::kAbbeyExit, "22", "the abbey stair up");
     } else if (at == "22") {
@@ -789,7 +783,7 @@ void Ready_For_The_Road(qtest::TStoryPlayer& p) {
     p.Drink("Potion of Cure Lesser Disease");
     if ((Player->FLAG_AILMENT & 0x7E) != 0) p.Fail("the disease was not cured");
   }
-  if (!p.Quick_Travel(kOssuaryStone)) To_Ossuary(p);
+  if (!p.Quick_Travel(kStoneOssuary)) To_Ossuary(p);
 }
 
 // Gramuk's Citadel opens to the four keys at the Four-Lock Stone, up the Citadel road.
@@ -848,6 +842,7 @@ TEST(WholeStory, Dirachnid) {
     // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
     p.Drink("Potion of Ogre Strength");
     p.Talk(kGramuk, {"I have come for the Crux"});
+    int fell = 0;  // where the Dirachnid was last seen
     // Between Gramuk's fall and the Dirachnid's coming there is a moment with neither.
     for (int rounds = 0; Sys.Narrative_Exp[77] == 0; ++rounds) {
       if (rounds > 200) p.Fail("Gramuk and the Dirachnid would not die");
@@ -856,28 +851,15 @@ TEST(WholeStory, Dirachnid) {
         p.Wait(5);
         continue;
       }
+      if (foe->ID == kDirachnid) fell = foe->Tile;
       if (Distance(Player->Tile, foe->Tile) > 52 * 2) p.Walk_To(foe->Tile, 1, "after the foe");
       p.Fight(4);
+      if (const EntityPtr d = p.Creature(kDirachnid)) fell = d->Tile;
     }
     if (Sys.Narrative_Exp[76] == 0 || Sys.Narrative_Exp[77] == 0)
       p.Fail("Gramuk's death and the Dirachnid's did not tell of themselves");
-    int pile = 0;
-    for (const TTInfoPtr& rec : Ext_Tile_List)
-      for (const auto& item : rec->Item)
-        if (item && item->Description == "Silver Key") pile = rec->Tile;
-    if (!pile) p.Fail("the Dirachnid left no Silver Key");
-    // The husk lies where the Dirachnid fell, maybe behind the shrine's pools and
-    // totems: clicked about until its pile opens.
-    p.Walk([pile](int c) { return c != pile && Distance(c, pile) <= 60; },
-           "to the Dirachnid's husk");
-    for (int tries = 0; tries < 16 && !GUI_Container; ++tries) {
-      p.Until_Ready("a round to search the husk");
-      p.Click_Cell(pile);
-      p.Wait(6);
-    }
-    if (!GUI_Container) p.Fail("could not open the Dirachnid's husk");
-    p.Take_All();
-    if (!p.Carries("Silver Key")) p.Fail("the Silver Key was not taken");
+    // The husk lies where the Dirachnid fell, maybe behind the shrine's pools and totems.
+    if (!p.Take_Dropped("Silver Key", fell)) p.Fail("the Silver Key was not taken");
     p.Level_Up();
     p.Rest();
   });
@@ -911,7 +893,7 @@ void Set_The_Crux(qtest::TStoryPlayer& p) {
 }
 
 TEST(WholeStory, GoodEnding) {
-  Ending("GoodEnding", "Spire", [](qtest::TStoryPlayer& p) {
+  Ending("GoodEnding", "Spire", qtest::TEnding::Good, [](qtest::TStoryPlayer& p) {
     p.Guard_Camps();
     Set_The_Crux(p);
     p.Talk(kChancellor, {"It is over"});
@@ -920,7 +902,7 @@ TEST(WholeStory, GoodEnding) {
 
 // The Chancellor struck down: sixteen Spire Guards, all of them slain.
 TEST(WholeStory, DestroyerEnding) {
-  Ending("DestroyerEnding", "Spire", [](qtest::TStoryPlayer& p) {
+  Ending("DestroyerEnding", "Spire", qtest::TEnding::Destroyer, [](qtest::TStoryPlayer& p) {
     p.Guard_Camps();
     Set_The_Crux(p);
     p.Strike(kChancellor);
@@ -942,9 +924,9 @@ TEST(WholeStory, DestroyerEnding) {
         },
         [&p] { return p.Quest(60) >= 16; });
     // The box that names the Destroyer, then the ending.
-    for (int tries = 0; tries < 10 && !p.Ending_Shown(); ++tries) {
+    for (int tries = 0; tries < 10 && !p.Ending_Shown(qtest::TEnding::Destroyer); ++tries) {
       p.Wait(20);
-      if (!p.Ending_Shown()) p.Type('a');
+      if (!p.Ending_Shown(qtest::TEnding::Destroyer)) p.Type('a');
     }
   });
 }
@@ -960,7 +942,7 @@ TEST(WholeStory, DarkRoad) {
     // Whole again under the sky before the long road (the Warren's fights leave their mark).
     if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
     // By the Wayfarer's Stones found on the way, or on foot.
-    if (!p.Quick_Travel(kVelaStone) && !p.Quick_Travel(kGrimmholdEastStone)) {
+    if (!p.Quick_Travel(kStoneVela) && !p.Quick_Travel(kStoneGrimmholdEast)) {
       p.Walk_Off(North_Edge, "34", "north to Tangletree");
       p.Walk_Off(East_Edge, "35", "east through Grimmhold's gate");
     }
@@ -970,7 +952,7 @@ TEST(WholeStory, DarkRoad) {
 
 // To Erubor's Umbral Mirror in Shadowmirk with the Crux: the dark ending.
 TEST(WholeStory, DarkEnding) {
-  Ending("DarkEnding", "DarkRoad", [](qtest::TStoryPlayer& p) {
+  Ending("DarkEnding", "DarkRoad", qtest::TEnding::Dark, [](qtest::TStoryPlayer& p) {
     p.Guard_Camps();
     if (Map_Filename == "35") p.Walk_Off(East_Edge, "22", "east along the marsh road");
     const int roadStart = Player->Tile;
@@ -1000,7 +982,7 @@ TEST(WholeStory, DarkEnding) {
         if (p.Hostile_Near(8)) p.Fight(8);
       }
     }
-    for (int tries = 0; tries < 4 && !p.Ending_Shown(); ++tries) {
+    for (int tries = 0; tries < 4 && !p.Ending_Shown(qtest::TEnding::Dark); ++tries) {
       p.Until_Ready("a round at the mirror");
       p.Click_Cell(kUmbralMirror);
       p.Wait(10);
