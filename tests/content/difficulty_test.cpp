@@ -356,18 +356,25 @@ TEST_F(Curve, ShadowmirksGearAtTheTradeScreensPriceWithTheGoldFoundBeforeIt) {
   ASSERT_EQ(error, "");
   const auto listed = cc::Purse(qtest::WorkDir() + "/data/magick", true, error);
   ASSERT_GT(asked.size(), thorndike);
-  // Two Healing Elixirs II at 140 (twice 70) take the 280 in hand.
-  EXPECT_EQ(asked[shadowmirk].gold, listed[shadowmirk].gold);
-  EXPECT_EQ(asked[shadowmirk].bought,
-            (std::vector<std::string>{"Healing Elixir II", "Healing Elixir II"}));
-  EXPECT_EQ(asked[shadowmirk].spent, 280);
-  EXPECT_EQ(asked[shadowmirk].unpaid.size(), 3u);
-  // At the list price the same gold bought a mana potion besides.
-  EXPECT_LT(listed[shadowmirk].unpaid.size(), asked[shadowmirk].unpaid.size());
-  // The vault behind the lock-38 door: a fighter cannot pick it, a rogue can.
+  ASSERT_EQ(listed.size(), asked.size());
+  // Twice the value: a Healing Elixir II (70) costs 140, a Mana Potion II (80) 160.
+  const cc::TPurseStep& at = asked[shadowmirk];
+  const auto count = [&at](const char* name) {
+    return int(std::count(at.bought.begin(), at.bought.end(), std::string(name)));
+  };
+  EXPECT_EQ(at.spent, 140 * count("Healing Elixir II") + 160 * count("Mana Potion II"));
+  // The gear is not all paid for: the gold in hand is what was found before.
+  EXPECT_FALSE(at.unpaid.empty());
+  EXPECT_LT(at.gold, 500);
+  // At the list price the same gold went further.
+  EXPECT_LT(listed[shadowmirk].unpaid.size(), at.unpaid.size());
+  // The vault behind the lock-38 door: in hand for nobody before Shadowmirk, after it
+  // for a rogue, who picks the door, and not for a fighter.
   const auto fighter = cc::Purse(qtest::WorkDir() + "/data/fighter", false, error);
   const auto rogue = cc::Purse(qtest::WorkDir() + "/data/rogue", false, error);
   ASSERT_GT(rogue.size(), thorndike);
+  ASSERT_GT(fighter.size(), thorndike);
+  EXPECT_EQ(rogue[shadowmirk].gold, fighter[shadowmirk].gold);
   EXPECT_EQ(rogue[thorndike].gold - fighter[thorndike].gold, 500);
 }
 

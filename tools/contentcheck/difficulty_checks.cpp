@@ -482,7 +482,7 @@ struct TFight {
       body.heals.pop_back();
       return;
     }
-    if (body.poison >= body.hp / 2 && !body.serums.empty()) {
+    if (body.poison > 0 && body.poison >= body.hp / 2 && !body.serums.empty()) {
       body.poison = std::max(0, body.poison - body.serums.back());
       body.serums.pop_back();
       return;
@@ -786,6 +786,8 @@ const std::vector<TStepSpec>& Story_Steps() {
       with(keys, {4, 5, 17, 18, 19, 22, 23, 24, 25, 45, 47, 52, 58, 61, 62, 63, 64, 65});
   const std::string he1 = "Healing Elixir I", he2 = "Healing Elixir II", mp1 = "Mana Potion I",
                     mp2 = "Mana Potion II", detox = "Detox Serum";
+  // Aridell is a walk back from Tangletree and Bordertown; after Blackwater no merchant
+  // stands on the way.
   const std::string aridellShop = "Porter and Abygale in Aridell";
   const std::string blackwater = "Gamfari and Vekkar in Blackwater";
   // What a step's potions are: the start chest's elixir early on, the Hive's remains'
@@ -804,27 +806,27 @@ const std::vector<TStepSpec>& Story_Steps() {
        {he1},
        {he1, detox},
        aridellShop},
-      {"Tangletree: Lilith", with(aridell, {6}), {}, {}, {}, ""},
+      {"Tangletree: Lilith", with(aridell, {6}), {}, {}, {}, aridellShop},
       {"The Hive: the Queen's stinger",
        with(aridell, {6, 3}),
        {{"Tangletree: the northern woods above the road north", "34", 50, 0, 90, 22, 0, {}},
         {"the Hive", "43", 40, 80, 60, 110, 0, {}}},
        {he2},
        {he1, detox},
-       ""},
+       aridellShop},
       {"Rerizuva: deposit 15",
        with(aridell, {6, 3, 7, 8}),
        {{"Bordertown north road", "14", 44, 0, 54, 100, 1, {}}},
        {detox},
        {he1, he1, mp1},
-       ""},
+       aridellShop},
       {"Gruzz's prize: the Tomb of Lorus",
        with(aridell, {6, 3, 7, 8}),
        {{"tomb: entrance hall", "to", 60, 150, 90, 190, 0, {}},
         {"tomb: inner corridor", "to", 70, 40, 90, 134, 1, {}}},
        {},
        {he1, he1, mp1, detox},
-       ""},
+       aridellShop},
       {"Larrus and Shadowmirk: the Blue key",
        with(aridell, {6, 3, 7, 8, 9, 21}),
        {{"Shadowmirk: the way to the mirror", "shadowmirk_l1", 40, 55, 75, 95, 1, {}}},
@@ -950,93 +952,90 @@ const TKnownLoss kKnownLosses[] = {
     {"Eversleep crypt: the amulet: crypt inner chamber", "Ranger",
      "the Walking Corpse (40 HP, disease) against a level-1 blade or bow with one elixir"},
     {"Eversleep crypt: the amulet: resting after the step", "Ranger",
-     "a level-1 camp party met with the corpse's disease slowing the rest"},
-    {"Grimmhold gatehouse: the lever: gatehouse", "Rogue", "two Noximanders' poison at level 2"},
-    {"Grimmhold gatehouse: the lever: gatehouse", "Ranger", "two Noximanders' poison at level 2"},
-    {"Grimmhold gatehouse: the lever: resting after the step", "Ranger",
-     "the gatehouse's poison, then a camp party of up to four"},
+     "a level-1 camp party after the corpse, its disease slowing the rest"},
+    {"Grimmhold gatehouse: the lever: gatehouse", "Rogue",
+     "two Noximanders and their poison at level 2"},
+    {"Grimmhold gatehouse: the lever: gatehouse", "Ranger",
+     "two Noximanders and their poison at level 2"},
     {"The Hive: the Queen's stinger: the Hive", "Rogue",
      "the Queen's paralysis: three or four turns of free blows"},
     {"The Hive: the Queen's stinger: resting after the step", "Rogue",
-     "noximander parties of two to four at level 3, no serum the purse pays for"},
+     "noximander parties of two to four at level 3"},
     {"The Hive: the Queen's stinger: the Hive", "Ranger",
      "the Queen's paralysis: three or four turns of free blows"},
     {"The Hive: the Queen's stinger: resting after the step", "Ranger",
-     "noximander parties of two to four at level 3, no serum the purse pays for"},
+     "noximander parties of two to four at level 3"},
     {"The Hive: the Queen's stinger: the Hive", "Magick User",
      "the Queen's paralysis: three or four turns of free blows"},
     {"The Hive: the Queen's stinger: resting after the step", "Magick User",
-     "noximander parties of two to four at level 3, no serum the purse pays for"},
+     "noximander parties of two to four at level 3"},
     {"The Hive: the Queen's stinger: the Hive", "Healer",
      "the Queen's paralysis: three or four turns of free blows"},
     {"The Hive: the Queen's stinger: resting after the step", "Healer",
-     "noximander parties of two to four at level 3, no serum the purse pays for"},
-    {"Rerizuva: deposit 15: resting after the step", "Rogue",
-     "noximander parties at level 4; 5 gold left after Vidar's toll buys no potion"},
+     "noximander parties of two to four at level 3"},
     {"Rerizuva: deposit 15: resting after the step", "Magick User",
-     "noximander parties at level 4; 5 gold left after Vidar's toll buys no potion"},
+     "noximander parties of three or four at level 4"},
     {"Rerizuva: deposit 15: resting after the step", "Healer",
-     "noximander parties at level 4; 5 gold left after Vidar's toll buys no potion"},
+     "noximander parties of three or four at level 4"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Fighter",
-     "two Walking Corpses and their disease; 5 gold buys no potion"},
+     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Fighter",
-     "the corpses' diseases make the rest four times as long: every rest wakes to a party"},
+     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Rogue",
-     "two Walking Corpses and their disease; 5 gold buys no potion"},
+     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Rogue",
-     "the corpses' diseases make the rest four times as long: every rest wakes to a party"},
+     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Ranger",
-     "two Walking Corpses and their disease; 5 gold buys no potion"},
+     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Ranger",
-     "the corpses' diseases make the rest four times as long: every rest wakes to a party"},
+     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Magick User",
-     "two Walking Corpses and their disease; 5 gold buys no potion"},
+     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Magick User",
-     "the corpses' diseases make the rest four times as long: every rest wakes to a party"},
+     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Healer",
-     "two Walking Corpses and their disease; 5 gold buys no potion"},
+     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Healer",
-     "the corpses' diseases make the rest four times as long: every rest wakes to a party"},
+     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
+    {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Fighter",
+     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
+     "Healing Elixir II at 140, nor a mana potion"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Rogue",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; no mana potion the purse "
-     "pays for"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
+     "Healing Elixir II at 140, nor a mana potion"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Ranger",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; no mana potion the purse "
-     "pays for"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
+     "Healing Elixir II at 140, nor a mana potion"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Magick User",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; no mana potion the purse "
-     "pays for"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
+     "Healing Elixir II at 140, nor a mana potion"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Healer",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; no mana potion the purse "
-     "pays for"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
+     "Healing Elixir II at 140, nor a mana potion"},
     {"Omar's key: Camp Thorndike: Camp Thorndike", "Fighter",
-     "two Barrea Mercenaries at once; no gold left after Shadowmirk unless the lock-38 door is "
+     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
      "picked"},
     {"Omar's key: Camp Thorndike: resting after the step", "Fighter",
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: resting after the step", "Rogue",
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: Camp Thorndike", "Ranger",
-     "two Barrea Mercenaries at once; no gold left after Shadowmirk unless the lock-38 door is "
+     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
      "picked"},
     {"Omar's key: Camp Thorndike: resting after the step", "Ranger",
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: Camp Thorndike", "Magick User",
-     "two Barrea Mercenaries at once; no gold left after Shadowmirk unless the lock-38 door is "
+     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
      "picked"},
     {"Omar's key: Camp Thorndike: resting after the step", "Magick User",
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: Camp Thorndike", "Healer",
-     "two Barrea Mercenaries at once; no gold left after Shadowmirk unless the lock-38 door is "
+     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
      "picked"},
-    {"Omar's key: Camp Thorndike: resting after the step", "Healer",
-     "thug parties of two to four with no potion"},
     {"The Citadel road: Citadel road", "Fighter",
      "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
     {"The Citadel road: resting after the step", "Fighter",
      "thug parties of three or four with no potion"},
-    {"The Citadel road: Citadel road", "Rogue",
-     "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
     {"The Citadel road: resting after the step", "Rogue",
      "thug parties of three or four with no potion"},
     {"The Citadel road: Citadel road", "Ranger",
@@ -1045,67 +1044,51 @@ const TKnownLoss kKnownLosses[] = {
      "thug parties of three or four with no potion"},
     {"The Citadel road: Citadel road", "Magick User",
      "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
-    {"The Citadel road: resting after the step", "Magick User",
-     "thug parties of three or four with no potion"},
     {"The Citadel road: Citadel road", "Healer",
      "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
-    {"The Citadel road: resting after the step", "Healer",
-     "thug parties of three or four with no potion"},
     {"Goblin Citadel: the Outer Halls: gate hall", "Fighter",
-     "archers from the first turn, two at a time, with no potion"},
+     "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Fighter",
      "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Fighter",
-     "goblin parties of three to five with no potion"},
     {"Goblin Citadel: the Outer Halls: gate hall", "Rogue",
-     "archers from the first turn, two at a time, with no potion"},
+     "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Rogue",
      "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Rogue",
-     "goblin parties of three to five with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Ranger",
      "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
     {"Goblin Citadel: the Outer Halls: resting after the step", "Ranger",
      "goblin parties of three to five with no potion"},
     {"Goblin Citadel: the Outer Halls: gate hall", "Magick User",
-     "archers from the first turn, two at a time, with no potion"},
+     "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Magick User",
      "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Magick User",
-     "goblin parties of three to five with no potion"},
     {"Goblin Citadel: the Outer Halls: gate hall", "Healer",
-     "archers from the first turn, two at a time, with no potion"},
+     "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Healer",
      "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Healer",
-     "goblin parties of three to five with no potion"},
     {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Fighter",
-     "Gramuk's frost each turn from range (no spell touches his 95 magick resistance), then the "
-     "Dirachnid's 90 HP, with no potion"},
+     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
+     "then the Dirachnid's 90 HP, with no potion"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Fighter",
-     "a goblin party at the rest before it after the Dirachnid, with no potion"},
+     "a goblin party at the rest after the Dirachnid, with no potion"},
     {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Rogue",
-     "Gramuk's frost each turn from range (no spell touches his 95 magick resistance), then the "
-     "Dirachnid's 90 HP, with no potion"},
+     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
+     "then the Dirachnid's 90 HP, with no potion"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Rogue",
-     "a goblin party at the rest before it after the Dirachnid, with no potion"},
+     "a goblin party at the rest after the Dirachnid, with no potion"},
     {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Ranger",
-     "Gramuk's frost each turn from range (no spell touches his 95 magick resistance), then the "
-     "Dirachnid's 90 HP, with no potion"},
+     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
+     "then the Dirachnid's 90 HP, with no potion"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Ranger",
-     "a goblin party at the rest before it after the Dirachnid, with no potion"},
+     "a goblin party at the rest after the Dirachnid, with no potion"},
     {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Magick User",
-     "Gramuk's frost each turn from range (no spell touches his 95 magick resistance), then the "
-     "Dirachnid's 90 HP, with no potion"},
+     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
+     "then the Dirachnid's 90 HP, with no potion"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Magick User",
-     "a goblin party at the rest before it after the Dirachnid, with no potion"},
+     "a goblin party at the rest after the Dirachnid, with no potion"},
     {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Healer",
-     "Gramuk's frost each turn from range (no spell touches his 95 magick resistance), then the "
-     "Dirachnid's 90 HP, with no potion"},
-    {"Brood Warren: the Dirachnid: the way down to the portal", "Healer",
-     "a goblin party at the rest before it after the Dirachnid, with no potion"},
-    {"Brood Warren: the Dirachnid: resting after the step", "Healer",
-     "goblin parties of three to five with no potion"},
+     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
+     "then the Dirachnid's 90 HP, with no potion"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Fighter",
      "eight Spire Guards at once with no potion"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Rogue",
@@ -1114,12 +1097,8 @@ const TKnownLoss kKnownLosses[] = {
      "eight Spire Guards at once with no potion"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Magick User",
      "eight Spire Guards at once with no potion"},
-    {"Bastion Spire: the destroyer ending: resting after the step", "Magick User",
-     "no camp party in the Spire: the rest follows a fight lost"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Healer",
      "eight Spire Guards at once with no potion"},
-    {"Bastion Spire: the destroyer ending: resting after the step", "Healer",
-     "no camp party in the Spire: the rest follows a fight lost"},
 };
 
 bool Known_Loss(const std::string& what, const std::string& cls) {
@@ -1192,7 +1171,9 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
     purses[name] = Purse(workDir + "/data/" + name, false, error);
     if (!error.empty()) report.Fail(file, 0, std::string("data/") + name + ": " + error);
   }
-  std::set<std::string> lostSeen;
+  // Darts thrown are gone for the steps after: each step starts with what the plays
+  // that lived through the one before had left, on average.
+  std::map<std::string, int> darts;
   int killed = 0;  // experience of the fights of the steps before
   for (std::size_t s = 0; s < Story_Steps().size(); ++s) {
     const TStepSpec& step = Story_Steps()[s];
@@ -1284,11 +1265,16 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
       std::vector<std::string> gear = step.gear;
       if (s < purse.size()) gear.insert(gear.end(), purse[s].bought.begin(), purse[s].bought.end());
       std::string error;
-      const TFighter p = Make_Fighter(workDir + "/data/" + name, level, gear, error);
+      TFighter p = Make_Fighter(workDir + "/data/" + name, level, gear, error);
       if (!error.empty()) {
         report.Fail(file, int(s + 1), std::string("data/") + name + ": " + error);
         continue;
       }
+      if (p.weapon == TWeapon::Thrown) {
+        if (!darts.count(name)) darts[name] = p.ammo;
+        p.ammo = darts[name];
+      }
+      long long dartsLeft = 0;
       // Each play runs the step's bouts in turn, resting between those a camp parts,
       // and rests after the last; the shares count the plays alive after each.
       std::vector<int> alive(bouts.size() + 1, 0);
@@ -1303,7 +1289,10 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
         }
         if (living) living = Rest(p, body, sheets, quiet);
         alive[bouts.size()] += living;
+        if (living) dartsLeft += body.ammo;
       }
+      if (p.weapon == TWeapon::Thrown && alive[bouts.size()] > 0)
+        darts[name] = int(dartsLeft / alive[bouts.size()]);
       for (std::size_t i = 0; i <= bouts.size(); ++i) {
         const bool camp = i == bouts.size();
         const std::string what = camp ? "resting after the step" : bouts[i].fs.what;
@@ -1316,18 +1305,20 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
         const std::string key = step.name + ": " + what;
         const bool known = Known_Loss(key, p.cls);
         char line[600];
-        std::snprintf(line, sizeof line,
-                      "%s | %d (%d xp) | %s: %zu foes, %d at once | %s lv %d: HP %d, MP %d | "
-                      "lives %s | %s",
-                      step.name.c_str(), level, xp, what.c_str(),
-                      camp ? std::size_t(0) : bouts[i].battle.foes.size(),
-                      camp ? 0 : bouts[i].battle.atOnce, p.cls.c_str(), level, p.hp, p.mp,
-                      Percent(share).c_str(),
-                      won     ? "wins"
-                      : known ? "LOSES (known)"
-                              : "LOSES");
+        std::snprintf(
+            line, sizeof line,
+            "%s | %d (%d xp) | %s: %zu foes, %d at once | %s lv %d: HP %d, MP %d%s | "
+            "lives %s | %s",
+            step.name.c_str(), level, xp, what.c_str(),
+            camp ? std::size_t(0) : bouts[i].battle.foes.size(), camp ? 0 : bouts[i].battle.atOnce,
+            p.cls.c_str(), level, p.hp, p.mp,
+            p.weapon == TWeapon::Thrown ? (", " + std::to_string(p.ammo) + " darts").c_str() : "",
+            Percent(share).c_str(),
+            !judged ? "not judged: too few plays come to it"
+            : won   ? "wins"
+            : known ? "LOSES (known)"
+                    : "LOSES");
         if (table) table->push_back(line);
-        if (known) lostSeen.insert(key + "|" + p.cls);
         if (!won && !known)
           report.Fail(file, int(s + 1),
                       key + " is not won by a level-" + std::to_string(level) + " " + p.cls +
