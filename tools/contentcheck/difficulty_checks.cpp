@@ -5,10 +5,11 @@
 // and regeneration follow the rules the game plays by. The character is the game's own
 // record, raised and equipped, and its figures come from its own Update_Stats.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <set>
+#include <map>
 
 #include "core/text_tables.h"
 #include "creatures/creation.h"
@@ -126,7 +127,7 @@ TBlowStats Read_Stats(const TEntity& e) {
   const int ws = weapon && !weapon->Description.empty() ? weapon->Skill_Req : 0;
   s.critSkill = ws >= 1 && ws <= SKILL_TOTAL ? e.NET_SKILL[std::size_t(ws)] : 0;
   // Regeneration as the end of a turn gives it: each disease adds forty turns.
-  const int diseases = __builtin_popcount(unsigned(e.FLAG_AILMENT) & 0x7Eu);
+  const int diseases = std::popcount(unsigned(e.FLAG_AILMENT) & 0x7Eu);
   const int base = 1 + 40 * diseases;
   s.hpEvery = std::max(3, base + 60 - e.NET_ATT[END] - e.NET_SKILL[SKILL_SURVIVAL]);
   s.mpEvery = std::max(3, base + 40 - e.NET_ATT[PER] - e.NET_SKILL[SKILL_MEDITATION]);
@@ -896,8 +897,6 @@ std::vector<TPurseStep> Purse(const std::string& premadePath, bool listPrices, s
   auto takes = [&e](const TGold& g) {
     return g.amount < 0 || g.lock == 0 || g.key || e.Ability_PickLock(g.lock) > 0;
   };
-  // A door of a lock the class cannot pick may lead to gold it can take; the object's
-  // own lock is what is read, the doors on the way are the table's.
   int spent = 0;
   for (std::size_t s = 0; s < Story_Steps().size(); ++s) {
     const TStepSpec& step = Story_Steps()[s];
