@@ -178,30 +178,45 @@ class Curve : public ::testing::Test {
 
 }  // namespace
 
-// A foe's blows, played out: chance 3 x to-hit - 2 x armour + 50 (2 to 98 %), a roll
-// from a third of the damage to all of it (at least 1), one critical in 30 doubling it;
-// the character's dodge skill turns that many blows in a hundred and its damage
-// reduction halves one at (reduction - 1) in a hundred. A character that cannot hurt
-// the foe stands 400 turns; what it loses, per turn, is what one blow takes.
+// A foe's blows, played out: chance 3 x to-hit - 2 x armour + 50 (2 to 98 %), times 0.6
+// for a bow beside its target, 0.75 beyond 325 pixels, 0.4 beyond 450; a roll from a
+// third of the damage to all of it (at least 1), one critical in 30 doubling it; the
+// character's dodge skill turns that many blows in a hundred from beside it and its
+// damage reduction halves one at (reduction - 1) in a hundred. A character that cannot
+// hurt the foe stands 400 turns (an archer shoots back from where it stands); what it
+// loses, per turn, is what one blow takes.
 TEST(Difficulty, AFoesBlowsTakeWhatTheCombatRulesGive) {
   struct {
     const char* what;
     int foeToHit, foeDmg, playerAr, dodge, damageRed;
+    const char* attack;
+    int cells;
     double perTurn;
   } cases[] = {
       // 64 % x mean of 2..7 (4.5) x 31/30
-      {"plain", 10, 7, 8, 0, 0, 0.64 * 4.5 * 31 / 30},
+      {"plain", 10, 7, 8, 0, 0, "ACTION_MELEE", 1, 0.64 * 4.5 * 31 / 30},
       // 98 % at most; the roll of 0..2 counts the 0 as 1: mean 4/3
-      {"capped, tiny roll", 40, 2, 0, 0, 0, 0.98 * (4.0 / 3) * 31 / 30},
+      {"capped, tiny roll", 40, 2, 0, 0, 0, "ACTION_MELEE", 1, 0.98 * (4.0 / 3) * 31 / 30},
       // 2 % at least
-      {"floor", 1, 7, 40, 0, 0, 0.02 * 4.5 * 31 / 30},
+      {"floor", 1, 7, 40, 0, 0, "ACTION_MELEE", 1, 0.02 * 4.5 * 31 / 30},
       // 10 % of blows dodged; one in five (21 - 1) halved
-      {"dodge and reduction", 10, 7, 8, 10, 21, 0.64 * 0.9 * 4.5 * 31 / 30 * 0.9},
+      {"dodge and reduction", 10, 7, 8, 10, 21, "ACTION_MELEE", 1,
+       0.64 * 0.9 * 4.5 * 31 / 30 * 0.9},
+      // 64 x 0.6 = 38 %, and dodged like a blow
+      {"a bow beside its target", 10, 7, 8, 10, 0, "ACTION_BOW", 1, 0.38 * 0.9 * 4.5 * 31 / 30},
+      // 352 pixels: 64 x 0.75 = 48 %, not dodged
+      {"a long shot", 10, 7, 8, 10, 0, "ACTION_BOW", 8, 0.48 * 4.5 * 31 / 30},
+      // 484 pixels: 64 x 0.4 = 25 %
+      {"a very long shot", 10, 7, 8, 10, 0, "ACTION_BOW", 11, 0.25 * 4.5 * 31 / 30},
   };
   for (const auto& c : cases) {
     cc::TFighter p = Swordsman();
     p.hp = 1000000;
     p.dodge = c.dodge;
+    if (c.cells > 1) {
+      p.weapon = cc::TWeapon::Bow;
+      p.ammo = 1000000;
+    }
     for (auto& bare : p.stats)
       for (cc::TBlowStats& s : bare) {
         s.ar = c.playerAr;
@@ -209,11 +224,13 @@ TEST(Difficulty, AFoesBlowsTakeWhatTheCombatRulesGive) {
         s.toHit = -100;  // 2 % of blows land, for 1 to 5 against a foe that has plenty
       }
     cc::TFoeSheet f = Foe(c.foeToHit, c.foeDmg, 0, 100000000);
+    f.attack = c.attack;
+    f.range = std::string(c.attack) == "ACTION_BOW" ? 600 : 60;
     double lost = 0;
     const int plays = 40;
     for (int k = 0; k < plays; ++k) {
       cc::TBody body = cc::Fresh(p);
-      EXPECT_FALSE(cc::Play_Fight(p, One(f), body)) << c.what << ": the fight has no end";
+      EXPECT_FALSE(cc::Play_Fight(p, One(f, c.cells), body)) << c.what << ": the fight has no end";
       lost += double(p.hp - body.hp);
     }
     const double perTurn = lost / plays / 400;
@@ -291,6 +308,31 @@ TEST(Difficulty, CastsFromAfarDartsSpentAndDiseaseCaught) {
     else
       EXPECT_EQ(sick, 0) << "resistance " << res;
   }
+}
+
+// A cast beside creatures fails when 1..20 falls below 10 + 2 for each that stands
+// ready - minus the caster's focus; one in a shot of its own does not count. The same
+// blows from beside, by a foe that swings and by one that shoots: the caster beside the
+// swinger fails 11 casts in 20 and stands twice as many turns of them.
+TEST(Difficulty, OnlyACreatureStandingReadyDistractsACaster) {
+  cc::TFighter caster = Swordsman();
+  caster.cls = "Magick User";
+  caster.hp = 40;
+  caster.mp = 1000000;
+  caster.spell = "Fire Dart";
+  caster.spellLevel = 1;
+  caster.spellCost = 1;
+  caster.spellFire = true;
+  double share[2] = {0, 0};
+  int k = 0;
+  for (const char* attack : {"ACTION_MELEE", "ACTION_RANGED"}) {
+    cc::TFoeSheet f = Foe(20, 4, 0, 30);
+    f.attack = attack;
+    f.range = attack == std::string("ACTION_MELEE") ? 60 : 160;
+    share[k++] = cc::Win_Share(caster, One(f), cc::kRuns);
+  }
+  EXPECT_LT(share[0], 0.5) << "beside a creature that swings";
+  EXPECT_GT(share[1], cc::kWinShare) << "beside a creature that shoots";
 }
 
 // A rest: the party comes when the countdown runs out, before what a long rest brings
