@@ -1100,10 +1100,11 @@ const TKnownLoss kKnownLosses[] = {
      "eight Spire Guards at once with no potion"},
 };
 
-bool Known_Loss(const std::string& what, const std::string& cls) {
+// Why a fight is listed as lost for a class; none when it is not listed.
+const char* Known_Loss(const std::string& what, const std::string& cls) {
   for (const TKnownLoss& k : kKnownLosses)
-    if (what == k.what && cls == k.cls) return true;
-  return false;
+    if (what == k.what && cls == k.cls) return k.why;
+  return nullptr;
 }
 
 std::string Percent(double share) {
@@ -1302,8 +1303,10 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
         const bool judged = came >= kRuns / 10;
         const bool won = share >= kWinShare || !judged;
         const std::string key = step.name + ": " + what;
-        const bool known = Known_Loss(key, p.cls);
-        char line[600];
+        const char* why = Known_Loss(key, p.cls);
+        const bool known = why != nullptr;
+        const std::string lost = known ? std::string("LOSES (known: ") + why + ")" : "LOSES";
+        char line[900];
         std::snprintf(
             line, sizeof line,
             "%s | %d (%d xp) | %s: %zu foes, %d at once | %s lv %d: HP %d, MP %d%s | "
@@ -1315,8 +1318,7 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
             Percent(share).c_str(),
             !judged ? "not judged: too few plays come to it"
             : won   ? "wins"
-            : known ? "LOSES (known)"
-                    : "LOSES");
+                    : lost.c_str());
         if (table) table->push_back(line);
         if (!won && !known)
           report.Fail(file, int(s + 1),
