@@ -23,13 +23,17 @@
 
 int GUI_Camping = 0;
 
+bool Camp_Quiet_Map(const std::string& key) {
+  for (const char* quiet : {"bs", "25_basement", "darkford", "shadowmirk_l1", "shadowmirk_l2",
+                            "shadowmirk_l3", "ug_reposit"})
+    if (key == quiet) return true;
+  return false;
+}
+
 namespace {
 
 bool Quiet_Map() {
-  for (const char* key : {"bs", "25_basement", "darkford", "shadowmirk_l1", "shadowmirk_l2",
-                          "shadowmirk_l3", "ug_reposit"})
-    if (Map_Filename == key) return true;
-  return false;
+  return Camp_Quiet_Map(Map_Filename);
 }
 
 int Refuse(const std::string& text) {

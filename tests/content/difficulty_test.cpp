@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/text_tables.h"
+#include "creatures/entity.h"
+#include "creatures/spells.h"
+#include "items/inventory.h"
+#include "items/item.h"
+#include "items/item_sheet.h"
+#include "platform/stream.h"
+#include "resources/archives.h"
 #include "support/test_support.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -26,16 +34,6 @@ cc::TFoeSheet Foe(int toHit, int dmg, int ar, int hp = 30) {
   f.dmg = dmg;
   f.attack = "ACTION_MELEE";
   return f;
-}
-
-cc::TFighter Swordsman() {
-  cc::TFighter p;
-  p.hp = 50;
-  p.toHit = 8;
-  p.ar = 8;
-  p.baseDamage = 15;
-  p.critSkill = 6;
-  return p;
 }
 
 // A map of open floor, and the cells a table case puts walls and doors on.
@@ -58,11 +56,11 @@ void Wall_With_Door(TMapData& m) {
     }
 }
 
-}  // namespace
-
 // Two fights of a step one after the other: the second's foes come to the first when
 // they hear it and can walk there; otherwise a player rests between them where a tent
 // can stand out of their sight, or fights them in turn.
+}  // namespace
+
 TEST(Difficulty, FightsThatComeTogetherAreOneFight) {
   const int area[4] = {40, 104, 60, 120};  // the second fight's area
   struct {
@@ -101,13 +99,22 @@ TEST(Difficulty, FoesWithinEarshotOfOneAnotherComeAtOnce) {
     bool wall, opensDoors;
     int expected;
   } cases[] = {
-      {"three close together on open ground", {At(50, 90), At(52, 94), At(48, 96)}, false, false,
+      {"three close together on open ground",
+       {At(50, 90), At(52, 94), At(48, 96)},
+       false,
+       false,
        3},
       {"a chain, each within earshot of the next",
-       {At(30, 90), At(36, 90), At(42, 90), At(48, 90)}, false, false, 4},
+       {At(30, 90), At(36, 90), At(42, 90), At(48, 90)},
+       false,
+       false,
+       4},
       {"two pairs far apart", {At(20, 90), At(22, 92), At(80, 90), At(82, 92)}, false, false, 2},
-      {"a shut door between, foes that do not open doors", {At(50, 100), At(50, 107)}, true,
-       false, 1},
+      {"a shut door between, foes that do not open doors",
+       {At(50, 100), At(50, 107)},
+       true,
+       false,
+       1},
       {"a shut door between, foes that open doors", {At(50, 100), At(50, 107)}, true, true, 2},
       {"nobody", {}, false, false, 0},
   };
@@ -118,97 +125,317 @@ TEST(Difficulty, FoesWithinEarshotOfOneAnotherComeAtOnce) {
   }
 }
 
-// Chance 3 x to-hit - 2 x armour + 50 (2 to 98 %), a roll from a third of the damage to
-// all of it (at least 1), criticals doubling: one in 30 for a creature, skill in 150
-// for the player; dodging and damage reduction take their share.
-TEST(Difficulty, ExpectedDamagePerRoundFollowsTheCombatRules) {
+namespace {
+
+// A character whose figures a case sets, with no regeneration to blur a count.
+cc::TFighter Swordsman() {
+  cc::TFighter p;
+  p.cls = "Fighter";
+  p.level = 1;
+  p.hp = 50;
+  for (auto& bare : p.stats)
+    for (cc::TBlowStats& s : bare) {
+      s.toHit = 8;
+      s.ar = 8;
+      s.baseDamage = 15;
+      s.critSkill = 6;
+      s.hpEvery = s.mpEvery = 1000000;
+    }
+  return p;
+}
+
+cc::TBattle One(const cc::TFoeSheet& f, int cells = 1) {
+  cc::TBattle b;
+  b.foes.push_back({f, cells});
+  return b;
+}
+
+// The game's tables and sheets, as the checker reads them.
+class Curve : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Register_Embedded_Files();
+    Init_Text_Tables();
+    Load_Spell_Table();
+    ASSERT_TRUE(Load_Item_Sheet());
+    if (plat::StreamPtr s = plat::ReadStream("incbin::incbin/entities.csv")) {
+      const std::vector<uint8_t> all = plat::ReadAll(*s);
+      plat::CloseStream(s);
+      Sheets() = cc::Read_Foe_Sheets(std::string(all.begin(), all.end()));
+    }
+    ASSERT_FALSE(Sheets().empty());
+  }
+  static void TearDownTestSuite() { Reset_Item_Sheet(); }
+  void TearDown() override {
+    Player.reset();
+    Init_Player_Inventory();
+  }
+  static std::map<int, cc::TFoeSheet>& Sheets() {
+    static std::map<int, cc::TFoeSheet> sheets;
+    return sheets;
+  }
+};
+
+}  // namespace
+
+// A foe's blows, played out: chance 3 x to-hit - 2 x armour + 50 (2 to 98 %), times 0.6
+// for a bow beside its target, 0.75 beyond 325 pixels, 0.4 beyond 450; a roll from a
+// third of the damage to all of it (at least 1), one critical in 30 doubling it; the
+// character's dodge skill turns that many blows in a hundred from beside it and its
+// damage reduction halves one at (reduction - 1) in a hundred. A character that cannot
+// hurt the foe stands 400 turns (an archer shoots back from where it stands); what it
+// loses, per turn, is what one blow takes.
+TEST(Difficulty, AFoesBlowsTakeWhatTheCombatRulesGive) {
   struct {
     const char* what;
     int foeToHit, foeDmg, playerAr, dodge, damageRed;
-    double expected;
+    const char* attack;
+    int cells;
+    double perTurn;
   } cases[] = {
       // 64 % x mean of 2..7 (4.5) x 31/30
-      {"plain", 10, 7, 8, 0, 0, 0.64 * 4.5 * 31 / 30},
+      {"plain", 10, 7, 8, 0, 0, "ACTION_MELEE", 1, 0.64 * 4.5 * 31 / 30},
       // 98 % at most; the roll of 0..2 counts the 0 as 1: mean 4/3
-      {"capped, tiny roll", 40, 2, 0, 0, 0, 0.98 * (4.0 / 3) * 31 / 30},
+      {"capped, tiny roll", 40, 2, 0, 0, 0, "ACTION_MELEE", 1, 0.98 * (4.0 / 3) * 31 / 30},
       // 2 % at least
-      {"floor", 1, 7, 40, 0, 0, 0.02 * 4.5 * 31 / 30},
+      {"floor", 1, 7, 40, 0, 0, "ACTION_MELEE", 1, 0.02 * 4.5 * 31 / 30},
       // 10 % of blows dodged; one in five (21 - 1) halved
-      {"dodge and reduction", 10, 7, 8, 10, 21, 0.64 * 0.9 * 4.5 * 31 / 30 * 0.9},
+      {"dodge and reduction", 10, 7, 8, 10, 21, "ACTION_MELEE", 1,
+       0.64 * 0.9 * 4.5 * 31 / 30 * 0.9},
+      // 64 x 0.6 = 38 %, and dodged like a blow
+      {"a bow beside its target", 10, 7, 8, 10, 0, "ACTION_BOW", 1, 0.38 * 0.9 * 4.5 * 31 / 30},
+      // 352 pixels: 64 x 0.75 = 48 %, not dodged
+      {"a long shot", 10, 7, 8, 10, 0, "ACTION_BOW", 8, 0.48 * 4.5 * 31 / 30},
+      // 484 pixels: 64 x 0.4 = 25 %
+      {"a very long shot", 10, 7, 8, 10, 0, "ACTION_BOW", 11, 0.25 * 4.5 * 31 / 30},
   };
   for (const auto& c : cases) {
     cc::TFighter p = Swordsman();
-    p.ar = c.playerAr;
+    p.hp = 1000000;
     p.dodge = c.dodge;
-    p.damageRed = c.damageRed;
-    EXPECT_NEAR(cc::Foe_Damage(Foe(c.foeToHit, c.foeDmg, 0), p), c.expected, 1e-9) << c.what;
+    if (c.cells > 1) {
+      p.weapon = cc::TWeapon::Bow;
+      p.ammo = 1000000;
+    }
+    for (auto& bare : p.stats)
+      for (cc::TBlowStats& s : bare) {
+        s.ar = c.playerAr;
+        s.damageRed = c.damageRed;
+        s.toHit = -100;  // 2 % of blows land, for 1 to 5 against a foe that has plenty
+      }
+    cc::TFoeSheet f = Foe(c.foeToHit, c.foeDmg, 0, 100000000);
+    f.attack = c.attack;
+    f.range = std::string(c.attack) == "ACTION_BOW" ? 600 : 60;
+    double lost = 0;
+    const int plays = 40;
+    for (int k = 0; k < plays; ++k) {
+      cc::TBody body = cc::Fresh(p);
+      EXPECT_FALSE(cc::Play_Fight(p, One(f, c.cells), body)) << c.what << ": the fight has no end";
+      lost += double(p.hp - body.hp);
+    }
+    const double perTurn = lost / plays / 400;
+    EXPECT_NEAR(perTurn, c.perTurn, 0.06 * c.perTurn + 0.01) << c.what;
   }
-  // The player: 3 x 8 - 2 x 11 + 50 = 52 %, mean of 5..15 = 10, criticals 6 in 150.
-  EXPECT_NEAR(cc::Player_Damage(Swordsman(), Foe(10, 7, 11), true, false, 1), 0.52 * 10 * 1.04,
-              1e-9);
-  // A bow at a foe beside it aims at 0.6 of its chance.
-  cc::TFighter archer = Swordsman();
-  archer.bow = true;
-  EXPECT_NEAR(cc::Player_Damage(archer, Foe(10, 7, 11), true, false, 1), 0.31 * 10 * 1.04, 1e-9);
-  // The ethereal take nothing from a blow without bonus damage.
-  cc::TFoeSheet ghost = Foe(10, 7, 11);
+  // The ethereal take nothing from a blow without bonus damage: the fight never ends.
+  cc::TFoeSheet ghost = Foe(1, 1, 0, 1);
   ghost.id = 20;
-  EXPECT_EQ(cc::Player_Damage(Swordsman(), ghost, true, false, 1), 0.0);
+  cc::TFighter p = Swordsman();
+  p.hp = 1000000;
+  cc::TBody body = cc::Fresh(p);
+  EXPECT_FALSE(cc::Play_Fight(p, One(ghost), body));
 }
 
-// Every point of poison takes a hit point in time, and poison adds up: a blow that lands
-// poisons one time in three with 11 to 20 points (venom one in four, 41 to 60), less
-// the share a save against toxins turns. A fight counts what the blood holds at its end,
-// less what the serums carried cure.
+// Every point of poison takes a hit point, and poison adds up; a serum carried cures
+// what is left after the fight. A Noximander-like foe of 36 HP against the swordsman
+// (50 HP): without the serum the poison it leaves kills more than one play in twenty.
 TEST(Difficulty, PoisonCountsEveryPointItTakesAndASerumCuresIt) {
-  struct {
-    const char* what;
-    int ability, toxRes;
-    double perBlow;  // poison a landed blow leaves, on average
-  } cases[] = {
-      {"poison", 1, 0, 15.5 / 3},
-      {"venom", 4, 0, 50.5 / 4},
-      {"poison, half saved", 1, 50, 15.5 / 3 / 2},
-      {"no ability", 0, 0, 0},
-  };
-  for (const auto& c : cases) {
-    cc::TFighter p = Swordsman();
-    p.toxRes = c.toxRes;
-    cc::TFoeSheet f = Foe(10, 7, 0);
-    f.ability = c.ability;
-    // 3 x 10 - 2 x 8 + 50 = 64 % of blows land.
-    EXPECT_NEAR(cc::Foe_Poison(f, p), 0.64 * c.perBlow, 1e-9) << c.what;
-    EXPECT_NEAR(cc::Foe_Damage(f, p), 0.64 * (4.5 * 31 / 30 + c.perBlow), 1e-9) << c.what;
-  }
-  // A Noximander-like foe of 36 HP against the swordsman (50 HP): about seven rounds, a
-  // third of the loss from the blows and the rest from the poison they leave. Counted
-  // at a tenth of its worth the fight looked won; it is not, unless a serum is carried.
   cc::TFoeSheet noxious = Foe(10, 5, 11, 36);
   noxious.ability = 1;
-  const cc::TOutcome bare = cc::Fight(Swordsman(), {noxious}, 0);
-  EXPECT_FALSE(bare.won) << bare.taken << " of " << bare.pool;
-  EXPECT_GT(bare.poison, bare.taken / 2);
+  const double bare = cc::Win_Share(Swordsman(), One(noxious, 5), cc::kRuns);
   cc::TFighter served = Swordsman();
-  served.antidote = 40;  // a Detox Serum
-  const cc::TOutcome cured = cc::Fight(served, {noxious}, 0);
-  EXPECT_TRUE(cured.won) << cured.taken << " of " << cured.pool;
-  EXPECT_NEAR(cured.taken, bare.taken - std::min(40.0, bare.poison), 1e-9);
+  served.serums = {40, 40};  // two Detox Serums
+  const double cured = cc::Win_Share(served, One(noxious, 5), cc::kRuns);
+  EXPECT_LT(bare, cc::kWinShare);
+  EXPECT_GT(cured, bare);
+  // Poison the toxins resist is not taken at all.
+  cc::TFighter proof = Swordsman();
+  proof.toxRes = 100;
+  EXPECT_GT(cc::Win_Share(proof, One(noxious, 5), cc::kRuns), bare);
 }
 
-TEST(Difficulty, AFightIsWonWithAThirdOfThePoolLeft) {
-  const cc::TFighter p = Swordsman();
-  // One weak foe: won with little lost.
-  const cc::TOutcome easy = cc::Fight(p, {Foe(4, 3, 4, 9)}, 0);
-  EXPECT_TRUE(easy.won);
-  EXPECT_LT(easy.taken, 5);
-  // Six strong foes at once: lost.
-  const cc::TOutcome hard = cc::Fight(p, std::vector<cc::TFoeSheet>(6, Foe(24, 11, 24, 100)), 0);
-  EXPECT_FALSE(hard.won);
-  EXPECT_GT(hard.taken, hard.pool);
+// What the fight draws beyond the blows: a foe that casts strikes from the first turn,
+// while a character with a blade walks to it a step a turn; darts are spent, and the
+// character fights on bare-handed; a corpse's blow passes on a disease unless saved.
+TEST(Difficulty, CastsFromAfarDartsSpentAndDiseaseCaught) {
+  // A caster of frost (3 dice of 4 to 8) at 300 pixels, five cells off: four turns of
+  // steps, four casts of at least 12 before the first blow.
+  cc::TFoeSheet caster = Foe(1, 1, 0, 1);
+  caster.id = 87;
+  caster.attack = "ACTION_CAST";
+  caster.range = 300;
+  cc::TFighter p = Swordsman();
+  p.hp = 100000;
+  for (auto& bare : p.stats)
+    for (cc::TBlowStats& s : bare) s.toHit = 100;
+  for (int k = 0; k < 50; ++k) {
+    cc::TBody body = cc::Fresh(p);
+    ASSERT_TRUE(cc::Play_Fight(p, One(caster, 5), body));
+    EXPECT_GE(p.hp - body.hp, 4 * 12);
+    EXPECT_LE(p.hp - body.hp, 5 * 24);
+  }
+  // Three darts against a harmless foe of 60 HP: all thrown, the rest fought by hand.
+  cc::TFighter thrower = Swordsman();
+  thrower.weapon = cc::TWeapon::Thrown;
+  thrower.ammo = 3;
+  cc::TBody body = cc::Fresh(thrower);
+  EXPECT_TRUE(cc::Play_Fight(thrower, One(Foe(-100, 1, 0, 60)), body));
+  EXPECT_EQ(body.ammo, 0);
+  // A corpse's landed blow gives a disease one time in four, unless the save holds.
+  cc::TFoeSheet corpse = Foe(40, 1, 0, 200);
+  corpse.ability = 5;
+  for (int res : {0, 101}) {
+    cc::TFighter q = Swordsman();
+    q.hp = 100000;
+    q.disRes = res;
+    int sick = 0;
+    for (int k = 0; k < 40; ++k) {
+      cc::TBody b = cc::Fresh(q);
+      cc::Play_Fight(q, One(corpse), b);
+      sick += b.sick != 0;
+    }
+    if (res == 0)
+      EXPECT_GT(sick, 30) << "resistance " << res;
+    else
+      EXPECT_EQ(sick, 0) << "resistance " << res;
+  }
+}
+
+// A cast beside creatures fails when 1..20 falls below 10 + 2 for each that stands
+// ready - minus the caster's focus; one in a shot of its own does not count. The same
+// blows from beside, by a foe that swings and by one that shoots: the caster beside the
+// swinger fails 11 casts in 20 and stands twice as many turns of them.
+TEST(Difficulty, OnlyACreatureStandingReadyDistractsACaster) {
+  cc::TFighter caster = Swordsman();
+  caster.cls = "Magick User";
+  caster.hp = 40;
+  caster.mp = 1000000;
+  caster.spell = "Fire Dart";
+  caster.spellLevel = 1;
+  caster.spellCost = 1;
+  caster.spellFire = true;
+  double share[2] = {0, 0};
+  int k = 0;
+  for (const char* attack : {"ACTION_MELEE", "ACTION_RANGED"}) {
+    cc::TFoeSheet f = Foe(20, 4, 0, 30);
+    f.attack = attack;
+    f.range = attack == std::string("ACTION_MELEE") ? 60 : 160;
+    share[k++] = cc::Win_Share(caster, One(f), cc::kRuns);
+  }
+  EXPECT_LT(share[0], 0.5) << "beside a creature that swings";
+  EXPECT_GT(share[1], cc::kWinShare) << "beside a creature that shoots";
+}
+
+// A rest: the party comes when the countdown runs out, before what a long rest brings
+// back; the quiet maps send none, and a character still fresh does not rest.
+TEST_F(Curve, ACampsPartyComesDuringTheRest) {
+  cc::TFighter p = Swordsman();
+  p.level = 9;  // parties of three to five goblins
+  p.hp = 100;
+  for (auto& bare : p.stats)
+    for (cc::TBlowStats& s : bare) s.hpEvery = 60;
+  int dead = 0;
+  for (int k = 0; k < 50; ++k) {
+    cc::TBody quiet = cc::Fresh(p);
+    quiet.hp = 5;
+    EXPECT_TRUE(cc::Rest(p, quiet, Sheets(), true));
+    EXPECT_EQ(quiet.hp, p.hp);
+    cc::TBody body = cc::Fresh(p);
+    body.hp = 5;  // 95 points: 5,700 turns of rest, past any countdown
+    dead += !cc::Rest(p, body, Sheets(), false);
+    cc::TBody fresh = cc::Fresh(p);
+    fresh.hp = 90;
+    EXPECT_TRUE(cc::Rest(p, fresh, Sheets(), false));
+    EXPECT_EQ(fresh.hp, 90);
+  }
+  EXPECT_GT(dead, 0);
+}
+
+// The Healer at the Brood Warren as the content stands, with the gear the curve once
+// gave it (two Healing Elixirs II, four Mana Potions II, two Detox Serums): Gramuk
+// casts frost every turn from 300 pixels and shrugs off Fleshboil, and the Dirachnid
+// that crawls out of him meets what is left. Judged on expected values it was won.
+TEST_F(Curve, TheHealerLosesGramukAndTheDirachnid) {
+  std::string error;
+  const cc::TFighter healer = cc::Make_Fighter(
+      qtest::WorkDir() + "/data/healer", 9,
+      {"Healing Elixir II", "Healing Elixir II", "Mana Potion II", "Mana Potion II",
+       "Mana Potion II", "Mana Potion II", "Detox Serum", "Detox Serum"},
+      error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(Sheets().count(87), 1u);
+  ASSERT_EQ(Sheets().count(17), 1u);
+  cc::TBattle warren;
+  warren.foes = {{Sheets()[87], 5}, {Sheets()[17], 5}};
+  warren.atOnce = 1;
+  warren.successors = true;
+  EXPECT_LT(cc::Win_Share(healer, warren, cc::kRuns), cc::kWinShare);
+}
+
+// The purse: the trade screen asks twice the value of a character without Mercantile,
+// and gold found in a step pays for nothing before it. Shadowmirk's gear, once paid at
+// the list price with the 500 gold of the vault inside Shadowmirk itself, leaves a
+// Magick User without her mana potions; the vault's gold is in hand only after the
+// step, and only for a class that picks its lock-38 door.
+TEST_F(Curve, ShadowmirksGearAtTheTradeScreensPriceWithTheGoldFoundBeforeIt) {
+  std::size_t shadowmirk = 0, thorndike = 0;
+  for (std::size_t s = 0; s < cc::Story_Steps().size(); ++s) {
+    if (cc::Story_Steps()[s].name == "Larrus and Shadowmirk: the Blue key") shadowmirk = s;
+    if (cc::Story_Steps()[s].name == "Omar's key: Camp Thorndike") thorndike = s;
+  }
+  ASSERT_GT(thorndike, shadowmirk);
+  std::string error;
+  const auto asked = cc::Purse(qtest::WorkDir() + "/data/magick", false, error);
+  ASSERT_EQ(error, "");
+  const auto listed = cc::Purse(qtest::WorkDir() + "/data/magick", true, error);
+  ASSERT_GT(asked.size(), thorndike);
+  ASSERT_EQ(listed.size(), asked.size());
+  // Twice the value: a Healing Elixir II (70) costs 140, a Mana Potion II (80) 160.
+  const cc::TPurseStep& at = asked[shadowmirk];
+  const auto count = [&at](const char* name) {
+    return int(std::count(at.bought.begin(), at.bought.end(), std::string(name)));
+  };
+  EXPECT_EQ(at.spent, 140 * count("Healing Elixir II") + 160 * count("Mana Potion II"));
+  // The gear is not all paid for: the gold in hand is what was found before.
+  EXPECT_FALSE(at.unpaid.empty());
+  EXPECT_LT(at.gold, 500);
+  // At the list price the same gold went further.
+  EXPECT_LT(listed[shadowmirk].unpaid.size(), at.unpaid.size());
+  // The vault behind the lock-38 door: in hand for nobody before Shadowmirk, after it
+  // for a rogue, who picks the door, and not for a fighter.
+  const auto fighter = cc::Purse(qtest::WorkDir() + "/data/fighter", false, error);
+  const auto rogue = cc::Purse(qtest::WorkDir() + "/data/rogue", false, error);
+  ASSERT_GT(rogue.size(), thorndike);
+  ASSERT_GT(fighter.size(), thorndike);
+  EXPECT_EQ(rogue[shadowmirk].gold, fighter[shadowmirk].gold);
+  EXPECT_EQ(rogue[thorndike].gold - fighter[thorndike].gold, 500);
+}
+
+// An item the sheet has no row for forges an empty record; the character goes without
+// it rather than wearing nothing in a slot.
+TEST_F(Curve, AnItemWithoutItsRowIsNotWorn) {
+  Init_Player_Inventory();
+  EXPECT_FALSE(cc::Wear(nullptr));
+  EXPECT_FALSE(cc::Wear(TItem::New()));
+  EXPECT_FALSE(cc::Wear(TItem::Forge_Item("No Such Blade", 0)));
+  EXPECT_TRUE(Player_Inventory[SLOT_WEAPON] == nullptr ||
+              Player_Inventory[SLOT_WEAPON]->Description.empty());
+  EXPECT_TRUE(cc::Wear(TItem::Forge_Item("Iron Short Sword", 0)));
+  EXPECT_EQ(Player_Inventory[SLOT_WEAPON]->Description, "Iron Short Sword");
 }
 
 // The shipped world passes; the Hive Queen as strong as she once was, with her six
-// drones, fails the step that asks for her stinger, and every class is named.
+// drones, fails the step that asks for her stinger: the fighter, who wins her as she
+// stands, is named (the other classes lose her already, and are listed so).
 TEST(Difficulty, TheHiveQueenOfOldIsReportedAtTheStepThatNeedsHer) {
   const std::string checker = qtest::BinaryDir() + "/tools/contentcheck/contentcheck";
   const std::string maps = qtest::BinaryDir() + "/test-data/maps";
@@ -230,18 +457,15 @@ TEST(Difficulty, TheHiveQueenOfOldIsReportedAtTheStepThatNeedsHer) {
       qtest::ShellQuote(checker) + " " + qtest::ShellQuote(qtest::WorkDir()) + " --maps " +
       qtest::ShellQuote(maps) + " --creatures " + qtest::ShellQuote(tmp / "entities.csv"));
   EXPECT_NE(bad.Status, 0);
-  for (const char* cls : {"Fighter", "Rogue", "Ranger", "Magick User", "Healer"})
-    EXPECT_NE(bad.Out.find("The Hive: the Queen's stinger: the Hive is not won by a level-3 " +
-                           std::string(cls)),
-              std::string::npos)
-        << cls << "\n"
-        << bad.Out;
+  EXPECT_NE(bad.Out.find("The Hive: the Queen's stinger: the Hive is not won by a level-3 Fighter"),
+            std::string::npos)
+      << bad.Out;
 }
 
 // The crypt of Eversleep with the inner chamber's door taken out: the Walking Corpse
-// hears the fight in the hall and comes, and the hall and the chamber are one fight
-// that no class wins at the level a player has by then. With the door, they were
-// judged as two fights with a camp between.
+// hears the fight in the hall and comes, and the hall and the chamber are one fight,
+// which the rogue, the ranger and the healer do not win at the level a player has by
+// then. With the door, they were judged as two fights with a camp between.
 TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
   namespace fs = std::filesystem;
   qtest::TempDir tmp;
@@ -262,7 +486,7 @@ TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
       qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
                         " " + qtest::ShellQuote(tmp.Path()));
   EXPECT_NE(run.Status, 0);
-  for (const char* cls : {"Fighter", "Rogue", "Ranger", "Magick User", "Healer"})
+  for (const char* cls : {"Rogue", "Ranger", "Healer"})
     EXPECT_NE(run.Out.find("Eversleep crypt: the amulet: crypt hall with crypt inner chamber, "
                            "together is not won by a level-1 " +
                            std::string(cls)),
@@ -273,9 +497,8 @@ TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
 
 // The goblins' road to the Citadel as it stood: the archer above the road's turn stood
 // within earshot of both hackers below it, and a fighter played down the road met the
-// three at once, though the step was judged two at a time. Judged as they come, three
-// at once, the road is not won by a level-7 rogue.
-TEST(Difficulty, TheCitadelRoadOfOldComesThreeAtOnceAndIsReported) {
+// three at once, though the step was judged two at a time. It is judged as they come.
+TEST(Difficulty, TheCitadelRoadOfOldComesThreeAtOnce) {
   namespace fs = std::filesystem;
   qtest::TempDir tmp;
   fs::create_directories(tmp / "data");
@@ -297,10 +520,6 @@ TEST(Difficulty, TheCitadelRoadOfOldComesThreeAtOnceAndIsReported) {
   const qtest::TRun run =
       qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
                         " " + qtest::ShellQuote(tmp.Path()) + " --curve");
-  EXPECT_NE(run.Status, 0);
-  EXPECT_NE(run.Out.find("The Citadel road: Citadel road is not won by a level-7 Rogue"),
-            std::string::npos)
-      << run.Out;
   EXPECT_NE(run.Out.find("Citadel road: 4 foes, 3 at once | Fighter lv 7"), std::string::npos)
       << run.Out;
 }

@@ -1,11 +1,12 @@
 // The difficulty curve: for each step of the story, the level a player can have by
 // then, and whether every fight the step requires is won by a character of that level of
-// each class, worked out from the game's own combat rules as expected values.
+// each class, played out a thousand times with the game's own combat rules and draws.
 #pragma once
 #include <map>
 #include <string>
 #include <vector>
 
+#include "items/item.h"
 #include "tools/contentcheck/report.h"
 
 namespace cc {
@@ -15,6 +16,7 @@ struct TFoeSheet {
   int id = 0;
   std::string name;
   int align = 0, hp = 0, ar = 0, toHit = 0, dmg = 0, xp = 0, ability = 0;
+  int range = 60;  // pixels: a blow or cast starts when the target is nearer
   float speed = 0;
   int resE = 0, resT = 0, resM = 0;
   bool opensDoors = false;
@@ -23,50 +25,77 @@ struct TFoeSheet {
 // Rows by ID from the creature table's text; rows that do not read are left out.
 std::map<int, TFoeSheet> Read_Foe_Sheets(const std::string& creatureText);
 
+// What a character's blows and spells come to with one set of ailments and with its
+// weapon in hand or gone (darts thrown, arrows shot).
+struct TBlowStats {
+  int toHit = 0, ar = 0, baseDamage = 0, bonusDamage = 0, damageRed = 0;
+  int critSkill = 0;               // the weapon's skill: a blow is critical at skill in 150
+  int spellFocus = 0;              // realm skill + concentration / 5
+  int hpEvery = 60, mpEvery = 40;  // turns for a hit point, a mana point
+};
+enum class TWeapon { Melee, Bow, Thrown };
+constexpr int kSickStates = 16;  // the first four diseases, caught or not
 // A character at a level, as its blows and spells work out under the rules.
 struct TFighter {
-  std::string cls;
+  std::string cls, axiom;
   int level = 1;
   int hp = 0, mp = 0;
-  int toHit = 0, ar = 0, baseDamage = 0, bonusDamage = 0, damageRed = 0, dodge = 0;
-  int critSkill = 0;  // the weapon's skill: a blow is critical at skill in 150
-  bool bow = false;   // shoots: free shots while foes close in, point-blank after
-  int magRes = 0, elmRes = 0, toxRes = 0;
+  // [0] the weapon in hand, [1] hands bare; by the diseases caught (bit d-1: disease d).
+  TBlowStats stats[2][kSickStates];
+  TWeapon weapon = TWeapon::Melee;
+  int ammo = 0;       // arrows in the quiver, or darts in the hand
+  int dodge = 0;      // the dodge skill as the blow reads it (the skill, not the net figure)
+  bool torch = true;  // a bow leaves no hand for a torch
+  int magRes = 0, elmRes = 0, toxRes = 0, disRes = 0;
   // The class's attack spell at the best level its realm skill allows (none: empty).
   std::string spell;
-  int spellLevel = 0, spellCost = 0, spellFocus = 0;
+  int spellLevel = 0, spellCost = 0;
   bool spellFire = false;  // fire (elements), else magick
-  int healing = 0;         // hit points the potions carried give back
-  int manaPotions = 0;     // mana points the potions carried give back
-  int antidote = 0;        // points of poison the serums carried cure
+  // Potions carried: hit points each gives back, mana points, poison cured.
+  std::vector<int> heals, manas, serums;
 };
 // The pre-made character of `premadePath` raised to `level` (each level: three skill
 // points into the class's fighting skill, three attribute points into what feeds it,
 // the hit and mana points of a level-up), with its class kit and `gear` (item sheet
-// names: worn where they fit, potions counted). Empty `error` on success.
+// names: worn where they fit, potions carried). Empty `error` on success.
 TFighter Make_Fighter(const std::string& premadePath, int level,
                       const std::vector<std::string>& gear, std::string& error);
 
-// Expected damage per round of a character against a foe, and of a foe against it.
-double Player_Damage(const TFighter& p, const TFoeSheet& f, bool adjacent, bool spell,
-                     int adjacentFoes);
-// A foe's counts the poison its blows leave (every point of it takes a hit point in
-// time); Foe_Poison is that share.
-double Foe_Damage(const TFoeSheet& f, const TFighter& p);
-double Foe_Poison(const TFoeSheet& f, const TFighter& p);
-
-// A fight: the foes come at most `atOnce` at a time (0: all at once) and the character
-// strikes them one by one, casting while it has mana and that does more.
-struct TOutcome {
-  double rounds = 0, taken = 0, pool = 0;
-  double poison = 0;  // the poison the blows left, before the serums carried cured it
-  bool won = false;
+// One row of the creature table as a fight meets it, and how far off it comes (cells).
+struct TFoe {
+  TFoeSheet sheet;
+  int cells = 5;
 };
-TOutcome Fight(const TFighter& p, const std::vector<TFoeSheet>& foes, int atOnce);
+// A fight: the foes in the order they are met; at most `atOnce` come at a time (0: all),
+// the next when one falls; `successors`: each comes out of the one before when it dies,
+// where it fell. `lum`: the light of the map (the mean of its colour).
+struct TBattle {
+  std::vector<TFoe> foes;
+  int atOnce = 0;
+  bool successors = false;
+  int lum = 255;
+};
+// How a character stands between fights.
+struct TBody {
+  int hp = 0, mp = 0, poison = 0, sick = 0, ammo = 0;
+  std::vector<int> heals, manas, serums;
+};
+TBody Fresh(const TFighter& p);
+// One fight played out turn by turn with the game's draws: the character acts (a blow,
+// a shot, a cast, a step or a potion), then every foe takes one step or starts one blow
+// or cast, which lands before the character can strike that foe again. False when the
+// character dies, in the fight or of the poison it leaves.
+bool Play_Fight(const TFighter& p, const TBattle& b, TBody& body);
+// A rest until whole: the camp's party comes when the game's countdown runs out, with
+// what has come back by then, and is fought; then the rest goes on. `level` draws the
+// party, `quiet` maps send none. False when the character dies.
+bool Rest(const TFighter& p, TBody& body, const std::map<int, TFoeSheet>& sheets, bool quiet);
+// The share of `runs` plays of a fight, from a fixed seed, that the character lives.
+double Win_Share(const TFighter& p, const TBattle& b, int runs);
 
-// A character wins a fight it needs when the expected damage it takes leaves a third of
-// its hit points and healing for bad luck.
-constexpr double kReserve = 1.0 / 3.0;
+// A character wins a fight it needs when it lives in at least this share of plays.
+constexpr double kWinShare = 0.95;
+constexpr int kRuns = 1000;
 
 // A fight a step requires: the hostile creatures standing on map `map` within columns
 // c0..c1 and rows r0..r1.
@@ -74,7 +103,8 @@ struct TFightSpec {
   std::string what, map;
   int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
   int atOnce = 0;
-  std::vector<int> extra;  // creatures the game makes there (by ID), beside those placed
+  std::vector<int> extra;   // creatures the game makes there (by ID), beside those placed
+  bool successors = false;  // each extra comes out of the one before when it dies
 };
 // How two fights of a step, one after the other on one map, stand to each other: the
 // foes of the second can walk to the first while it is fought (they come together, as
@@ -96,9 +126,34 @@ struct TStepSpec {
   std::vector<int> quests;         // quests a player has finished before the step
   std::vector<TFightSpec> fights;  // what the step requires
   std::vector<std::string> gear;   // what the kit and the story have given by then
+  std::vector<std::string> buys;   // what a player buys for it (mana only for a caster)
+  std::string shop;                // the merchants on the way before it; empty: none
 };
 // The story's steps, in order.
 const std::vector<TStepSpec>& Story_Steps();
+
+// Gold on the story's way: in hand from step `from` on (a toll: negative), lying in the
+// object at column `x`, row `y` of map `map`, behind lock `lock` of the object at
+// `lockX`, `lockY` (0, 0: the gold's own) unless `key` (a key the story gives) opens it.
+// The checker holds the maps to it.
+struct TGold {
+  int from = 0, amount = 0;
+  std::string what, map;
+  int x = 0, y = 0, lock = 0;
+  bool key = false;
+  int lockX = 0, lockY = 0;
+};
+const std::vector<TGold>& Gold_On_The_Way();
+
+// A class's purse through the story: before each step, the gold in hand, what it buys
+// for the step at the price the trade screen asks of it (twice the value without
+// Mercantile), and what it cannot pay for. `listPrices` prices at the value instead.
+struct TPurseStep {
+  int gold = 0;  // in hand at the merchants, before buying
+  std::vector<std::string> bought, unpaid;
+  int spent = 0;
+};
+std::vector<TPurseStep> Purse(const std::string& premadePath, bool listPrices, std::string& error);
 
 // Every step: its expected level from the experience of the quests before it and of
 // the fights of the steps before it, and each of its fights won by every pre-made
@@ -107,5 +162,9 @@ const std::vector<TStepSpec>& Story_Steps();
 void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& maps,
                       const std::string& creatureText, TReport& report,
                       std::vector<std::string>* table = nullptr);
+
+// Puts an item into the first equipment slot of the player's inventory that takes its
+// category; false when it has none or the item is not one (an empty record).
+bool Wear(const ItemPtr& it);
 
 }  // namespace cc
