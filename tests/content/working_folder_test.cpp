@@ -259,6 +259,20 @@ TEST(WorkingFolder, QuickTravelRowsLeaveTheMenusFrameShowing) {
   }
 }
 
+// The editor's panel is drawn for a new character and for a level gained alike: none of
+// the words on it speaks of creating one.
+TEST(WorkingFolder, TheEditorPanelFitsBothItsModes) {
+  std::ifstream labels(qtest::BinaryDir() + "/art-labels.tsv");
+  ASSERT_TRUE(labels);
+  int words = 0;
+  for (std::string line; std::getline(labels, line);) {
+    if (line.rfind("ChEd.png\t", 0) != 0) continue;
+    ++words;
+    EXPECT_EQ(line.find("Creat"), std::string::npos) << line;
+  }
+  EXPECT_GT(words, 20);
+}
+
 TEST(WorkingFolder, PickingMaskMarksTheFourNeighbours) {
   auto it = Pak().find("iso_mousemap.png");
   ASSERT_NE(it, Pak().end());
