@@ -635,7 +635,7 @@ TEST_F(Saving, AHostileSlotIsCopiedOnlyAsASavedGameHolds) {
   for (const THostileSlotCase& c : kHostileSlots) {
     // The slot and the working folder as a good save left them.
     for (const std::string& f : {slot, tmp}) {
-      fs::remove_all(f);
+      fs::remove_all(f.substr(0, f.size() - 1));  // a file in the folder's place too
       fs::create_directories(f);
       for (const auto& [name, bytes] : f == slot ? good_slot : good_tmp)
         qtest::WriteTextFile(f + name, bytes);
