@@ -147,8 +147,8 @@ bool Load_Slot(int n, std::string* error) {
   // a damaged slot then lost the game in play. The slot is read whole first.
   if (n < 1 || n > SAVE_SLOTS) {
     why = "there is no save slot #" + std::to_string(n);
-  } else if (Survey_Save_Files(SavePath + Slot_Folder(n), files, why) &&
-             Check_Slot(n, slot, why) && Swap_In_Slot(n, files, why)) {
+  } else if (Survey_Save_Files(SavePath + Slot_Folder(n), files, why) && Check_Slot(n, slot, why) &&
+             Swap_In_Slot(n, files, why)) {
     why.clear();
   } else if (why.empty()) {
     why = "the saved game could not be read";

@@ -72,7 +72,7 @@ struct TSlotRow {
   std::string Name, Date, Time;
   bool Unreadable = false;  // a "savename" is there and cannot be read
 };
-extern const char* const SLOT_UNREADABLE;  // the row's label, "UNREADABLE"
+extern const char* const SLOT_UNREADABLE;                // the row's label, "UNREADABLE"
 using TSlotRows = std::array<TSlotRow, SAVE_SLOTS + 1>;  // 1..10
 // Reads the slots' titles; each folder that cannot be read is reported
 // ("Failed to read save slot #n") and its row left blank.

@@ -94,7 +94,8 @@ TEST(FileSys, CopyPlainFileTakesOnlyAPlainFileWithinItsBound) {
        false, "is a link"},
       {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, false,
        "is not a plain file"},
-      {"a file of holes", [](const std::string& p) {
+      {"a file of holes",
+       [](const std::string& p) {
          WriteTextFile(p, "");
          fs::resize_file(p, std::uintmax_t(1) << 30);
        },

@@ -474,7 +474,8 @@ TEST_F(Saving, ARefusedMapKeyIsShownPrintable) {
     qtest::WriteTextFile(path, h);
     std::string error;
     EXPECT_FALSE(Load_Slot(6, &error));
-    EXPECT_EQ(error, "the saved game names the map '" + c.Shown + "', which is not a valid map key");
+    EXPECT_EQ(error,
+              "the saved game names the map '" + c.Shown + "', which is not a valid map key");
   }
 }
 
