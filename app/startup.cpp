@@ -67,6 +67,16 @@ bool Startup_Check_Archive(int& status) {
     status = 1;
     return false;
   }
+  // Guard: a named pipe or a device in the archive's place passed the check above, the
+  // archive then opened as nothing, and start-up ended with only "no bars". It is named
+  // with what it is. (A link to a plain file is an archive like any other.)
+  const std::string what = plat::SpecialFileKind("gfx.pak");
+  if (!what.empty()) {
+    plat::Notify("ERROR: gfx.pak is " + what + ", not an archive the pictures can be read from.",
+                 true);
+    status = 1;
+    return false;
+  }
   return true;
 }
 

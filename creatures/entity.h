@@ -277,6 +277,10 @@ void Release_Entity_Links();
 // other creature's hold on it, so that nothing goes on fighting it or keeps it alive.
 std::list<EntityPtr>::iterator Drop_Entity(std::list<EntityPtr>::iterator it);
 
+// The most a character file can hold: 93 item records and 27 texts, every text at the
+// readers' bound of 4096 bytes, come to under 1.3 MB.
+constexpr int64_t CHARACTER_FILE_MAX_BYTES = 2 << 20;
+
 // Writes the player's character file through a staging file renamed into place;
 // returns false (and the reason) when it could not be written, leaving any earlier
 // file at path as it was.
