@@ -247,6 +247,9 @@ class TEntity {
   // Whether no blow reaches this creature any more: its death ran, or the story laid it
   // to rest (npc_die, or a map that kept it with no hit points) and left its body.
   bool Beyond_Blows() const;
+  // Whether this is a body rather than a creature a spell can bend or harm: dying, dead,
+  // laid to rest, or without hit points.
+  bool Lifeless() const;
   int Death();
   int Crushed();
   int FindPath(int tile);
