@@ -111,8 +111,8 @@ const TQuestEntry Quest_Entries[] = {
      "the red lies."},
     {56, 5000,
      "Take the Crux of Ages back to Bastion Spire through a portal in the Goblin Citadel.",
-     "Set it upon the Pedestal of Ages in the Crux Hall, where the Chancellor holds the ward with "
-     "his own failing life. Once set, the Pedestal holds it for good."},
+     "It stands south-west of the Crux's vault, down in the Brood Warren. Set the Crux upon the "
+     "Pedestal of Ages in the Crux Hall; once set, the Pedestal holds it for good."},
     {58, 500,
      "Vezzar, the Magick Shop owner in Blackwater, has asked you to bring him back an acorn",
      "from Oolaseph, the talking tree of Tangletree Forest."},
