@@ -263,43 +263,48 @@ TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
   EXPECT_EQ(took.find("object_item: " + std::to_string(OMAR)), std::string::npos) << took;
 }
 
-// Signposts clicked from the road on the world's maps, each saying where its ways go.
-struct TSignCase {
+// Objects on the way clicked from a step or two off, each saying where to go or how:
+// signposts where the roads part, and the urn that holds Gruzz's prize.
+struct TReadCase {
   const char* name;
   const char* map;
-  int sign, stand;    // the signpost's cell, and where the player stands to read it
+  int object, stand;  // the object's cell, and where the player stands to read it
+  int lift;           // how far above its diamond's centre the object is clicked
+  const char* seen;   // its description
   const char* words;  // what it says, as far as one row of the message log holds it
 };
-void PrintTo(const TSignCase& c, std::ostream* os) {
+void PrintTo(const TReadCase& c, std::ostream* os) {
   *os << c.name;
 }
 
 // - where the road north from the cairn parts for the old watchtower;
 // - at the cemetery gate, with the watchtower's ruin in plain view below it;
-// - by Lilith's hut, where the stinger's errand sends the player north.
-const TSignCase kSigns[] = {
-    {"Cairn", "35", 40 + 100 * 153, 40 + 100 * 155,
+// - by Lilith's hut, where the stinger's errand sends the player north;
+// - the urn at the end of the tomb's corridor, read from out of reach: a trap once seen
+//   keeps its lid shut to anyone who will not try it.
+const TReadCase kReads[] = {
+    {"Cairn", "35", 40 + 100 * 153, 40 + 100 * 155, 28, "You see a signpost.",
      "Its arms read: east, the old watchtower; north, Aridell; south, the Stormwatch Cairn."},
-    {"CemeteryGate", "35", 48 + 100 * 130, 48 + 100 * 132,
+    {"CemeteryGate", "35", 48 + 100 * 130, 48 + 100 * 132, 28, "You see a signpost.",
      "east, Aridell; south, the old watchtower; south-west, the"},
-    {"LilithsHut", "34", 52 + 100 * 85, 52 + 100 * 87,
+    {"LilithsHut", "34", 52 + 100 * 85, 52 + 100 * 87, 28, "You see a signpost.",
      "north, by the lodge, Loneloft and the Loneloft Highlands;"},
+    {"TombUrn", "to", 80 + 100 * 80, 80 + 100 * 86, 8, "You see a funerary urn.",
+     "The lid will not lift while the trap is set"},
 };
 
-class SignpostRun : public testing::TestWithParam<TSignCase> {};
+class ReadOnTheWayRun : public testing::TestWithParam<TReadCase> {};
 
-TEST_P(SignpostRun, NamesEachWay) {
-  const TSignCase& c = GetParam();
-  const TPoint sign = Centre(c.sign, c.stand);
+TEST_P(ReadOnTheWayRun, SaysWhereOrHow) {
+  const TReadCase& c = GetParam();
+  const TPoint object = Centre(c.object, c.stand);
   std::ostringstream s;
   s << qtest::Click_Lines(1, 165, 400, 1) << "4 move 700 520\n"
     << Developer_Keys(60)
     << Console_Lines(64,
                      std::string("map_port ") + c.map + " ; move_player " + std::to_string(c.stand))
-    << Developer_Keys(120)
-    << "130 state below\n"
-    // The signpost's board, well above the diamond's centre where its post stands.
-    << qtest::Click_Lines(132, sign.X + 2, sign.Y - 28, 2) << "136 move 700 520\n"
+    << Developer_Keys(120) << "130 state below\n"
+    << qtest::Click_Lines(132, object.X + 2, object.Y - c.lift, 2) << "136 move 700 520\n"
     << "150 state read\n";
   qtest::TempDir work, home, out;
   qtest::Make_World_Folder(work.Path());
@@ -312,12 +317,12 @@ TEST_P(SignpostRun, NamesEachWay) {
   ASSERT_EQ(qtest::ReportValue(below, "player_cell"), std::to_string(c.stand)) << below;
   const std::string read = qtest::ReadTextFile(out / "read.txt");
   EXPECT_EQ(qtest::ReportValue(read, "player_cell"), std::to_string(c.stand)) << "read, not walked";
-  EXPECT_NE(read.find("You see a signpost."), std::string::npos) << read;
+  EXPECT_NE(read.find(c.seen), std::string::npos) << read;
   EXPECT_NE(read.find(c.words), std::string::npos) << read;
 }
 
-INSTANTIATE_TEST_SUITE_P(WorldStoryRun, SignpostRun, testing::ValuesIn(kSigns),
-                         [](const testing::TestParamInfo<TSignCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(WorldStoryRun, ReadOnTheWayRun, testing::ValuesIn(kReads),
+                         [](const testing::TestParamInfo<TReadCase>& i) { return i.param.name; });
 
 }  // namespace
 
