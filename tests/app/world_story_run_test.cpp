@@ -280,6 +280,8 @@ void PrintTo(const TReadCase& c, std::ostream* os) {
 // - where the road north from the cairn parts for the old watchtower;
 // - at the cemetery gate, with the watchtower's ruin in plain view below it;
 // - by Lilith's hut, where the stinger's errand sends the player north;
+// - beside the Ossuary's Wayfarer's Stone, where quick travel sets down a player who
+//   holds the four keys;
 // - the urn at the end of the tomb's corridor, read from out of reach: a trap once seen
 //   keeps its lid shut to anyone who will not try it.
 const TReadCase kReads[] = {
@@ -289,6 +291,8 @@ const TReadCase kReads[] = {
      "east, Aridell; south, the old watchtower; south-west, the"},
     {"LilithsHut", "34", 52 + 100 * 85, 52 + 100 * 87, 28, "You see a signpost.",
      "north, by the lodge, Loneloft and the Loneloft Highlands;"},
+    {"OssuaryStone", "44", 21 + 100 * 139, 22 + 100 * 137, 28, "You see a signpost.",
+     "north-east, Tangletree Forest and, by the goblins' road, the Goblin Citadel;"},
     {"TombUrn", "to", 80 + 100 * 80, 80 + 100 * 86, 8, "You see a funerary urn.",
      "The lid will not lift while the trap is set"},
 };

@@ -418,9 +418,9 @@ class TPlaceCheck {
     }
   }
 
-  // A made way runs from each way onto the map and from each other story place of it to
-  // within three cells of the place, and a signpost names the place wherever that way
-  // parts.
+  // A made way runs from each way onto the map (its edges, its start, its Wayfarer's
+  // Stones) and from each other story place of it to within three cells of the place, and a
+  // signpost names the place wherever that way parts.
   void Joined(const TMapFile& m, const TPlace& p) {
     const TMapData& data = m.data;
     const std::vector<int> goal = Goal(m, p);
@@ -452,9 +452,12 @@ class TPlaceCheck {
         if (names) signs.push_back(r->Tile);
       }
     std::set<int> reported;
-    // A player sets out from wherever the story left them: each way onto the map and
-    // each other story place of it.
+    // A player sets out from wherever the story left them: each way onto the map (its
+    // edges, its start, where its Wayfarer's Stones set a traveller down) and each other
+    // story place of it.
     std::vector<TEntry> from = Entries(m);
+    for (const TQuickTravelPlace& s : QT_Places)
+      if (m.key == s.Map) from.push_back({std::string("the stone of ") + s.Name, {s.Cell}});
     for (const TPlace& q : places_)
       if (q.kind == "story" && q.map == m.key && q.cell >= 0 && &q != &p)
         from.push_back({q.names.front(), {q.cell}});

@@ -101,8 +101,8 @@ struct TJournalStep {
 std::vector<TPlace> Read_Places(const std::string& file, const std::string& text, TReport& report,
                                 std::vector<TJournalStep>* steps = nullptr);
 // The story's places on the world's maps (those of workDir/data): each story place is
-// joined to every way onto its map and to every other story place of it by a made way
-// that ends within three cells of it,
+// joined to every way onto its map (its edges, its start, its Wayfarer's Stones) and to
+// every other story place of it by a made way that ends within three cells of it,
 // with a signpost naming it where the way parts; and every arm of every signpost points
 // on screen toward each place it names (within a direction and a half); and each story
 // step's journal text says where its place lies, "DIRECTION of PLACE", by another place
