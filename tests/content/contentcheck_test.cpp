@@ -318,8 +318,8 @@ TEST(ContentCheck, BrokenStoryCopyIsReported) {
 //  - "35": the signpost in Aridell sends the player west to the Owl's Roost, whose door
 //    lies due south of it;
 //  - "43": the signpost where the path to the Hive leaves the road does not name it,
-//    and the one where the path down from the Whistling Cave meets the road sends
-//    nobody on to the Hive;
+//    and the one where the ways down from Loneloft's Wayfarer's Stone and the Whistling
+//    Cave meet sends nobody on to the Hive;
 //  - "22": no boardwalk over the marsh: nothing leads to the ferryman's hut;
 //  - the list: a map the world lacks, a place without a name, a story place indoors,
 //    and no line for the Vela Coast, which a signpost on "35" names;
@@ -391,7 +391,7 @@ TEST(ContentCheck, BrokenWaysToTheStorysPlacesAreReported) {
                     "runs from the west edge to within three cells of the ferryman's hut"),
         std::string("map \"35\" cell 6767 (67,67): the signpost's arm \"east, the Vela Coast\" "
                     "names no place of the places list"),
-        std::string("map \"43\" cell 8738 (38,87): the way from the Whistling Cave to the Hive"),
+        std::string("map \"43\" cell 8738 (38,87): the way from the stone of Loneloft to the Hive"),
         list + ":" + std::to_string(hiveLine) +
             ": quest 7: \"north of Tangletree Forest\" leads to no place of the step: the tomb "
             "of Lorus lies south of it",

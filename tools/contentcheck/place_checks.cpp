@@ -558,7 +558,8 @@ class TPlaceCheck {
     for (int pass = 0; pass < 2; ++pass)
       for (const TPlace& p : places_)
         for (const std::string& n : p.names) {
-          if (Lower(n) != Lower(name) || (pass == 0) != (p.cell >= 0)) continue;
+          if (Lower(n) != Lower(name) || (pass == 0) != (p.cell >= 0) || !maps_.count(p.map))
+            continue;
           if (pass == 1 && !edge) edge = &p;
           if (pass == 0) return Place_Point(p, Centre(p.cell), at, frame);
         }
