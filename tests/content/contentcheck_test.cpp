@@ -324,8 +324,8 @@ TEST(ContentCheck, BrokenStoryCopyIsReported) {
 //  - the list: a map the world lacks, a place without a name, a story place indoors,
 //    and no line for the Vela Coast, which a signpost on "35" names;
 //  - the story's steps: the Hive's errand sent toward the tomb of Lorus, which lies the
-//    other way; a quest whose text says no way at all; one with no journal text; and
-//    a place the list lacks.
+//    other way; a quest whose text says no way at all; one with no journal text; a
+//    place the list lacks; no quest 0; and a step that names no place.
 TEST(ContentCheck, BrokenWaysToTheStorysPlacesAreReported) {
   qtest::TempDir tmp;
   qtest::Copy_Work_Folder(tmp.Path());
@@ -367,18 +367,23 @@ TEST(ContentCheck, BrokenWaysToTheStorysPlacesAreReported) {
   const std::string hive = "journal 7   the Hive";
   ASSERT_NE(places.find(hive), std::string::npos);
   places.replace(places.find(hive), hive.size(), "journal 7   the tomb of Lorus");
-  const int hiveLine =
-      int(std::count(places.begin(), places.begin() + long(places.find("journal 7 ")), '\n')) + 1;
   places += "journal 47 the heart of the wood\njournal 10 Lilith\njournal 22 the Spire\n";
+  places += "journal 0 the Hive\njournal 5\n";
   places += "story 99 1,1 Nowhere\nplace 35 70,40\nstory to 75,185 the tomb's hall\n";
   const std::string list = tmp / "places.txt";
   qtest::WriteTextFile(list, places);
+  // The list's name and the number of the line that starts with `start`.
+  const auto at = [&](const std::string& start) {
+    const std::size_t found = places.find("\n" + start);
+    EXPECT_NE(found, std::string::npos) << start;
+    return list + ":" +
+           std::to_string(std::count(places.begin(), places.begin() + long(found), '\n') + 2);
+  };
 
   const qtest::TRun run =
       qtest::RunCommand(qtest::ShellQuote(Checker()) + " " + qtest::ShellQuote(tmp.Path()) +
                         " --places " + qtest::ShellQuote(list));
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
-  const int lines = int(std::count(places.begin(), places.end(), '\n'));
   for (const std::string& line :
        {std::string("map \"34\" cell 9060 (60,90): no street, road, planks, paving or gravel "
                     "runs from the east edge to within three cells of the heart of the wood"),
@@ -392,18 +397,18 @@ TEST(ContentCheck, BrokenWaysToTheStorysPlacesAreReported) {
         std::string("map \"35\" cell 6767 (67,67): the signpost's arm \"east, the Vela Coast\" "
                     "names no place of the places list"),
         std::string("map \"43\" cell 8738 (38,87): the way from the stone of Loneloft to the Hive"),
-        list + ":" + std::to_string(hiveLine) +
+        at("journal 7 ") +
             ": quest 7: \"north of Tangletree Forest\" leads to no place of the step: the tomb "
             "of Lorus lies south of it",
-        list + ":" + std::to_string(lines - 5) +
+        at("journal 47 ") +
             ": quest 47: the journal text says nowhere which way the heart of the wood lies",
-        list + ":" + std::to_string(lines - 4) +
-            ": quest 10: the quest has no journal text to lead the player",
-        list + ":" + std::to_string(lines - 3) +
-            ": quest 22: \"the Spire\" names no place of the list",
-        list + ":" + std::to_string(lines - 2) + ": \"99\" is not among the world's maps",
-        list + ":" + std::to_string(lines - 1) + ": the place has no name",
-        list + ":" + std::to_string(lines) + ": map \"to\" lies indoors"})
+        at("journal 10 ") + ": quest 10: the quest has no journal text to lead the player",
+        at("journal 22 ") + ": quest 22: \"the Spire\" names no place of the list",
+        at("journal 0 ") + ": \"0\" is not a quest number, 1 to 100",
+        at("journal 5\n") + ": the step names no place its journal text leads to",
+        at("story 99 ") + ": \"99\" is not among the world's maps",
+        at("place 35 70,40") + ": the place has no name",
+        at("story to ") + ": map \"to\" lies indoors"})
     EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
   // The maps left as they are keep to the rule.
   for (const char* key : {"\"44\"", "\"51\"", "\"52\"", "\"14\""})
