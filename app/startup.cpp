@@ -68,12 +68,11 @@ bool Startup_Check_Archive(int& status) {
     return false;
   }
   // Guard: a named pipe or a device in the archive's place passed the check above, the
-  // archive then opened as nothing, and start-up ended with only "no bars". It is named
-  // with what it is. (A link to a plain file is an archive like any other.)
-  const std::string what = plat::SpecialFileKind("gfx.pak");
-  if (!what.empty()) {
-    plat::Notify("ERROR: gfx.pak is " + what + ", not an archive the pictures can be read from.",
-                 true);
+  // archive then opened as nothing (or waited on the pipe), and start-up ended with only
+  // "no bars". Only a regular file is an archive, so anything else is reported as the
+  // archive being missing. (A link to a plain file is an archive like any other.)
+  if (!plat::SpecialFileKind("gfx.pak").empty()) {
+    plat::Notify("ERROR: gfx.pak missing.", true);
     status = 1;
     return false;
   }

@@ -53,15 +53,16 @@ TEST(StartupArchiveTest, MissingGfxPakEndsBeforeAnythingElse) {
   }
 }
 
-// A pipe or a device in the archive's place is named with what it is, before anything
-// else happens, rather than ending start-up over a missing picture.
-TEST(StartupArchiveTest, APipeOrADeviceForGfxPakIsNamed) {
+// A pipe or a device in the archive's place is no regular file: the archive is reported
+// missing before anything else happens, rather than start-up ending over a missing
+// picture (or waiting on the pipe).
+TEST(StartupArchiveTest, APipeOrADeviceForGfxPakIsReportedMissing) {
   const struct {
     const char* What;
     bool Pipe;  // else a link to /dev/zero
     const char* Said;
-  } cases[] = {{"pipe", true, "ERROR: gfx.pak is a named pipe"},
-               {"device link", false, "ERROR: gfx.pak is a device"}};
+  } cases[] = {{"pipe", true, "ERROR: gfx.pak missing."},
+               {"device link", false, "ERROR: gfx.pak missing."}};
   for (const auto& c : cases) {
     qtest::TempDir work, home;
     if (c.Pipe) {
