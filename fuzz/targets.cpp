@@ -61,10 +61,8 @@ namespace {
 const std::string& Scratch() {
   // Never destroyed: the exit handler that removes the folder still needs its name.
   static const std::string* dir = [] {
-    const char* given = std::getenv("QUENDRAL_FUZZ_SCRATCH");
-    std::string base = given && *given                           ? given
-                       : std::filesystem::exists("/dev/shm") ? "/dev/shm"
-                                                               : "/tmp";
+    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    if (const char* given = std::getenv("QUENDRAL_FUZZ_SCRATCH"); given && *given) base = given;
     std::string templ = base + "/quendral-fuzz-XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back(0);
