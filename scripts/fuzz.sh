@@ -14,12 +14,12 @@
 # the fault is mended, so that the ordinary tests replay it. The exit status is 1 when
 # any target found something.
 #
-# An input that runs past FUZZ_HANG_SECONDS (10) is a hang, whether it loops or waits in
-# a blocking call: the targets' own watchdog writes it out (libFuzzer's timeout is off:
-# its SIGALRM ends a blocking call, and the hang went unseen). Each target's whole run,
-# its set-up included, is bounded from outside: past its time plus FUZZ_SETUP_SECONDS
-# (60) it is ended. The targets' scratch folders go when the script ends, however the
-# targets ended.
+# An input that runs past FUZZ_HANG_SECONDS (10), or a set-up past FUZZ_SETUP_SECONDS
+# (60), is a hang, whether it loops or waits in a blocking call: the targets' own
+# watchdog ends it and writes the input out (libFuzzer's timeout is off: its SIGALRM ends
+# a blocking call, and the hang went unseen). Each target's whole run is also bounded
+# from outside: past its time plus FUZZ_SETUP_SECONDS it is ended. The targets' scratch
+# folders go when the script ends, however the targets ended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,8 +33,10 @@ elif [ -n "${1:-}" ]; then
   limit=(-max_total_time="$1")
   budget=$1
 fi
-wall=$((budget + ${FUZZ_SETUP_SECONDS:-60}))
+setup=${FUZZ_SETUP_SECONDS:-60}
 hang=${FUZZ_HANG_SECONDS:-10}
+# libFuzzer counts its time from the program's start, the set-up included.
+wall=$((budget + setup))
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is not installed; no fuzz targets built" >&2
@@ -83,6 +85,7 @@ run_one() {
   [ -d "$kept" ] && dirs+=("$kept")
   # The first folder receives the new interesting inputs; the kept ones stay as they are.
   QUENDRAL_FUZZ_SCRATCH="$scratch" QUENDRAL_FUZZ_HANG_SECONDS="$hang" \
+    QUENDRAL_FUZZ_SETUP_SECONDS="$setup" \
     timeout --kill-after=10 "$wall" \
     "$build/fuzz/fuzz_$t" "${limit[@]}" -timeout=0 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -print_final_stats=1 -artifact_prefix="$found/" "${dirs[@]}" >"$build/findings/$t.log" 2>&1 ||
@@ -101,7 +104,7 @@ scratch_root=$(mktemp -d "$shm/quendral-fuzz-run-XXXXXX")
 trap 'rm -rf "$scratch_root"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-export build build_abs limit_str="${limit[*]}" scratch_root wall hang
+export build build_abs limit_str="${limit[*]}" scratch_root wall hang setup
 mkdir -p "$build/findings"
 for t in $targets; do rm -f "$build/findings/$t"/* 2>/dev/null || true; done
 
@@ -128,7 +131,7 @@ for t in $targets; do
   slow=$(find "$build/findings/$t" -type f -name 'slow-unit-*' | wc -l)
   # The kind of each finding as the tool that found it says it: ASan names a signal in
   # capitals (SEGV, FPE, BUS).
-  kinds=$(grep -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [A-Za-z][A-Za-z_-]*|runtime error|ERROR: hang: an input ran past [0-9]+ s|HUNG: no end after [0-9]+ s, set-up included|could not set up its game|out-of-memory' "$log" | sort -u | tr '\n' ';' || true)
+  kinds=$(grep -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [A-Za-z][A-Za-z_-]*|runtime error|ERROR: hang: (an input|the set-up) ran past [0-9]+ s|HUNG: no end after [0-9]+ s, set-up included|could not set up its game|out-of-memory' "$log" | sort -u | tr '\n' ';' || true)
   if [ -z "$execs" ]; then
     kinds="${kinds}did not finish;"
     n=$((n > 0 ? n : 1))
