@@ -9,7 +9,8 @@ edges, where the player arrives from the next map, stay open. Where such a cell 
 open, the tree hiding most of him becomes a shrub. Prints, for each map, the `cells`
 statements to add to its source.
 
-usage: contentcheck GAME --hidden | scripts/undergrowth.py MAPDIR QMAPDIR KEY..."""
+usage: contentcheck GAME --hidden | scripts/undergrowth.py MAPDIR QMAPDIR [--shrubs] KEY...
+(--shrubs: no undergrowth, only shrubs, so that no walk on the maps changes)"""
 import re
 import sys
 
@@ -65,6 +66,8 @@ def made_way(base, barrier):
 
 def main():
     mapdir, qmapdir, keys = sys.argv[1], sys.argv[2], sys.argv[3:]
+    shrubs_only = "--shrubs" in keys
+    keys = [k for k in keys if k != "--shrubs"]
     hidden, covers = {}, {}
     for line in sys.stdin:
         f = line.split()
@@ -93,7 +96,7 @@ def main():
                 keep.update(n for n in (step(i, d) for d in range(1, 9)) if n >= 0)
         filled = []
         # Filling a cell can leave a neighbour at the end of a pocket, free to fill next.
-        changed = True
+        changed = not shrubs_only
         while changed:
             changed = False
             for i in sorted(hidden.get(key, [])):

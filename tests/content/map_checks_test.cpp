@@ -513,7 +513,7 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
                          "outdoor maps, more than the"),
             std::string::npos)
       << run.Out;
-  EXPECT_NE(run.Out.find("; map \"hero\" 632: 6020 10050 12005 12006"), std::string::npos)
+  EXPECT_NE(run.Out.find("; 632 on hero: 6020 10050 12005 12006"), std::string::npos)
       << run.Out;
 }
 

@@ -486,7 +486,7 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
     for (const TSightTally& t : tallies) {
       const std::vector<int>& list = t.*cells;
       if (list.empty()) continue;
-      where += "; map \"" + t.key + "\" " + std::to_string(list.size()) + ":";
+      where += "; " + std::to_string(list.size()) + " on " + t.key + ":";
       for (std::size_t k = 0; k < list.size() && k < 12; ++k)
         where += " " + std::to_string(list[k]);
       if (list.size() > 12) where += " ...";
