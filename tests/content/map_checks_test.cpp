@@ -517,6 +517,39 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
       << run.Out;
 }
 
+// A stone wall down the screen with an opening of two cells every seven rows: whoever
+// stands in an opening is behind the wall's next piece, two rows further down.
+TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
+  std::string source =
+      "key door\nname Door Test\nstart 20 100\noutdoors 1\nplayer_cell 666\n"
+      "brush grass base=79..82 barrier=0 obj=0\nbrush stone barrier=1 obj=111\n"
+      "rect grass 0 0 99 199\n";
+  for (int r = 10; r + 4 < 190; r += 7)
+    source += "wall stone 50 " + std::to_string(r) + " 50 " + std::to_string(r + 4) + "\n";
+  qtest::TempDir tmp;
+  const std::string data = tmp / "data";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
+  qtest::WriteTextFile(tmp / "door.qmap", source);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+      qtest::ShellQuote(tmp / "door.qmap") + " " + qtest::ShellQuote(data));
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+  const qtest::TRun run = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") + " " +
+      qtest::ShellQuote(tmp / ""));
+  EXPECT_NE(run.Out.find("map \"door\" cell 1550 (50,15): whoever stands in this doorway is "
+                         "half hidden or more by the pictures drawn in front of it (most of them "
+                         "on cell 1750 (50,17))"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("map \"door\" cell 1650 (50,16): whoever stands in this doorway"),
+            std::string::npos)
+      << run.Out;
+  // Open ground away from the wall is no doorway.
+  EXPECT_EQ(run.Out.find("cell 1520 (20,15): whoever"), std::string::npos) << run.Out;
+}
+
 TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
   qtest::TempDir tmp;
   const std::string data = tmp / "data";
