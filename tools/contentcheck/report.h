@@ -77,8 +77,8 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
 // "KEY CELL PERCENT COVER" (COVER: the cell whose pictures hide most of him).
 // Whoever stands in a doorway or just behind a door shows at least half, but on at most
 // kDoorwayHiddenBudget such cells of all the world's maps together.
-constexpr int kNothingHiddenBudget = 558;
-constexpr int kStreetHalfHiddenBudget = 1523;
+constexpr int kNothingHiddenBudget = 548;
+constexpr int kStreetHalfHiddenBudget = 1429;
 constexpr int kDoorwayHiddenBudget = 41;
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
                        const std::string& creatureText, TReport& report,
