@@ -283,6 +283,10 @@ class TParser {
       const int c = Column(line, w[0]), r = Row(line, w[1]);
       const TBrush b = Parse_Brush(line, w, 2, "cell");
       Paint(b, c, r);
+    } else if (word == "cells") {
+      if (w.size() < 3 || w.size() % 2 != 1) throw TSourceError(line, "'cells' takes BRUSH C R C R ...");
+      const TBrush& b = Brush(line, w[0]);
+      for (std::size_t k = 1; k + 1 < w.size(); k += 2) Paint(b, Column(line, w[k]), Row(line, w[k + 1]));
     } else if (word == "trigger") {
       Trigger(line, rest);
     } else if (word == "portal") {
