@@ -880,8 +880,9 @@ const std::vector<TGold>& Gold_On_The_Way() {
       {4, 80, "the adventurer's remains in the Hive", "43", 58, 84, 0, false},
       {4, -75, "Vidar's toll on Tangletree's road south", "", 0, 0, 0, false},
       {6, 40, "the courier on Bordertown's east road", "14", 80, 113, 0, false},
-      {7, 500, "the iron chest behind Shadowmirk's iron-bound door", "shadowmirk_l1", 68, 66, 38,
-       false, 60, 70},
+      {6, 250, "Gruzz's prize: the funerary urn in the Tomb of Lorus", "to", 80, 80, 0, false},
+      {7, 750, "the tithe chest in Shadowmirk's entrance hall", "shadowmirk_l1", 46, 178, 0,
+       false},
       {8, 250, "Camp Thorndike's trophy chest (the Heavy Key)", "43", 84, 128, 28, true},
   };
   return gold;
@@ -996,59 +997,44 @@ const TKnownLoss kKnownLosses[] = {
      "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Healer",
      "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
-    {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Fighter",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Rogue",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick, with two Healing "
+     "Elixir II"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Ranger",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick, with two Healing "
+     "Elixir II"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Magick User",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick: 300 gold buys two "
+     "Healing Elixir II and no mana potion"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Healer",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
-    {"Omar's key: Camp Thorndike: Camp Thorndike", "Fighter",
-     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
-     "picked"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick: 300 gold buys two "
+     "Healing Elixir II and no mana potion"},
     {"Omar's key: Camp Thorndike: resting after the step", "Fighter",
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: resting after the step", "Rogue",
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: Camp Thorndike", "Ranger",
-     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
-     "picked"},
+     "two Barrea Mercenaries at once: a bow beside its target, with two Healing Elixir II"},
     {"Omar's key: Camp Thorndike: resting after the step", "Ranger",
      "thug parties of two to four with no potion"},
-    {"Omar's key: Camp Thorndike: Camp Thorndike", "Magick User",
-     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
-     "picked"},
     {"Omar's key: Camp Thorndike: resting after the step", "Magick User",
      "thug parties of two to four with no potion"},
-    {"Omar's key: Camp Thorndike: Camp Thorndike", "Healer",
-     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
-     "picked"},
-    {"The Citadel road: Citadel road", "Fighter",
-     "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
+    {"Omar's key: Camp Thorndike: resting after the step", "Healer",
+     "thug parties of two to four with no potion"},
     {"The Citadel road: resting after the step", "Fighter",
      "thug parties of three or four with no potion"},
     {"The Citadel road: resting after the step", "Rogue",
      "thug parties of three or four with no potion"},
-    {"The Citadel road: Citadel road", "Ranger",
-     "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
     {"The Citadel road: resting after the step", "Ranger",
      "thug parties of three or four with no potion"},
     {"The Citadel road: Citadel road", "Magick User",
      "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
     {"The Citadel road: Citadel road", "Healer",
      "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
-    {"Goblin Citadel: the Outer Halls: gate hall", "Fighter",
-     "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Fighter",
      "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
+    {"Goblin Citadel: the Outer Halls: resting after the step", "Fighter",
+     "goblin parties of three to five with no potion"},
     {"Goblin Citadel: the Outer Halls: gate hall", "Rogue",
      "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Rogue",
