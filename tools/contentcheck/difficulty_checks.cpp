@@ -804,7 +804,8 @@ const std::vector<TStepSpec>& Story_Steps() {
   const std::string aridellShop = "Porter and Abygale in Aridell";
   const std::string blackwater = "Gamfari and Vekkar in Blackwater";
   // What a step's potions are: the start chest's elixir early on, the Hive's remains'
-  // elixir and serum, the cures in the Tomb's mourners' box and urn; the rest bought, the potions of the step before counted as drunk.
+  // elixir and serum, the cures in the Tomb's mourners' box and urn, the Spire's elixirs
+  // by the Brood Warren's stair; the rest bought, the potions of the step before counted as drunk.
   static const std::vector<TStepSpec> steps = {
       {"Eversleep crypt: the amulet",
        {1, 14},
@@ -869,7 +870,7 @@ const std::vector<TStepSpec>& Story_Steps() {
        with(side, {55}),
        {{"Gramuk, then the Dirachnid out of him", "goblin_cit_l2", 0, 0, 0, 0, 1, {87, 17}, true},
         {"the way down to the portal", "goblin_cit_l2", 38, 36, 80, 82, 1, {}}},
-       {},
+       {he2, he2, he2, he2},
        {he2, he2, mp2, mp2, mp2, mp2, detox, detox},
        ""},
       {"Bastion Spire: the destroyer ending",
@@ -1058,29 +1059,28 @@ const TKnownLoss kKnownLosses[] = {
      "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Healer",
      "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
-    {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Fighter",
-     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Fighter",
-     "a goblin party at the rest after the Dirachnid, with no potion"},
-    {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Rogue",
-     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
+     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Rogue",
-     "a goblin party at the rest after the Dirachnid, with no potion"},
-    {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Ranger",
-     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
+     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
+    {"Brood Warren: the Dirachnid: resting after the step", "Rogue",
+     "goblin parties of three to five after the portal's guard"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Ranger",
-     "a goblin party at the rest after the Dirachnid, with no potion"},
+     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
+    {"Brood Warren: the Dirachnid: resting after the step", "Ranger",
+     "goblin parties of three to five after the portal's guard"},
     {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Magick User",
      "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
+     "then the Dirachnid's 90 HP, with four Healing Elixir II"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Magick User",
-     "a goblin party at the rest after the Dirachnid, with no potion"},
+     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
     {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Healer",
      "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
+     "then the Dirachnid's 90 HP, with four Healing Elixir II"},
+    {"Brood Warren: the Dirachnid: the way down to the portal", "Healer",
+     "a goblin party at the rest after the Dirachnid, then the portal's archer"},
+    {"Brood Warren: the Dirachnid: resting after the step", "Healer",
+     "goblin parties of three to five after the portal's guard"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Fighter",
      "eight Spire Guards at once with no potion"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Rogue",
