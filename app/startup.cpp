@@ -67,6 +67,15 @@ bool Startup_Check_Archive(int& status) {
     status = 1;
     return false;
   }
+  // Guard: a named pipe or a device in the archive's place passed the check above, the
+  // archive then opened as nothing (or waited on the pipe), and start-up ended with only
+  // "no bars". Only a regular file is an archive, so anything else is reported as the
+  // archive being missing. (A link to a plain file is an archive like any other.)
+  if (!plat::SpecialFileKind("gfx.pak").empty()) {
+    plat::Notify("ERROR: gfx.pak missing.", true);
+    status = 1;
+    return false;
+  }
   return true;
 }
 

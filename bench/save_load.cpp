@@ -125,7 +125,7 @@ const std::string& Game() {
       if (Load_Dungeon_Level(key, m == 0 ? 0 : 1) != 1)
         throw std::runtime_error("cannot enter " + key);
     }
-    for (const char* merchant : {"merchant_14", "merchant_22", "merchant_32"}) {
+    for (const char* merchant : {"erik.mer", "siam.mer", "porter.mer"}) {
       std::ofstream f(SavePath + "tmp/" + merchant, std::ios::binary);
       f << std::string(20000, 's');
     }

@@ -28,8 +28,8 @@ const TQuestEntry Quest_Entries[] = {
      "The note in your own hand says he will know what you have forgotten; the village lies "
      "north-east of the Stormwatch Cairn, up the road past Eversleep Cemetery."},
     {2, 500, "Recover your amulet from the casket of 'Adler Keldam'.",
-     "Maddock says you hid it there yourself, in the crypt of Eversleep Cemetery; Leurik the "
-     "gravedigger keeps the crypt key."},
+     "Maddock says you hid it there yourself, in the crypt of Eversleep Cemetery, down the road "
+     "south-west of Aridell; Leurik the gravedigger keeps the crypt key."},
     {3, 400, "Take your recovered amulet to Lilith 'at the heart' of Tangletree Forest.",
      "The forest lies west of Aridell, beyond the gates of Grimmhold."},
     {4, 300, "Farwick, the blacksmith in Aridell, has asked you to recover a bar of Mithril",
@@ -39,26 +39,25 @@ const TQuestEntry Quest_Entries[] = {
      "called 'Secrets of Transference Circuits', last seen in the cellar of Oswell the alchemist "
      "in Bordertown."},
     {6, 400, "To release the gates and make Grimmhold passible again",
-     ", take the Gatekeeper's key into the gatehouse, drive out what nests there and throw the "
-     "great lever."},
+     ", take the Gatekeeper's key into the gatehouse north-east of the Gatekeeper, drive out what "
+     "nests there and throw the great lever."},
     {7, 500, "Lilith has agreed to give you more information about your amulet",
-     "once you bring her the stinger of the Hive Queen, whose nest lies in the Loneloft Highlands "
-     "north of Tangletree."},
+     "once you bring her the stinger of the Hive Queen. Her Hive lies in the Loneloft Highlands, "
+     "north of Tangletree Forest: take the forest road north, where the signposts name Loneloft."},
     {8, 500, "You have discovered that your amulet is actually a key.",
      "Lilith read 'Passkey Fifteen' on it: it opens a warden's deposit in the Vault of Rerizuva, "
      "north of Bordertown."},
     {9, 400, "Locate a 'prize' that the Goblin Gruzz has told you about.",
-     "He hid it in a funerary urn deep in the Tomb of Lorus, in the Tangletree Ossuary, past six "
-     "cold sconces that open the way when lit, a torch in each: carry six. Porter sells torches "
-     "at the Owl's Roost in Aridell."},
+     "He hid it in a funerary urn deep in the Tomb of Lorus, in the Tangletree Ossuary south of "
+     "Tangletree Forest, past six cold sconces that open the way when lit, a torch in each."},
     {11, 300,
      "Garrett, the drunk staying at the Owl's Roost Tavern in Aridell, has lost an antique "
      "sextant.",
-     "He last remembers having it at the old watchtower south of the cemetery, and he swears he "
-     "will pay for its return."},
+     "He last remembers having it at the old watchtower south of Eversleep Cemetery, and he swears "
+     "he will pay for its return."},
     {14, 150, "Leurik has agreed to give you a key to the crypt in Eversleep Cemetery",
      ", once you bring him a bottle of whiskey. Porter sells it at the Owl's Roost; without the "
-     "gold, look in the rubble of the old watchtower, by the south road between the cemetery and "
+     "gold, look in the rubble of the old watchtower, south of Eversleep Cemetery on the road to "
      "the Stormwatch Cairn."},
     {17, 150, "You found a note that says if you register under the name 'Foozgrumph'",
      "at the Lonely Spirits Tavern in Blackwater, the keeper will hand over a package left for "
@@ -70,11 +69,11 @@ const TQuestEntry Quest_Entries[] = {
      ". It proves that someone in his garrison smuggles for the Order of Shadowmirk; Darkford "
      "guards the ford south of Blackwater."},
     {20, 2000, "Your dying brother said you need to go to Shadowmirk",
-     ", the drowned abbey in the Marshes of Boradan, and stop Erubor before the Order claims the "
-     "Crux of Ages."},
+     ", the drowned abbey in the Marshes of Boradan north of the ferryman's hut, and stop Erubor "
+     "before the Order claims the Crux of Ages."},
     {21, 1000, "A note you left for yourself says you must find your brother.",
-     "Larrus rode with you from Rerizuva; ask in Aridell, then search the coast and the marshes "
-     "beyond it."},
+     "Larrus rode with you from Rerizuva; ask in Aridell, then search the Vela Coast east of "
+     "Aridell and the marshes beyond it."},
     {22, 300,
      "Mary, a stranded woman in the northern area of North Parish, has asked you to locate her "
      "husband.",
@@ -88,7 +87,8 @@ const TQuestEntry Quest_Entries[] = {
      ", asks for a flask of Purest Water from the spring beneath Loneloft Falls to heal his "
      "rotting roots."},
     {29, 5000, "Retrieve a Goblin Key from a giant named Omar in the Timberland Plains area.",
-     "Larrus's note says the giant took it from a goblin war-party and keeps it as a trophy."},
+     "Larrus's note says the giant took it from a goblin war-party and keeps it as a trophy. The "
+     "plains lie in the Loneloft Highlands, south-east of the Hive."},
     {45, 500, "You have offered to kill all of the Fungal Sludges in the Marshes of Boradan area",
      "for Captain Morgan of Darkford; eight of them creep through the marshes, from the ford "
      "down past the old ferry."},
@@ -98,21 +98,21 @@ const TQuestEntry Quest_Entries[] = {
      ", the witch who lives at the heart of Tangletree Forest."},
     // U+2019 (typographic apostrophe), kept as its UTF-8 bytes.
     {49, 1000, "Retrieve the Giant Chieftain\xE2\x80\x99s skull from Camp Thorndike",
-     ", the loggers' stockade in the Timberland Plains, and return it to Omar so that his people "
-     "can bury their chief."},
+     ", the loggers' stockade north-east of the Timberland Plains, and return it to Omar so that "
+     "his people can bury their chief."},
     {52, 1500,
      "You have learned of a great bow hidden in Lorus of Eastleaf's tomb in Tangletree "
      "Ossuray.",
      "Its chest has a slider lock; the book says Lorus lived one hundred and thirty-seven "
      "winters."},
     {55, 2500, "Recover all four Goblin Keys and use them to enter the Goblin Citadel.",
-     "The gold key is yours. The giant Omar keeps the green one, the goblin outcast Gruzz in the "
-     "Whistling Cave knows where the red one lies, and Erubor of the Order of Shadowmirk has the "
-     "blue."},
+     "It stands in the Tangletree Ossuary, south of Tangletree Forest. The gold is yours, Omar has "
+     "the green, Erubor the blue; Gruzz, in the Whistling Cave north-east of the Hive, knows where "
+     "the red lies."},
     {56, 5000,
      "Take the Crux of Ages back to Bastion Spire through a portal in the Goblin Citadel.",
-     "Set it upon the Pedestal of Ages in the Crux Hall, where the Chancellor holds the ward with "
-     "his own failing life. Once set, the Pedestal holds it for good."},
+     "It stands south-west of the Crux's vault, down in the Brood Warren. Set the Crux upon the "
+     "Pedestal of Ages in the Crux Hall; once set, the Pedestal holds it for good."},
     {58, 500,
      "Vezzar, the Magick Shop owner in Blackwater, has asked you to bring him back an acorn",
      "from Oolaseph, the talking tree of Tangletree Forest."},

@@ -106,6 +106,11 @@ int TSpell::New_Spell(const std::string& name, int level, int slot) {
     if (HL_Entity) {
       if (LineOfSight(p.Tile, HL_Entity->Tile, 0) == 1) {
         v = V_OBSCURED;
+      } else if (HL_Entity->Lifeless()) {
+        // Guard: a body under the pointer was taken for a creature, and a peaceful one's
+        // body asked for Left Shift; the spell is aimed at its cell, with no creature.
+        s.XTile = HL_Entity->Tile;
+        aimed = true;
       } else if (HL_Entity->Alignment == ALIGN_PEACEFUL && Sys.ForceAttack == 0) {
         Add_Message("You must hold down Left Shift to cast a spell on a non-hostile target.",
                     MSG_YELLOW);
@@ -282,6 +287,10 @@ int Cast_Spell(int quiet) {
   int cost = s.Mana_Cost(s.Level);
   if (Player->Effect[EFFECT_MANA_FORTIFIED] != 0) cost = cost / 2;
   Player->Current_MP -= cost;
+  // Guard: a body answered the spells as if alive (a dead person charmed "to defend
+  // you", a corpse angered by a boil and counted a crime), and a target may die while a
+  // projectile flies; the dead are no target, so the body refuses as for no creature.
+  if (s.XEntity && s.XEntity->Lifeless()) s.XEntity.reset();
 
   bool common_end = true;
   bool found = false;

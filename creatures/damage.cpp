@@ -77,6 +77,10 @@ bool TEntity::Beyond_Blows() const {
   return ID != 0 && (Death_Done != 0 || Action == ACTION_INACTIVE);
 }
 
+bool TEntity::Lifeless() const {
+  return Action == ACTION_DEAD || Action == ACTION_INACTIVE || Death_Done != 0 || Current_HP <= 0;
+}
+
 int TEntity::Trauma(int damage, int type, int byPlayer) {
   if (Action == ACTION_DEAD) return 0;
   // Guard: a creature whose death already ran is off the map; an arrow still in flight

@@ -247,6 +247,9 @@ class TEntity {
   // Whether no blow reaches this creature any more: its death ran, or the story laid it
   // to rest (npc_die, or a map that kept it with no hit points) and left its body.
   bool Beyond_Blows() const;
+  // Whether this is a body rather than a creature a spell can bend or harm: dying, dead,
+  // laid to rest, or without hit points.
+  bool Lifeless() const;
   int Death();
   int Crushed();
   int FindPath(int tile);
@@ -276,6 +279,10 @@ void Release_Entity_Links();
 // Takes one creature off the map's list, cutting its hold on its target and every
 // other creature's hold on it, so that nothing goes on fighting it or keeps it alive.
 std::list<EntityPtr>::iterator Drop_Entity(std::list<EntityPtr>::iterator it);
+
+// The most a character file can hold: 93 item records and 27 texts, every text at the
+// readers' bound of 4096 bytes, come to under 1.3 MB.
+constexpr int64_t CHARACTER_FILE_MAX_BYTES = 2 << 20;
 
 // Writes the player's character file through a staging file renamed into place;
 // returns false (and the reason) when it could not be written, leaving any earlier

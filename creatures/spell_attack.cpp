@@ -73,7 +73,8 @@ bool Compress_Atmosphere(TSpell& s) {
   for (int cell : Compress_Cells(s.XTile)) {
     for (const EntityPtr& e : creatures) {
       const int dmg = RollDice(s.Level, 4, 6);
-      if (!e || e->Tile != cell || !Tile_In_Map(cell)) continue;
+      // Guard: a body on the cells was angered as if alive; the dead are passed over.
+      if (!e || e->Tile != cell || !Tile_In_Map(cell) || e->Lifeless()) continue;
       e->Trauma(dmg, DMG_PHYSICAL, 1);
       if (e->Alignment == ALIGN_PEACEFUL) e->Alignment = ALIGN_ANGERED;
     }
@@ -201,7 +202,9 @@ bool Sunder_Flesh(TSpell& s) {
 
 bool Mass_Boil(TSpell& s) {
   for (const EntityPtr& e : Creatures()) {
-    if (!e || Distance(Player->Tile, e->Tile) >= 600) continue;
+    // Guard: a body near the caster was angered and counted a crime as if alive, and
+    // one struck dead earlier in the walk was struck again; the dead are passed over.
+    if (!e || Distance(Player->Tile, e->Tile) >= 600 || e->Lifeless()) continue;
     const int dmg = RollDice(s.Level, 3, 5);
     Add_Effect("Colored Smoke", e->Tile, 4);
     Add_Effect("Divine Light", e->Tile, 0);
@@ -217,7 +220,8 @@ bool Supernova(TSpell& s) {
   Add_Effect("Flare Burst", Player->Tile, 1);
   Show_Frame();
   for (const EntityPtr& e : Creatures()) {
-    if (!e || !Player || Distance(Player->Tile, e->Tile) >= 600) continue;
+    // Guard: as for Mass Boil, a body is no creature to anger or strike.
+    if (!e || !Player || Distance(Player->Tile, e->Tile) >= 600 || e->Lifeless()) continue;
     const int dmg = RollDice(s.Level, 3, 4);
     Harm(*e);
     Add_Effect("Colored Smoke", e->Tile, 5);
@@ -253,7 +257,7 @@ bool Sonic_Blast(TSpell& s) {
     if (!e || Distance(Player->Tile, e->Tile) > radius || e->Action == ACTION_STUNNED) continue;
     // Guard: a dying or inactive creature stunned here would later be made ready by
     // the stun's countdown with no hit points left.
-    if (e->Action == ACTION_DEAD || e->Action == ACTION_INACTIVE || e->Current_HP <= 0) continue;
+    if (e->Lifeless()) continue;
     if (e->MAX_HP > s.Level * 12 - plat::Rand(1, 5) || plat::Rand(1, 100) <= e->NET_MAG_RESIST) {
       Add_Message("[Save vs Magick SUCCESS!] " + e->Name + " has resisted being stunned.",
                   MSG_YELLOW);

@@ -182,8 +182,6 @@ bool Is(const char* a, const char* b) {
   return std::string(a) == b;
 }
 
-// A stock file is a few kilobytes; anything far larger is not one of ours.
-constexpr int64_t kMaxStockFile = 4 << 20;
 
 }  // namespace
 
@@ -295,7 +293,7 @@ int Open_Stock(const TMerchantInfo& info) {
   int day = 0;
   bool restock = true;
   const int64_t size = plat::FileSize(path);
-  if (size >= 0 && size <= kMaxStockFile) {
+  if (size >= 0 && size <= STOCK_FILE_MAX_BYTES) {
     if (plat::BankPtr bank = plat::LoadBank(path)) {
       TStockFile f;
       if (bank->Size() >= 8) {

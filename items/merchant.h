@@ -54,6 +54,8 @@ bool Merchant_Buys(const TMerchantInfo& info, const TItem& item);
 // Fills the merchant's slots from its stock table, from slot 1 on. Always 0.
 int Build_Stock(TMerchant& m, const TMerchantInfo& info);
 
+// A stock file is a few kilobytes; anything far larger is not one of ours.
+constexpr int64_t STOCK_FILE_MAX_BYTES = 4 << 20;
 // Where the merchant's stock file lives: SavePath + "tmp/" + key + ".mer".
 std::string Stock_Path(const std::string& key);
 

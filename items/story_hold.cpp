@@ -15,6 +15,7 @@ bool Story_Keeps(const TItem& it, TItemLoss loss, const std::string& merchant) {
       return !(name == "Bar of Mithril" && merchant == "farwick");
     case TItemLoss::Mixer:
     case TItemLoss::Forge:
+    case TItemLoss::Break:
       return true;
   }
   return true;

@@ -11,6 +11,7 @@ enum class TItemLoss {
   Sell,   // sold: the merchant's restock throws it away
   Mixer,  // put into a mixer slot: a failed mix destroys it, an imbue renames it
   Forge,  // marked with a quality, which renames it
+  Break,  // falls apart or is eaten away where it is worn or wielded
 };
 
 // Whether the story keeps `it` from going by `loss` (`merchant`: the buyer's key). Kept

@@ -1,10 +1,14 @@
 #include "platform/filesys.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -65,10 +69,9 @@ bool CopyTree(const fs::path& src, const fs::path& dst) {
   bool ok = true;
   for (const auto& entry : it) {
     fs::path to = dst / entry.path().filename();
-    if (entry.is_symlink(ec)) {
-      // A linked folder could lead back into the tree; only linked files are copied.
-      if (!entry.is_regular_file(ec)) continue;
-    }
+    // Guard: a link was followed and its target copied, so a link in a shared folder
+    // pulled a file from anywhere on the disk into the copy. No link is copied.
+    if (entry.is_symlink(ec) || ec) continue;
     if (entry.is_directory(ec)) {
       ok = CopyTree(entry.path(), to) && ok;
     } else if (entry.is_regular_file(ec)) {
@@ -272,6 +275,142 @@ bool ChangeDir(const std::string& path) {
 bool IsSymlink(const std::string& path) {
   std::error_code ec;
   return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+bool ListFolder(const std::string& path, std::vector<TFolderEntry>& out) {
+  out.clear();
+  DIR* d = ::opendir(path.c_str());
+  if (!d) return false;
+  const int dfd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    TFolderEntry entry;
+    entry.Name = name;
+    struct stat st;
+    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISLNK(st.st_mode)) {
+        entry.Kind = TEntryKind::Link;
+      } else if (S_ISDIR(st.st_mode)) {
+        entry.Kind = TEntryKind::Folder;
+      } else if (S_ISREG(st.st_mode)) {
+        entry.Kind = TEntryKind::File;
+        entry.Size = int64_t(st.st_size);
+      }
+    }
+    out.push_back(std::move(entry));
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end(),
+            [](const TFolderEntry& a, const TFolderEntry& b) { return a.Name < b.Name; });
+  return true;
+}
+
+bool CopyPlainFile(const std::string& from, const std::string& to, int64_t max_bytes,
+                   std::string& why) {
+  // Opened without following a link and without waiting on a pipe; the size is the file
+  // system's, so a file of holes is refused before a byte of it is read.
+  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) {
+    why = errno == ELOOP ? "'" + from + "' is a link" : "'" + from + "' cannot be opened";
+    return false;
+  }
+  struct stat st;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    why = "'" + from + "' is not a plain file";
+    return false;
+  }
+  if (int64_t(st.st_size) > max_bytes) {
+    ::close(in);
+    why = "'" + from + "' holds " + std::to_string(int64_t(st.st_size)) +
+          " bytes, more than such a file can";
+    return false;
+  }
+  if (Write_Op_Fails()) {
+    ::close(in);
+    why = "'" + to + "' could not be written";
+    return false;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) {
+    ::close(in);
+    why = "'" + to + "' could not be written";
+    return false;
+  }
+  bool ok = true;
+  int64_t copied = 0;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) why = "'" + from + "' could not be read";
+      ok = n == 0;
+      break;
+    }
+    copied += n;
+    // The file may grow while it is copied: no more than the bound is read.
+    if (copied > max_bytes) {
+      why = "'" + from + "' grew past the bound of such a file while it was copied";
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        why = "'" + to + "' could not be written";
+        ok = false;
+        break;
+      }
+      done += w;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && ok) {
+    why = "'" + to + "' could not be written";
+    ok = false;
+  }
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+bool ClearPath(const std::string& path, std::string& why) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    why = "'" + path + "' cannot be examined: " + std::strerror(errno);
+    return false;
+  }
+  if (Write_Op_Fails()) {
+    why = "'" + path + "' could not be removed";
+    return false;
+  }
+  std::error_code ec;
+  if (S_ISDIR(st.st_mode)) {
+    // remove_all removes a link inside the folder, never what it points to.
+    fs::remove_all(path, ec);
+  } else if (::unlink(path.c_str()) != 0) {
+    ec = std::error_code(errno, std::generic_category());
+  }
+  if (ec || Exists(path)) {
+    why = "'" + path + "' is in the way and could not be removed" +
+          (ec ? ": " + ec.message() : std::string());
+    return false;
+  }
+  return true;
+}
+
+std::string SpecialFileKind(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec) return "";
+  if (fs::is_fifo(st)) return "a named pipe";
+  if (fs::is_character_file(st) || fs::is_block_file(st)) return "a device";
+  if (fs::is_socket(st)) return "a socket";
+  return "";
 }
 
 DirPtr ReadDir(const std::string& path) {

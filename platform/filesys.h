@@ -26,6 +26,29 @@ std::string ExtractDir(const std::string& path);
 std::string CurrentDir();
 bool ChangeDir(const std::string& path);
 bool IsSymlink(const std::string& path);
+// What stands at `path` (a link followed) when it is neither a plain file nor a folder:
+// "a named pipe", "a device" or "a socket"; "" otherwise, also when nothing is there.
+std::string SpecialFileKind(const std::string& path);
+
+// One entry of a folder as it stands on the disk, a link not followed.
+enum class TEntryKind { File, Folder, Link, Other };  // Other: a pipe, device or socket
+struct TFolderEntry {
+  std::string Name;
+  TEntryKind Kind = TEntryKind::Other;
+  int64_t Size = 0;  // a plain file's size as the file system gives it; 0 for the rest
+};
+// The entries of a folder except "." and "..", sorted by name; false when it cannot be
+// listed. Sizes come from the file system, so a sparse file costs nothing to measure.
+bool ListFolder(const std::string& path, std::vector<TFolderEntry>& out);
+// Copies the plain file `from` to `to`, replacing it, reading no more than `max_bytes`.
+// A link, anything but a plain file, or a file larger than the bound is refused with
+// the reason in `why`, without waiting on it and without reading it.
+bool CopyPlainFile(const std::string& from, const std::string& to, int64_t max_bytes,
+                   std::string& why);
+// Removes whatever stands at `path`: a folder with all it holds, a file, a pipe, a
+// link (never what it points to). True when nothing is left there, also when nothing
+// was; otherwise false with the reason in `why`.
+bool ClearPath(const std::string& path, std::string& why);
 
 // Directory listing handle.
 struct TDir;

@@ -39,6 +39,9 @@ PixmapPtr LoadPixmap(TStream& s);
 PixmapPtr LoadPixmapPNG(const uint8_t* data, std::size_t size);
 // Only a PNG of exactly w x h, refused before anything is decoded.
 PixmapPtr LoadPixmapSized(const std::string& url, int w, int h);
+// The most bytes LoadPixmapSized reads for a w x h picture: its rows stored without
+// compression, with room for the framing of the chunks and blocks.
+int64_t SizedPictureBound(int w, int h);
 // Written to a staging file next to `path`, then renamed into place.
 bool SavePixmapPNG(const PixmapPtr& p, const std::string& path, int compression = 5);
 bool SavePixmapPNG(const PixmapPtr& p, TStream& s, int compression = 5);

@@ -212,6 +212,11 @@ PixmapPtr LoadPixmap(const std::string& url) {
   return LoadPixmap(*s);
 }
 
+int64_t SizedPictureBound(int w, int h) {
+  const int64_t raw = int64_t(std::max(h, 0)) * (1 + 4 * int64_t(std::max(w, 0)));
+  return 2 * raw + 65536;
+}
+
 PixmapPtr LoadPixmapSized(const std::string& url, int w, int h) {
   if (!SizeOk(w, h)) return Fail("no picture is " + std::to_string(w) + " x " + std::to_string(h));
   StreamPtr s = ReadStream(url);
@@ -219,10 +224,9 @@ PixmapPtr LoadPixmapSized(const std::string& url, int w, int h) {
   // Guard: the file of a picture of known size is read no further than such a picture
   // can fill: its rows stored without compression, with room for the framing of the
   // chunks and blocks. A valid picture followed by gigabytes was read whole.
-  const std::size_t raw = std::size_t(h) * (1 + 4 * std::size_t(w));
   std::vector<uint8_t> bytes;
   try {
-    if (!ReadAll(*s, 2 * raw + 65536, bytes))
+    if (!ReadAll(*s, std::size_t(SizedPictureBound(w, h)), bytes))
       return Fail(url + " is too large to be a " + std::to_string(w) + " x " + std::to_string(h) +
                   " picture");
   } catch (const std::exception& e) {

@@ -26,6 +26,7 @@ struct TInputState {
   std::array<bool, 4> Button{};
   std::array<int, 4> ButtonHits{};
   std::array<int, 4> PressFrame{-1, -1, -1, -1};  // the frame (FlipCount) of the last press
+  std::array<unsigned, 4> Presses{};  // presses since the reset, never asked away (wraps)
   bool Terminate = false;
   bool Devices = true;
 };
@@ -269,15 +270,18 @@ int MouseHit(int button) {
 }
 
 bool MousePressedThisFrame(int button) {
-  if (!ValidButton(button)) return false;
-  const bool now = In().PressFrame[std::size_t(button)] == FlipCount();
-  return MouseHit(button) > 0 && now;
+  return ValidButton(button) && In().PressFrame[std::size_t(button)] == FlipCount();
+}
+
+unsigned MousePressCount(int button) {
+  return ValidButton(button) ? In().Presses[std::size_t(button)] : 0u;
 }
 
 void FlushMouse() {
   auto& s = In();
   s.Button.fill(false);
   s.ButtonHits.fill(0);
+  s.PressFrame.fill(-1);
 }
 
 bool AppTerminate() {
@@ -373,6 +377,7 @@ void InjectMouseButton(int button, bool down) {
   auto i = std::size_t(button);
   if (down && !s.Button[i]) {
     ++s.ButtonHits[i];
+    ++s.Presses[i];
     s.PressFrame[i] = FlipCount();
   }
   s.Button[i] = down;
@@ -395,9 +400,12 @@ void UseDeviceInput(bool on) {
 }
 
 void ResetInput() {
-  bool devices = In().Devices;
+  const bool devices = In().Devices;
+  // The press counts run on: a reader's remembered count must never match a new press.
+  const auto presses = In().Presses;
   In() = TInputState{};
   In().Devices = devices;
+  In().Presses = presses;
 }
 
 }  // namespace plat

@@ -53,10 +53,16 @@ int MouseY();
 int MouseZ();               // wheel position
 int MouseDown(int button);  // 1 left, 2 right, 3 middle
 int MouseHit(int button);  // presses since last asked
-// A press came in this frame (since the last Flip) and was not asked for yet. Asking
-// forgets the presses, as MouseHit does; one nobody asked for in its own frame never
-// counts later (a click on a screen that was not listening).
+// A press came in this frame (since the last Flip) and no FlushMouse has forgotten it.
+// Asking takes nothing away: every reader of the frame sees the same press. One that no
+// reader took in its own frame never counts later (a click on a screen that was not
+// listening).
 bool MousePressedThisFrame(int button);
+// Presses of the button since start (a reset does not restart the count); a reader that
+// must take each press once remembers the count it took.
+unsigned MousePressCount(int button);
+// Forgets the held buttons and their presses, this frame's included: the one step that
+// consumes a click.
 void FlushMouse();
 bool AppTerminate();  // the window was asked to close
 void PollSystem();    // reads pending device events (Flip calls it)

@@ -128,8 +128,9 @@ void Launcher(const std::string& savePath, int usePak) {
   bool done = false;
   while (!done) {
     int row = Launcher_Row(plat::MouseY());
-    // A press let go within its frame (a touchpad tap, a fast click) reads up by now:
-    // the frame's press counts as well.
+    // Guard: the button is polled once a frame, and a press let go within the frame (a
+    // touchpad tap, a fast click) already reads up: the tap would choose nothing and the
+    // launcher could not be left by one. The frame's press counts as well.
     if (plat::MouseDown(1) || plat::MousePressedThisFrame(1)) {
       plat::FlushMouse();
       switch (row) {

@@ -211,6 +211,10 @@ void npc_die(TScriptRun& run) {
     if (e->ID != id) continue;
     e->Action = ACTION_INACTIVE;
     e->Current_HP = 0;
+    // Guard: the body kept its legs: a camp beside it was refused as if a person stood
+    // there (Larrus's body made the ferryman's hut no place to rest) and other creatures
+    // still took it for a target. It lies as still as any creature whose death ran.
+    e->Mobility = MOBILITY_NONE;
   }
 }
 

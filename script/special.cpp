@@ -139,7 +139,8 @@ void Start_Ending() {
 }
 
 bool Ending_Input() {
-  // A click let go within its frame (a touchpad tap) reads up by now: its press counts.
+  // Guard: the buttons are polled once a frame, and a click let go within the frame (a
+  // touchpad tap) already reads up: the tap would not end the screen. Its press counts.
   return plat::GetChar() != 0 || plat::MouseDown(1) || plat::MouseDown(2) ||
          plat::MousePressedThisFrame(1) || plat::MousePressedThisFrame(2);
 }

@@ -186,7 +186,8 @@ int Intro() {
   for (bool over = false; !over;) {
     const int t = plat::MilliSecs() - start;
     Intro_Step(v, t);
-    // A click let go within its frame (a touchpad tap) reads up by now: its press counts.
+    // Guard: the buttons are polled once a frame, and a click let go within the frame (a
+    // touchpad tap) already reads up: the tap would not skip the sequence. Its press counts.
     over = t > 37500 || plat::KeyDown(plat::VK_ESCAPE) || plat::KeyDown(plat::VK_SPACE) ||
            plat::MouseDown(1) || plat::MouseDown(2) || plat::MousePressedThisFrame(1) ||
            plat::MousePressedThisFrame(2);

@@ -55,6 +55,11 @@ void TPointer::ClearMouse() {
   for (int b = 1; b <= 3; ++b) Consumed[b] = plat::MouseDown(b) != 0;
   plat::FlushMouse();
   M1 = M2 = M3 = MOUSE_UP;
+  Tapped = false;
+}
+
+bool TPointer::Held_Or_Tapped() const {
+  return M1 == MOUSE_HELD || (M1 == MOUSE_HIT && Tapped);
 }
 
 int Pointer_Angle(int x, int y) {
@@ -140,26 +145,36 @@ void TPointer::UpdatePointer() {
   if (Z > LastWheel) Wheel = 1;
   LastWheel = plat::MouseZ();
 
-  // The button's state alone would lose a press let go again before this update (a
-  // touchpad tap, a fast click), so the presses are read too: a press of this frame is
-  // this update's hit, and the button reads up again in the next one. A press of an
-  // earlier frame that no update saw (a screen that was not listening) is not taken
-  // late. A button whose press was consumed stays up until the platform sees it released.
-  bool down[4] = {false}, pressed[4] = {false};
+  // Guard: the button's state alone, polled once a frame as the buttons' states are
+  // kept, loses a press let go again before this update (a touchpad tap, a fast click):
+  // the click would do nothing at all. So the presses are read too: a press of this
+  // frame not yet taken by an update is this update's hit, and the button reads up again
+  // in the next. Each press is taken once by its count, so a second update in the same
+  // frame (a nested screen) does not take it again, while another reader of the platform
+  // still sees it. A press of an earlier frame that no update saw (a screen that was not
+  // listening) is not taken late. A button whose press was consumed stays up until the
+  // platform sees it released.
+  bool down[4] = {false}, pressed[4] = {false}, tapped[4] = {false};
   for (int b = 1; b <= 3; ++b) {
     const bool held = plat::MouseDown(b) != 0;
-    const bool hit = plat::MousePressedThisFrame(b);
+    const unsigned count = plat::MousePressCount(b);
+    const bool hit = plat::MousePressedThisFrame(b) && count != Taken[b];
+    if (hit) Taken[b] = count;
     if (!held) Consumed[b] = false;
     if (Consumed[b]) continue;
     down[b] = held || hit;
     pressed[b] = hit;
+    tapped[b] = hit && !held;
   }
   const auto next = [](int state, bool press) { return press ? MOUSE_HIT : Advance(state); };
+  Tapped = false;
   if (down[1]) {
-    if (ctrl)
+    if (ctrl) {
       M2 = next(M2, pressed[1]);
-    else
+    } else {
       M1 = next(M1, pressed[1]);
+      Tapped = tapped[1];
+    }
   } else {
     M1 = MOUSE_UP;
     if (ctrl) M2 = MOUSE_UP;

@@ -82,6 +82,10 @@ class TPointer {
   // Buttons whose press was consumed by ClearMouse: they read MOUSE_UP until the
   // platform reports them up, so only a new press counts as a hit.
   std::array<bool, 4> Consumed{};
+  // The press count (plat::MousePressCount) of each button's last press an update took.
+  std::array<unsigned, 4> Taken{};
+  // M1's hit of this update was a press already let go (a touchpad tap).
+  bool Tapped = false;
 
   // Makes the global Pointer, replacing any earlier one, with its images.
   static void Create();
@@ -89,6 +93,9 @@ class TPointer {
   void UpdatePointer();
   // Forgets the buttons so that a click that was taken is not seen again.
   void ClearMouse();
+  // What acts while the left button is held (scrolling by an arrow): M1 is held, or its
+  // hit was a tap, which is never held and counts as one held frame.
+  bool Held_Or_Tapped() const;
 };
 
 // The mouse pointer; made at start-up.

@@ -100,7 +100,10 @@ int TSpell_Selector::Do_Functions() {
     if (rx >= 14 && rx < 275 && ry >= 210 && ry < 273) Highlighted_Level = rx / 46 + 1;
   }
 
-  if (ptr.M1 == MOUSE_HELD && ptr.X > x + 260 && ptr.X < x + 270) {
+  // Guard: the arrows step only while the button is held, from the second frame of the
+  // press; a tap is never held, so a tap on an arrow did nothing. It steps as one held
+  // frame, within the same 50 ms rule.
+  if (ptr.Held_Or_Tapped() && ptr.X > x + 260 && ptr.X < x + 270) {
     const int now = plat::MilliSecs();
     const bool up = ptr.Y > y + 54 && ptr.Y < y + 66;
     const bool down = ptr.Y > y + 173 && ptr.Y < y + 186 && Total_Known_Spells > kRows;

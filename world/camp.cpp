@@ -207,7 +207,8 @@ int Player_Camp() {
     if (hourglass) plat::DrawImage(hourglass, 30, 30, frame);
     Sys.Xflip();
     if (plat::AppTerminate()) plat::End(0);
-    // A click let go within its frame (a touchpad tap) reads up by now: its press counts.
+    // Guard: the buttons are polled once a frame, and a click let go within the frame (a
+    // touchpad tap) already reads up: the tap would not end the rest. Its press counts.
     if (plat::KeyDown(27) || plat::MouseDown(1) || plat::MouseDown(2) ||
         plat::MousePressedThisFrame(1) || plat::MousePressedThisFrame(2))
       stop = true;

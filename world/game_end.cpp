@@ -79,12 +79,18 @@ int Clear_TMP_Cache() {
   // Guard: a working folder that is not there is already empty, so deleting it counts
   // as done; ending the program over it would lose the game. Only a folder that is
   // there and cannot be removed is a failure.
-  if (plat::FileType(tmp) != plat::FILETYPE_NONE && !plat::DeleteDir(tmp, true)) {
-    throw std::runtime_error("ERROR 101: couldn't initialize cache directory.");
+  // Guard: "tmp" is the game's own name; a plain file, a pipe or a link (dangling or
+  // not) in its place stopped every new game with an error that named no path. Whatever
+  // stands there is removed (a link, never what it points to); what cannot be removed
+  // is named in the error.
+  std::string why;
+  if (!plat::ClearPath(tmp, why)) {
+    throw std::runtime_error("ERROR 101: couldn't initialize cache directory. " + why + ".");
   }
   plat::Delay(100);
   if (!plat::CreateDir(tmp)) {
-    throw std::runtime_error("ERROR 102: couldn't initialize cache directory.");
+    throw std::runtime_error("ERROR 102: couldn't initialize cache directory. '" + tmp +
+                             "' could not be made.");
   }
   plat::Delay(100);
   return 0;

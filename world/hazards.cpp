@@ -7,6 +7,7 @@
 #include "core/system.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "items/story_hold.h"
 #include "platform/system.h"
 #include "ui/messages.h"
 #include "view/effects.h"
@@ -86,6 +87,9 @@ void Acid_On_Player() {
   if (worn) {
     std::string lost = row.Lost;
     if (lost.empty()) return;
+    // Guard: acid ate a wielded or worn item the story still needs as it ate any other,
+    // and its errand could then never end; such an item comes through unharmed.
+    if (Story_Keeps(*item, TItemLoss::Break)) return;
     if (const auto at = lost.find('%'); at != std::string::npos)
       lost.replace(at, 1, item->Description);
     SFX("sfx_negative");

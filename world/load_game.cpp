@@ -82,22 +82,31 @@ std::string Load_Aside_Folder() {
 }
 
 void Drop_Folder(const std::string& f) {
-  if (plat::FileType(f) != plat::FILETYPE_NONE) plat::DeleteDir(f, true);
+  std::string ignored;
+  plat::ClearPath(f, ignored);
 }
 
-// Makes a copy of slot n the working folder; the old one stays until the copy is whole.
-bool Swap_In_Slot(int n, std::string& error) {
+// Makes a copy of slot n's files the working folder; the old one stays until the copy
+// is whole.
+bool Swap_In_Slot(int n, const TSaveFiles& files, std::string& error) {
   const std::string tmp = SavePath + "tmp";
   const std::string staging = Load_Staging_Folder(), aside = Load_Aside_Folder();
+  // Guard: these are the game's own names; a plain file or a pipe left in the place of
+  // "tmp.load" or "tmp.old" made every load fail, and one in the place of "tmp" too.
+  // Whatever stands there goes (a link, never what it points to), or its path is named.
+  for (const std::string& f : {staging, aside})
+    if (!plat::ClearPath(f, error)) return false;
   auto& drop = Drop_Folder;
-  drop(staging);
-  drop(aside);
-  error = "the saved game could not be copied into the working folder";
-  if (!plat::CopyDir(SavePath + Slot_Folder(n), staging)) {
+  if (!Copy_Save_Files(SavePath + Slot_Folder(n), files, staging, error)) {
     drop(staging);
     return false;
   }
-  const bool had_tmp = plat::FileType(tmp) == plat::FILETYPE_DIR;
+  const bool had_tmp = plat::FileType(tmp) == plat::FILETYPE_DIR && !plat::IsSymlink(tmp);
+  if (!had_tmp && !plat::ClearPath(tmp, error)) {
+    drop(staging);
+    return false;
+  }
+  error = "the saved game could not be copied into the working folder";
   if (had_tmp && !plat::RenameFile(tmp, aside)) {
     drop(staging);
     return false;
@@ -108,6 +117,7 @@ bool Swap_In_Slot(int n, std::string& error) {
     return false;
   }
   drop(aside);
+  error.clear();
   return true;
 }
 
@@ -132,11 +142,13 @@ void Close_Game_Windows() {
 bool Load_Slot(int n, std::string* error) {
   std::string why;
   TCheckedSlot slot;
+  TSaveFiles files;
   // Guard: loading used to empty the working folder before it knew the slot was good;
   // a damaged slot then lost the game in play. The slot is read whole first.
   if (n < 1 || n > SAVE_SLOTS) {
     why = "there is no save slot #" + std::to_string(n);
-  } else if (Check_Slot(n, slot, why) && Swap_In_Slot(n, why)) {
+  } else if (Survey_Save_Files(SavePath + Slot_Folder(n), files, why) && Check_Slot(n, slot, why) &&
+             Swap_In_Slot(n, files, why)) {
     why.clear();
   } else if (why.empty()) {
     why = "the saved game could not be read";
@@ -208,6 +220,8 @@ bool Load_Slot(int n, std::string* error) {
                   "' has loaded successfully. Total play time with this character: " +
                   Round(double(Sys.TotalSecs) / 3600.0) + " hours.",
               MSG_GREEN);
+  for (const std::string& w : files.Left_Out)
+    Add_Message(w + ": left out of the loaded game.", MSG_YELLOW);
   Add_Message(" ", MSG_YELLOW);
   Overlay_Update();
   return true;

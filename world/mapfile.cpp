@@ -28,8 +28,6 @@ TMapHooks Map_Hooks;
 namespace {
 
 constexpr std::size_t CELL_BYTES = 7;
-// No map file comes near this; a bigger one is not a map.
-constexpr int64_t MAX_MAP_FILE_BYTES = 64ll * 1024 * 1024;
 
 // The stored position of the current map's header, kept for saving it again when no
 // player is around to say where it stands.
@@ -161,7 +159,7 @@ bool Read_File_Bytes(const std::string& path, std::vector<uint8_t>& out, std::st
       error = "'" + path + "' is not a file that can be read";
     return false;
   }
-  const bool within = plat::ReadAll(*s, std::size_t(MAX_MAP_FILE_BYTES), out);
+  const bool within = plat::ReadAll(*s, std::size_t(MAP_FILE_MAX_BYTES), out);
   plat::CloseFile(s);
   if (!within) {
     error = "'" + path + "' is too large to be a map file";

@@ -7,6 +7,7 @@
 // reads and checks everything into a TMapData, and Apply_Map_Data puts it in place.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "world/tile.h"
 
 constexpr int MAP_NO_PLAYER_CELL = 666;  // header value: no stored player cell
+// No ".map" or ".ent" file comes near this; a bigger one is not a map's.
+constexpr int64_t MAP_FILE_MAX_BYTES = 64ll * 1024 * 1024;
 // A shut door's Resistance when its map's author says it closes nothing on purpose. The
 // game reads no rule from a record's Resistance; the content tools read this mark.
 constexpr double RECORD_DECORATIVE_DOOR = -1.0;

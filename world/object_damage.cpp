@@ -6,6 +6,7 @@
 #include "core/system.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "items/story_hold.h"
 #include "platform/system.h"
 #include "script/script.h"
 #include "ui/messages.h"
@@ -128,8 +129,11 @@ int Player_Bash() {
       if (kind == 5) p.Trauma(1, DMG_PHYSICAL, 0);
       const int draw = kind == 2 ? plat::Rand(1, 75) : kind == 1 ? plat::Rand(1, 200) : 0;
       ItemPtr& held = Player_Inventory[SLOT_WEAPON];
+      // Guard: a weapon the story still needs (the Hive Queen Stinger) fell apart like
+      // any sword, and its errand could then never end; such a weapon holds.
       if (draw == 1 && held && !held->Description.empty() &&
-          held->Skill_Req != SKILL_WEAPON_THROWN && held->Skill_Req != SKILL_WEAPON_BOW) {
+          held->Skill_Req != SKILL_WEAPON_THROWN && held->Skill_Req != SKILL_WEAPON_BOW &&
+          !Story_Keeps(*held, TItemLoss::Break)) {
         Add_Message("Your " + held->Description + " just fell apart!!", MSG_YELLOW);
         SFX("SFX_Break");
         if (plat::Rand(1, 2) == 1) {

@@ -10,6 +10,7 @@
 #include "core/volumes.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
+#include "items/merchant.h"
 #include "items/mixer.h"
 #include "platform/audio.h"
 #include "platform/filesys.h"
@@ -25,6 +26,7 @@
 #include "ui/pointer.h"
 #include "ui/windows.h"
 #include "view/assets.h"
+#include "view/automap.h"
 #include "view/render.h"
 #include "world/mapfile.h"
 
@@ -32,6 +34,34 @@ namespace {
 
 constexpr int kHeaderInts = 419;          // the numbers after the four lines, QuickTravel included
 constexpr int kMaxHeaderBytes = 1 << 20;  // far above any real header
+// A saved game of every map of the world, each with its creatures, picture and the
+// merchants' stock, is a few megabytes; the bound leaves room for the largest single
+// map file the reader takes.
+constexpr int64_t kMaxSaveBytes = 128ll << 20;
+
+// What a file of a saved game is, by its name, and how large one can be: 0 for a name
+// no saved game holds.
+struct TSaveFileKind {
+  const char* What = "";
+  int64_t Bound = 0;
+};
+
+TSaveFileKind Save_File_Kind(const std::string& name) {
+  if (name == "savename") return {"a saved game's header", kMaxHeaderBytes};
+  if (name == "char") return {"a character file", CHARACTER_FILE_MAX_BYTES};
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {};
+  const std::string key = name.substr(0, dot), ext = name.substr(dot);
+  if (ext == ".mer")
+    return Find_Merchant(key) ? TSaveFileKind{"a merchant's stock", STOCK_FILE_MAX_BYTES}
+                              : TSaveFileKind{};
+  if (!Valid_Map_Key(key)) return {};
+  if (ext == ".map") return {"a map file", MAP_FILE_MAX_BYTES};
+  if (ext == ".ent") return {"a map's creature file", MAP_FILE_MAX_BYTES};
+  if (ext == ".opq")
+    return {"an automap picture", plat::SizedPictureBound(AUTOMAP_WIDTH, AUTOMAP_HEIGHT)};
+  return {};
+}
 
 void Put_Int(std::vector<uint8_t>& out, int v) {
   const uint32_t u = uint32_t(v);
@@ -98,7 +128,8 @@ std::string Aside_Folder(int k) {
 
 enum class TSaveOutcome { Saved, DelDir, CreDir, Failed };
 
-TSaveOutcome Save_Steps(int k, const std::string& name) {
+TSaveOutcome Save_Steps(int k, const std::string& name, std::vector<std::string>& left_out,
+                        std::string& why) {
   const std::string tmp = SavePath + "tmp/";
   const std::string slot = SavePath + Slot_Folder(k);
   const std::string staging = Staging_Folder(k), aside = Aside_Folder(k);
@@ -112,20 +143,26 @@ TSaveOutcome Save_Steps(int k, const std::string& name) {
   if (!Save_Character(tmp + "char")) return TSaveOutcome::Failed;
   if (!Save_World()) return TSaveOutcome::Failed;
 
-  if (plat::FileType(staging) != plat::FILETYPE_NONE && !plat::DeleteDir(staging, true))
-    return TSaveOutcome::CreDir;
+  // Guard: the staging and aside folders are the game's own names; a file, pipe or link
+  // left in their place stopped every save. Whatever stands there goes (a link, never
+  // what it points to).
+  if (!plat::ClearPath(staging, why)) return TSaveOutcome::CreDir;
   if (!plat::CreateDir(staging)) return TSaveOutcome::CreDir;
   auto drop_staging = [&] {
-    if (plat::FileType(staging) != plat::FILETYPE_NONE) plat::DeleteDir(staging, true);
+    std::string ignored;
+    plat::ClearPath(staging, ignored);
   };
   // Guard: a power cut after the swap must not leave an empty or half-written slot, so
   // the copy reaches the disk before the old slot is touched.
-  if (!plat::CopyDir(tmp, staging) || !plat::SyncTree(staging)) {
+  TSaveFiles files;
+  if (!Survey_Save_Files(SavePath + "tmp", files, why) ||
+      !Copy_Save_Files(SavePath + "tmp", files, staging, why) || !plat::SyncTree(staging)) {
     drop_staging();
     return TSaveOutcome::Failed;
   }
+  left_out = files.Left_Out;
   const bool had_old = plat::FileType(slot) == plat::FILETYPE_DIR;
-  if (had_old && plat::FileType(aside) != plat::FILETYPE_NONE && !plat::DeleteDir(aside, true)) {
+  if (had_old && !plat::ClearPath(aside, why)) {
     drop_staging();
     return TSaveOutcome::DelDir;
   }
@@ -149,6 +186,79 @@ TSaveOutcome Save_Steps(int k, const std::string& name) {
 }
 
 }  // namespace
+
+bool Survey_Save_Files(const std::string& folder, TSaveFiles& out, std::string& error) {
+  out = TSaveFiles{};
+  std::vector<plat::TFolderEntry> entries;
+  if (!plat::ListFolder(folder, entries)) {
+    error = "'" + folder + "' cannot be listed";
+    return false;
+  }
+  // Guard: the folder was copied whole, following links: a file of holes gigabytes
+  // long, a link to a file outside or any stray file went into the working folder
+  // (and back into the slot on the next save), freezing the game while the disk
+  // filled. Only the files a saved game holds are taken, each measured by the file
+  // system against what its kind can hold, before a byte is copied.
+  int64_t total = 0;
+  for (const plat::TFolderEntry& e : entries) {
+    const TSaveFileKind kind = Save_File_Kind(e.Name);
+    const std::string path = folder + "/" + e.Name;
+    if (e.Kind == plat::TEntryKind::Link) {
+      // A link named as a file of the saved game would be read in that file's place.
+      if (kind.Bound > 0) {
+        error = "'" + path + "' is a link, and a saved game holds none";
+        return false;
+      }
+      out.Left_Out.push_back("'" + path + "' is a link, and a saved game holds none");
+      continue;
+    }
+    if (kind.Bound == 0) {
+      out.Left_Out.push_back("'" + path + "' is no part of a saved game");
+      continue;
+    }
+    switch (e.Kind) {
+      case plat::TEntryKind::File:
+      case plat::TEntryKind::Link:
+        break;
+      case plat::TEntryKind::Folder:
+        out.Left_Out.push_back("'" + path + "' is a folder");
+        continue;
+      case plat::TEntryKind::Other:
+        out.Left_Out.push_back("'" + path + "' is not a plain file");
+        continue;
+    }
+    if (e.Size > kind.Bound) {
+      error = "'" + path + "' holds " + std::to_string(e.Size) + " bytes, more than " + kind.What +
+              " can";
+      return false;
+    }
+    total += e.Size;
+    if (total > kMaxSaveBytes) {
+      error = "the files of '" + folder + "' hold more than " +
+              std::to_string(kMaxSaveBytes >> 20) + " MiB together, more than a saved game can";
+      return false;
+    }
+    out.Files.push_back({e.Name, kind.Bound});
+  }
+  return true;
+}
+
+bool Copy_Save_Files(const std::string& from, const TSaveFiles& files, const std::string& to,
+                     std::string& error) {
+  if (!plat::CreateDir(to)) {
+    error = "'" + to + "' could not be made";
+    return false;
+  }
+  // Each file is copied within its own bound and what is left of the slot's, so a file
+  // changed since it was measured cannot take more.
+  int64_t left = kMaxSaveBytes;
+  for (const auto& [name, bound] : files.Files) {
+    if (!plat::CopyPlainFile(from + "/" + name, to + "/" + name, std::min(bound, left), error))
+      return false;
+    left -= std::max<int64_t>(plat::FileSize(to + "/" + name), 0);
+  }
+  return true;
+}
 
 TSaveHeader Capture_Save_Header(const std::string& name) {
   TSaveHeader h;
@@ -262,8 +372,13 @@ bool Save_Slot(int k, const std::string& name, bool box) {
   Sys.MilliStart = now;
   Repair_Save_Slot(k);
 
-  switch (Save_Steps(k, name)) {
+  std::vector<std::string> left_out;
+  std::string why;
+  const TSaveOutcome outcome = Save_Steps(k, name, left_out, why);
+  if (!why.empty()) Add_Message("The game could not be saved: " + why + ".", MSG_RED);
+  switch (outcome) {
     case TSaveOutcome::Saved:
+      for (const std::string& w : left_out) Add_Message(w + ": left out of the save.", MSG_YELLOW);
       Add_Message("Game '" + name +
                       "' successfully saved. Total time played with this character: " +
                       Round(double(Sys.TotalSecs) / 3600.0) + " hours.",
@@ -295,7 +410,7 @@ bool Save_Slot(int k, const std::string& name, bool box) {
 void Repair_Save_Slot(int k) {
   const std::string slot = SavePath + Slot_Folder(k);
   const std::string staging = Staging_Folder(k), aside = Aside_Folder(k);
-  if (plat::FileType(aside) == plat::FILETYPE_DIR) {
+  if (plat::FileType(aside) == plat::FILETYPE_DIR && !plat::IsSymlink(aside)) {
     // A swap cut short: without the slot the old copy is the save; with it, the new
     // slot was already in place and the old copy is left over.
     if (plat::FileType(slot) == plat::FILETYPE_NONE) {
@@ -304,7 +419,8 @@ void Repair_Save_Slot(int k) {
       plat::DeleteDir(aside, true);
     }
   }
-  if (plat::FileType(staging) != plat::FILETYPE_NONE) plat::DeleteDir(staging, true);
+  std::string ignored;
+  plat::ClearPath(staging, ignored);
 }
 
 void Repair_Save_Slots() {
@@ -317,6 +433,8 @@ namespace {
 constexpr int kPanelX = 150, kPanelY = 179;
 constexpr int kRowX = 310, kRowY = 199, kRowStep = 18, kDateRight = 620;
 }  // namespace
+
+const char* const SLOT_UNREADABLE = "UNREADABLE";
 
 TSlotRows Scan_Save_Slots(bool save_screen) {
   TSlotRows rows;
@@ -339,9 +457,14 @@ TSlotRows Scan_Save_Slots(bool save_screen) {
     }
     plat::CloseDir(dir);
     TSlotRow& row = rows[n];
-    if (!found || !Read_Save_Title(folder + "/savename", row.Name, row.Date, row.Time)) {
+    if (!found) {
       row = TSlotRow{};
       row.Name = save_screen && n == 1 ? "QuickSave" : "EMPTY";
+    } else if (!Read_Save_Title(folder + "/savename", row.Name, row.Date, row.Time)) {
+      // Guard: a "savename" that cannot be read (a pipe, a folder, a file too large) was
+      // listed "EMPTY", inviting a save over what may be a game. It is named for what it
+      // is; loading it says why it is refused.
+      row = TSlotRow{SLOT_UNREADABLE, "", "", true};
     }
   }
   return rows;
@@ -470,7 +593,7 @@ int Slot_Screen(std::string& name) {
           plat::PlaySound(SFX_Notice);
         } else {
           chosen = hover;
-          occupied = n != "EMPTY" && n != "QuickSave";
+          occupied = n != "EMPTY" && n != "QuickSave" && !rows[hover].Unreadable;
         }
       }
       if (hover > 0 && Pointer && Pointer->M2 == MOUSE_HIT && !rows[hover].Name.empty() &&

@@ -85,6 +85,55 @@ TEST(HudRun, QuickTravelPanelWeaponSwapAndTorchButton) {
   EXPECT_GT(Greenish(*after, 25, 569, 300, 585), 40);
 }
 
+// The quick-travel list: opened with no place known it shows the bare menu; a click on its
+// top row shuts it again. With all eight places known, every row and the last one too
+// leave the menu's frame as the bare menu showed it: its left edge and its bottom edge.
+TEST(HudRun, TheQuickTravelListKeepsItsFrameAndItsTopRowShutsIt) {
+  qtest::TempDir work, home, out;
+  qtest::MakePlayFolder(work.Path());
+  const auto developer = [](int frame) {
+    std::string lines;
+    for (const char* vk : {"0xA1", "0x4B", "0x78"})
+      lines += std::to_string(frame) + " key " + vk + "\n" + std::to_string(frame + 1) +
+               " keyup " + vk + "\n";
+    return lines;
+  };
+  std::ostringstream script;
+  script << "1 move 165 400\n2 down 1\n3 up 1\n"
+         << "14 move 700 300\n18 shot shut\n" << qtest::Click_Lines(20, 680, 200)
+         << "24 move 700 300\n30 shot bare\n" << qtest::Click_Lines(32, 700, 88)
+         << "36 move 700 300\n40 shot shut_again\n" << developer(42);
+  int f = 46;
+  for (int k = 1; k <= 8; ++k) {
+    script << qtest::Key_Lines(f, 192);
+    f += 4;
+    for (char c : "activate_qt " + std::to_string(k))
+      script << f++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
+    script << f++ << " char 13\n";
+    f += 6;
+  }
+  script << developer(f) << qtest::Click_Lines(f + 4, 680, 200) << f + 8 << " move 700 300\n"
+         << f + 14 << " shot rows\n"
+         << f + 14 << " state rows\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = f + 16});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(qtest::ReadTextFile(out / "rows.txt")
+                .find("log: 5 Tangletree Ossuary has been added to the Quick Travel menu."),
+            std::string::npos);
+
+  plat::PixmapPtr shut = plat::LoadPixmap(out / "shut.png");
+  plat::PixmapPtr bare = plat::LoadPixmap(out / "bare.png");
+  plat::PixmapPtr again = plat::LoadPixmap(out / "shut_again.png");
+  plat::PixmapPtr rows = plat::LoadPixmap(out / "rows.png");
+  ASSERT_TRUE(shut && bare && again && rows);
+  EXPECT_GT(Changed(*shut, *bare, 586, 76, 786, 276), 2000) << "the list opened";
+  EXPECT_EQ(Changed(*shut, *again, 586, 76, 786, 276), 0) << "and shut";
+  EXPECT_GT(Changed(*bare, *rows, 590, 100, 780, 274), 2000) << "eight rows";
+  EXPECT_EQ(Changed(*bare, *rows, 586, 100, 588, 277), 0) << "the left edge";
+  EXPECT_EQ(Changed(*bare, *rows, 586, 275, 790, 277), 0) << "the bottom edge";
+}
+
 // Perceived brightness of a pixel.
 double Luma(uint32_t p) {
   return 0.2126 * ((p >> 16) & 255) + 0.7152 * ((p >> 8) & 255) + 0.0722 * (p & 255);

@@ -228,6 +228,32 @@ TEST_F(LeftoverInputRun, ASpaceHeldOnAfterClosingAScreenPassesNoRound) {
   }
 }
 
+// One press of Space passes one round, held for a frame or for ten; a press that lasts
+// into the 11th frame after the one that passed the round passes the next one there.
+// (At 60 frames a second that is 183 ms; with faster frames a shorter press.)
+TEST_F(LeftoverInputRun, OnePressPassesOneRoundUnlessHeldElevenFrames) {
+  struct Case {
+    int Hold, Rounds;
+  } cases[] = {{1, 1}, {7, 1}, {11, 1}, {12, 2}, {23, 3}};
+  TScript s;
+  int f = 40;
+  for (const Case& c : cases) {
+    const std::string n = std::to_string(c.Hold);
+    s.State(f - 2, "before" + n);
+    s.Key(f, 32, c.Hold);
+    s.State(f + 30, "after" + n);
+    f += 40;
+  }
+  Run(s, f);
+  for (const Case& c : cases) {
+    const std::string n = std::to_string(c.Hold);
+    SCOPED_TRACE("Space held for " + n + " frames");
+    EXPECT_EQ(Rounds_Passed("after" + n) - Rounds_Passed("before" + n), c.Rounds);
+    EXPECT_EQ(std::stoi(Value("after" + n, "turns")) - std::stoi(Value("before" + n, "turns")),
+              c.Rounds);
+  }
+}
+
 }  // namespace
 
 }  // namespace leftover_input_run_test

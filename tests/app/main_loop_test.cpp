@@ -225,6 +225,35 @@ TEST_F(MainLoopTest, AParalysedPlayerTakesNoMouseCommandButSpaceStillPassesTheRo
   EXPECT_TRUE(Message_List.empty());  // no "stand passively" line while paralysed
 }
 
+// The log's arrows: held, the view moves a pixel a frame from the press's second frame
+// on, up to 420 and down to 0; a tap, never held, moves it by one.
+TEST_F(MainLoopTest, TheLogsArrowsMoveAPixelAFrameHeldAndOneForATap) {
+  struct Case {
+    int Y;
+    bool Tap;
+    int Start;
+    std::vector<int> Handles;  // after each pass
+  } cases[] = {{478, true, 0, {1, 1}},       {579, true, 5, {4, 4}},
+               {478, false, 0, {0, 1, 2}},   {579, false, 2, {2, 1, 0, 0}},
+               {478, true, 420, {420, 420}}, {579, true, 0, {0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.Y < 500 ? "up" : "down") << (c.Tap ? " tap" : " held")
+                                    << " from " << c.Start);
+    plat::ResetInput();
+    Main_Loop_Pass();
+    MSG_WINDOW_HANDLE = c.Start;
+    plat::InjectMouseMove(8, c.Y);
+    plat::InjectMouseButton(1, true);
+    if (c.Tap) plat::InjectMouseButton(1, false);
+    std::vector<int> handles;
+    for (std::size_t i = 0; i < c.Handles.size(); ++i) {
+      Main_Loop_Pass();
+      handles.push_back(MSG_WINDOW_HANDLE);
+    }
+    EXPECT_EQ(handles, c.Handles);
+  }
+}
+
 struct NearCase {
   int DX, DY;
   int Align;

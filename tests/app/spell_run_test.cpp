@@ -212,6 +212,72 @@ TEST(SpellRun, TheBookReadiesAndARightClickCasts) {
   }
 }
 
+// Larrus's body, as his last words leave it beside the player, answers no spell: with
+// Left Shift held a right click casts the readied Charm and then Fleshboil at it, and
+// each, its mana spent, finds no living creature there. Nothing is charmed and the body
+// is not angered.
+TEST(SpellRun, ABodyAnswersNoSpell) {
+  qtest::TempDir work, home, out;
+  qtest::MakePlayFolder(work.Path());
+  std::string source = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/arena.qmap");
+  const std::size_t key = source.find("\nkey arena\n");
+  ASSERT_NE(key, std::string::npos);
+  source.replace(key, 11, "\nkey 35\n");
+  const std::string foe = "creature 1 31 176 6 drop_loot";
+  const std::size_t at = source.find(foe);
+  ASSERT_NE(at, std::string::npos);
+  source.replace(at, foe.size(), "creature 72 31 176 6\ntrigger 30 176 npc_die 72");
+  qtest::WriteTextFile(work / "body-35.qmap", source);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+      qtest::ShellQuote(work / "body-35.qmap") + " " + qtest::ShellQuote(work / "data"));
+  ASSERT_EQ(built.Status, 0) << built.Err;
+
+  Init_Player_Inventory();
+  Player = TEntity::New();
+  ASSERT_EQ(Player->Load(work / "data/fighter"), 0);
+  Player->Readied_Spell[0] = "Charm";
+  Player->Readied_Spell_Level[0] = 6;
+  Player->Readied_Spell[1] = "Fleshboil";
+  Player->Readied_Spell_Level[1] = 1;
+  Player->SKILL[SKILL_ARCANE_DIVINATION] = 20;
+  Player->GROSS_MP = Player->Current_MP = 60;
+  Player->ATTRIBUTE[8] = 60;
+  ASSERT_TRUE(Save_Character(work / "data/fighter"));
+  Player.reset();
+
+  const TPoint body = Centre_Of(TARGET_CELL);
+  std::ostringstream s;
+  s << "1 move 165 400\n2 down 1\n3 up 1\n"  // the launcher's play button
+    << "20 state start\n30 key 0xA0\n"
+    << "32 move " << body.X << " " << body.Y << "\n34 down 2\n35 up 2\n"
+    << "100 char 2\n104 down 2\n105 up 2\n"
+    << "170 keyup 0xA0\n";
+  qtest::WriteTextFile(work / "run.txt", s.str());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 180});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  const std::string start = qtest::ReadTextFile(out / "start.txt");
+  const std::string after = qtest::ReadTextFile(out / "state.txt");
+  EXPECT_NE(start.find("creature: 72 " + std::to_string(TARGET_CELL) + " 0 0 1"), std::string::npos)
+      << "Larrus lies dead beside the player\n"
+      << start;
+  for (const char* cast : {"Casting Charm, Level 6...", "Casting Fleshboil, Level 1..."})
+    EXPECT_NE(after.find(cast), std::string::npos) << cast << "\n" << after;
+  std::size_t refused = 0;
+  for (std::size_t i = after.find("This spell must be focused on a living creature.");
+       i != std::string::npos;
+       i = after.find("This spell must be focused on a living creature.", i + 1))
+    ++refused;
+  EXPECT_EQ(refused, 2u) << after;
+  EXPECT_EQ(after.find("charmed"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Larrus suffers"), std::string::npos) << after;
+  EXPECT_NE(after.find("creature: 72 " + std::to_string(TARGET_CELL) + " 0 0 1"), std::string::npos)
+      << "still a peaceful body\n"
+      << after;
+  EXPECT_EQ(Mana(start) - Mana(after), 36 + 2) << after;
+}
+
 }  // namespace
 
 }  // namespace spell_run_test

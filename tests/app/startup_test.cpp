@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -49,6 +50,32 @@ TEST(StartupArchiveTest, MissingGfxPakEndsBeforeAnythingElse) {
     EXPECT_EQ(run.Status, 1) << asFolder;
     EXPECT_NE(run.Err.find("ERROR: gfx.pak missing."), std::string::npos) << run.Err;
     EXPECT_FALSE(fs::exists(SaveFolder(home))) << "the save folder is not touched";
+  }
+}
+
+// A pipe or a device in the archive's place is no regular file: the archive is reported
+// missing before anything else happens, rather than start-up ending over a missing
+// picture (or waiting on the pipe).
+TEST(StartupArchiveTest, APipeOrADeviceForGfxPakIsReportedMissing) {
+  const struct {
+    const char* What;
+    bool Pipe;  // else a link to /dev/zero
+    const char* Said;
+  } cases[] = {{"pipe", true, "ERROR: gfx.pak missing."},
+               {"device link", false, "ERROR: gfx.pak missing."}};
+  for (const auto& c : cases) {
+    qtest::TempDir work, home;
+    if (c.Pipe) {
+      ASSERT_EQ(mkfifo((work / "gfx.pak").c_str(), 0644), 0);
+    } else {
+      fs::create_symlink("/dev/zero", work / "gfx.pak");
+    }
+    qtest::TRun run =
+        qtest::RunCommand(Headless(home) + "timeout -s KILL 60 " + Game(), work.Path());
+    EXPECT_EQ(run.Status, 1) << c.What;
+    EXPECT_NE(run.Err.find(c.Said), std::string::npos) << c.What << ": " << run.Err;
+    EXPECT_EQ(run.Out.find("no bars"), std::string::npos) << c.What;
+    EXPECT_FALSE(fs::exists(SaveFolder(home))) << c.What;
   }
 }
 

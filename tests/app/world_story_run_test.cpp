@@ -228,7 +228,8 @@ TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
   s << qtest::Click_Lines(1, 165, 400, 1)  // past the launcher
     << "4 move 700 520\n"
     << Developer_Keys(10) << Console_Lines(14, "map_port 43 ; move_player " + std::to_string(ABOVE))
-    << "50 state before\n" << Console_Lines(52, "cond_special 20") << Developer_Keys(90)
+    << "50 state before\n"
+    << Console_Lines(52, "cond_special 20") << Developer_Keys(90)
     << "110 state killed\n110 shot killed\n";
   const TPoint pile = Centre(OMAR, ABOVE);
   s << qtest::Click_Lines(112, pile.X, pile.Y, 2)  // the pile's window
@@ -245,8 +246,7 @@ TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
   const std::string before = report("before");
   ASSERT_EQ(qtest::ReportValue(before, "map"), "43") << before;
   EXPECT_EQ(qtest::ReportValue(before, "player_cell"), std::to_string(ABOVE)) << before;
-  EXPECT_NE(before.find("creature: 86 " + std::to_string(OMAR) + " "), std::string::npos)
-      << before;
+  EXPECT_NE(before.find("creature: 86 " + std::to_string(OMAR) + " "), std::string::npos) << before;
   EXPECT_EQ(qtest::ReportValue(before, "quest.29"), "") << "quest 29 given: " << before;
 
   const std::string killed = report("killed");
@@ -263,35 +263,70 @@ TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
   EXPECT_EQ(took.find("object_item: " + std::to_string(OMAR)), std::string::npos) << took;
 }
 
-// The road north from the cairn parts where a gravel path leaves for the old
-// watchtower; the signpost there, clicked from the road, says where each way goes.
-TEST(WorldStoryRun, TheSignpostWhereTheRoadPartsNamesEachWay) {
-  constexpr int SIGN = 40 + 100 * 153, BELOW = 40 + 100 * 155;
-  const TPoint sign = Centre(SIGN, BELOW);
+// Objects on the way clicked from a step or two off, each saying where to go or how:
+// signposts where the roads part, and the urn that holds Gruzz's prize.
+struct TReadCase {
+  const char* name;
+  const char* map;
+  int object, stand;  // the object's cell, and where the player stands to read it
+  int lift;           // how far above its diamond's centre the object is clicked
+  const char* seen;   // its description
+  const char* words;  // what it says, as far as one row of the message log holds it
+};
+void PrintTo(const TReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// - where the road north from the cairn parts for the old watchtower;
+// - at the cemetery gate, with the watchtower's ruin in plain view below it;
+// - by Lilith's hut, where the stinger's errand sends the player north;
+// - beside the Ossuary's Wayfarer's Stone, where quick travel sets down a player who
+//   holds the four keys;
+// - the urn at the end of the tomb's corridor, read from out of reach: a trap once seen
+//   keeps its lid shut to anyone who will not try it.
+const TReadCase kReads[] = {
+    {"Cairn", "35", 40 + 100 * 153, 40 + 100 * 155, 28, "You see a signpost.",
+     "Its arms read: east, the old watchtower; north, Aridell; south, the Stormwatch Cairn."},
+    {"CemeteryGate", "35", 48 + 100 * 130, 48 + 100 * 132, 28, "You see a signpost.",
+     "east, Aridell; south, the old watchtower; south-west, the"},
+    {"LilithsHut", "34", 52 + 100 * 85, 52 + 100 * 87, 28, "You see a signpost.",
+     "north, by the lodge, Loneloft and the Loneloft Highlands;"},
+    {"OssuaryStone", "44", 21 + 100 * 139, 22 + 100 * 137, 28, "You see a signpost.",
+     "north-east, Tangletree Forest and, by the goblins' road, the Goblin Citadel;"},
+    {"TombUrn", "to", 80 + 100 * 80, 80 + 100 * 86, 8, "You see a funerary urn.",
+     "The lid will not lift while the trap is set"},
+};
+
+class ReadOnTheWayRun : public testing::TestWithParam<TReadCase> {};
+
+TEST_P(ReadOnTheWayRun, SaysWhereOrHow) {
+  const TReadCase& c = GetParam();
+  const TPoint object = Centre(c.object, c.stand);
   std::ostringstream s;
   s << qtest::Click_Lines(1, 165, 400, 1) << "4 move 700 520\n"
-    << Developer_Keys(60) << Console_Lines(64, "move_player " + std::to_string(BELOW))
-    << Developer_Keys(90)
-    << "100 state below\n"
-    // The signpost's board, well above the diamond's centre where its post stands.
-    << qtest::Click_Lines(102, sign.X + 2, sign.Y - 28, 2) << "106 move 700 520\n"
-    << "120 state read\n";
+    << Developer_Keys(60)
+    << Console_Lines(64,
+                     std::string("map_port ") + c.map + " ; move_player " + std::to_string(c.stand))
+    << Developer_Keys(120) << "130 state below\n"
+    << qtest::Click_Lines(132, object.X + 2, object.Y - c.lift, 2) << "136 move 700 520\n"
+    << "150 state read\n";
   qtest::TempDir work, home, out;
   qtest::Make_World_Folder(work.Path());
   qtest::WriteTextFile(work / "run.txt", s.str());
   const qtest::TRun run =
-      qtest::Run_Headless(work, home, out, {.Frames = 122, .Shots = false, .State = "s.txt"});
+      qtest::Run_Headless(work, home, out, {.Frames = 152, .Shots = false, .State = "s.txt"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string below = qtest::ReadTextFile(out / "below.txt");
-  ASSERT_EQ(qtest::ReportValue(below, "player_cell"), std::to_string(BELOW)) << below;
+  ASSERT_EQ(qtest::ReportValue(below, "map"), c.map) << below;
+  ASSERT_EQ(qtest::ReportValue(below, "player_cell"), std::to_string(c.stand)) << below;
   const std::string read = qtest::ReadTextFile(out / "read.txt");
-  EXPECT_EQ(qtest::ReportValue(read, "player_cell"), std::to_string(BELOW)) << "read, not walked";
-  EXPECT_NE(read.find("You see a signpost."), std::string::npos) << read;
-  EXPECT_NE(read.find("Its arms read: east, the old watchtower; north, Aridell; south, the "
-                      "Stormwatch Cairn."),
-            std::string::npos)
-      << read;
+  EXPECT_EQ(qtest::ReportValue(read, "player_cell"), std::to_string(c.stand)) << "read, not walked";
+  EXPECT_NE(read.find(c.seen), std::string::npos) << read;
+  EXPECT_NE(read.find(c.words), std::string::npos) << read;
 }
+
+INSTANTIATE_TEST_SUITE_P(WorldStoryRun, ReadOnTheWayRun, testing::ValuesIn(kReads),
+                         [](const testing::TestParamInfo<TReadCase>& i) { return i.param.name; });
 
 }  // namespace
 

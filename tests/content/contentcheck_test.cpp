@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -274,11 +275,12 @@ TEST(ContentCheck, BrokenStoryCopyIsReported) {
     fs::copy_file(f.path(), tmp / ("data/" + f.path().filename().string()));
   for (const auto& f : fs::directory_iterator(qtest::WorkDir()))
     if (!f.is_directory()) fs::copy_file(f.path(), tmp / f.path().filename().string());
-  for (const auto& [key, script] :
-       std::vector<std::pair<std::string, std::string>>{
-           {"43", " cond_not_quest 29 9 ; drop_item (Green Goblin Key) ; quest 29 9 ; kill_quest 49"},
-           {"51", " cond_not_quest 8 9 ; drop_item (Gold Goblin Key) ; drop_item (Bloodstained "
-                  "Note) ; quest 8 9 ; quest 55 1 ; kill_quest 7 ; cond_not_quest 3 9 ; kill_quest 3"}}) {
+  for (const auto& [key, script] : std::vector<std::pair<std::string, std::string>>{
+           {"43",
+            " cond_not_quest 29 9 ; drop_item (Green Goblin Key) ; quest 29 9 ; kill_quest 49"},
+           {"51",
+            " cond_not_quest 8 9 ; drop_item (Gold Goblin Key) ; drop_item (Bloodstained "
+            "Note) ; quest 8 9 ; quest 55 1 ; kill_quest 7 ; cond_not_quest 3 9 ; kill_quest 3"}}) {
     std::string source =
         qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/" + key + ".qmap");
     const auto at = source.find(script);
@@ -299,11 +301,11 @@ TEST(ContentCheck, BrokenStoryCopyIsReported) {
 
   const qtest::TRun run = Check(tmp.Path(), tmp / "sheet.csv");
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
-  for (const char* line :
-       {"story: \"Green Goblin Key\": only person 86 hands it over; killed first, nothing leaves it",
-        "story: \"Gold Goblin Key\": only person 68 hands it over",
-        "story: \"Bloodstained Note\": only person 68 hands it over",
-        "\"Crux of Ages\": a quest item (category 25) must not be unique"})
+  for (const char* line : {"story: \"Green Goblin Key\": only person 86 hands it over; killed "
+                           "first, nothing leaves it",
+                           "story: \"Gold Goblin Key\": only person 68 hands it over",
+                           "story: \"Bloodstained Note\": only person 68 hands it over",
+                           "\"Crux of Ages\": a quest item (category 25) must not be unique"})
     EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
   EXPECT_FALSE(Has(run.Out, "\"Blue Goblin Key\": only")) << run.Out;
   EXPECT_FALSE(Has(run.Out, "\"Giant Skull\": a quest item")) << run.Out;
@@ -315,10 +317,15 @@ TEST(ContentCheck, BrokenStoryCopyIsReported) {
 //    edge reaches Lilith;
 //  - "35": the signpost in Aridell sends the player west to the Owl's Roost, whose door
 //    lies due south of it;
-//  - "43": the signpost where the path to the Hive leaves the road does not name it;
+//  - "43": the signpost where the path to the Hive leaves the road does not name it,
+//    and the one where the ways down from Loneloft's Wayfarer's Stone and the Whistling
+//    Cave meet sends nobody on to the Hive;
 //  - "22": no boardwalk over the marsh: nothing leads to the ferryman's hut;
 //  - the list: a map the world lacks, a place without a name, a story place indoors,
-//    and no line for the Vela Coast, which a signpost on "35" names.
+//    and no line for the Vela Coast, which a signpost on "35" names;
+//  - the story's steps: the Hive's errand sent toward the tomb of Lorus, which lies the
+//    other way; a quest whose text says no way at all; one with no journal text; a
+//    place the list lacks; no quest 0; and a step that names no place.
 TEST(ContentCheck, BrokenWaysToTheStorysPlacesAreReported) {
   qtest::TempDir tmp;
   qtest::Copy_Work_Folder(tmp.Path());
@@ -328,37 +335,55 @@ TEST(ContentCheck, BrokenWaysToTheStorysPlacesAreReported) {
   };
   const TEdit edits[] = {
       {"34", "line path w3 61 54 63 57 66 60 66 78 58 78\n", ""},
-      {"35", "west, Maddock's house and Grimmhold; east, Abygale's magick shop; south, the square, "
-             "the Owl's Roost,",
-       "west, Maddock's house and the Owl's Roost; east, Abygale's magick shop; south, the square,"},
+      {"35", "west, Maddock's house, Grimmhold and Tangletree Forest; east, Abygale's magick shop;",
+       "west, Maddock's house and the Owl's Roost; east, Abygale's magick shop;"},
       {"43", "Its arms read: east, the Hive; north, Loneloft", "Its arms read: north, Loneloft"},
+      {"43", "south, Tangletree Forest, the Hive and the Timberland Plains.",
+       "south, Tangletree Forest."},
       {"22", "line planks w3 18 81 18 100 16 103 16 117 22 117\n", ""},
   };
+  std::map<std::string, std::string> sources;
   for (const TEdit& e : edits) {
-    std::string source =
-        qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/" + e.key + ".qmap");
+    if (!sources.count(e.key))
+      sources[e.key] =
+          qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/" + e.key + ".qmap");
+    std::string& source = sources[e.key];
     const auto at = source.find(e.from);
     ASSERT_NE(at, std::string::npos) << e.key << ": " << e.from;
     source.replace(at, e.from.size(), e.to);
-    qtest::WriteTextFile(tmp / (std::string(e.key) + ".qmap"), source);
-    const qtest::TRun built = qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") +
-                                                    " build " + e.key + ".qmap data",
-                                                tmp.Path());
+  }
+  for (const auto& [key, source] : sources) {
+    qtest::WriteTextFile(tmp / (key + ".qmap"), source);
+    const qtest::TRun built = qtest::RunCommand(
+        qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " + key + ".qmap data",
+        tmp.Path());
     ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
   }
   std::string places = qtest::ReadTextFile(qtest::SourceDir() + "/content/text/story_places.txt");
-  const std::string vela = "place 35 east    the Vela Coast\n";
+  const std::string vela =
+      "story 35 east    the Vela Coast -- the road to the marshes and Larrus: quest 21\n";
   ASSERT_NE(places.find(vela), std::string::npos);
   places.erase(places.find(vela), vela.size());
+  const std::string hive = "journal 7   the Hive";
+  ASSERT_NE(places.find(hive), std::string::npos);
+  places.replace(places.find(hive), hive.size(), "journal 7   the tomb of Lorus");
+  places += "journal 47 the heart of the wood\njournal 10 Lilith\njournal 22 the Spire\n";
+  places += "journal 0 the Hive\njournal 5\n";
   places += "story 99 1,1 Nowhere\nplace 35 70,40\nstory to 75,185 the tomb's hall\n";
   const std::string list = tmp / "places.txt";
   qtest::WriteTextFile(list, places);
+  // The list's name and the number of the line that starts with `start`.
+  const auto at = [&](const std::string& start) {
+    const std::size_t found = places.find("\n" + start);
+    EXPECT_NE(found, std::string::npos) << start;
+    return list + ":" +
+           std::to_string(std::count(places.begin(), places.begin() + long(found), '\n') + 2);
+  };
 
   const qtest::TRun run =
       qtest::RunCommand(qtest::ShellQuote(Checker()) + " " + qtest::ShellQuote(tmp.Path()) +
                         " --places " + qtest::ShellQuote(list));
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
-  const int lines = int(std::count(places.begin(), places.end(), '\n'));
   for (const std::string& line :
        {std::string("map \"34\" cell 9060 (60,90): no street, road, planks, paving or gravel "
                     "runs from the east edge to within three cells of the heart of the wood"),
@@ -371,9 +396,19 @@ TEST(ContentCheck, BrokenWaysToTheStorysPlacesAreReported) {
                     "runs from the west edge to within three cells of the ferryman's hut"),
         std::string("map \"35\" cell 6767 (67,67): the signpost's arm \"east, the Vela Coast\" "
                     "names no place of the places list"),
-        list + ":" + std::to_string(lines - 2) + ": \"99\" is not among the world's maps",
-        list + ":" + std::to_string(lines - 1) + ": the place has no name",
-        list + ":" + std::to_string(lines) + ": map \"to\" lies indoors"})
+        std::string("map \"43\" cell 8738 (38,87): the way from the stone of Loneloft to the Hive"),
+        at("journal 7 ") +
+            ": quest 7: \"north of Tangletree Forest\" leads to no place of the step: the tomb "
+            "of Lorus lies south of it",
+        at("journal 47 ") +
+            ": quest 47: the journal text says nowhere which way the heart of the wood lies",
+        at("journal 10 ") + ": quest 10: the quest has no journal text to lead the player",
+        at("journal 22 ") + ": quest 22: \"the Spire\" names no place of the list",
+        at("journal 0 ") + ": \"0\" is not a quest number, 1 to 100",
+        at("journal 5\n") + ": the step names no place its journal text leads to",
+        at("story 99 ") + ": \"99\" is not among the world's maps",
+        at("place 35 70,40") + ": the place has no name",
+        at("story to ") + ": map \"to\" lies indoors"})
     EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
   // The maps left as they are keep to the rule.
   for (const char* key : {"\"44\"", "\"51\"", "\"52\"", "\"14\""})

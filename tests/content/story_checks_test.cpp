@@ -497,6 +497,54 @@ TEST_F(StoryTexts, StoryItemsAreGradedToStayInTheHand) {
   }
 }
 
+// A story item spent by its own use (the Purest Water, drunk into its flask) must remove
+// every quest that could end only with it: the tree's quest that takes it, and the
+// errand for the acorn that only the tree gives in trade for it, unless the acorn lies
+// somewhere else too.
+TEST_F(StoryTexts, ASpentStoryItemRemovesTheQuestsOnlyItEnds) {
+  int row = 0;
+  for (int r = 2; r <= Total_Items && row == 0; ++r)
+    if (Master_Item[r] && Master_Item[r]->Description == "Purest Water") row = r;
+  ASSERT_GT(row, 0);
+  const std::string saved = Master_Item[row]->Script;
+  struct TCase {
+    const char* kills;  // what the use script removes
+    bool acornElsewhere;
+    bool reports25, reports58;
+  } cases[] = {
+      {"", false, true, true},
+      {"kill_quest 25 ; ", false, false, true},
+      {"kill_quest 25 ; ", true, false, false},
+      {"kill_quest 25 ; kill_quest 58 ; ", false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.kills) + (c.acornElsewhere ? " acorn in a chest" : ""));
+    Master_Item[row]->Script =
+        std::string("sound (SFX_Quaff) ; cond_special 12 ; ") + c.kills + "to_flask";
+    TSmallWorld w;
+    TBranch water = Rec(3, 2, 2, "Water.", "An acorn.");
+    water.Item_Req = "Purest Water";
+    water.Script = "remove_item (Purest Water) ; quest 25 9 ; give_item (Burley Acorn)";
+    w.story.trees[77] = {Rec(0, 0, 2, "", "Hi."), Rec(1, 1, 2, "", "Hi."), water};
+    TBranch acorn = Rec(3, 2, 2, "Acorn.", "Gold.");
+    acorn.Item_Req = "Burley Acorn";
+    acorn.Script = "remove_item (Burley Acorn) ; quest 58 9 ; add_gold 300";
+    w.story.trees[74] = {Rec(0, 0, 2, "", "Hi."), Rec(1, 1, 2, "", "Hi."), acorn};
+    w.journal[25] = "Heal the tree.";
+    w.journal[58] = "An acorn.";
+    if (c.acornElsewhere) w.maps[0].data.Records.push_back(Record(105, "", {"Burley Acorn"}));
+    const cc::TReport r = w.Run();
+    Master_Item[row]->Script = saved;
+    for (const auto& [q, reported] : {std::pair{25, c.reports25}, std::pair{58, c.reports58}})
+      EXPECT_EQ(Has(r, "sheet.csv:" + std::to_string(row) +
+                           ": \"Purest Water\": its use spends it, and quest " + std::to_string(q) +
+                           " can end only with it"),
+                reported)
+          << q << "\n"
+          << All(r);
+  }
+}
+
 TEST_F(StoryTexts, EndingsNeedTheirPreconditions) {
   TSmallWorld w;
   w.maps[1].data.Records[0]->Script = "remove_item (Crux of Ages) ; cond_special 7";

@@ -233,6 +233,46 @@ TEST(WorkingFolder, LetteringOnClearPicturesStaysInsideThem) {
   }
 }
 
+// The quick-travel menu: "QT1.png" at (586, 76), its rows ("QT2.png" known, "QT3.png"
+// under the pointer) 22 pixels apart from (586, 100). No row covers the menu's 2-pixel
+// frame or reaches past it, the last one included.
+TEST(WorkingFolder, QuickTravelRowsLeaveTheMenusFrameShowing) {
+  Picture menu;
+  ASSERT_TRUE(DecodePng(Pak().at("qt1.png"), menu));
+  for (const char* name : {"qt2.png", "qt3.png"}) {
+    Picture rows;
+    ASSERT_TRUE(DecodePng(Pak().at(name), rows));
+    ASSERT_EQ(rows.w, 8 * 200);
+    for (int k = 0; k < 8; ++k) {
+      int covered = 0;
+      for (int y = 0; y < rows.h; ++y)
+        for (int x = 0; x < 200; ++x) {
+          if ((rows.px[std::size_t(y) * std::size_t(rows.w) + std::size_t(k * 200 + x)] >> 24) ==
+              0)
+            continue;
+          const int mx = x, my = 24 + 22 * k + y;  // in the menu picture
+          const bool inside = mx >= 2 && mx < menu.w - 2 && my >= 2 && my < menu.h - 2;
+          covered += !inside;
+        }
+      EXPECT_EQ(covered, 0) << name << " row " << k + 1;
+    }
+  }
+}
+
+// The editor's panel is drawn for a new character and for a level gained alike: none of
+// the words on it speaks of creating one.
+TEST(WorkingFolder, TheEditorPanelFitsBothItsModes) {
+  std::ifstream labels(qtest::BinaryDir() + "/art-labels.tsv");
+  ASSERT_TRUE(labels);
+  int words = 0;
+  for (std::string line; std::getline(labels, line);) {
+    if (line.rfind("ChEd.png\t", 0) != 0) continue;
+    ++words;
+    EXPECT_EQ(line.find("Creat"), std::string::npos) << line;
+  }
+  EXPECT_GT(words, 20);
+}
+
 TEST(WorkingFolder, PickingMaskMarksTheFourNeighbours) {
   auto it = Pak().find("iso_mousemap.png");
   ASSERT_NE(it, Pak().end());

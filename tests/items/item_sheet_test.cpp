@@ -145,8 +145,10 @@ TEST_F(ItemSheet, EmbeddedSheetLoads) {
             "Message(This strange object doesn't seem to belong to this world)");
   EXPECT_EQ(Row("Widget")->Quantity, 0);
   EXPECT_EQ(Row("Widget")->Spell, "");
+  // Drunk, the water ends the tree's quest and the errand for the acorn the tree would
+  // have given for it.
   EXPECT_EQ(Row("Purest Water")->Script,
-            "sound (SFX_Quaff) ; cond_special 12 ; kill_quest 25 ; to_flask");
+            "sound (SFX_Quaff) ; cond_special 12 ; kill_quest 25 ; kill_quest 58 ; to_flask");
 }
 
 // Every name the code, the start kits and the quests ask for is found by an exact

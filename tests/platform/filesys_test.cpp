@@ -1,8 +1,10 @@
 #include "platform/filesys.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/test_support.h"
 
@@ -70,6 +72,80 @@ TEST(FileSys, CopyDirCopiesEverythingIntoTheDestination) {
   EXPECT_FALSE(plat::CopyDir(dir / "tmp", dir / "tmp/sub/inner"));  // into itself
   EXPECT_FALSE(plat::CopyDir(dir / "tmp", dir / "tmp"));
   EXPECT_EQ(plat::FileType(dir / "tmp/sub/inner"), plat::FILETYPE_NONE);
+}
+
+// A file is copied only as a plain file within its bound: a link, a pipe, a device or a
+// file of holes larger than the bound is refused with the reason, at once and unread.
+TEST(FileSys, CopyPlainFileTakesOnlyAPlainFileWithinItsBound) {
+  namespace fs = std::filesystem;
+  qtest::TempDir dir;
+  WriteTextFile(dir / "outside", "secret");
+  const struct {
+    const char* What;
+    std::function<void(const std::string&)> Put;
+    bool Copied;
+    const char* Said;
+  } cases[] = {
+      {"a plain file at its bound", [](const std::string& p) { WriteTextFile(p, "1234"); }, true,
+       ""},
+      {"a link to a file", [&](const std::string& p) { fs::create_symlink(dir / "outside", p); },
+       false, "is a link"},
+      {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+       false, "is a link"},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, false,
+       "is not a plain file"},
+      {"a file of holes",
+       [](const std::string& p) {
+         WriteTextFile(p, "");
+         fs::resize_file(p, std::uintmax_t(1) << 30);
+       },
+       false, "holds 1073741824 bytes"},
+  };
+  for (const auto& c : cases) {
+    const std::string from = dir / "from", to = dir / "to";
+    fs::remove(from);
+    fs::remove(to);
+    c.Put(from);
+    std::string why;
+    EXPECT_EQ(plat::CopyPlainFile(from, to, 4, why), c.Copied) << c.What;
+    EXPECT_NE(why.find(c.Said), std::string::npos) << c.What << ": " << why;
+    EXPECT_EQ(fs::exists(fs::symlink_status(to)), c.Copied) << c.What;
+    if (c.Copied) EXPECT_EQ(ReadTextFile(to), "1234");
+  }
+}
+
+// Whatever stands at a path is removed, a link without what it points to.
+TEST(FileSys, ClearPathRemovesWhatIsInTheWayButNotALinksTarget) {
+  namespace fs = std::filesystem;
+  qtest::TempDir dir;
+  ASSERT_TRUE(plat::CreateDir(dir / "target"));
+  WriteTextFile(dir / "target/keep", "kept");
+  const std::function<void(const std::string&)> puts[] = {
+      [](const std::string& p) { WriteTextFile(p, "stray"); },
+      [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+      [&](const std::string& p) { fs::create_symlink(dir / "gone", p); },
+      [&](const std::string& p) { fs::create_directory_symlink(dir / "target", p); },
+      [](const std::string& p) { ASSERT_TRUE(plat::CreateDir(p + "/inner", true)); },
+      [](const std::string&) {},  // nothing there
+  };
+  for (const auto& put : puts) {
+    put(dir / "tmp");
+    std::string why;
+    EXPECT_TRUE(plat::ClearPath(dir / "tmp", why)) << why;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "tmp")));
+    EXPECT_EQ(ReadTextFile(dir / "target/keep"), "kept");
+  }
+}
+
+TEST(FileSys, CopyDirCopiesNoLink) {
+  qtest::TempDir dir;
+  ASSERT_TRUE(plat::CreateDir(dir / "tmp"));
+  WriteTextFile(dir / "outside", "secret");
+  WriteTextFile(dir / "tmp/savename", "Hero");
+  std::filesystem::create_symlink("../outside", dir / "tmp/id_rsa");
+  ASSERT_TRUE(plat::CopyDir(dir / "tmp", dir / "slot1"));
+  EXPECT_EQ(ReadTextFile(dir / "slot1/savename"), "Hero");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "slot1/id_rsa")));
 }
 
 TEST(FileSys, ListingIsSortedWithDotEntriesFirst) {

@@ -142,6 +142,24 @@ TEST_F(InputTest, MouseButtonsWheelAndFlush) {
   EXPECT_EQ(plat::MouseX(), 799);  // the pointer stays where it is
 }
 
+// A press of the frame is there for every reader that asks; only a flush forgets it.
+// Its count runs on across a reset, so a count a reader remembers is never a new press's.
+TEST_F(InputTest, APressOfTheFrameStaysForEveryReaderUntilFlushed) {
+  const unsigned before = plat::MousePressCount(1);
+  plat::InjectMouseButton(1, true);
+  plat::InjectMouseButton(1, false);
+  for (int reader = 0; reader < 3; ++reader) EXPECT_TRUE(plat::MousePressedThisFrame(1));
+  EXPECT_FALSE(plat::MousePressedThisFrame(2));
+  EXPECT_EQ(plat::MousePressCount(1), before + 1);
+  plat::FlushMouse();
+  EXPECT_FALSE(plat::MousePressedThisFrame(1));
+  EXPECT_EQ(plat::MousePressCount(1), before + 1);
+  plat::InjectMouseButton(1, true);
+  plat::ResetInput();
+  EXPECT_FALSE(plat::MousePressedThisFrame(1));
+  EXPECT_EQ(plat::MousePressCount(1), before + 2);
+}
+
 TEST_F(InputTest, CloseRequestStaysUntilReset) {
   EXPECT_FALSE(plat::AppTerminate());
   plat::InjectQuit();

@@ -96,6 +96,70 @@ TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
   EXPECT_FALSE(Has(end, "has loaded successfully")) << end;
 }
 
+// Saved games someone has tampered with, and strays where the working folders go: the
+// game starts with a pipe in the place of "tmp" and a file in that of "tmp.load"; the
+// load list names a slot whose header cannot be read "UNREADABLE"; a slot with a
+// picture of a gigabyte of holes is refused at once with the reason; and a slot with a
+// link to a file outside loads without it.
+TEST(HostileSaveRun, LoadGameCopiesOnlyWhatASavedGameHolds) {
+  qtest::TempDir work, home, out, outside;
+  qtest::MakePlayFolder(work.Path());
+  qtest::WriteTextFile(work / "run.txt",
+                       qtest::Click_Lines(1, 165, 400) + qtest::Key_Lines(40, 0x71));
+  qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 50, .Shots = false});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string saves = home / "Quendral Book 1 Saved Games/";
+  ASSERT_TRUE(fs::exists(saves + "slot1/35.opq")) << "no quick save";
+  for (const char* n : {"slot2", "slot3", "slot4"}) {
+    fs::remove_all(saves + n);
+    fs::copy(saves + "slot1", saves + n, fs::copy_options::recursive);
+  }
+  fs::resize_file(saves + "slot2/35.opq", std::uintmax_t(1) << 30);
+  qtest::WriteTextFile(outside / "secret", "the key");
+  fs::create_symlink(fs::relative(outside / "secret", saves + "slot3"), saves + "slot3/id_rsa");
+  fs::remove(saves + "slot4/savename");
+  ASSERT_EQ(mkfifo((saves + "slot4/savename").c_str(), 0644), 0);
+  fs::remove_all(saves + "tmp");
+  ASSERT_EQ(mkfifo((saves + "tmp").c_str(), 0644), 0);
+  qtest::WriteTextFile(saves + "tmp.load", "stray");
+
+  std::ostringstream script;
+  script << qtest::Click_Lines(1, 165, 400)      // the launcher
+         << "90 char 27\n"                       // the options window
+         << qtest::Options_Button_Lines(100, 3)  // Load: the slot list
+         << "112 shot list\n"
+         << Slot_Row(115, 2) << "130 state first\n"
+         << qtest::Click_Lines(135, 400, 370)  // the box's OK
+         << Slot_Row(150, 3) << "165 state second\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  run = qtest::Run_Headless(work, home, out, {.Frames = 167, .Env = kKillAfterTwoMinutes});
+  ASSERT_EQ(run.Status, 0) << "the game waited, or ended badly\n" << run.Out << run.Err;
+
+  const plat::PixmapPtr shot = plat::LoadPixmap(out / "list.png");
+  ASSERT_TRUE(shot);
+  const int row4 = 199 + 18 * 3;
+  EXPECT_GT(qtest::Pixels_Near(*shot, 310, row4, 120, 16, 60, 200, 255), 20) << "row 4 named";
+  EXPECT_EQ(qtest::Pixels_Near(*shot, 560, row4, 60, 16, 60, 200, 255), 0) << "and undated";
+
+  const std::string first = qtest::ReadTextFile(out / "first.txt");
+  EXPECT_TRUE(Logged(first, "The saved game could not be loaded: '" + saves +
+                                "slot2/35.opq' holds 1073741824 bytes, more than an automap "
+                                "picture can."))
+      << first;
+  const std::string second = qtest::ReadTextFile(out / "second.txt");
+  EXPECT_TRUE(Logged(second, "has loaded successfully")) << second;
+  EXPECT_TRUE(Logged(second, "'" + saves +
+                                 "slot3/id_rsa' is a link, and a saved game holds none: left "
+                                 "out of the loaded game."))
+      << second;
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(saves + "tmp")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(saves + "tmp/id_rsa")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(saves + "tmp.load")));
+  for (const auto& e : fs::directory_iterator(saves + "tmp"))
+    EXPECT_LT(fs::file_size(e.path()), std::uintmax_t(1) << 20) << e.path();
+  EXPECT_EQ(qtest::ReadTextFile(outside / "secret"), "the key");
+}
+
 // A "slot1" that is not a folder: the game starts, the slot lists show row 1 blank with
 // the reason and row 2 "EMPTY", a quick save into it fails and leaves it as it is, and a
 // save into slot 2 goes through.

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "creatures/creation.h"
+#include "items/inventory.h"
 #include "script_fixture.h"
 #include "support/world_fixture.h"
 #include "view/screen_fx.h"
@@ -238,6 +239,34 @@ TEST_F(Special, PureWaterGivesSkillPoints) {
   Parse_Script("sound (SFX_Quaff) ; cond_special 12 ; message (after)", 0, 0, 1);
   EXPECT_EQ(Player->Available_Skill_Points, 3);
   EXPECT_TRUE(Logged("after"));
+}
+
+// Drunk, the Purest Water gives up the tree's quest and the errand for the acorn that
+// only the tree gives in trade for it: neither is left open in the journal for good, and
+// an errand not yet given is never offered.
+TEST_F(Special, DrinkingThePurestWaterGivesUpTheTreeAndTheAcorn) {
+  struct TCase {
+    int tree, acorn;  // quests 25 and 58 before the drink
+    int removed;      // "can no longer be finished" messages
+  } cases[] = {{1, 1, 2}, {1, 0, 1}, {0, 1, 1}, {0, 0, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tree) + " " + std::to_string(c.acorn));
+    Reset_Messages();
+    Init_Player_Inventory();
+    Player->Action = ACTION_READY;
+    Sys.Quest[25] = c.tree;
+    Sys.Quest[58] = c.acorn;
+    Player_Inventory[5] = TItem::Forge_Item("Purest Water", 0);
+    ASSERT_EQ(Player_Inventory[5]->Description, "Purest Water");
+    Use_Item(5);
+    EXPECT_EQ(Sys.Quest[25], QUEST_REMOVED);
+    EXPECT_EQ(Sys.Quest[58], QUEST_REMOVED);
+    EXPECT_EQ(Player_Inventory[5]->Description, "Empty Flask");
+    int removed = 0;
+    for (const std::string& line : Lines())
+      removed += line.rfind("A quest in your Quest Journal", 0) == 0;
+    EXPECT_EQ(removed, c.removed);
+  }
 }
 
 TEST_F(Special, UnknownNumbersDoNothing) {

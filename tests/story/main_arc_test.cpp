@@ -721,10 +721,24 @@ class MainArc : public ScriptTest {
     Act_On(2782);
     EXPECT_EQ(Map_Tile[2782].Barrier, 0) << "the vault door is still shut";
     Items({}, {"Silver Key"});
-    Take(2788, "Crux of Ages");
-    Quests({{56, 1}});
+    // The Crux chest tells what lies in it when it opens; the errand to bring the Crux
+    // home begins only once the Crux is in hand, not with the goblin's page taken first.
+    Act_On(2788);
+    ASSERT_TRUE(GUI_Container) << "the Crux chest did not open";
     EXPECT_EQ(Sys.Narrative_Exp[38], 1);
-    EXPECT_TRUE(Holds(TTInfo::Get(2788), "Portal Instructions"));
+    Same_Quests();
+    const TTInfoPtr chest = TTInfo::Get(2788);
+    for (const char* name : {"Portal Instructions", "Crux of Ages"}) {
+      int slot = 0;
+      while (slot < TTINFO_ITEMS && chest->Item[slot]->Description != name) ++slot;
+      ASSERT_LT(slot, TTINFO_ITEMS) << name;
+      GUI_Container->Xfer_Item(XFER_TO_BACKPACK, slot);
+      Items({name});
+      if (std::string(name) == "Portal Instructions") Same_Quests();
+    }
+    TContainer::Close();
+    Quests({{56, 1}});
+    EXPECT_EQ(Player->CommitedCrime, 0) << "the goblins' hoard is no one's to guard";
   }
 
   // Through the goblins' portal into the Crux Hall; the Crux on the Pedestal of Ages.

@@ -133,6 +133,38 @@ TEST_F(PointerTest, APressLetGoBeforeTheUpdateIsItsHit) {
   }
 }
 
+// Another reader asking the platform about a press first (a screen that reads the buttons
+// itself) takes nothing from the pointer; a second update in the same frame (a nested
+// screen's) does not take it again. A tap counts as a held frame for what acts while the
+// left button is held; the first update of a press still down does not, nor a tap of the
+// left button that Left Ctrl makes the right one's.
+TEST_F(PointerTest, AnotherReaderTakesNothingAndATapCountsAsHeldOnce) {
+  plat::InjectMouseButton(1, true);
+  plat::InjectMouseButton(1, false);
+  EXPECT_TRUE(plat::MousePressedThisFrame(1));
+  Update();
+  EXPECT_EQ(Pointer->M1, MOUSE_HIT);
+  EXPECT_TRUE(Pointer->Held_Or_Tapped());
+  Update();
+  EXPECT_EQ(Pointer->M1, MOUSE_UP);
+  EXPECT_FALSE(Pointer->Held_Or_Tapped());
+  plat::Flip();
+  plat::InjectMouseButton(1, true);
+  Update();
+  EXPECT_EQ(Pointer->M1, MOUSE_HIT);
+  EXPECT_FALSE(Pointer->Held_Or_Tapped());
+  Update();
+  EXPECT_TRUE(Pointer->Held_Or_Tapped());
+  plat::InjectMouseButton(1, false);
+  Update();
+  plat::InjectKey(plat::VK_LCONTROL, true);
+  plat::InjectMouseButton(1, true);
+  plat::InjectMouseButton(1, false);
+  Update();
+  EXPECT_EQ(Pointer->M2, MOUSE_HIT);
+  EXPECT_FALSE(Pointer->Held_Or_Tapped());
+}
+
 enum class Open { None, QuickTravel, Stats, Paperdoll, Container, Mixer };
 
 struct FocusCase {

@@ -231,6 +231,80 @@ TEST_F(BodyTest, ControlSpellsCastWithoutACreatureRefuseWithTheirSounds) {
   EXPECT_EQ(Stand_In_Log().size(), 0u);
 }
 
+// A body is no creature: aimed at a person the story laid to rest (as npc_die leaves
+// Larrus) or at a foe in its death throes, a spell refuses as for no creature, and
+// neither charms, frightens, binds, poisons nor angers the dead, nor counts a crime.
+struct DeadCase {
+  const char* Spell;
+  const char* Refusal;
+};
+class DeadTarget : public BodyTest, public ::testing::WithParamInterface<DeadCase> {};
+
+TEST_P(DeadTarget, RefusesAsForNoCreature) {
+  const DeadCase& c = GetParam();
+  for (const int action : {ACTION_INACTIVE, ACTION_DEAD}) {
+    SCOPED_TRACE(action);
+    Entity_List.clear();
+    Reset_Messages();
+    Player->CommitedCrime = 0;
+    Player->Current_MP = 200;
+    EntityPtr body = Creature(1051, ALIGN_PEACEFUL, 30);
+    body->Name = "Walking Corpse";
+    body->Action = action;
+    body->Current_HP = 0;
+    Cast(c.Spell, 3, body);
+    EXPECT_TRUE(Logged(c.Refusal, MSG_YELLOW));
+    EXPECT_EQ(body->Alignment, ALIGN_PEACEFUL);
+    EXPECT_EQ(Player->CommitedCrime, 0);
+    for (const int e : {EFFECT_CHARMED, EFFECT_ENTANGLED, EFFECT_SCARED, EFFECT_POISONED})
+      EXPECT_EQ(body->Effect[e], 0) << e;
+    for (const auto& m : Message_List) EXPECT_EQ(m->TextLine.find("charmed"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spells, DeadTarget,
+    ::testing::Values(
+        DeadCase{"Charm", "This spell must be focused on a living creature."},
+        DeadCase{"Dancing Lights", "This spell must be focused on a living creature."},
+        DeadCase{"Entangle", "This spell must be focused on a living creature."},
+        DeadCase{"Fleshboil", "This spell must be focused on a living creature."},
+        DeadCase{"Poison Spray", "This spell must be focused on a living creature."},
+        DeadCase{"Smite", "This spell must be focused on a living creature."},
+        DeadCase{"Sunder Flesh", "This spell must be focused on a living creature."},
+        DeadCase{"Fire Dart", "This spell must be focused on a living creature."},
+        DeadCase{"Fireball", "This spell must be focused on a living creature."},
+        DeadCase{"Deep Freeze",
+                 "This spell has no effect on inanimate objects. Try casting it on a living "
+                 "creature."},
+        DeadCase{"Turn Undead", "This spell does not effect inanimate objects."}),
+    [](const auto& info) {
+      std::string n = info.param.Spell;
+      n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+      return n;
+    });
+
+// The spells that strike every creature near the caster, or on the cells around their
+// target, pass over the bodies among them: a dead person is neither angered nor struck,
+// and no crime is counted.
+TEST_F(BodyTest, AreaSpellsPassOverTheDead) {
+  for (const char* name : {"Mass Boil", "Supernova", "Compress Atmosphere", "Sonic Blast"}) {
+    SCOPED_TRACE(name);
+    Entity_List.clear();
+    Player->CommitedCrime = 0;
+    Player->Current_MP = 200;
+    EntityPtr body = Creature(1051, ALIGN_PEACEFUL, 30);
+    body->Action = ACTION_INACTIVE;
+    body->Current_HP = 0;
+    EntityPtr foe = Creature(1150, ALIGN_HOSTILE, 60);
+    Cast(name, 6, nullptr, Object(1051));
+    EXPECT_EQ(body->Alignment, ALIGN_PEACEFUL);
+    EXPECT_EQ(body->Action, ACTION_INACTIVE);
+    EXPECT_EQ(Player->CommitedCrime, 0);
+    EXPECT_TRUE(foe->Current_HP < 60 || foe->Action == ACTION_STUNNED) << "the living are struck";
+  }
+}
+
 TEST_F(BodyTest, DehexLiftsACurseOnlyBelowItsLevelsBound) {
   Cast("Dehex", 2);
   EXPECT_TRUE(

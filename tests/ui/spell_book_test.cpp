@@ -113,6 +113,34 @@ TEST_F(BookTest, ScrollsOnlyPastNineByWheelAndByAHeldArrowEveryFiftyMs) {
   EXPECT_EQ(Book().Spell_List_Handle, 0);
 }
 
+// A tap on an arrow, the button let go within the frame of its press, is never held and
+// steps once, within the same 50 ms; a press still held does not step in its first frame.
+TEST_F(BookTest, ATapOnAnArrowStepsOnce) {
+  Know({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  const auto frame = [](int ry, bool tap) {
+    plat::InjectMouseMove(Book().x + 265, Book().y + ry);
+    plat::InjectMouseButton(1, true);
+    if (tap) plat::InjectMouseButton(1, false);
+    Pointer->UpdatePointer();
+    Book().Do_Functions();
+    plat::InjectMouseButton(1, false);
+    plat::Flip();
+  };
+  Book().LastScrollTime = plat::MilliSecs() - 100;
+  frame(180, false);
+  EXPECT_EQ(Book().Spell_List_Handle, 0);
+  frame(180, true);
+  EXPECT_EQ(Book().Spell_List_Handle, 1);
+  frame(180, true);  // within 50 ms
+  EXPECT_EQ(Book().Spell_List_Handle, 1);
+  Book().LastScrollTime -= 51;
+  frame(180, true);
+  EXPECT_EQ(Book().Spell_List_Handle, 2);
+  Book().LastScrollTime -= 51;
+  frame(60, true);
+  EXPECT_EQ(Book().Spell_List_Handle, 1);
+}
+
 TEST_F(BookTest, ReadiesIntoTheLastHeldDigitsSlotAndCloses) {
   Row(2);
   Level(2);

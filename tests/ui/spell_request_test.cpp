@@ -28,6 +28,7 @@ EntityPtr Creature(int tile, int align = ALIGN_HOSTILE) {
   e->Y = tile / 100;
   e->Alignment = align;
   e->Action = ACTION_READY;
+  e->MAX_HP = e->Current_HP = 30;
   Entity_List.push_back(e);
   Map_Tile[tile].Flag |= 1 << TFLAG_ENTITY;
   return e;
@@ -170,6 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { HL_Entity = Creature(1054, ALIGN_PEACEFUL); },
                     "You must hold down Left Shift to cast a spell on a non-hostile target.",
                     "SFX_Notice", false, true},
+        // A peaceful person's body is no one to ask Left Shift for: the spell goes off at its
+        // cell and then finds no creature there.
+        VerdictCase{"peaceful_body_without_shift", "Charm", 1,
+                    [] {
+                      HL_Entity = Creature(1054, ALIGN_PEACEFUL);
+                      HL_Entity->Action = ACTION_INACTIVE;
+                    },
+                    "", "", true, true},
         VerdictCase{"peaceful_with_shift", "Fire Dart", 1,
                     [] {
                       HL_Entity = Creature(1054, ALIGN_PEACEFUL);

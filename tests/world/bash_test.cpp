@@ -1,6 +1,8 @@
 // The player's bash: the kind of blow by weapon, ammunition, the shake, bare hands,
 // breaking weapons, crime and the scripts of objects 19 to 22.
+#include "items/item_sheet.h"
 #include "objects_fixture.h"
+#include "resources/archives.h"
 #include "support/world_fixture.h"
 
 namespace bash_test {
@@ -76,17 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A sword falls apart on 1 bash in 75, an axe on 1 in 200; bows, thrown weapons and
-// Demon Oil never.
+// Demon Oil never, nor a blade the story still needs (the Hive Queen Stinger, which
+// quest 7 takes, and any quest item).
 TEST_F(BashTest, WeaponsBreakByTheirKind) {
+  Register_Embedded_Files();
+  ASSERT_TRUE(Load_Item_Sheet());
   struct Breakage {
     const char* Weapon;
     int Skill;
     int Low, High;  // breaks in 600 bashes
+    int Category = IC_WEAPON;
   };
-  for (const Breakage& b : {Breakage{"Iron Short Sword", SKILL_WEAPON_SWORD, 3, 18},
-                            Breakage{"Hand Axe", SKILL_WEAPON_CLEAVING, 0, 8},
-                            Breakage{"Short Bow", SKILL_WEAPON_BOW, 0, 0},
-                            Breakage{"Demon Oil I", SKILL_WEAPON_THROWN, 0, 0}}) {
+  for (const Breakage& b :
+       {Breakage{"Iron Short Sword", SKILL_WEAPON_SWORD, 3, 18},
+        Breakage{"Hand Axe", SKILL_WEAPON_CLEAVING, 0, 8},
+        Breakage{"Short Bow", SKILL_WEAPON_BOW, 0, 0},
+        Breakage{"Demon Oil I", SKILL_WEAPON_THROWN, 0, 0},
+        Breakage{"Hive Queen Stinger", SKILL_WEAPON_SHORT_BLADE, 0, 0},
+        Breakage{"Ceremonial Dagger", SKILL_WEAPON_SHORT_BLADE, 0, 0, IC_QUEST}}) {
     SCOPED_TRACE(b.Weapon);
     int broken = 0;
     for (int seed = 1; seed <= 600; ++seed) {
@@ -95,8 +104,12 @@ TEST_F(BashTest, WeaponsBreakByTheirKind) {
       Ext_Tile_List.clear();
       Player->Action = ACTION_MELEE;
       Wield(b.Weapon, b.Skill, 50);
+      Player_Inventory[SLOT_WEAPON]->Item_Category = b.Category;
       Bash(Object(kCell, TC_DOOR, 5, STATE_SHUT));
-      if (!Logged("just fell apart!!")) continue;
+      if (!Logged("just fell apart!!")) {
+        EXPECT_EQ(Player_Inventory[SLOT_WEAPON]->Description, b.Weapon);
+        continue;
+      }
       ++broken;
       EXPECT_TRUE(Logged(std::string("Your ") + b.Weapon + " just fell apart!!"));
       EXPECT_TRUE(Player_Inventory[SLOT_WEAPON]->Description.empty());
@@ -105,6 +118,7 @@ TEST_F(BashTest, WeaponsBreakByTheirKind) {
     EXPECT_GE(broken, b.Low);
     EXPECT_LE(broken, b.High);
   }
+  Reset_Item_Sheet();
 }
 
 TEST_F(BashTest, BashingAContainerIsACrimeWhetherItBreaksOrNot) {

@@ -1,10 +1,13 @@
 #include "world/mapfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <set>
 #include <utility>
@@ -677,7 +680,35 @@ TEST_F(WorkingFolder, FolderThatCannotBeCreatedEndsTheProgram) {
     Clear_TMP_Cache();
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "ERROR 102: couldn't initialize cache directory.");
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind("ERROR 102: couldn't initialize cache directory.", 0), 0u) << what;
+    EXPECT_NE(what.find(SavePath + "tmp"), std::string::npos) << "names the path: " << what;
+  }
+}
+
+// Something that is not the working folder where it goes: it is cleared away and the
+// folder made, and a link goes without what it points to.
+TEST_F(WorkingFolder, WhateverStandsInTheWayOfTmpIsCleared) {
+  namespace fs = std::filesystem;
+  const std::string tmp = SavePath + "tmp", outside = dir_.Path() + "/outside";
+  fs::create_directories(outside);
+  qtest::WriteTextFile(outside + "/keep", "kept");
+  const struct {
+    const char* What;
+    std::function<void()> Put;
+  } cases[] = {
+      {"a plain file", [&] { qtest::WriteTextFile(tmp, "stray"); }},
+      {"a named pipe", [&] { ASSERT_EQ(mkfifo(tmp.c_str(), 0644), 0); }},
+      {"a dangling link", [&] { fs::create_symlink(dir_.Path() + "/gone", tmp); }},
+      {"a link to a folder", [&] { fs::create_symlink(outside, tmp); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(tmp);
+    c.Put();
+    EXPECT_NO_THROW(Clear_TMP_Cache()) << c.What;
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(tmp))) << c.What;
+    EXPECT_TRUE(plat::LoadDir(tmp).empty()) << c.What;
+    EXPECT_EQ(qtest::ReadTextFile(outside + "/keep"), "kept") << c.What;
   }
 }
 

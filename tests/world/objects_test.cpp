@@ -1,5 +1,7 @@
 // Map-object changes, traps, object damage and the area hazards.
+#include "items/item_sheet.h"
 #include "objects_fixture.h"
+#include "resources/archives.h"
 #include "support/world_fixture.h"
 
 namespace objects_test {
@@ -564,6 +566,33 @@ INSTANTIATE_TEST_SUITE_P(
         AcidCase{80, "", "", 0, 0}, AcidCase{81, "", "", 0, 0},
         AcidCase{82, "", "Your Iron Bits was destroyed by acid!", 0, 0},
         AcidCase{83, "", "Your Iron Bits were destroyed by acid!", 0, 0}));
+
+// What the story still needs comes through the acid where any other weapon or glove is
+// eaten away.
+TEST_F(ObjectsTest, AcidSparesWhatTheStoryNeeds) {
+  Register_Embedded_Files();
+  ASSERT_TRUE(Load_Item_Sheet());
+  struct Worn {
+    int Slot;
+    const char* Name;
+    int Category;
+  };
+  for (const Worn& w : {Worn{SLOT_WEAPON, "Hive Queen Stinger", IC_WEAPON},
+                        Worn{SLOT_GAUNTS, "Gauntlets of the Warden", IC_QUEST}}) {
+    SCOPED_TRACE(w.Name);
+    const uint32_t seed = Seed_For_Slot(w.Slot);
+    ASSERT_NE(seed, 0u);
+    Reset_Messages();
+    Player_Inventory[w.Slot] = TItem::New();
+    Player_Inventory[w.Slot]->Description = w.Name;
+    Player_Inventory[w.Slot]->Item_Category = w.Category;
+    plat::SeedRnd(seed);
+    AcidSpray(kHome);
+    EXPECT_EQ(Player_Inventory[w.Slot]->Description, w.Name);
+    EXPECT_EQ(Log(), std::vector<std::string>{});
+  }
+  Reset_Item_Sheet();
+}
 
 TEST_F(ObjectsTest, AcidIsAlwaysDodgedWithArmour60AndHurtsCreaturesOnNineCells) {
   Player->NET_AR = 60;

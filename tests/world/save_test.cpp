@@ -3,6 +3,7 @@
 #include "world/save.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "platform/stream.h"
 #include "platform/system.h"
 #include "resources/archives.h"
+#include "support/bounded_run.h"
 #include "support/test_support.h"
 #include "support/world_fixture.h"
 #include "ui/messages.h"
@@ -118,7 +120,7 @@ class Saving : public ::testing::Test {
     ASSERT_EQ(Load_Dungeon_Level("meadow", 1), 1);
     Ext_Tile_List.front()->Item[0] = TItem::New();  // the torch taken
     Entity_List.front()->Current_HP = 1;
-    qtest::WriteTextFile(SavePath + "tmp/merchant_14", "stock of the smith");
+    qtest::WriteTextFile(SavePath + "tmp/erik.mer", "stock of the smith");
     Sys.TotalSecs = 5400;
     Sys.MilliStart = plat::MilliSecs();
     Sys.TGTurns = 345;
@@ -242,7 +244,7 @@ TEST_F(Saving, AGameComesBackAsItWasSavedOneMinuteOn) {
   EXPECT_TRUE(
       Logged("Game 'Before the bog' successfully saved. Total time played with this "
              "character: 1.5 hours."));
-  EXPECT_TRUE(fs::exists(SavePath + "slot4/merchant_14"));
+  EXPECT_TRUE(fs::exists(SavePath + "slot4/erik.mer"));
   EXPECT_TRUE(fs::exists(SavePath + "slot4/hills.map"));
   EXPECT_TRUE(fs::exists(SavePath + "slot4/bog.ent"));
 
@@ -255,13 +257,13 @@ TEST_F(Saving, AGameComesBackAsItWasSavedOneMinuteOn) {
   Sys.QuickTravel = 0;
   Player->Gold = 1;
   ASSERT_EQ(Load_Dungeon_Level("hills", 1), 1);
-  qtest::WriteTextFile(SavePath + "tmp/merchant_22", "later stock");
+  qtest::WriteTextFile(SavePath + "tmp/siam.mer", "later stock");
 
   plat::SeedRnd(11);
   std::string error;
   ASSERT_TRUE(Load_Slot(4, &error)) << error;
   EXPECT_EQ(Differences(Digest(), saved), "");
-  EXPECT_FALSE(fs::exists(SavePath + "tmp/merchant_22")) << "the later game's files are gone";
+  EXPECT_FALSE(fs::exists(SavePath + "tmp/siam.mer")) << "the later game's files are gone";
   EXPECT_TRUE(
       Logged("Game 'Before the bog' has loaded successfully. Total play time with this "
              "character: 1.5 hours."));
@@ -472,7 +474,8 @@ TEST_F(Saving, ARefusedMapKeyIsShownPrintable) {
     qtest::WriteTextFile(path, h);
     std::string error;
     EXPECT_FALSE(Load_Slot(6, &error));
-    EXPECT_EQ(error, "the saved game names the map '" + c.Shown + "', which is not a valid map key");
+    EXPECT_EQ(error,
+              "the saved game names the map '" + c.Shown + "', which is not a valid map key");
   }
 }
 
@@ -491,6 +494,186 @@ TEST_F(Saving, OptionsOutsideTheirRangesAreTakenToTheNearest) {
   EXPECT_EQ(Sys.GameOption[9], 0);
   EXPECT_EQ(Sys.GameOption[1], 1);
   EXPECT_EQ(Sys.QuickTravel, 99);
+}
+
+// A slot someone has tampered with, and a working folder with strays in it. Only the
+// files a saved game holds are copied, each within what its kind can hold and all
+// within what a saved game can: a file of holes or of real bytes beyond that refuses
+// the load (or the save) at once, before anything is copied; a link is never copied;
+// other entries are left out with the reason. A plain file, pipe or link where the
+// working folders go is cleared away. Each run is bounded, so a copy of gigabytes fails
+// instead of filling the disk.
+enum class TWay { Load, Save };
+struct THostileSlotCase {
+  const char* What;
+  TWay Way;
+  // Tampers with the slot (a load) or the working folder (a save); `outside` is a
+  // folder outside the save folder holding "secret".
+  std::function<void(const std::string& folder, const std::string& outside)> Put;
+  bool Goes;         // the load or save goes through
+  const char* Said;  // part of the refusal's reason, or of a line logged
+};
+
+void Sparse(const std::string& path, std::uintmax_t bytes) {
+  fs::remove(path);
+  std::ofstream(path, std::ios::binary).flush();
+  fs::resize_file(path, bytes);
+}
+
+void Pipe(const std::string& path) {
+  fs::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+}
+
+constexpr std::uintmax_t kGiB = std::uintmax_t(1) << 30, kMiB = std::uintmax_t(1) << 20;
+
+const THostileSlotCase kHostileSlots[] = {
+    {"a picture of holes for another map", TWay::Load,
+     [](const std::string& f, const std::string&) { Sparse(f + "hills.opq", kGiB); }, false,
+     "hills.opq' holds 1073741824 bytes, more than an automap picture can"},
+    {"a map of holes not in play", TWay::Load,
+     [](const std::string& f, const std::string&) { Sparse(f + "hills.map", kGiB); }, false,
+     "more than a map file can"},
+    {"a stock of real bytes past its bound", TWay::Load,
+     [](const std::string& f, const std::string&) {
+       qtest::WriteTextFile(f + "erik.mer", std::string(5 * kMiB, 'x'));
+     },
+     false, "more than a merchant's stock can"},
+    {"files past a saved game's bound together", TWay::Load,
+     [](const std::string& f, const std::string&) {
+       for (const char* m : {"far1.map", "far2.map", "far3.ent"}) Sparse(f + m, 60 * kMiB);
+     },
+     false, "more than a saved game can"},
+    {"the character a link to a file outside", TWay::Load,
+     [](const std::string& f, const std::string& outside) {
+       fs::copy_file(f + "char", outside + "/char");
+       fs::remove(f + "char");
+       fs::create_symlink(outside + "/char", f + "char");
+     },
+     false, "char' is a link"},
+    {"another map's picture a link to a file outside", TWay::Load,
+     [](const std::string& f, const std::string& outside) {
+       fs::remove(f + "bog.opq");
+       fs::create_symlink(outside + "/secret", f + "bog.opq");
+     },
+     false, "bog.opq' is a link"},
+    {"a relative link to a file outside", TWay::Load,
+     [](const std::string& f, const std::string& outside) {
+       fs::create_symlink(fs::relative(outside + "/secret", f), f + "id_rsa");
+     },
+     true, "id_rsa' is a link, and a saved game holds none: left out of the loaded game."},
+    {"an extra file", TWay::Load,
+     [](const std::string& f, const std::string&) { qtest::WriteTextFile(f + "notes.txt", "x"); },
+     true, "notes.txt' is no part of a saved game: left out of the loaded game."},
+    {"an extra folder", TWay::Load,
+     [](const std::string& f, const std::string&) {
+       fs::create_directories(f + "more.map");
+       qtest::WriteTextFile(f + "more.map/inside", "x");
+     },
+     true, "more.map' is a folder: left out of the loaded game."},
+    {"a pipe for another map's picture", TWay::Load,
+     [](const std::string& f, const std::string&) { Pipe(f + "hills.opq"); }, true,
+     "hills.opq' is not a plain file: left out of the loaded game."},
+    {"stray working folders: files and a pipe", TWay::Load,
+     [](const std::string&, const std::string&) {
+       fs::remove_all(SavePath + "tmp");
+       qtest::WriteTextFile(SavePath + "tmp", "stray");
+       qtest::WriteTextFile(SavePath + "tmp.load", "stray");
+       Pipe(SavePath + "tmp.old");
+     },
+     true, "has loaded successfully"},
+    {"stray working folders: links", TWay::Load,
+     [](const std::string&, const std::string& outside) {
+       fs::remove_all(SavePath + "tmp");
+       fs::create_symlink(outside + "/gone", SavePath + "tmp");
+       fs::create_symlink(outside, SavePath + "tmp.load");
+       fs::create_symlink(outside, SavePath + "tmp.old");
+     },
+     true, "has loaded successfully"},
+    {"a file of holes in the working folder", TWay::Save,
+     [](const std::string& f, const std::string&) { Sparse(f + "hills.opq", kGiB); }, false,
+     "The game could not be saved: '"},
+    {"a link and an extra file in the working folder", TWay::Save,
+     [](const std::string& f, const std::string& outside) {
+       fs::create_symlink(outside + "/secret", f + "id_rsa");
+       qtest::WriteTextFile(f + "notes.txt", "x");
+     },
+     true, "id_rsa' is a link, and a saved game holds none: left out of the save."},
+    {"stray staging folders of the slot", TWay::Save,
+     [](const std::string&, const std::string& outside) {
+       qtest::WriteTextFile(SavePath + "slot3.new", "stray");
+       fs::create_symlink(outside, SavePath + "slot3.old");
+     },
+     true, "successfully saved"},
+};
+
+// The entries of a folder with their sizes as the file system gives them, links not
+// followed: what a copy left there, without reading a file of holes.
+std::string Shallow_Listing(const std::string& folder) {
+  std::error_code ec;
+  std::set<std::string> entries;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    const bool link = e.is_symlink();
+    const bool plain = !link && e.is_regular_file();
+    entries.insert(e.path().filename().string() + (link ? "@" : "") + ":" +
+                   std::to_string(plain ? fs::file_size(e.path()) : 0));
+  }
+  if (ec) return "(none)";
+  std::string out;
+  for (const std::string& e : entries) out += e + " ";
+  return out;
+}
+
+TEST_F(Saving, AHostileSlotIsCopiedOnlyAsASavedGameHolds) {
+  Play_A_Game();
+  ASSERT_TRUE(Save_Slot(3, "Good"));
+  const std::string slot = SavePath + "slot3/", tmp = SavePath + "tmp/";
+  const auto good_slot = qtest::File_Tree(slot), good_tmp = qtest::File_Tree(tmp);
+  ASSERT_TRUE(good_slot.count("bog.opq") && good_slot.count("hills.map"));
+  qtest::TempDir outside;
+  qtest::WriteTextFile(outside / "secret", "the key");
+
+  for (const THostileSlotCase& c : kHostileSlots) {
+    // The slot and the working folder as a good save left them.
+    for (const std::string& f : {slot, tmp}) {
+      fs::remove_all(f.substr(0, f.size() - 1));  // a file in the folder's place too
+      fs::create_directories(f);
+      for (const auto& [name, bytes] : f == slot ? good_slot : good_tmp)
+        qtest::WriteTextFile(f + name, bytes);
+    }
+    for (const char* stray : {"tmp.load", "tmp.old", "slot3.new", "slot3.old"})
+      fs::remove_all(SavePath + stray);
+    fs::remove(outside / "char");
+    c.Put(c.Way == TWay::Load ? slot : tmp, outside.Path());
+    const std::string before = Shallow_Listing(c.Way == TWay::Load ? tmp : slot);
+    Message_List.clear();
+
+    // 0: as expected; 1: went through when it should not, or the other way; 2: the
+    // reason or the line is not there; 3: the refusal changed the folder it would
+    // replace; 4: a link, a stray or a file past its bound was copied.
+    const qtest::TBoundedRun run = qtest::Run_Bounded(
+        [&] {
+          std::string error;
+          const bool went = c.Way == TWay::Load ? Load_Slot(3, &error) : Save_Slot(3, "Newer");
+          for (const auto& l : Message_List) error += " | " + l->TextLine;
+          const std::string into = c.Way == TWay::Load ? tmp : slot;
+          const std::string after = Shallow_Listing(into);
+          std::fprintf(stderr, "%s: %s\n  %s\n", c.What, error.c_str(), after.c_str());
+          if (went != c.Goes) return 1;
+          if (error.find(c.Said) == std::string::npos) return 2;
+          if (!went) return after == before ? 0 : 3;
+          for (const char* never : {"@", "id_rsa", "notes.txt", "more.map", "tmp.load", "far1"})
+            if (after.find(never) != std::string::npos) return 4;
+          for (const auto& [name, bytes] : good_slot)
+            if (plat::FileSize(into + name) > int64_t(64 * kMiB)) return 4;
+          if (fs::exists(SavePath + "tmp.load") || fs::exists(SavePath + "tmp.old")) return 4;
+          return 0;
+        },
+        20);
+    EXPECT_EQ(run.How, qtest::TBounded::Done) << c.What << ": " << run.What();
+    EXPECT_EQ(run.Code, 0) << c.What;
+    EXPECT_EQ(qtest::ReadTextFile(outside / "secret"), "the key") << c.What;
+  }
 }
 
 }  // namespace

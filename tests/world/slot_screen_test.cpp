@@ -189,6 +189,20 @@ TEST_F(SlotScreen, DeletingAsksAndEmptiesTheRow) {
   EXPECT_EQ(Scan_Save_Slots(true)[4].Name, "EMPTY");
 }
 
+// A slot whose "savename" is there but cannot be read is listed "UNREADABLE", not
+// "EMPTY"; saving over it asks for a new name rather than offering the label.
+TEST_F(SlotScreen, ASaveThatCannotBeReadIsListedUnreadable) {
+  fs::create_directories(SavePath + "slot5/savename");  // a folder in the file's place
+  const TSlotRows rows = Scan_Save_Slots(true);
+  EXPECT_EQ(rows[5].Name, "UNREADABLE");
+  EXPECT_EQ(rows[6].Name, "EMPTY");
+  EXPECT_EQ(Scan_Save_Slots(false)[5].Name, "UNREADABLE");
+
+  Script(Click(1, 5) + Typed(6, "Fresh\r") + "60 key 27\n");
+  Save_Game(0);
+  EXPECT_EQ(Saved_Name(5), "Fresh");
+}
+
 }  // namespace
 
 }  // namespace slot_screen_test

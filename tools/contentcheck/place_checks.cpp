@@ -1,10 +1,12 @@
 // The story's places: every place the story sends the player is joined to the ways
-// onto its map by a made way (street, road, planks, paving or gravel) that ends within
-// three cells of it, with a signpost naming it wherever that way parts; and every arm
-// of a signpost points the way, on screen, to the places it names.
+// onto its map and to the map's other story places by a made way (street, road, planks, paving or
+// gravel) that ends within three cells of it, with a signpost naming it wherever that way parts;
+// and every arm of a signpost points the way, on screen, to the places it names.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/text_tables.h"
 #include "script/script.h"
 #include "tools/contentcheck/report.h"
 #include "tools/contentcheck/roads.h"
@@ -148,7 +151,32 @@ int Follow_Way(const TMapFile& m, const std::vector<char>& opens, const std::vec
 
 }  // namespace
 
-std::vector<TPlace> Read_Places(const std::string& file, const std::string& text, TReport& report) {
+namespace {
+
+// "NAME[; NAME...] [-- NOTE]": the names and the note.
+void Read_Names(std::string rest, std::vector<std::string>& names, std::vector<std::string>* within,
+                std::string& note) {
+  if (const std::size_t at = rest.find(" -- "); at != std::string::npos) {
+    note = Trim(rest.substr(at + 4));
+    rest.resize(at);
+  }
+  std::size_t at = 0;
+  while (at <= rest.size()) {
+    const std::size_t semi = rest.find(';', at);
+    const std::string name =
+        Trim(rest.substr(at, semi == std::string::npos ? std::string::npos : semi - at));
+    if (within && name.rfind("in ", 0) == 0)
+      within->push_back(Trim(name.substr(3)));
+    else if (!name.empty())
+      names.push_back(name);
+    at = semi == std::string::npos ? rest.size() + 1 : semi + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<TPlace> Read_Places(const std::string& file, const std::string& text, TReport& report,
+                                std::vector<TJournalStep>* steps) {
   std::vector<TPlace> out;
   std::istringstream in(text);
   std::string line;
@@ -163,9 +191,31 @@ std::vector<TPlace> Read_Places(const std::string& file, const std::string& text
     TPlace p;
     p.line = row;
     std::string where;
-    words >> p.kind >> p.map >> where;
+    words >> p.kind;
+    if (p.kind == "journal") {
+      TJournalStep step;
+      step.line = row;
+      std::string quest, rest;
+      words >> quest;
+      std::getline(words, rest);
+      char* end = nullptr;
+      const long q = std::strtol(quest.c_str(), &end, 10);
+      if (quest.empty() || *end != '\0' || q < 1 || q > QUEST_TOTAL) {
+        fail("\"" + quest + "\" is not a quest number, 1 to " + std::to_string(QUEST_TOTAL));
+        continue;
+      }
+      step.quest = int(q);
+      Read_Names(rest, step.targets, nullptr, step.note);
+      if (step.targets.empty()) {
+        fail("the step names no place its journal text leads to");
+        continue;
+      }
+      if (steps) steps->push_back(std::move(step));
+      continue;
+    }
+    words >> p.map >> where;
     if (p.kind != "story" && p.kind != "place") {
-      fail("a line starts with \"story\" or \"place\", not \"" + p.kind + "\"");
+      fail("a line starts with \"story\", \"place\" or \"journal\", not \"" + p.kind + "\"");
       continue;
     }
     for (int s = 0; s < 4; ++s)
@@ -183,21 +233,7 @@ std::vector<TPlace> Read_Places(const std::string& file, const std::string& text
     }
     std::string rest;
     std::getline(words, rest);
-    if (const std::size_t note = rest.find(" -- "); note != std::string::npos) {
-      p.note = Trim(rest.substr(note + 4));
-      rest.resize(note);
-    }
-    std::size_t at = 0;
-    while (at <= rest.size()) {
-      const std::size_t semi = rest.find(';', at);
-      const std::string name =
-          Trim(rest.substr(at, semi == std::string::npos ? std::string::npos : semi - at));
-      if (name.rfind("in ", 0) == 0)
-        p.within.push_back(Trim(name.substr(3)));
-      else if (!name.empty())
-        p.names.push_back(name);
-      at = semi == std::string::npos ? rest.size() + 1 : semi + 1;
-    }
+    Read_Names(rest, p.names, &p.within, p.note);
     if (p.names.empty()) {
       fail("the place has no name (the words a signpost names it by)");
       continue;
@@ -212,8 +248,12 @@ namespace {
 class TPlaceCheck {
  public:
   TPlaceCheck(const std::string& file, const std::map<std::string, const TMapFile*>& maps,
-              std::vector<TPlace> places, TReport& report)
-      : file_(file), maps_(maps), places_(std::move(places)), report_(report) {}
+              std::vector<TPlace> places, std::vector<TJournalStep> steps, TReport& report)
+      : file_(file),
+        maps_(maps),
+        places_(std::move(places)),
+        steps_(std::move(steps)),
+        report_(report) {}
 
   void Run() {
     std::map<std::string, std::map<std::string, int>> seen;  // map, lower name -> line
@@ -244,6 +284,8 @@ class TPlaceCheck {
         for (const TPlace& p : places_)
           if (p.kind == "story" && p.map == key) Joined(*m, p);
     }
+    Lay_Out_World();
+    for (const TJournalStep& step : steps_) Journal(step);
   }
 
   // How long the made way is to each place of an outdoor map from each way onto it, from
@@ -376,8 +418,9 @@ class TPlaceCheck {
     }
   }
 
-  // A made way runs from each way onto the map to within three cells of the place, and
-  // a signpost names the place wherever that way parts.
+  // A made way runs from each way onto the map (its edges, its start, its Wayfarer's
+  // Stones) and from each other story place of it to within three cells of the place, and a
+  // signpost names the place wherever that way parts.
   void Joined(const TMapFile& m, const TPlace& p) {
     const TMapData& data = m.data;
     const std::vector<int> goal = Goal(m, p);
@@ -409,7 +452,16 @@ class TPlaceCheck {
         if (names) signs.push_back(r->Tile);
       }
     std::set<int> reported;
-    for (const TEntry& e : Entries(m)) {
+    // A player sets out from wherever the story left them: each way onto the map (its
+    // edges, its start, where its Wayfarer's Stones set a traveller down) and each other
+    // story place of it.
+    std::vector<TEntry> from = Entries(m);
+    for (const TQuickTravelPlace& s : QT_Places)
+      if (m.key == s.Map) from.push_back({std::string("the stone of ") + s.Name, {s.Cell}});
+    for (const TPlace& q : places_)
+      if (q.kind == "story" && q.map == m.key && q.cell >= 0 && &q != &p)
+        from.push_back({q.names.front(), {q.cell}});
+    for (const TEntry& e : from) {
       if (p.cell < 0 && e.name == std::string("the ") + kSides[p.side] + " edge") continue;
       std::vector<int> parent;
       const int end = Follow_Way(m, opens, e.cells, isGoal, parent);
@@ -472,9 +524,170 @@ class TPlaceCheck {
     }
   }
 
+  // Where each world map lies when the maps are laid side by side as their edges join
+  // them, in screen pixels from the first outdoor map; maps no edge joins to it (the
+  // indoor ones) have no place in the world.
+  void Lay_Out_World() {
+    constexpr double kWidth = MAP_COLUMNS * TILE_W, kHeight = MAP_ROWS * ROW_STEP;
+    const TPoint step[] = {{0, -kHeight}, {kWidth, 0}, {0, kHeight}, {-kWidth, 0}};
+    std::vector<std::string> todo;
+    for (const auto& [key, m] : maps_)
+      if (m->data.Header.Outdoors != 0) {
+        origin_[key] = {};
+        todo.push_back(key);
+        break;
+      }
+    while (!todo.empty()) {
+      const std::string key = todo.back();
+      todo.pop_back();
+      const TMapHeader& h = maps_.at(key)->data.Header;
+      const std::string* sides[] = {&h.North, &h.East, &h.South, &h.West};
+      for (int s = 0; s < 4; ++s) {
+        if (sides[s]->empty() || !maps_.count(*sides[s]) || origin_.count(*sides[s])) continue;
+        origin_[*sides[s]] = {origin_[key].x + step[s].x, origin_[key].y + step[s].y};
+        todo.push_back(*sides[s]);
+      }
+    }
+  }
+
+  // Where a named place lies: in the world when its map has a place there, else on its
+  // own map (`frame` names which). A place with a cell wins over a way off a map, which
+  // stands for the whole map beyond that edge.
+  bool Locate(const std::string& name, TPoint& at, std::string& frame) const {
+    const TPlace* edge = nullptr;
+    for (int pass = 0; pass < 2; ++pass)
+      for (const TPlace& p : places_)
+        for (const std::string& n : p.names) {
+          if (Lower(n) != Lower(name) || (pass == 0) != (p.cell >= 0) || !maps_.count(p.map))
+            continue;
+          if (pass == 1 && !edge) edge = &p;
+          if (pass == 0) return Place_Point(p, Centre(p.cell), at, frame);
+        }
+    if (!edge) return false;
+    const TMapFile& m = *maps_.at(edge->map);
+    const TMapHeader& h = m.data.Header;
+    const std::string* sides[] = {&h.North, &h.East, &h.South, &h.West};
+    const std::string& beyond = *sides[edge->side];
+    if (!beyond.empty() && origin_.count(beyond) && origin_.count(edge->map)) {
+      const TPoint o = origin_.at(beyond);
+      at = {o.x + MAP_COLUMNS * TILE_W / 2.0, o.y + MAP_ROWS * ROW_STEP / 2.0};
+      frame = "world";
+      return true;
+    }
+    return Place_Point(*edge, Where(m, *edge), at, frame);
+  }
+  bool Place_Point(const TPlace& p, TPoint local, TPoint& at, std::string& frame) const {
+    if (const auto o = origin_.find(p.map); o != origin_.end()) {
+      at = {o->second.x + local.x, o->second.y + local.y};
+      frame = "world";
+    } else {
+      at = local;
+      frame = p.map;
+    }
+    return true;
+  }
+
+  // The step's journal text says where the first of its places lies: a compass word,
+  // "of" and another place of the list, the direction holding on the world's map; and no
+  // such words of it point away from every place of the step.
+  void Journal(const TJournalStep& step) {
+    static const char* const kWords[] = {"north", "north-east", "east", "south-east",
+                                         "south", "south-west", "west", "north-west"};
+    const std::string text = Quest_TX[std::size_t(step.quest)];
+    const std::string quest = "quest " + std::to_string(step.quest) + ": ";
+    const auto fail = [&](const std::string& why) { report_.Fail(file_, step.line, quest + why); };
+    if (text.empty()) {
+      fail("the quest has no journal text to lead the player");
+      return;
+    }
+    struct TTarget {
+      std::string name;
+      TPoint at;
+      std::string frame;
+    };
+    std::vector<TTarget> targets;
+    for (const std::string& n : step.targets) {
+      TTarget t{n, {}, {}};
+      if (!Locate(n, t.at, t.frame))
+        fail("\"" + n + "\" names no place of the list");
+      else
+        targets.push_back(t);
+    }
+    if (targets.size() != step.targets.size()) return;
+    // Every place name of the list, longest first, to read the words after "of" by.
+    std::vector<std::string> names;
+    for (const TPlace& p : places_)
+      for (const std::string& n : p.names) names.push_back(Lower(n));
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    const std::string lower = Lower(text);
+    const auto letter = [&](std::size_t i) {
+      return i < lower.size() &&
+             (std::isalnum(static_cast<unsigned char>(lower[i])) || lower[i] == '-');
+    };
+    bool led = false;
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+      if (i > 0 && letter(i - 1)) continue;
+      int dir = -1;
+      std::size_t len = 0;
+      for (int d = 0; d < 8; ++d) {
+        const std::size_t n = std::strlen(kWords[d]);
+        if (lower.compare(i, n, kWords[d]) == 0 && !letter(i + n) && n > len) {
+          dir = d;
+          len = n;
+        }
+      }
+      if (dir < 0 || lower.compare(i + len, 4, " of ") != 0) continue;
+      const std::size_t at = i + len + 4;
+      std::string named;
+      for (const std::string& n : names)
+        if (lower.compare(at, n.size(), n) == 0 && !letter(at + n.size())) {
+          named = n;
+          break;
+        }
+      if (named.empty()) continue;
+      const std::string words = text.substr(i, at + named.size() - i);
+      TPoint from;
+      std::string frame;
+      Locate(named, from, frame);
+      bool holds = false;
+      std::string wrong;
+      for (std::size_t k = 0; k < targets.size(); ++k) {
+        const TTarget& t = targets[k];
+        if (t.frame != frame) {
+          if (k == 0) wrong = t.name + " and " + named + " lie on maps no edge joins";
+          continue;
+        }
+        // A place is no way to itself.
+        if (std::hypot(t.at.x - from.x, t.at.y - from.y) < TILE_W) {
+          if (k == 0) wrong = named + " is " + t.name + " itself";
+          continue;
+        }
+        const double bearing =
+            std::atan2(t.at.x - from.x, -(t.at.y - from.y)) * 180.0 / 3.14159265358979;
+        double off = std::fmod(std::abs(bearing - dir * 45.0), 360.0);
+        off = std::min(off, 360.0 - off);
+        if (off <= 67.5) {
+          holds = true;
+          led |= k == 0;
+        } else if (k == 0) {
+          const int toward = int(std::lround((bearing < 0 ? bearing + 360 : bearing) / 45.0)) % 8;
+          wrong = t.name + " lies " + kWords[toward] + " of it";
+        }
+      }
+      if (!holds) fail("\"" + words + "\" leads to no place of the step: " + wrong);
+      i = at + named.size() - 1;
+    }
+    if (!led)
+      fail("the journal text says nowhere which way " + targets.front().name +
+           " lies, as \"DIRECTION of PLACE\" by a place of the list");
+  }
+
   std::string file_;
   const std::map<std::string, const TMapFile*>& maps_;
   std::vector<TPlace> places_;
+  std::vector<TJournalStep> steps_;
+  std::map<std::string, TPoint> origin_;
   TReport& report_;
 };
 
@@ -497,7 +710,9 @@ void Check_Places(const std::string& placesFile, const std::string& workDir,
   for (const TMapFile& m : maps)
     if (fs::weakly_canonical(fs::path(m.path).parent_path(), ec) == world) worldMaps[m.key] = &m;
   if (worldMaps.empty()) return;  // no world to hold the places to
-  TPlaceCheck check(placesFile, worldMaps, Read_Places(placesFile, ss.str(), report), report);
+  std::vector<TJournalStep> steps;
+  std::vector<TPlace> places = Read_Places(placesFile, ss.str(), report, &steps);
+  TPlaceCheck check(placesFile, worldMaps, std::move(places), std::move(steps), report);
   check.Run();
   if (ways) check.Ways(*ways);
 }

@@ -87,13 +87,27 @@ struct TPlace {
   std::vector<std::string> within;  // larger places a signpost may name instead
   std::string note;                 // what it is, for reports
 };
-// Reads the list: `KIND MAP WHERE NAME[; NAME...] [-- NOTE]`, `#` comments; a line that
-// does not read is reported and left out.
-std::vector<TPlace> Read_Places(const std::string& file, const std::string& text, TReport& report);
+// A step of the story as its journal text leads to it: quest `quest`'s text must say
+// where the first of `targets` lies, by a compass word from another place of the list.
+struct TJournalStep {
+  int line = 0;
+  int quest = 0;
+  std::vector<std::string> targets;  // names of places of the list
+  std::string note;
+};
+// Reads the list: `KIND MAP WHERE NAME[; NAME...] [-- NOTE]` and
+// `journal QUEST NAME[; NAME...] [-- NOTE]` (into `steps` when given), `#` comments; a
+// line that does not read is reported and left out.
+std::vector<TPlace> Read_Places(const std::string& file, const std::string& text, TReport& report,
+                                std::vector<TJournalStep>* steps = nullptr);
 // The story's places on the world's maps (those of workDir/data): each story place is
-// joined to every way onto its map by a made way that ends within three cells of it,
+// joined to every way onto its map (its edges, its start, its Wayfarer's Stones) and to
+// every other story place of it by a made way that ends within three cells of it,
 // with a signpost naming it where the way parts; and every arm of every signpost points
-// on screen toward each place it names (within a direction and a half). `ways`: where
+// on screen toward each place it names (within a direction and a half); and each story
+// step's journal text says where its place lies, "DIRECTION of PLACE", by another place
+// of the list and a direction that holds on the world's map (within a direction and a
+// half, the maps laid side by side as their edges join them). `ways`: where
 // to add how long the made way to each place is from each way onto its map, from each
 // other place of it and from its Wayfarer's Stones.
 void Check_Places(const std::string& placesFile, const std::string& workDir,

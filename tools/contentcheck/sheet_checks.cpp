@@ -339,8 +339,10 @@ void Check_Item_Sheet(const TSheetText& text, TReport& report) {
       fail(rowNumber(thrown), Quote(thrown) + ": must be a thrown weapon (skill 24)");
   if (const TItem* it = row("Widget"); it && it->Script.empty())
     fail(rowNumber("Widget"), "\"Widget\": must say that it does not belong here");
+  // Drinking the water gives up both the tree's quest and the acorn only the tree gives.
   if (const TItem* it = row("Purest Water");
-      it && it->Script != "sound (SFX_Quaff) ; cond_special 12 ; kill_quest 25 ; to_flask")
+      it && it->Script !=
+                "sound (SFX_Quaff) ; cond_special 12 ; kill_quest 25 ; kill_quest 58 ; to_flask")
     fail(rowNumber("Purest Water"),
          "\"Purest Water\": the script must run special event 12 exactly");
   if (const TItem* it = row("Ceramic Crucible"); it && it->Rarity != RARITY_UNIQUE)

@@ -1,5 +1,6 @@
 // The story as a whole: who gives and who finishes each quest of the journal, where the
 // four goblin keys come from, and whether each of the three endings can be reached.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -138,6 +139,94 @@ void Check_Story_Items(const std::array<std::string, QUEST_TOTAL + 1>& journal,
                   where + "the story needs it and it cannot be had again, but RARE " +
                       std::to_string(it.Rarity) +
                       " lets it be dropped, sold or mixed away for good; give it RARE 8");
+  }
+}
+
+// The items a line gives, drops or renames something into.
+std::vector<std::string> Made_By(const std::vector<std::string>& tok) {
+  std::vector<std::string> made;
+  for (std::size_t i = 0; i + 1 < tok.size(); ++i) {
+    if (tok[i] == "give_item" || tok[i] == "drop_item") made.push_back(tok[i + 1]);
+    if (tok[i] == "rename_item" && i + 2 < tok.size()) made.push_back(tok[i + 2]);
+  }
+  return made;
+}
+
+// One line that asks for items: what it tests or takes, and its words.
+struct TAsk {
+  std::set<std::string> needs;
+  std::vector<std::string> tok;
+};
+
+std::vector<TAsk> Asks(const std::vector<TSource>& sources, const TStoryFiles& story) {
+  std::vector<TAsk> asks;
+  for (const TSource& s : sources) {
+    if (s.container || s.script.empty()) continue;
+    TAsk a;
+    a.tok = Tokenize_Script(s.script);
+    for (std::size_t i = 0; i + 1 < a.tok.size(); ++i)
+      if (a.tok[i] == "cond_item" || a.tok[i] == "remove_item") a.needs.insert(a.tok[i + 1]);
+    asks.push_back(std::move(a));
+  }
+  // A response's item: the line is offered only while the item is carried.
+  for (const auto& [id, tree] : story.trees)
+    for (const TBranch& b : tree)
+      if (!b.Item_Req.empty()) asks.push_back({{b.Item_Req}, Tokenize_Script(b.Script)});
+  return asks;
+}
+
+// The quests that can end only with `item` in hand: a line that tests or takes it and
+// finishes a quest; and, through what such a line hands over in trade, the quests of
+// that item when nothing else in the world gives it.
+void Quests_Needing(const std::string& item, const std::vector<TAsk>& asks,
+                    const std::vector<TSource>& sources, const std::set<std::string>& sold,
+                    std::set<std::string>& seen, std::set<int>& quests) {
+  if (!seen.insert(item).second) return;
+  for (const TAsk& a : asks) {
+    if (!a.needs.count(item)) continue;
+    for (const auto& [q, v] : Writes(a.tok))
+      if (v == 9) quests.insert(q);
+    for (const std::string& made : Made_By(a.tok)) {
+      if (sold.count(made)) continue;
+      // This very line is one giver; another anywhere gives the item again.
+      int givers = 0;
+      for (const TSource& s : sources)
+        givers += s.container ? s.holds.count(made) > 0 : Makes(Tokenize_Script(s.script), made);
+      if (givers <= 1) Quests_Needing(made, asks, sources, sold, seen, quests);
+    }
+  }
+}
+
+// An item the story needs and that cannot be had again, spent by its own use (drunk into
+// its flask, eaten, used up), leaves every quest that needed it open for good unless the
+// use removes that quest from the journal, as the Purest Water's use removes quest 25.
+void Check_Spent_Story_Items(const std::array<std::string, QUEST_TOTAL + 1>& journal,
+                             const std::string& sheetFile, const std::vector<TSource>& sources,
+                             const TStoryFiles& story, TReport& report) {
+  std::set<std::string> sold;
+  for (const std::string& name : Stock_Item_Names()) sold.insert(name);
+  const std::vector<TAsk> asks = Asks(sources, story);
+  std::set<std::string> done;
+  for (int r = 2; r <= Total_Items && r < MASTER_ITEM_SIZE; ++r) {
+    if (!Master_Item[r]) continue;
+    const TItem& it = *Master_Item[r];
+    if (!done.insert(it.Description).second) continue;  // look-ups find the first row
+    if (it.Rarity != RARITY_STORY || sold.count(it.Description)) continue;
+    const std::vector<std::string> tok = Tokenize_Script(it.Script);
+    if (std::find(tok.begin(), tok.end(), "to_flask") == tok.end() &&
+        std::find(tok.begin(), tok.end(), "remove") == tok.end())
+      continue;
+    std::set<std::string> seen;
+    std::set<int> quests;
+    Quests_Needing(it.Description, asks, sources, sold, seen, quests);
+    for (int q : quests) {
+      if (q < 1 || q > QUEST_TOTAL || journal[q].empty()) continue;
+      if (Find(tok, "kill_quest", std::to_string(q)) != std::string::npos) continue;
+      report.Fail(sheetFile, r,
+                  "\"" + it.Description + "\": its use spends it, and quest " + std::to_string(q) +
+                      " can end only with it; the use must remove that quest (kill_quest " +
+                      std::to_string(q) + ")");
+    }
   }
 }
 
@@ -316,6 +405,7 @@ void Check_Story(const std::array<std::string, QUEST_TOTAL + 1>& journal,
   // The items the story needs are kept in the hand: their rows are graded RARE 8, which
   // keeps them out of the random draws and out of the void when dropped from the hand.
   Check_Story_Items(journal, sheetFile, sources, story, report);
+  Check_Spent_Story_Items(journal, sheetFile, sources, story, report);
 
   // The endings. The stone takes the four keys; the Crux lies in a store; the pedestal and
   // the mirror test for it before their events; the pedestal's map can be reached; the

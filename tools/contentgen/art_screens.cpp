@@ -580,9 +580,10 @@ void AddScreenArt(ImageRegistry& r) {
     DrawCentred(c, Face::Label, 16, 580, 303, "Done", C(255, 236, 160));
     c.FillRect(566, 328, 18, 5, C(90, 220, 90));
     c.FillPoly({{582, 323}, {592, 330.5f}, {582, 338}}, C(90, 220, 90));
-    // The box of the hover help, and the heading under it, where nothing is written.
+    // The box of the hover help, and the heading under it, where nothing is written. The
+    // panel serves the new character and the level gained alike: its heading fits both.
     Slot(c, 24, 356, 592, 70);
-    DrawCentred(c, Face::Stat, 22, 320, 440, "Create Your Character", C(250, 226, 150));
+    DrawCentred(c, Face::Stat, 22, 320, 440, "Your Character", C(250, 226, 150));
     return c;
   });
   // Drawn over the panel at (106, 136), after the skill lists: only the gilt top edges of

@@ -217,12 +217,16 @@ Canvas QuickRows(bool lit) {
   static const char* places[8] = {"Aridell",        "Bordertown",        "Grimmhold East",
                                   "Grimmhold West", "Blackwater",        "Vela",
                                   "Loneloft",       "Tangletree Ossuary"};
+  // Each row is drawn 22 pixels below the last from (586, 100) over "QT1.png" at (586, 76),
+  // whose 2-pixel frame runs along x 586 and y 276: a row keeps off its first three
+  // columns and its last line, so the rows leave the menu's frame showing, the eighth
+  // included, and are parted by the line at their tops.
   std::vector<Canvas> f;
   for (int i = 0; i < 8; ++i) {
     Canvas c(200, 22);
-    c.FillRectV(0, 0, 200, 22, lit ? C(110, 86, 40, 230) : C(40, 34, 28, 200),
+    c.FillRectV(3, 0, 197, 21, lit ? C(110, 86, 40, 230) : C(40, 34, 28, 200),
                 lit ? C(70, 52, 24, 230) : C(28, 24, 20, 200));
-    c.FillRect(0, 21, 200, 1, C(120, 100, 70));
+    c.FillRect(3, 0, 197, 1, C(120, 100, 70));
     DrawString(c, Face::Label, 14, 10, 3, places[i], lit ? C(255, 236, 160) : pal::Text);
     f.push_back(c);
   }
