@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -219,6 +220,42 @@ TEST_F(RoofJoinInTheGame, NoGapAlongTheRidgeAndTheFrontSlope) {
       return;
     }
   }
+}
+
+// The world's houses: every roof of the built world maps is two or three rows deep,
+// so it has one ridge with one slope in front of it, not a field of ridges row after
+// row (a closed block of a town is built of several houses, each under its own roof).
+TEST(WorldRoofs, EveryRoofHasOneRidge) {
+  namespace fs = std::filesystem;
+  int maps = 0;
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data")) {
+    if (f.path().extension() != ".map") continue;
+    const std::string key = f.path().stem().string();
+    TMapData map;
+    std::string error;
+    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
+        << key << ": " << error;
+    ++maps;
+    auto ridge = [&](int tile) {
+      int role = -1, end = -1;
+      return tile >= 0 && tile < MAP_CELLS &&
+             roofs::Piece_Of(map.Cells[std::size_t(tile)].Obj_Decal, role, end) &&
+             role == roofs::ROLE_RIDGE3;
+    };
+    int deep = 0, first = -1;
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      if (!ridge(tile)) continue;
+      for (int dir : {2, 4, 6, 8})
+        if (ridge(Neighbour_On_Grid(tile, dir))) {
+          ++deep;
+          if (first < 0) first = tile;
+          break;
+        }
+    }
+    EXPECT_EQ(deep, 0) << key << ": " << deep << " ridge cells beside another ridge row, the first "
+                       << first << " (" << first % MAP_COLUMNS << ", " << first / MAP_COLUMNS << ")";
+  }
+  EXPECT_GE(maps, 9) << "the world's maps are built";
 }
 
 }  // namespace
