@@ -12,6 +12,9 @@
 
 #include "platform/graphics.h"
 #include "support/test_support.h"
+#include "tools/mapc/solid_rock.h"
+#include "world/geometry.h"
+#include "world/mapfile.h"
 #include "world/tile.h"
 
 namespace map_render_test {
@@ -146,6 +149,37 @@ TEST(MapRender, NoVoidShowsInsideTheWorld) {
     ++maps;
   }
   EXPECT_GE(maps, int(bound.size())) << "the world's maps are built into " << data;
+}
+
+// A pillar, a wall or a stone standing beside ground stands on ground itself: a picture
+// on a cell with none shows the void at its foot wherever it does not cover its cell,
+// as a pillar in a corner of the citadel's lower caves did, touching only walls that
+// took their ground from the room.
+TEST(MapRender, EveryThingBesideGroundStandsOnGround) {
+  int maps = 0;
+  for (const auto& e : std::filesystem::directory_iterator(qtest::WorkDir() + "/data")) {
+    if (e.path().extension() != ".map") continue;
+    const std::string key = e.path().stem().string();
+    TMapData map;
+    std::string error;
+    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
+        << key << ": " << error;
+    ++maps;
+    std::string bare;
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      const TMapCell& c = map.Cells[std::size_t(tile)];
+      if (c.Obj == 0 || c.Base != 0 || solid_rock::Is_Rock(c.Obj_Decal)) continue;
+      for (int dir = 1; dir <= 8; ++dir) {
+        const int n = Neighbour_On_Grid(tile, dir);
+        if (n >= 0 && n < MAP_CELLS && map.Cells[std::size_t(n)].Base != 0) {
+          bare += " " + std::to_string(tile);
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(bare, "") << key << ": things on no ground beside ground, cells";
+  }
+  EXPECT_GE(maps, 9) << "the world's maps are built";
 }
 
 }  // namespace
