@@ -151,6 +151,33 @@ TEST(MapRender, NoVoidShowsInsideTheWorld) {
   EXPECT_GE(maps, int(bound.size())) << "the world's maps are built into " << data;
 }
 
+// Abygale's shop in Aridell: its west wall runs down a column, through the middle of
+// its cells, with the door in it. Beside the wall inside, the floor's boards show, not
+// the heath; outside it, beside the doorway, the heath, not boards.
+TEST(MapRender, TheShopsWestWallHasBoardsInsideAndHeathOutside) {
+  qtest::TempDir tmp;
+  const std::string data = qtest::WorkDir() + "/data";
+  const qtest::TRun run = qtest::RunCommand(Mapc() + " render " + qtest::ShellQuote(data) +
+                                            " 35 " + qtest::ShellQuote(qtest::WorkDir() + "/gfx.pak") +
+                                            " " + qtest::ShellQuote(tmp / "35.png") + " 1");
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  plat::PixmapPtr pic = plat::LoadPixmap(tmp / "35.png");
+  ASSERT_TRUE(pic);
+  // mapc leaves 104 px above row 0; a cell's ground centre is at
+  // (52 c + 26 (r odd) + 26, 104 + 13 r + 13).
+  auto rgb = [&](int column, int row, int dx) {
+    const uint32_t p = pic->ReadPixel(52 * column + ((row & 1) ? 26 : 0) + 26 + dx, 104 + 13 * row + 13);
+    return std::array<int, 3>{int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+  };
+  auto heath = [](const std::array<int, 3>& c) { return c[1] > c[0] + 15 && c[1] > c[2] + 15; };
+  auto boards = [](const std::array<int, 3>& c) { return c[0] > c[1] + 15 && c[1] > c[2]; };
+  constexpr int kWest = 79;
+  for (int row : {31, 32, 35})
+    EXPECT_FALSE(heath(rgb(kWest, row, 20))) << "heath inside the west wall, row " << row;
+  for (int row : {33, 34})
+    EXPECT_FALSE(boards(rgb(kWest, row, -20))) << "boards outside the doorway, row " << row;
+}
+
 // A pillar, a wall or a stone standing beside ground stands on ground itself: a picture
 // on a cell with none shows the void at its foot wherever it does not cover its cell,
 // as a pillar in a corner of the citadel's lower caves did, touching only walls that
