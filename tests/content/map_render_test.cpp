@@ -178,6 +178,33 @@ TEST(MapRender, TheShopsWestWallHasBoardsInsideAndHeathOutside) {
     EXPECT_FALSE(boards(rgb(kWest, row, -20))) << "boards outside the doorway, row " << row;
 }
 
+// A chasm's rims carry pieces of its own rim, not of the log bridge across it: a rim
+// cell with a piece of the bridge showed a wedge of floor poking into the depth. The
+// bridge's pieces (decals 1, 2, 55-57, 73, 75) lie only on the bridge, which one walks
+// (barrier 6).
+TEST(MapRender, BridgePiecesLieOnlyOnTheBridge) {
+  int maps = 0;
+  for (const auto& e : std::filesystem::directory_iterator(qtest::WorkDir() + "/data")) {
+    if (e.path().extension() != ".map") continue;
+    const std::string key = e.path().stem().string();
+    TMapData map;
+    std::string error;
+    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
+        << key << ": " << error;
+    ++maps;
+    std::string stray;
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      const TMapCell& c = map.Cells[std::size_t(tile)];
+      const int d = c.Base_Decal;
+      const bool piece = d == 1 || d == 2 || (d >= 55 && d <= 57) || d == 73 || d == 75;
+      const bool depth = c.Base >= 95 && c.Base <= 102;  // the chasm's rock
+      if (piece && depth && c.Barrier != 6) stray += " " + std::to_string(tile);
+    }
+    EXPECT_EQ(stray, "") << key << ": pieces of a bridge off the bridge, cells";
+  }
+  EXPECT_GE(maps, 9) << "the world's maps are built";
+}
+
 // A pillar, a wall or a stone standing beside ground stands on ground itself: a picture
 // on a cell with none shows the void at its foot wherever it does not cover its cell,
 // as a pillar in a corner of the citadel's lower caves did, touching only walls that
