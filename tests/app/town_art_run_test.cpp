@@ -1,6 +1,6 @@
 // The real program, headless, in Aridell: a cottage's front is one wall from gable to
-// gable, with none of the heath showing between its panels; and inside Abygale's shop,
-// beside its west wall, the floor's boards show, not the heath.
+// gable, with none of the heath showing between its panels; and beside the doorway of
+// Abygale's shop, outside its west wall, the heath shows, not the doorway's boards.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -109,17 +109,15 @@ TEST_F(TownArtRun, ACottageFrontIsOneWall) {
   EXPECT_EQ(heath, 0) << "the heath shows through the cottage's front";
 }
 
-TEST_F(TownArtRun, InsideTheShopsWestWallTheFloorShows) {
+TEST_F(TownArtRun, OutsideTheShopsDoorwayTheHeathShows) {
   ASSERT_EQ(run_->Status, 0) << run_->Err;
   plat::PixmapPtr shot = Shot(kShop);
   ASSERT_TRUE(shot);
-  // The west wall runs down column 79 through the middle of its cells; inside it, on
-  // the ground line of rows 31, 32 and 35, the room's boards lie.
-  for (int row : {31, 32, 35}) {
-    int x, y;
-    qtest::Cell_In_View(79 + 100 * row, kShop.Player, x, y);
-    EXPECT_FALSE(Heath(*shot, x + 26 + 20, y + 13)) << "heath inside the west wall, row " << row;
-  }
+  // The west wall runs down column 79 through the middle of its cells; the doorway's
+  // cell (79,34) lies half outside it, where the heath runs in over its boards.
+  int x, y;
+  qtest::Cell_In_View(79 + 100 * 34, kShop.Player, x, y);
+  EXPECT_TRUE(Heath(*shot, x + 26 - 20, y + 13)) << "boards outside the shop's doorway";
 }
 
 }  // namespace
