@@ -97,40 +97,10 @@ class MapEdgeRun : public ::testing::Test {
     home_ = new qtest::TempDir;
     out_ = new qtest::TempDir;
     qtest::Make_World_Folder(work_->Path());
-    std::ostringstream script;
-    script << "1 move 165 400\n2 down 1\n3 up 1\n";
-    int f = 30;
-    auto chord = [&] {
-      script << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n";
-      script << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
-      f += 5;
-    };
-    for (const TPlace& p : kPlaces) {
-      chord();
-      script << f << " key 192\n" << f + 1 << " keyup 192\n";
-      f += 4;
-      for (char c : std::string(p.Command))
-        script << f++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
-      script << f++ << " char 13\n";
-      f += 3;
-      chord();
-      f += 30;
-      script << f << " move 700 520\n";
-      f += 10;
-      script << f << " shot " << p.Name << "\n" << f << " state " << p.Name << "\n";
-      f += 5;
-    }
-    qtest::WriteTextFile(work_->Path() + "/run.txt", script.str());
-    run_ = new qtest::TRun(qtest::RunCommand(
-        "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-        "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
-            std::to_string(f + 2) +
-            " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + qtest::ShellQuote(home_->Path()) +
-            " QUENDRAL_SHOTS=" + qtest::ShellQuote(out_->Path()) +
-            " QUENDRAL_STATE=" + qtest::ShellQuote(out_->Path() + "/state.txt") +
-            " QUENDRAL_INCBIN_DIR=" + qtest::ShellQuote(qtest::BinaryDir() + "/test-data/incbin") +
-            " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-        work_->Path()));
+    std::vector<qtest::TConsoleStop> stops;
+    for (const TPlace& p : kPlaces) stops.push_back({p.Name, p.Command});
+    run_ = new qtest::TRun(
+        qtest::Run_Console_Stops(work_->Path(), home_->Path(), out_->Path(), stops));
   }
   static void TearDownTestSuite() {
     delete run_;

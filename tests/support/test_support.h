@@ -2,6 +2,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -73,6 +74,18 @@ void MakePlayFolder(const std::string& dir);
 // A play folder as MakePlayFolder makes it, whose data/ holds the world's maps (those of
 // the generated working folder) in place of the test maps.
 void Make_World_Folder(const std::string& dir);
+
+// One stop of a run through the world by the developer console.
+struct TConsoleStop {
+  std::string Name;     // the shot and the state report taken there
+  std::string Command;  // the console line that takes the player there
+};
+// The real program, fast-launched in `work` (a world folder): at each stop developer
+// mode on, the stop's console line, developer mode off again (its tint would colour the
+// cells), a moment to settle with the pointer off the view, then the stop's shot and
+// state report in `out`.
+TRun Run_Console_Stops(const std::string& work, const std::string& home, const std::string& out,
+                       const std::vector<TConsoleStop>& stops);
 // A copy of the generated working folder that a test may change: "data/" copied file by
 // file, the files beside it linked.
 void Copy_Work_Folder(const std::string& dir);
