@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,38 +94,24 @@ class MapEdgeRun : public ::testing::Test {
   // One run visits every place: developer mode for the console, then off again
   // (its tint would colour the cells) before each picture.
   static void SetUpTestSuite() {
-    work_ = new qtest::TempDir;
-    home_ = new qtest::TempDir;
-    out_ = new qtest::TempDir;
-    qtest::Make_World_Folder(work_->Path());
     std::vector<qtest::TConsoleStop> stops;
     for (const TPlace& p : kPlaces) stops.push_back({p.Name, p.Command});
-    run_ = new qtest::TRun(
-        qtest::Run_Console_Stops(work_->Path(), home_->Path(), out_->Path(), stops));
+    run_ = qtest::Run_Console_Stops(stops);
   }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete out_;
-    delete home_;
-    delete work_;
-  }
-  static qtest::TempDir *work_, *home_, *out_;
-  static qtest::TRun* run_;
+  static void TearDownTestSuite() { run_.reset(); }
+  static std::unique_ptr<qtest::TConsoleRun> run_;
 };
 
-qtest::TempDir* MapEdgeRun::work_ = nullptr;
-qtest::TempDir* MapEdgeRun::home_ = nullptr;
-qtest::TempDir* MapEdgeRun::out_ = nullptr;
-qtest::TRun* MapEdgeRun::run_ = nullptr;
+std::unique_ptr<qtest::TConsoleRun> MapEdgeRun::run_;
 
 TEST_F(MapEdgeRun, TheWayOutSinksIntoTheDarkBeforeTheBlack) {
-  ASSERT_EQ(run_->Status, 0) << run_->Err;
+  ASSERT_EQ(run_->Run.Status, 0) << run_->Run.Err;
   for (const TPlace& p : kPlaces) {
     SCOPED_TRACE(p.Name);
-    const std::string report = qtest::ReadTextFile(out_->Path() + "/" + p.Name + ".txt");
+    const std::string report = qtest::ReadTextFile(run_->Out.Path() + "/" + p.Name + ".txt");
     ASSERT_EQ(qtest::ReportValue(report, "map"), p.Map) << report;
     ASSERT_EQ(qtest::ReportValue(report, "player_cell"), std::to_string(p.Player)) << report;
-    plat::PixmapPtr shot = plat::LoadPixmap(out_->Path() + "/" + p.Name + ".png");
+    plat::PixmapPtr shot = plat::LoadPixmap(run_->Out.Path() + "/" + p.Name + ".png");
     ASSERT_TRUE(shot);
 
     const std::vector<double> prof = Profile(*shot, p);

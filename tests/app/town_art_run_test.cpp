@@ -3,6 +3,7 @@
 // Abygale's shop, outside its west wall, the heath shows, not the doorway's boards.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -32,38 +33,24 @@ bool Heath(const plat::TPixmap& shot, int x, int y) {
 class TownArtRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    work_ = new qtest::TempDir;
-    home_ = new qtest::TempDir;
-    out_ = new qtest::TempDir;
-    qtest::Make_World_Folder(work_->Path());
     std::vector<qtest::TConsoleStop> stops;
     for (const TPlace& p : {kCottage, kShop}) stops.push_back({p.Name, p.Command});
-    run_ = new qtest::TRun(
-        qtest::Run_Console_Stops(work_->Path(), home_->Path(), out_->Path(), stops));
+    run_ = qtest::Run_Console_Stops(stops);
   }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete out_;
-    delete home_;
-    delete work_;
-  }
+  static void TearDownTestSuite() { run_.reset(); }
   // The picture taken at `p`, once the report says the player stands there.
   static plat::PixmapPtr Shot(const TPlace& p) {
-    const std::string report = qtest::ReadTextFile(out_->Path() + "/" + p.Name + ".txt");
+    const std::string report = qtest::ReadTextFile(run_->Out.Path() + "/" + p.Name + ".txt");
     EXPECT_EQ(qtest::ReportValue(report, "player_cell"), std::to_string(p.Player)) << report;
-    return plat::LoadPixmap(out_->Path() + "/" + p.Name + ".png");
+    return plat::LoadPixmap(run_->Out.Path() + "/" + p.Name + ".png");
   }
-  static qtest::TempDir *work_, *home_, *out_;
-  static qtest::TRun* run_;
+  static std::unique_ptr<qtest::TConsoleRun> run_;
 };
 
-qtest::TempDir* TownArtRun::work_ = nullptr;
-qtest::TempDir* TownArtRun::home_ = nullptr;
-qtest::TempDir* TownArtRun::out_ = nullptr;
-qtest::TRun* TownArtRun::run_ = nullptr;
+std::unique_ptr<qtest::TConsoleRun> TownArtRun::run_;
 
 TEST_F(TownArtRun, ACottageFrontIsOneWall) {
-  ASSERT_EQ(run_->Status, 0) << run_->Err;
+  ASSERT_EQ(run_->Run.Status, 0) << run_->Run.Err;
   plat::PixmapPtr shot = Shot(kCottage);
   ASSERT_TRUE(shot);
   // The cottage north-west of the player: its roof over rows 43-45 of columns 84-87,
@@ -80,7 +67,7 @@ TEST_F(TownArtRun, ACottageFrontIsOneWall) {
 }
 
 TEST_F(TownArtRun, OutsideTheShopsDoorwayTheHeathShows) {
-  ASSERT_EQ(run_->Status, 0) << run_->Err;
+  ASSERT_EQ(run_->Run.Status, 0) << run_->Run.Err;
   plat::PixmapPtr shot = Shot(kShop);
   ASSERT_TRUE(shot);
   // The west wall runs down column 79 through the middle of its cells; the doorway's

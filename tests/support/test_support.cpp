@@ -207,8 +207,10 @@ int Pixels_Near(const plat::TPixmap& shot, int x0, int y0, int w, int h, int r, 
   return n;
 }
 
-TRun Run_Console_Stops(const std::string& work, const std::string& home, const std::string& out,
-                       const std::vector<TConsoleStop>& stops) {
+std::unique_ptr<TConsoleRun> Run_Console_Stops(const std::vector<TConsoleStop>& stops) {
+  auto run = std::make_unique<TConsoleRun>();
+  const std::string &work = run->Work.Path(), &home = run->Home.Path(), &out = run->Out.Path();
+  Make_World_Folder(work);
   std::ostringstream script;
   script << "1 move 165 400\n2 down 1\n3 up 1\n";
   int f = 30;
@@ -233,7 +235,7 @@ TRun Run_Console_Stops(const std::string& work, const std::string& home, const s
     f += 5;
   }
   WriteTextFile(work + "/run.txt", script.str());
-  return RunCommand(
+  run->Run = RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
       "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
           std::to_string(f + 2) + " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + ShellQuote(home) +
@@ -242,6 +244,7 @@ TRun Run_Console_Stops(const std::string& work, const std::string& home, const s
           " QUENDRAL_INCBIN_DIR=" + ShellQuote(BinaryDir() + "/test-data/incbin") + " " +
           ShellQuote(BinaryDir() + "/quendral"),
       work);
+  return run;
 }
 
 }  // namespace qtest
