@@ -216,7 +216,7 @@ TEST_F(MapcGroundSeam, MendingLeavesNoEdgeBareAndNoRuleChanged) {
       "cell 44 59 base=2\n"                                         // soil jutting into the grass
       // A road winding through moss, and the feet of two cliffs: one in the moss, one in
       // the grass.
-      "brush moss base=73..78\nrect moss 56 58 72 82\n"
+      "brush moss base=73..78\nrect moss 56 56 72 84\n"
       "brush road base=21..28\nline road 60 58 60 68 66 74 66 82\n"
       "cell 69 70 base=86 barrier=1 obj=161\ncell 35 50 base=88 barrier=1 obj=162\n"
       "cell 48 60 obj=251 barrier=1\ncell 46 61 tile_code=2\n"

@@ -131,8 +131,8 @@ struct TBareBudget {
   const char* Key;
   int Edges;
 };
-inline constexpr TBareBudget kBareBudgets[] = {{"14", 4}, {"22", 53}, {"32", 7}, {"34", 9},
-                                               {"35", 12}, {"43", 17}, {"44", 10}, {"52", 7}};
+inline constexpr TBareBudget kBareBudgets[] = {{"14", 9},  {"22", 62}, {"32", 11}, {"34", 13},
+                                               {"35", 22}, {"43", 56}, {"44", 28}, {"52", 10}};
 inline int Bare_Budget(const std::string& key) {
   for (const TBareBudget& b : kBareBudgets)
     if (key == b.Key) return b.Edges;

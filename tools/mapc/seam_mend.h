@@ -184,8 +184,7 @@ class TMender {
   // A free cell of land with a bare edge that no seam can soften takes the ground of
   // the neighbour that most of its sides share, where the two are walked on alike.
   // With `split`, a cell whose bare edges meet two grounds or more, which no one seam
-  // can face, takes one of them even on a single side, keeping its softness where it
-  // can.
+  // can face, takes one of them even on a single side.
   bool Smooth_Round(bool split) {
     std::vector<std::pair<int, int>> hits;  // tile, the base it takes
     for (int tile = 0; tile < int(cells_.size()); ++tile) {
@@ -208,15 +207,15 @@ class TMender {
         if (g == G(c) || g == ground_edges::WATER || g == ground_edges::OTHER) continue;
         if (ground_edges::Exempt(o) || o.Barrier != c.Barrier) continue;
         if (Camp_Ground(o.Base) != Camp_Ground(c.Base)) continue;
-        // A made way (a road, a street, paving) stays one: the ways to the story's
-        // places, and the sight kept along them, are laid on its cells.
-        if (Made_Way(G(c)) && !Made_Way(g)) continue;
+        // A made way (a road, a street, paving) keeps its cells and takes no others: the
+        // ways to the story's places, their forks and the sight kept along them are laid
+        // on them. Soft ground stays soft and hard ground hard: fireflies rise from the
+        // one at night, and footsteps fall soft on it.
+        if (Made_Way(G(c)) || Made_Way(g)) continue;
+        if (Soft_Ground(o.Base) != Soft_Ground(c.Base)) continue;
         const bool many = split && Bare_Grounds(tile) >= 2;
         if (count[std::size_t(g)] < 2 && !many) continue;  // a single side a seam can take
-        const auto rank = [&](int ground, int base) {
-          return 2 * count[std::size_t(ground)] + (Soft_Ground(base) == Soft_Ground(c.Base) ? 8 : 0);
-        };
-        if (best < 0 || rank(g, o.Base) > rank(best, best_base)) {
+        if (best < 0 || count[std::size_t(g)] > count[std::size_t(best)]) {
           best = g;
           best_base = o.Base;
         }
