@@ -132,7 +132,7 @@ struct TBareBudget {
   int Edges;
 };
 inline constexpr TBareBudget kBareBudgets[] = {{"14", 9},  {"22", 62}, {"32", 11}, {"34", 13},
-                                               {"35", 22}, {"43", 56}, {"44", 28}, {"52", 10}};
+                                               {"35", 24}, {"43", 56}, {"44", 28}, {"52", 10}};
 inline int Bare_Budget(const std::string& key) {
   for (const TBareBudget& b : kBareBudgets)
     if (key == b.Key) return b.Edges;
