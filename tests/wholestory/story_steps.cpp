@@ -63,8 +63,8 @@ void Kit(qtest::TStoryPlayer& p) {
 // A step played well, and where it went, what it fought and what it spent, for the log.
 void Expect_Step(const qtest::TStoryResult& r) {
   Expect_Played(r);
-  for (const char* k :
-       {"carried", "reached", "toll", "fought", "drank", "rest_refused", "levelled", "bought"}) {
+  for (const char* k : {"carried", "reached", "toll", "fought", "drank", "rest_refused", "levelled",
+                        "bought", "ending_words"}) {
     const auto it = r.Facts.find(k);
     if (it == r.Facts.end()) continue;
     for (const std::string& v : it->second) std::printf("%s: %s\n", k, v.c_str());
@@ -832,10 +832,24 @@ const TStep kSteps[] = {
     {"DarkEnding", "DarkRoad", endings::DarkEnding, TKind::Ending, qtest::TEnding::Dark},
 };
 
+// A chain played on another seed than its own (scripts/story_seeds.sh): STORY_SEED.
+int Seed_Asked() {
+  const char* seed = std::getenv("STORY_SEED");
+  return seed && *seed ? std::atoi(seed) : 0;
+}
+
 // The name a chain keeps a step's saved games under: the fighter's, which came first, at
-// the top.
+// the top; a chain on another seed apart from the chains on their own.
 std::string Saved_As(const TChain& chain, const std::string& step) {
-  return chain.Class.empty() ? step : chain.Class + "/" + step;
+  const std::string seed = Seed_Asked() ? "seed" + std::to_string(Seed_Asked()) + "/" : "";
+  return seed + (chain.Class.empty() ? step : chain.Class + "/" + step);
+}
+
+// The times a lost step is played again from the saved game it started from, as a player
+// reloads (STORY_RETRIES, at most 2); each time the dice fall otherwise.
+int Retries_Asked() {
+  const char* retries = std::getenv("STORY_RETRIES");
+  return retries && *retries ? std::clamp(std::atoi(retries), 0, 2) : 0;
 }
 
 }  // namespace
@@ -850,12 +864,24 @@ void Play(const TChain& chain, const std::string& name) {
   else
     run.LoadFrom = From(Saved_As(chain, step->Before));
   if (step->Kind != TKind::Ending) run.SaveTo = Saves(Saved_As(chain, name));
-  const auto r = qtest::Play_Story(run, [step](qtest::TStoryPlayer& p) {
-    step->Body(p);
-    if (step->Kind == TKind::Saved) p.Quick_Save();
-    Kit(p);
-    if (step->Kind == TKind::Ending) p.Watch_Ending(step->Ending, 300);
-  });
+  if (Seed_Asked()) run.Seed = Seed_Asked();
+  const int seed = run.Seed;
+  qtest::TStoryResult r;
+  for (int retry = 0; retry <= Retries_Asked(); ++retry) {
+    run.Seed = seed + 1000 * retry;
+    r = qtest::Play_Story(run, [step](qtest::TStoryPlayer& p) {
+      step->Body(p);
+      if (step->Kind == TKind::Saved) p.Quick_Save();
+      Kit(p);
+      if (step->Kind == TKind::Ending) p.Watch_Ending(step->Ending, 300);
+    });
+    if (r.Failure.empty()) {
+      std::printf("retries: %d\n", retry);
+      break;
+    }
+    std::printf("lost (%s): %s\n", retry < Retries_Asked() ? "played again" : "given up",
+                r.Failure.c_str());
+  }
   Expect_Step(r);
   if (step->Kind == TKind::Ending) EXPECT_NE(r.First("ending_frame"), "");
 }
