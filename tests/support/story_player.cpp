@@ -571,10 +571,13 @@ void TStoryPlayer::Fight(int cells) {
     // A foe beside the hero round a corner, out of the line of sight, still strikes.
     if (!e) e = Hostile_Beside();
     if (!e) break;
-    // Of the foes within reach of a blow, the most wounded: blows spread over several
-    // foes kill none of them.
-    for (const EntityPtr& o : Entity_List)
-      if (o && o != Player && o->Current_HP > 0 && o->Current_HP < e->Current_HP &&
+    // Of the foes within reach of a blow, the most wounded by the health bar the pointer
+    // shows under each: blows spread over several foes kill none of them.
+    const auto bar = [](const EntityPtr& c) {
+      return float(c->Current_HP) / float(std::max(1, c->MAX_HP));
+    };
+    for (const EntityPtr& o : Drawn_Creatures)
+      if (o && o != Player && o->Current_HP > 0 && bar(o) < bar(e) &&
           (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
           Distance(Player->Tile, o->Tile) <= kReach)
         e = o;
