@@ -34,7 +34,7 @@ const TPlace kPlaces[] = {
     {"lilith_signpost", "34", Cell(54, 91), Cell(52, 85), Cell(53, 84)},
     {"lilith_doorway", "34", Cell(54, 91), Cell(56, 89), Cell(55, 87)},
     // The first fork west of the Grimmhold gate.
-    {"gate_road_signpost", "34", Cell(72, 30), Cell(71, 34), Cell(71, 33)},
+    {"gate_road_signpost", "34", Cell(72, 30), Cell(71, 34), Cell(72, 34)},
 };
 
 // The day tint of Tangletree and the night's, as a cell's light before any source.
