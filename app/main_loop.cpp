@@ -1,7 +1,6 @@
 #include "app/main_loop.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,30 +194,7 @@ void Shadowed_Text(const std::string& text, int x, int y) {
   plat::DrawText(text, float(x), float(y));
 }
 
-// Draws the world and returns the creatures it drew, each at its place of this frame
-// (Pixel_X, Pixel_Y). A creature it did not draw keeps the place it was last drawn at.
-std::vector<EntityPtr> Draw_World_Noting_Creatures() {
-  constexpr int kNotDrawn = std::numeric_limits<int>::min();
-  std::vector<std::pair<EntityPtr, std::pair<int, int>>> before;
-  for (const EntityPtr& e : Entity_List) {
-    if (!e) continue;
-    before.push_back({e, {e->Pixel_X, e->Pixel_Y}});
-    e->Pixel_X = kNotDrawn;
-  }
-  Draw_Game_Screen();
-  std::vector<EntityPtr> drawn;
-  for (auto& [e, last] : before) {
-    if (e->Pixel_X != kNotDrawn) {
-      drawn.push_back(e);
-    } else {
-      e->Pixel_X = last.first;
-      e->Pixel_Y = last.second;
-    }
-  }
-  return drawn;
-}
-
-void Tab_Readout(const std::vector<EntityPtr>& drawn) {
+void Tab_Readout() {
   const TPointer& ptr = *Pointer;
   plat::SetImageFont(GameFont);
   Shadowed_Text("Area Coordinate: X=" + std::to_string(ptr.Tile % 100) +
@@ -239,7 +215,7 @@ void Tab_Readout(const std::vector<EntityPtr>& drawn) {
   // one gone out of view (teleported, or left behind by the player's own teleport) showed
   // see-through at a place it had left: only the creatures this frame drew are, where
   // they stand now.
-  for (const EntityPtr& e : drawn) {
+  for (const EntityPtr& e : Drawn_Creatures) {
     const int x = Sprite_X(*e), y = Sprite_Y(*e);
     if (x > 0 && x < 570 && y > 0 && y < 448) Draw_Creature_Again(*e);
   }
@@ -465,16 +441,12 @@ void Main_Loop_Pass() {
 
   // 15-20. Drawing.
   const bool tab = Sys.CntlKey == 9 && Player;
-  std::vector<EntityPtr> drawn;
-  if (tab)
-    drawn = Draw_World_Noting_Creatures();
-  else
-    Draw_Game_Screen();
+  Draw_Game_Screen();
   if (slot > 0) Attach_Query_To_Mouse(Player_Inventory[slot], 0);
   int shape = Draw_Highlights();
   if (tab) {
     shape = SHAPE_PLAIN;
-    Tab_Readout(drawn);
+    Tab_Readout();
   }
   Draw_Pointer(shape);
   Developer_Overlay();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -54,11 +55,14 @@
 
 namespace {
 
-// A private folder for loaders that read only from files, removed at exit.
+// A private folder for loaders that read only from files, removed at exit. A crash or a
+// kill ends the program without its exit handlers: QUENDRAL_FUZZ_SCRATCH names a folder
+// to make it in that the runner removes however the program ended (fuzz.sh does).
 const std::string& Scratch() {
   // Never destroyed: the exit handler that removes the folder still needs its name.
   static const std::string* dir = [] {
     std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    if (const char* given = std::getenv("QUENDRAL_FUZZ_SCRATCH"); given && *given) base = given;
     std::string templ = base + "/quendral-fuzz-XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back(0);

@@ -124,13 +124,14 @@ bool PrepareShapeDraw();
 // The texture of one frame (made on first use); nullptr when it can't be made.
 SDL_Texture* FrameTexture(TImage& img, int frame, bool mask);
 // One frame smoothly stretched to w x h as SDL's software renderer stretches a
-// filtered texture, kept until the frame changes or is drawn at another size.
-// nullptr when it cannot be made, or kept within KEPT_STRETCH_LIMIT: SDL then stretches
-// it for that draw alone.
+// filtered texture, kept until the frame changes or is drawn at another size, and
+// while frames draw it. nullptr when it cannot be made: SDL then stretches it for that
+// draw alone.
 SDL_Surface* StretchedFrame(TImage& img, int frame, int w, int h);
-// The bytes all images' kept stretches may take together: one frame's worth. A larger
-// stretch (the menu's foreground, twice the frame's width) is made for each draw, as
-// SDL does: kept, it raised the peak memory from the menu on by its 4 MB.
+// The bytes past which making a stretch first lets go of those the frame being drawn
+// has not drawn (yet): one frame's worth. What the frame has drawn is kept whatever
+// its size, so a stretch drawn every frame, larger than the bound (the menu's
+// foreground, twice the frame's width), is made once and not at each draw.
 constexpr std::size_t KEPT_STRETCH_LIMIT = std::size_t(800) * 600 * 4;
 // At each Flip, after the frame is drawn: lets go of every stretch that frame did not
 // draw (its screen closed, or the picture moved on to another size).

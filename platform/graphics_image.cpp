@@ -160,6 +160,22 @@ void AutoMidHandle(bool on) {
 
 namespace gfx {
 
+// Lets go of every kept stretch last drawn before the given frame.
+static void DropStretchesBut(int frame) {
+  std::erase_if(g_Stretching, [frame](TImage::Cache* c) {
+    bool any = false;
+    for (std::size_t i = 0; i < c->Stretched.size(); ++i) {
+      if (!c->Stretched[i].Pixels) continue;
+      if (c->Stretched[i].Drawn != frame)
+        c->DropStretched(i);
+      else
+        any = true;
+    }
+    c->Listed = any;
+    return !any;
+  });
+}
+
 void ResetImages() {
   g_AutoMid = false;
 }
@@ -211,7 +227,11 @@ SDL_Surface* StretchedFrame(TImage& img, int frame, int w, int h) {
     return st.Pixels;
   }
   c.DropStretched(std::size_t(frame));
-  if (g_StretchBytes + Bytes(w, h) > KEPT_STRETCH_LIMIT) return nullptr;
+  // Over the bound, what this frame has not drawn yet goes first: the last screen's
+  // stretches (the title's, at the menu's first frame) are not held beside the new
+  // screen's. What this frame drew stays, whatever its size: a stretch drawn every
+  // frame (the menu's foreground) is made once, not at each draw.
+  if (g_StretchBytes + Bytes(w, h) > KEPT_STRETCH_LIMIT) DropStretchesBut(g_StretchFrame);
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint32_t*>(pix.Pixels.data()), pix.Width, pix.Height, 32, pix.Width * 4,
       SDL_PIXELFORMAT_ARGB8888);
@@ -231,18 +251,7 @@ SDL_Surface* StretchedFrame(TImage& img, int frame, int w, int h) {
 }
 
 void ReleaseIdleStretches() {
-  std::erase_if(g_Stretching, [](TImage::Cache* c) {
-    bool any = false;
-    for (std::size_t i = 0; i < c->Stretched.size(); ++i) {
-      if (!c->Stretched[i].Pixels) continue;
-      if (c->Stretched[i].Drawn != g_StretchFrame)
-        c->DropStretched(i);
-      else
-        any = true;
-    }
-    c->Listed = any;
-    return !any;
-  });
+  DropStretchesBut(g_StretchFrame);
   ++g_StretchFrame;
 }
 

@@ -13,15 +13,30 @@
 # build-fuzz/findings/<target>/; keep it as tests/fuzz/regressions/<target>/NAME once
 # the fault is mended, so that the ordinary tests replay it. The exit status is 1 when
 # any target found something.
+#
+# An input that runs past FUZZ_HANG_SECONDS (10), or a set-up past FUZZ_SETUP_SECONDS
+# (60), is a hang, whether it loops or waits in a blocking call: the targets' own
+# watchdog ends it and writes the input out (libFuzzer's timeout is off: its SIGALRM ends
+# a blocking call, and the hang went unseen). Each target's whole run is also bounded
+# from outside: past its time plus FUZZ_SETUP_SECONDS it is ended. The targets' scratch
+# folders go when the script ends, however the targets ended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 limit=(-max_total_time=300)
+budget=300
 if [ "${1:-}" = "--runs" ]; then
   limit=(-runs="${2:?--runs needs a count}" -max_total_time=30)
+  budget=30
 elif [ -n "${1:-}" ]; then
+  [[ "$1" =~ ^[0-9]+$ ]] || { echo "fuzz.sh: SECONDS must be a number" >&2; exit 2; }
   limit=(-max_total_time="$1")
+  budget=$1
 fi
+setup=${FUZZ_SETUP_SECONDS:-60}
+hang=${FUZZ_HANG_SECONDS:-10}
+# libFuzzer counts its time from the program's start, the set-up included.
+wall=$((budget + setup))
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is not installed; no fuzz targets built" >&2
@@ -60,6 +75,8 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
 run_one() {
   local t=$1
+  local scratch="$scratch_root/$t" rc=0
+  mkdir -p "$scratch"
   # Absolute paths: a target may change the working folder (the script line runs in
   # its scratch folder).
   local corpus="$build_abs/fuzz/corpus/$t" kept="$PWD/tests/fuzz/regressions/$t" found="$build_abs/findings/$t"
@@ -67,12 +84,27 @@ run_one() {
   local dirs=("$corpus")
   [ -d "$kept" ] && dirs+=("$kept")
   # The first folder receives the new interesting inputs; the kept ones stay as they are.
-  "$build/fuzz/fuzz_$t" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -print_final_stats=1 -artifact_prefix="$found/" "${dirs[@]}" >"$build/findings/$t.log" 2>&1 || true
+  QUENDRAL_FUZZ_SCRATCH="$scratch" QUENDRAL_FUZZ_HANG_SECONDS="$hang" \
+    QUENDRAL_FUZZ_SETUP_SECONDS="$setup" \
+    timeout --kill-after=10 "$wall" \
+    "$build/fuzz/fuzz_$t" "${limit[@]}" -timeout=0 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    -print_final_stats=1 -artifact_prefix="$found/" "${dirs[@]}" >"$build/findings/$t.log" 2>&1 ||
+    rc=$?
+  # timeout's own statuses: ended by TERM, or by KILL when TERM did not end it.
+  if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+    echo "fuzz.sh: HUNG: no end after $wall s, set-up included" >>"$build/findings/$t.log"
+  fi
+  rm -rf "$scratch"
 }
 export -f run_one
 build_abs=$(cd "$build" && pwd)
-export build build_abs limit_str="${limit[*]}"
+shm=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && shm=/dev/shm
+scratch_root=$(mktemp -d "$shm/quendral-fuzz-run-XXXXXX")
+trap 'rm -rf "$scratch_root"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+export build build_abs limit_str="${limit[*]}" scratch_root wall hang setup
 mkdir -p "$build/findings"
 for t in $targets; do rm -f "$build/findings/$t"/* 2>/dev/null || true; done
 
@@ -94,10 +126,12 @@ for t in $targets; do
   corp=$(sed -n 's/.* corp: \([0-9]*\/[0-9A-Za-z]*\).*/\1/p' <<<"$last")
   # libFuzzer keeps an input that merely ran long (over -report_slow_units, 10 s) as
   # slow-unit-*: on a busy machine that is the machine, not a fault, and it is only
-  # listed. An input over -timeout leaves timeout-* and counts, as a crash does.
+  # listed. An input past FUZZ_HANG_SECONDS leaves timeout-* and counts, as a crash does.
   n=$(find "$build/findings/$t" -type f ! -name 'slow-unit-*' | wc -l)
   slow=$(find "$build/findings/$t" -type f -name 'slow-unit-*' | wc -l)
-  kinds=$(grep -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [a-z-]+|runtime error|ALARM: working on the last Unit|out-of-memory' "$log" | sort -u | tr '\n' ';' || true)
+  # The kind of each finding as the tool that found it says it: ASan names a signal in
+  # capitals (SEGV, FPE, BUS).
+  kinds=$(grep -oE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer): [A-Za-z][A-Za-z_-]*|runtime error|ERROR: hang: (an input|the set-up) ran past [0-9]+ s|HUNG: no end after [0-9]+ s, set-up included|could not set up its game|out-of-memory' "$log" | sort -u | tr '\n' ';' || true)
   if [ -z "$execs" ]; then
     kinds="${kinds}did not finish;"
     n=$((n > 0 ? n : 1))

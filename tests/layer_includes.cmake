@@ -4,10 +4,11 @@
 # (app/) use every subsystem, the map (world/) builds on the game core, and the game
 # core on the platform and the archives, never the other way round.
 #
-# Three ways of reaching up are found: a file below including one of LAYER's headers,
-# a header below declaring a function or a class's member that LAYER's sources define,
-# and a file below declaring an `extern` variable that LAYER's sources define (the
-# use then links upwards though no header of LAYER is included).
+# Two ways of reaching up are found here: a file below including one of LAYER's headers,
+# and a header below declaring a function or a class's member that LAYER's sources
+# define. A use of a name defined above however it was declared (an `extern` variable,
+# a function declared in a source) is what the linker sees: layer_symbols.sh looks at
+# the objects for it.
 set(from)
 if(FROM)
   string(REPLACE "," ";" from "${FROM}")
@@ -39,7 +40,6 @@ endfunction()
 set(bad)
 set(declared)  # functions declared at the top level of the headers below
 set(classes)   # classes and structs declared there
-set(variables) # variables declared `extern` in any file below
 foreach(dir IN LISTS from)
   file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.hpp ${ROOT}/${dir}/*.cpp
        ${ROOT}/${dir}/*.c ${ROOT}/${dir}/*.inc)
@@ -53,22 +53,10 @@ foreach(dir IN LISTS from)
     if(dir STREQUAL "tools")
       continue()
     endif()
-    read_lines(${f} lines)
-    # `extern` at the start of a line: a variable (or a pointer to a function) declared
-    # at the top level, in a header or a source; extern "C" blocks and functions are not.
-    foreach(line IN LISTS lines)
-      if(NOT line MATCHES "^extern[ \t]+[^\"]")
-        continue()
-      endif()
-      if(line MATCHES "^extern[^(]*\\([ \t]*\\*[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\)")
-        list(APPEND variables ${CMAKE_MATCH_1})
-      elseif(line MATCHES "^extern[^(]*[ \t*&>]([A-Za-z_][A-Za-z0-9_]*)[ \t]*(<open>[^=]*<close>)*[ \t]*<semi>")
-        list(APPEND variables ${CMAKE_MATCH_1})
-      endif()
-    endforeach()
     if(NOT f MATCHES "\\.(h|hpp)$")
       continue()
     endif()
+    read_lines(${f} lines)
     foreach(line IN LISTS lines)
       if(line MATCHES "^(return|using|typedef|#)")
         continue()
@@ -87,28 +75,12 @@ foreach(dir IN LISTS from)
 endforeach()
 list(REMOVE_DUPLICATES declared)
 list(REMOVE_DUPLICATES classes)
-list(REMOVE_DUPLICATES variables)
 
 # LAYER's definitions: a name at the start of a line that does not end the statement.
 file(GLOB_RECURSE own ${ROOT}/${LAYER}/*.cpp ${ROOT}/${LAYER}/*.c ${ROOT}/${LAYER}/*.inc)
 foreach(f IN LISTS own)
   read_lines(${f} lines)
   foreach(line IN LISTS lines)
-    # A variable defined at the top level: its name right before its value, its size
-    # or the statement's end; a pointer to a function by the name inside "(*...)".
-    set(var "")
-    if(line MATCHES "^(extern|using|typedef|return|static_assert|namespace|template|class|struct|enum|union|friend|#)")
-    elseif(line MATCHES "^[A-Za-z_][^(=]*\\([ \t]*\\*[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\)")
-      set(var ${CMAKE_MATCH_1})
-    elseif(line MATCHES "^[A-Za-z_][^(=]*[ \t*&>]([A-Za-z_][A-Za-z0-9_]*)[ \t]*(<open>|=|<semi>|{)")
-      set(var ${CMAKE_MATCH_1})
-    endif()
-    if(var)
-      list(FIND variables ${var} at)
-      if(at GREATER -1)
-        list(APPEND bad "${f}: defines the variable ${var}, declared extern below ${LAYER}/")
-      endif()
-    endif()
     if(line MATCHES "<semi>[ \t]*(//.*)?$")
       continue()
     endif()

@@ -99,7 +99,11 @@ void Bars(TEntity& p) {
   }
   const float pulse = float(std::fabs(std::sin((plat::MilliSecs() % 360) * DEG)));
   const bool blink = p.MAX_HP >= 30 ? p.Current_HP < 16 : p.Current_HP <= p.MAX_HP / 2;
-  if (blink) plat::SetAlpha(pulse);
+  // Guard: faded by the bare pulse the bar went out at each dim beat, no brighter than
+  // its empty trough, hiding how few hit points are left just when that matters. The
+  // beat keeps its rhythm but dims only to half.
+  constexpr float kDimmest = 0.5f;
+  if (blink) plat::SetAlpha(kDimmest + (1 - kDimmest) * pulse);
   Bar(p.Effect[EFFECT_POISONED] != 0 ? 6 : 0, h, 588, 387);
   plat::SetAlpha(1);
   Bar(5, m, 695, 387);

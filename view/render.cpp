@@ -25,6 +25,7 @@
 
 int HL_Tile = 0, HL_X = 0, HL_Y = 0, HL_Layer = 0;
 EntityPtr HL_Entity;
+std::vector<EntityPtr> Drawn_Creatures;
 plat::ImagePtr Parallax_Image, Fog_Map;
 float PALX_X = 0, PALX_Y = 0, GFX_Offset_X = 0, GFX_Offset_Y = 0;
 int Flame_Cycle = 0, Water_Phase = 0, Water_Phase2 = 0, Fire_Phase = 0;
@@ -32,6 +33,7 @@ int Flame_Cycle = 0, Water_Phase = 0, Water_Phase2 = 0, Fire_Phase = 0;
 void Reset_Highlights() {
   HL_Tile = HL_X = HL_Y = HL_Layer = 0;
   HL_Entity = nullptr;
+  Drawn_Creatures.clear();
 }
 
 void Reset_Render_State() {
@@ -418,6 +420,7 @@ void Draw_Creatures(int i, int x, int y) {
     if (e->Effect[5] != 0) plat::DrawImage(FX_Bitmap[11], float(x), float(y - 26), 0);
     e->Pixel_X = static_cast<int>(std::trunc(ex));
     e->Pixel_Y = static_cast<int>(std::trunc(ey));
+    Drawn_Creatures.push_back(e);
   }
 }
 
@@ -525,6 +528,7 @@ int Draw_Game_Screen() {
   TView v = View_Window();
   HL_Tile = 0;
   HL_Entity = nullptr;
+  Drawn_Creatures.clear();
   Inventory_Shift(v);
   // 2, 3. Light and phases.
   std::array<TLightSource, MAX_LIGHTS> src{};

@@ -3,6 +3,7 @@
 // the pointer, which the next frame's input acts on.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -15,6 +16,9 @@ extern int HL_X;      // screen x of that cell
 extern int HL_Y;      // screen y of that cell
 extern int HL_Layer;  // 2 ground decal, 3 object, 4 wall decal
 extern EntityPtr HL_Entity;  // creature under the pointer, or none
+// The creatures the last drawn frame showed, in drawing order, each with the place it
+// was drawn at (Pixel_X, Pixel_Y); what the Tab key draws again see-through.
+extern std::vector<EntityPtr> Drawn_Creatures;
 // Forgets the picks, so nothing acts on a cell or creature of a map just left
 // (map loading, the end of a game).
 void Reset_Highlights();

@@ -156,7 +156,8 @@ double Dimmest_Row_Over_Trough(const plat::TPixmap& shot, int x, int y, int w) {
 // A hurt player, played by input (developer mode's key that costs a hit point each
 // frame it is held): the hit-point bar, a short sliver by then, still stands out from
 // the dark trough behind it, on every row; so does the full mana bar. Below the blink
-// threshold the bar fades in and out, and must still read for most of each pulse.
+// threshold the bar fades in and out, and must still read for most of each pulse; at
+// its dimmest it stays well clear of the empty trough, and still visibly beats.
 struct THurt {
   int Lost;     // hit points the script takes
   bool Blinks;  // under the blink threshold (below 16 of a maximum of 30 or more)
@@ -196,17 +197,22 @@ TEST_P(HudHurtRun, TheHitPointBarStandsOutFromItsTroughWhenLow) {
   ASSERT_GE(width, 6);
 
   int clear = 0;
+  double dimmest = 1e9, brightest = -1e9;
   for (int i = 0; i < kShots; ++i) {
     plat::PixmapPtr shot = plat::LoadPixmap(out / ("s" + std::to_string(i) + ".png"));
     ASSERT_TRUE(shot) << i;
     const double health = Dimmest_Row_Over_Trough(*shot, 588, 387, width);
     if (health >= 40) ++clear;
+    dimmest = std::min(dimmest, health);
+    brightest = std::max(brightest, health);
     // The mana bar is full and never blinks.
     EXPECT_GE(Dimmest_Row_Over_Trough(*shot, 695, 387, 88), 40) << i;
     if (!c.Blinks) EXPECT_GE(health, 40) << "shot " << i;
   }
   // Blinking, the bar reads through more than half of the pulse; steady, in every shot.
   EXPECT_GE(clear, c.Blinks ? kShots / 2 : kShots) << clear << " of " << kShots;
+  EXPECT_GE(dimmest, 25) << "at its dimmest beat the bar is hardly brighter than its trough";
+  if (c.Blinks) EXPECT_GE(brightest - dimmest, 15) << "the bar does not beat";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hurt, HudHurtRun,

@@ -360,6 +360,29 @@ TEST_F(Curve, ACampsPartyComesDuringTheRest) {
   EXPECT_GT(dead, 0);
 }
 
+// A cure is drunk before a rest when it reaches a disease caught: the Potion of Cure
+// Lesser Disease cures Dungeon Fever and Rusty Knuckles (diseases 1 and 2), not a third.
+TEST_F(Curve, ACureIsDrunkBeforeTheRestWhenItReachesTheDisease) {
+  std::string error;
+  const cc::TFighter p = cc::Make_Fighter(qtest::WorkDir() + "/data/fighter", 4,
+                                          {"Potion of Cure Lesser Disease"}, error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(p.cures, std::vector<int>{2});
+  struct TCase {
+    int sick, sickAfter;
+    std::size_t curesLeft;
+  };
+  for (const TCase& c : {TCase{0, 0, 1}, TCase{1, 0, 0}, TCase{2, 0, 0}, TCase{3, 0, 0},
+                         TCase{4, 4, 1}, TCase{5, 4, 0}}) {
+    cc::TBody body = cc::Fresh(p);
+    body.sick = c.sick;
+    body.hp = 1;
+    EXPECT_TRUE(cc::Rest(p, body, Sheets(), true));
+    EXPECT_EQ(body.sick, c.sickAfter) << "diseases caught " << c.sick;
+    EXPECT_EQ(body.cures.size(), c.curesLeft) << "diseases caught " << c.sick;
+  }
+}
+
 // The Healer at the Brood Warren as the content stands, with the gear the curve once
 // gave it (two Healing Elixirs II, four Mana Potions II, two Detox Serums): Gramuk
 // casts frost every turn from 300 pixels and shrugs off Fleshboil, and the Dirachnid
@@ -410,14 +433,15 @@ TEST_F(Curve, ShadowmirksGearAtTheTradeScreensPriceWithTheGoldFoundBeforeIt) {
   EXPECT_LT(at.gold, 500);
   // At the list price the same gold went further.
   EXPECT_LT(listed[shadowmirk].unpaid.size(), at.unpaid.size());
-  // The vault behind the lock-38 door: in hand for nobody before Shadowmirk, after it
-  // for a rogue, who picks the door, and not for a fighter.
+  // Shadowmirk's tithes lie in its entrance hall with no lock: in hand for nobody before
+  // Shadowmirk, after it for a fighter as for a rogue, who alone picks the vault's door.
   const auto fighter = cc::Purse(qtest::WorkDir() + "/data/fighter", false, error);
   const auto rogue = cc::Purse(qtest::WorkDir() + "/data/rogue", false, error);
   ASSERT_GT(rogue.size(), thorndike);
   ASSERT_GT(fighter.size(), thorndike);
   EXPECT_EQ(rogue[shadowmirk].gold, fighter[shadowmirk].gold);
-  EXPECT_EQ(rogue[thorndike].gold - fighter[thorndike].gold, 500);
+  EXPECT_EQ(rogue[thorndike].gold, fighter[thorndike].gold);
+  EXPECT_GE(fighter[thorndike].gold - (fighter[shadowmirk].gold - fighter[shadowmirk].spent), 500);
 }
 
 // An item the sheet has no row for forges an empty record; the character goes without

@@ -432,6 +432,124 @@ low_wall 40 188 50 189
 creature 52 45 186 4
 )";
 
+// Closed ground but for a few cells where the hero stands, each with what stands in
+// front of him down the screen; and seven long rows where a row of crowns four rows
+// below hides him wholly.
+const char* const kHeroSource = R"(key hero
+name Hero Test
+start 80 60
+outdoors 1
+player_cell 666
+brush closed base=79..82 barrier=1 obj=0
+brush open base=79..82 barrier=0 obj=0
+brush street base=13..20 barrier=0 obj=0
+brush tree barrier=1 obj=253
+rect closed 0 0 99 199
+# A crown four rows straight below: nothing of him shows.
+cell 50 100 base=79 barrier=0 obj=0
+cell 50 104 barrier=1 obj=253
+# A crown two rows below: its trunk and the crown's foot hide half of him.
+cell 50 60 base=79 barrier=0 obj=0
+cell 50 62 barrier=1 obj=252
+# A street cell with a cliff face two rows below: wholly hidden.
+cell 20 60 base=13 barrier=0 obj=0
+cell 20 62 barrier=1 obj=161
+# In the open.
+cell 80 60 base=79 barrier=0 obj=0
+rect open 5 120 94 120
+rect tree 5 124 94 124
+rect open 5 130 94 130
+rect tree 5 134 94 134
+rect open 5 140 94 140
+rect tree 5 144 94 144
+rect open 5 150 94 150
+rect tree 5 154 94 154
+rect open 5 160 94 160
+rect tree 5 164 94 164
+rect open 5 170 94 170
+rect tree 5 174 94 174
+rect open 5 180 94 180
+rect tree 5 184 94 184
+)";
+
+TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) {
+  qtest::TempDir tmp;
+  const std::string data = tmp / "data";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
+  const std::string mapc = qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc");
+  const std::string check =
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") + " " +
+      qtest::ShellQuote(tmp / "") + " --sight --hidden";
+  const auto build = [&](const std::string& source) {
+    qtest::WriteTextFile(tmp / "hero.qmap", source);
+    const qtest::TRun built = qtest::RunCommand(mapc + " build " +
+                                                qtest::ShellQuote(tmp / "hero.qmap") + " " +
+                                                qtest::ShellQuote(data));
+    ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+  };
+
+  // The four cells alone: three hide half of him or more, two wholly, one of them the
+  // street's only cell.
+  std::string few = kHeroSource;
+  few = few.substr(0, few.find("rect open 5 120"));
+  ASSERT_NO_FATAL_FAILURE(build(few));
+  qtest::TRun run = qtest::RunCommand(check);
+  EXPECT_NE(run.Out.find("sight: map hero | walkable 4 | half hidden 3 | nothing shows 2 | street "
+                         "cells half hidden 1 of 1 | what covers him: trees 2, cliffs 1"),
+            std::string::npos)
+      << run.Out;
+  for (const char* line : {"hidden: hero 10050 ", "hidden: hero 6050 ", "hidden: hero 6020 "})
+    EXPECT_NE(run.Out.find(line), std::string::npos) << line << "\n" << run.Out;
+  EXPECT_EQ(run.Out.find("hidden: hero 6080 "), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("cells of the outdoor maps, more than"), std::string::npos) << run.Out;
+
+  // Seven rows of 90 cells wholly hidden besides: past the budget, and the report names
+  // where.
+  ASSERT_NO_FATAL_FAILURE(build(kHeroSource));
+  run = qtest::RunCommand(check);
+  EXPECT_NE(run.Out.find("nothing shows 632 |"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("the hero is wholly hidden (nothing of him shows) on 632 cells of the "
+                         "outdoor maps, more than the"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("; 632 on hero: 6020 10050 12005 12006"), std::string::npos)
+      << run.Out;
+}
+
+// A stone wall down the screen with an opening of two cells every seven rows: whoever
+// stands in an opening is behind the wall's next piece, two rows further down.
+TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
+  std::string source =
+      "key door\nname Door Test\nstart 20 100\noutdoors 1\nplayer_cell 666\n"
+      "brush grass base=79..82 barrier=0 obj=0\nbrush stone barrier=1 obj=111\n"
+      "rect grass 0 0 99 199\n";
+  for (int r = 10; r + 4 < 190; r += 7)
+    source += "wall stone 50 " + std::to_string(r) + " 50 " + std::to_string(r + 4) + "\n";
+  qtest::TempDir tmp;
+  const std::string data = tmp / "data";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
+  qtest::WriteTextFile(tmp / "door.qmap", source);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+      qtest::ShellQuote(tmp / "door.qmap") + " " + qtest::ShellQuote(data));
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+  const qtest::TRun run = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") + " " +
+      qtest::ShellQuote(tmp / ""));
+  EXPECT_NE(run.Out.find("map \"door\" cell 1550 (50,15): whoever stands in this doorway is "
+                         "half hidden or more by the pictures drawn in front of it (most of them "
+                         "on cell 1750 (50,17))"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("map \"door\" cell 1650 (50,16): whoever stands in this doorway"),
+            std::string::npos)
+      << run.Out;
+  // Open ground away from the wall is no doorway.
+  EXPECT_EQ(run.Out.find("cell 1520 (20,15): whoever"), std::string::npos) << run.Out;
+}
+
 TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
   qtest::TempDir tmp;
   const std::string data = tmp / "data";

@@ -12,6 +12,9 @@
 
 #include "platform/graphics.h"
 #include "support/test_support.h"
+#include "tools/mapc/solid_rock.h"
+#include "world/geometry.h"
+#include "world/mapfile.h"
 #include "world/tile.h"
 
 namespace map_render_test {
@@ -146,6 +149,88 @@ TEST(MapRender, NoVoidShowsInsideTheWorld) {
     ++maps;
   }
   EXPECT_GE(maps, int(bound.size())) << "the world's maps are built into " << data;
+}
+
+// Abygale's shop in Aridell: its west wall runs down a column, through the middle of
+// its cells, with the door in it. Outside it, beside the doorway, the heath shows, not
+// the doorway's boards.
+TEST(MapRender, TheShopsDoorwayShowsNoBoardsOutside) {
+  qtest::TempDir tmp;
+  const std::string data = qtest::WorkDir() + "/data";
+  const qtest::TRun run = qtest::RunCommand(Mapc() + " render " + qtest::ShellQuote(data) +
+                                            " 35 " + qtest::ShellQuote(qtest::WorkDir() + "/gfx.pak") +
+                                            " " + qtest::ShellQuote(tmp / "35.png") + " 1");
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  plat::PixmapPtr pic = plat::LoadPixmap(tmp / "35.png");
+  ASSERT_TRUE(pic);
+  // mapc leaves 104 px above row 0; a cell's ground centre is at
+  // (52 c + 26 (r odd) + 26, 104 + 13 r + 13).
+  auto rgb = [&](int column, int row, int dx) {
+    const uint32_t p = pic->ReadPixel(52 * column + ((row & 1) ? 26 : 0) + 26 + dx, 104 + 13 * row + 13);
+    return std::array<int, 3>{int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+  };
+  auto boards = [](const std::array<int, 3>& c) { return c[0] > c[1] + 15 && c[1] > c[2]; };
+  constexpr int kWest = 79;
+  for (int row : {33, 34})
+    EXPECT_FALSE(boards(rgb(kWest, row, -20))) << "boards outside the doorway, row " << row;
+}
+
+// A chasm's rims carry pieces of its own rim, not of the log bridge across it: a rim
+// cell with a piece of the bridge showed a wedge of floor poking into the depth. The
+// bridge's pieces (decals 1, 2, 55-57, 73, 75) lie only on the bridge, which one walks
+// (barrier 6).
+TEST(MapRender, BridgePiecesLieOnlyOnTheBridge) {
+  int maps = 0;
+  for (const auto& e : std::filesystem::directory_iterator(qtest::WorkDir() + "/data")) {
+    if (e.path().extension() != ".map") continue;
+    const std::string key = e.path().stem().string();
+    TMapData map;
+    std::string error;
+    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
+        << key << ": " << error;
+    ++maps;
+    std::string stray;
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      const TMapCell& c = map.Cells[std::size_t(tile)];
+      const int d = c.Base_Decal;
+      const bool piece = d == 1 || d == 2 || (d >= 55 && d <= 57) || d == 73 || d == 75;
+      const bool depth = c.Base >= 95 && c.Base <= 102;  // the chasm's rock
+      if (piece && depth && c.Barrier != 6) stray += " " + std::to_string(tile);
+    }
+    EXPECT_EQ(stray, "") << key << ": pieces of a bridge off the bridge, cells";
+  }
+  EXPECT_GE(maps, 9) << "the world's maps are built";
+}
+
+// A pillar, a wall or a stone standing beside ground stands on ground itself: a picture
+// on a cell with none shows the void at its foot wherever it does not cover its cell,
+// as a pillar in a corner of the citadel's lower caves did, touching only walls that
+// took their ground from the room.
+TEST(MapRender, EveryThingBesideGroundStandsOnGround) {
+  int maps = 0;
+  for (const auto& e : std::filesystem::directory_iterator(qtest::WorkDir() + "/data")) {
+    if (e.path().extension() != ".map") continue;
+    const std::string key = e.path().stem().string();
+    TMapData map;
+    std::string error;
+    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
+        << key << ": " << error;
+    ++maps;
+    std::string bare;
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      const TMapCell& c = map.Cells[std::size_t(tile)];
+      if (c.Obj == 0 || c.Base != 0 || solid_rock::Is_Rock(c.Obj_Decal)) continue;
+      for (int dir = 1; dir <= 8; ++dir) {
+        const int n = Neighbour_On_Grid(tile, dir);
+        if (n >= 0 && n < MAP_CELLS && map.Cells[std::size_t(n)].Base != 0) {
+          bare += " " + std::to_string(tile);
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(bare, "") << key << ": things on no ground beside ground, cells";
+  }
+  EXPECT_GE(maps, 9) << "the world's maps are built";
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 // map source. Every roof cell takes the piece of its row and its end, and the drawn
 // roof runs unbroken along its ridge and down its front slope from one gable to the
 // other: no pixel between the end cells shows the empty backdrop, in mapc's overview
-// and in the game's own view.
+// and in the game's own view. The cottage's front, a row of fronts under its roof,
+// is one wall from the ground up to the eave.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -31,7 +33,8 @@ namespace roof_join_test {
 namespace {
 
 // The back-wall roof: row kBackRow from column kBack0 to kBack1. The cottage: columns
-// kCot0..kCot1 of rows kCotRow..kCotRow + 2, the chimney in its middle row.
+// kCot0..kCot1 of rows kCotRow..kCotRow + 2, the chimney in its middle row, its front
+// (193) along row kCotRow + 3.
 constexpr int kBack0 = 20, kBack1 = 28, kBackRow = 40;
 constexpr int kCot0 = 40, kCot1 = 44, kCotRow = 60, kChimney = 42;
 
@@ -44,7 +47,9 @@ std::string Source() {
       << "rect floor 0 0 99 199\n"
       << "wall roof " << kBack0 << " " << kBackRow << " " << kBack1 << " " << kBackRow << "\n"
       << "rect roof " << kCot0 << " " << kCotRow << " " << kCot1 << " " << kCotRow + 2 << "\n"
-      << "cell " << kChimney << " " << kCotRow + 1 << " barrier=1 obj=194\n";
+      << "cell " << kChimney << " " << kCotRow + 1 << " barrier=1 obj=194\n"
+      << "brush front F barrier=1 obj=193\n"
+      << "rect front " << kCot0 << " " << kCotRow + 3 << " " << kCot1 << " " << kCotRow + 3 << "\n";
   return src.str();
 }
 
@@ -142,6 +147,16 @@ TEST_F(RoofJoin, NoGapAlongTheRidgeAndTheFrontSlope) {
     if (std::abs(x - centre_x(kChimney, kCotRow + 1)) > 16)  // the chimney rises
       roof_above += pic->ReadPixel(x, above) != 0xFF000000u;
   EXPECT_EQ(roof_above, 0) << "the cottage's roof rises above its ridge";
+
+  // The front: every column of pixels between its end cells' centres is wall from
+  // the ground line up to the eave, with no backdrop between panels or under the eave.
+  const int front = kCotRow + 3;
+  const float front_h = roofs::Profile_Of(roofs::ROLE_FRONT3).Eave + 13;
+  int holes = 0;
+  for (int x = centre_x(kCot0, front); x <= centre_x(kCot1, front); ++x)
+    for (int y = int(ground_y(front) - front_h) - 1; y < int(ground_y(front)); ++y)
+      holes += pic->ReadPixel(x, y) == 0xFF000000u;
+  EXPECT_EQ(holes, 0) << "the cottage's front shows the backdrop through it";
 }
 
 // The game's own view: the map loaded as a level is, one frame drawn with the view's
@@ -205,6 +220,42 @@ TEST_F(RoofJoinInTheGame, NoGapAlongTheRidgeAndTheFrontSlope) {
       return;
     }
   }
+}
+
+// The world's houses: every roof of the built world maps is two or three rows deep,
+// so it has one ridge with one slope in front of it, not a field of ridges row after
+// row (a closed block of a town is built of several houses, each under its own roof).
+TEST(WorldRoofs, EveryRoofHasOneRidge) {
+  namespace fs = std::filesystem;
+  int maps = 0;
+  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data")) {
+    if (f.path().extension() != ".map") continue;
+    const std::string key = f.path().stem().string();
+    TMapData map;
+    std::string error;
+    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
+        << key << ": " << error;
+    ++maps;
+    auto ridge = [&](int tile) {
+      int role = -1, end = -1;
+      return tile >= 0 && tile < MAP_CELLS &&
+             roofs::Piece_Of(map.Cells[std::size_t(tile)].Obj_Decal, role, end) &&
+             role == roofs::ROLE_RIDGE3;
+    };
+    int deep = 0, first = -1;
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      if (!ridge(tile)) continue;
+      for (int dir : {2, 4, 6, 8})
+        if (ridge(Neighbour_On_Grid(tile, dir))) {
+          ++deep;
+          if (first < 0) first = tile;
+          break;
+        }
+    }
+    EXPECT_EQ(deep, 0) << key << ": " << deep << " ridge cells beside another ridge row, the first "
+                       << first << " (" << first % MAP_COLUMNS << ", " << first / MAP_COLUMNS << ")";
+  }
+  EXPECT_GE(maps, 9) << "the world's maps are built";
 }
 
 }  // namespace

@@ -365,12 +365,15 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-// A smooth stretch is kept only while frames draw it: the first frame that does not
-// (its screen closed) lets it go though the image lives on, and a stretch past what
-// all kept ones may take is drawn as SDL draws it, for that draw alone.
-TEST_F(GfxTest, KeptStretchesAreBoundAndLetGo) {
+// A smooth stretch is kept while frames draw it, whatever its size: a backdrop wider
+// than the frame drawn every frame (the menu's foreground) is made once, not at each
+// draw. The first frame that does not draw a stretch lets it go though the image lives
+// on, and a new stretch past the bound first lets go of those the frame being drawn
+// has not drawn, so that a screen's stretches are not held beside the next screen's.
+TEST_F(GfxTest, KeptStretchesLiveWhileFramesDrawThem) {
   using plat::gfx::KeptStretchBytes;
   const ImagePtr img = plat::LoadImage(Solid(37, 23, Argb(200, 100, 0)), plat::FILTEREDIMAGE);
+  const ImagePtr next = plat::LoadImage(Solid(37, 23, Argb(0, 90, 180)), plat::FILTEREDIMAGE);
   const std::size_t one = 74 * 46 * 4;
   // Drawn at once, as in a window: an offscreen frame nobody reads makes no stretch.
   plat::gfx::EndDeferring();
@@ -385,14 +388,37 @@ TEST_F(GfxTest, KeptStretchesAreBoundAndLetGo) {
   plat::Flip();
   EXPECT_EQ(KeptStretchBytes(), 0u) << "a frame that did not draw it";
 
-  // A backdrop far larger than the frame, off it on the left: drawn, not kept.
-  plat::Cls();
+  // A backdrop far larger than the frame, off it on the left, drawn twice a frame.
   const int w = 2000, h = 900;
-  ASSERT_GT(std::size_t(w) * h * 4, plat::gfx::KEPT_STRETCH_LIMIT);
-  plat::DrawImageRect(img, -600, -100, float(w), float(h));
-  EXPECT_EQ(KeptStretchBytes(), 0u);
-  EXPECT_EQ(At(400, 300), Argb(200, 100, 0));
+  const std::size_t big = std::size_t(w) * h * 4;
+  ASSERT_GT(big, plat::gfx::KEPT_STRETCH_LIMIT);
+  const SDL_Surface* made = nullptr;
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    plat::Cls();
+    plat::DrawImageRect(img, -600, -100, float(w), float(h));
+    plat::DrawImageRect(img, -700, -100, float(w), float(h));
+    EXPECT_EQ(KeptStretchBytes(), big) << "not kept: stretched again at each draw";
+    const SDL_Surface* kept = plat::gfx::StretchedFrame(*img, 0, w, h);
+    if (frame == 0) made = kept;
+    EXPECT_EQ(kept, made) << "made again";
+    EXPECT_EQ(At(400, 300), Argb(200, 100, 0));
+    plat::Flip();
+  }
+
+  // The next screen's backdrop: the last screen's goes before it is made.
+  plat::DrawImageRect(next, -600, -100, float(w), float(h));
+  EXPECT_EQ(KeptStretchBytes(), big) << "held beside the last screen's";
+  EXPECT_EQ(At(400, 300), Argb(0, 90, 180));
+  // Both drawn by one frame: both kept, in this frame and the next.
+  for (int frame = 0; frame < 2; ++frame) {
+    plat::DrawImageRect(img, -600, -100, float(w), float(h));
+    plat::DrawImageRect(next, -600, -100, float(w), float(h));
+    EXPECT_EQ(KeptStretchBytes(), 2 * big) << "frame " << frame;
+    plat::Flip();
+  }
   plat::Flip();
+  EXPECT_EQ(KeptStretchBytes(), 0u);
 }
 
 TEST_F(GfxTest, RotatedRectangleCoversTheTurnedArea) {

@@ -286,17 +286,51 @@ class TEndless : public plat::TStream {
   uint8_t fill_;
 };
 
+// Reads of a stream without end: each must stop one byte past its limit. They run in a
+// bounded child, so that a read that does not stop fails within seconds instead of
+// taking the machine's memory or hanging the test program.
+struct TEndlessCase {
+  const char* Name;
+  bool (*Refused)(TEndless& s);  // the read, true when it refused the stream
+  std::size_t Given;             // the bytes it may take: the limit's and one more
+};
+
+const TEndlessCase kEndless[] = {
+    {"ReadAll",
+     [](TEndless& s) {
+       std::vector<uint8_t> out{1, 2, 3};
+       return !plat::ReadAll(s, 100000, out) && out.empty();
+     },
+     100001},
+    {"ReadLine",
+     [](TEndless& s) {
+       try {
+         plat::ReadLine(s, 4096);
+       } catch (const plat::TStreamReadException&) {
+         return true;
+       }
+       return false;
+     },
+     4097},
+};
+
 TEST_F(StreamTest, BoundedReadsStopPastTheirLimitWhateverTheSizeSays) {
-  TEndless endless('a');
+  for (const TEndlessCase& c : kEndless) {
+    const qtest::TBoundedRun run = qtest::Run_Bounded(
+        [&] {
+          TEndless endless('a');
+          if (!c.Refused(endless)) return 1;
+          return endless.Given == c.Given ? 0 : 2;
+        },
+        10, 64);
+    EXPECT_EQ(run.How, qtest::TBounded::Done) << c.Name << ": " << run.What();
+    if (run.How == qtest::TBounded::Done)
+      EXPECT_EQ(run.Code, 0) << c.Name
+                             << (run.Code == 1 ? ": a stream without end was taken"
+                                               : ": not one byte past the limit read");
+  }
+
   std::vector<uint8_t> out{1, 2, 3};
-  EXPECT_FALSE(plat::ReadAll(endless, 100000, out));
-  EXPECT_TRUE(out.empty());
-  EXPECT_EQ(endless.Given, 100001u) << "one byte past the limit, no more";
-
-  TEndless no_line_end('a');
-  EXPECT_THROW(plat::ReadLine(no_line_end, 4096), plat::TStreamReadException);
-  EXPECT_EQ(no_line_end.Given, 4097u);
-
   // At the limit everything is read; a line of the limit's length is kept whole.
   const std::vector<uint8_t> bytes(70000, 'b');
   StreamPtr s = plat::CreateStaticStream(bytes.data(), bytes.size());

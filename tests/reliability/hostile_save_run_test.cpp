@@ -44,6 +44,24 @@ std::string Log_Text(const std::string& report) {
   return text;
 }
 
+// A quick save of the start in slot 1, then slot 1 copied into each of `copies`; the
+// save folder's path.
+std::string Quick_Save_Copied(const qtest::TempDir& work, const qtest::TempDir& home,
+                              const qtest::TempDir& out,
+                              std::initializer_list<const char*> copies) {
+  qtest::WriteTextFile(work / "run.txt",
+                       qtest::Click_Lines(1, 165, 400) + qtest::Key_Lines(40, 0x71));
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 50, .Shots = false});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const std::string saves = home / "Quendral Book 1 Saved Games/";
+  EXPECT_TRUE(fs::exists(saves + "slot1/35.opq")) << "no quick save";
+  for (const char* n : copies) {
+    fs::remove_all(saves + n);
+    fs::copy(saves + "slot1", saves + n, fs::copy_options::recursive);
+  }
+  return saves;
+}
+
 bool Logged(const std::string& report, std::string what) {
   std::erase(what, ' ');
   return Has(Log_Text(report), what);
@@ -53,14 +71,8 @@ TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
   qtest::TempDir work, home, out;
   qtest::MakePlayFolder(work.Path());
   // A quick save of the start, copied into slot 2.
-  qtest::WriteTextFile(work / "run.txt",
-                       qtest::Click_Lines(1, 165, 400) + qtest::Key_Lines(40, 0x71));
-  qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 50, .Shots = false});
-  ASSERT_EQ(run.Status, 0) << run.Err;
-  const std::string saves = home / "Quendral Book 1 Saved Games/";
-  ASSERT_TRUE(fs::exists(saves + "slot1/35.map")) << "no quick save";
-  fs::remove_all(saves + "slot2");
-  fs::copy(saves + "slot1", saves + "slot2", fs::copy_options::recursive);
+  const std::string saves = Quick_Save_Copied(work, home, out, {"slot2"});
+  ASSERT_FALSE(HasFailure());
   // Slot 1's character and slot 2's map become pipes nobody writes to.
   for (const std::string f : {"slot1/char", "slot2/35.map"}) {
     fs::remove(saves + f);
@@ -77,8 +89,8 @@ TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
          << qtest::Click_Lines(170, 400, 370) << qtest::Key_Lines(185, 27)
          << qtest::Key_Lines(191, 27) << "205 state end\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
-  run = qtest::Run_Headless(work, home, out,
-                            {.Frames = 207, .Shots = false, .Env = kKillAfterTwoMinutes});
+  const qtest::TRun run = qtest::Run_Headless(
+      work, home, out, {.Frames = 207, .Shots = false, .Env = kKillAfterTwoMinutes});
   ASSERT_EQ(run.Status, 0) << "the game waited, or ended badly\n" << run.Err;
   const auto state = [&](const std::string& name) {
     return qtest::ReadTextFile(out / (name + ".txt"));
@@ -104,16 +116,8 @@ TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
 TEST(HostileSaveRun, LoadGameCopiesOnlyWhatASavedGameHolds) {
   qtest::TempDir work, home, out, outside;
   qtest::MakePlayFolder(work.Path());
-  qtest::WriteTextFile(work / "run.txt",
-                       qtest::Click_Lines(1, 165, 400) + qtest::Key_Lines(40, 0x71));
-  qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 50, .Shots = false});
-  ASSERT_EQ(run.Status, 0) << run.Err;
-  const std::string saves = home / "Quendral Book 1 Saved Games/";
-  ASSERT_TRUE(fs::exists(saves + "slot1/35.opq")) << "no quick save";
-  for (const char* n : {"slot2", "slot3", "slot4"}) {
-    fs::remove_all(saves + n);
-    fs::copy(saves + "slot1", saves + n, fs::copy_options::recursive);
-  }
+  const std::string saves = Quick_Save_Copied(work, home, out, {"slot2", "slot3", "slot4"});
+  ASSERT_FALSE(HasFailure());
   fs::resize_file(saves + "slot2/35.opq", std::uintmax_t(1) << 30);
   qtest::WriteTextFile(outside / "secret", "the key");
   fs::create_symlink(fs::relative(outside / "secret", saves + "slot3"), saves + "slot3/id_rsa");
@@ -132,7 +136,8 @@ TEST(HostileSaveRun, LoadGameCopiesOnlyWhatASavedGameHolds) {
          << qtest::Click_Lines(135, 400, 370)  // the box's OK
          << Slot_Row(150, 3) << "165 state second\n";
   qtest::WriteTextFile(work / "run.txt", script.str());
-  run = qtest::Run_Headless(work, home, out, {.Frames = 167, .Env = kKillAfterTwoMinutes});
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 167, .Env = kKillAfterTwoMinutes});
   ASSERT_EQ(run.Status, 0) << "the game waited, or ended badly\n" << run.Out << run.Err;
 
   const plat::PixmapPtr shot = plat::LoadPixmap(out / "list.png");

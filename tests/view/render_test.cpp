@@ -323,6 +323,7 @@ TEST_F(RenderTest, PlacesBeyondTheMapDrawNothing) {
   EXPECT_EQ(render::Light_Pass(render::View_Window(), src), 0) << "no light from another cell";
   Draw_Game_Screen();
   EXPECT_EQ(e->Pixel_X, -12345) << "a creature out of view is not drawn";
+  EXPECT_TRUE(Drawn_Creatures.empty()) << "nor counted among the frame's creatures";
   // On the map the same cell kinds do their work.
   Map_Tile[Tile_Of(4, 10)].Light = 1;
   EXPECT_EQ(render::Light_Pass(render::View_Window(), src), 1);
@@ -429,6 +430,7 @@ TEST_F(RenderTest, OneCreatureIsHighlightedInPainterOrder) {
     EXPECT_EQ(HL_Entity, k.Want == 0 ? nullptr : e[k.Want - 1]) << k.Why;
     EXPECT_EQ(e[0]->Lum, 0x80) << k.Why;
     EXPECT_EQ(e[1]->Pixel_X, Cell_X(c, r + 2)) << k.Why;
+    EXPECT_EQ(Drawn_Creatures, (std::vector<EntityPtr>{e[0], e[1]})) << k.Why;
   }
 }
 

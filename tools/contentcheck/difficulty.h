@@ -51,8 +51,9 @@ struct TFighter {
   std::string spell;
   int spellLevel = 0, spellCost = 0;
   bool spellFire = false;  // fire (elements), else magick
-  // Potions carried: hit points each gives back, mana points, poison cured.
-  std::vector<int> heals, manas, serums;
+  // Potions carried: hit points each gives back, mana points, poison cured, and the
+  // worst disease each cures.
+  std::vector<int> heals, manas, serums, cures;
 };
 // The pre-made character of `premadePath` raised to `level` (each level: three skill
 // points into the class's fighting skill, three attribute points into what feeds it,
@@ -78,7 +79,7 @@ struct TBattle {
 // How a character stands between fights.
 struct TBody {
   int hp = 0, mp = 0, poison = 0, sick = 0, ammo = 0;
-  std::vector<int> heals, manas, serums;
+  std::vector<int> heals, manas, serums, cures;
 };
 TBody Fresh(const TFighter& p);
 // One fight played out turn by turn with the game's draws: the character acts (a blow,
@@ -86,7 +87,8 @@ TBody Fresh(const TFighter& p);
 // or cast, which lands before the character can strike that foe again. False when the
 // character dies, in the fight or of the poison it leaves.
 bool Play_Fight(const TFighter& p, const TBattle& b, TBody& body);
-// A rest until whole: the camp's party comes when the game's countdown runs out, with
+// A rest until whole, after a cure for the diseases caught when one is carried that reaches
+// them: the camp's party comes when the game's countdown runs out, with
 // what has come back by then, and is fought; then the rest goes on. `level` draws the
 // party, `quiet` maps send none. False when the character dies.
 bool Rest(const TFighter& p, TBody& body, const std::map<int, TFoeSheet>& sheets, bool quiet);

@@ -180,6 +180,7 @@ TFighter Make_Fighter(const std::string& premadePath, int level,
       if (const int m = Script_Number(it->Script, "restore")) p.manas.push_back(m);
       if (const int c = Script_Number(it->Script, "cure_poison"))
         p.serums.push_back(kCured[std::clamp(c, 0, 6)]);
+      if (const int d = Script_Number(it->Script, "cure_disease")) p.cures.push_back(d);
       continue;
     }
     const int req = it->Skill_Req;
@@ -259,6 +260,7 @@ TBody Fresh(const TFighter& p) {
   b.heals = p.heals;
   b.manas = p.manas;
   b.serums = p.serums;
+  b.cures = p.cures;
   return b;
 }
 
@@ -607,6 +609,15 @@ bool Play_Fight(const TFighter& p, const TBattle& b, TBody& body) {
 }
 
 bool Rest(const TFighter& p, TBody& body, const std::map<int, TFoeSheet>& sheets, bool quiet) {
+  // A disease makes every rest forty turns a point longer: a player drinks a cure that
+  // reaches what was caught (diseases 1 to its strength) before lying down.
+  for (std::size_t i = 0; i < body.cures.size() && body.sick; ++i) {
+    const int reach = (1 << std::clamp(body.cures[i], 0, 4)) - 1;
+    if (!(body.sick & reach)) continue;
+    body.sick &= ~reach;
+    body.cures.erase(body.cures.begin() + std::ptrdiff_t(i));
+    break;
+  }
   // A player rests only when worn: below three quarters of the hit points, or a caster
   // below half its mana.
   const bool worn = body.hp * 4 < p.hp * 3 || (!p.spell.empty() && body.mp * 2 < p.mp);
@@ -786,13 +797,15 @@ const std::vector<TStepSpec>& Story_Steps() {
   const std::vector<int> side =
       with(keys, {4, 5, 17, 18, 19, 22, 23, 24, 25, 45, 47, 52, 58, 61, 62, 63, 64, 65});
   const std::string he1 = "Healing Elixir I", he2 = "Healing Elixir II", mp1 = "Mana Potion I",
-                    mp2 = "Mana Potion II", detox = "Detox Serum";
+                    mp2 = "Mana Potion II", detox = "Detox Serum",
+                    cure = "Potion of Cure Lesser Disease";
   // Aridell is a walk back from Tangletree and Bordertown; after Blackwater no merchant
   // stands on the way.
   const std::string aridellShop = "Porter and Abygale in Aridell";
   const std::string blackwater = "Gamfari and Vekkar in Blackwater";
   // What a step's potions are: the start chest's elixir early on, the Hive's remains'
-  // elixir and serum; the rest bought, the potions of the step before counted as drunk.
+  // elixir and serum, the cures in the Tomb's mourners' box and urn, the Spire's elixirs
+  // by the Brood Warren's stair; the rest bought, the potions of the step before counted as drunk.
   static const std::vector<TStepSpec> steps = {
       {"Eversleep crypt: the amulet",
        {1, 14},
@@ -825,7 +838,7 @@ const std::vector<TStepSpec>& Story_Steps() {
        with(aridell, {6, 3, 7, 8}),
        {{"tomb: entrance hall", "to", 60, 150, 90, 190, 0, {}},
         {"tomb: inner corridor", "to", 70, 40, 90, 134, 1, {}}},
-       {},
+       {cure, cure},
        {he1, he1, mp1, detox},
        aridellShop},
       {"Larrus and Shadowmirk: the Blue key",
@@ -857,7 +870,7 @@ const std::vector<TStepSpec>& Story_Steps() {
        with(side, {55}),
        {{"Gramuk, then the Dirachnid out of him", "goblin_cit_l2", 0, 0, 0, 0, 1, {87, 17}, true},
         {"the way down to the portal", "goblin_cit_l2", 38, 36, 80, 82, 1, {}}},
-       {},
+       {he2, he2, he2, he2},
        {he2, he2, mp2, mp2, mp2, mp2, detox, detox},
        ""},
       {"Bastion Spire: the destroyer ending",
@@ -879,9 +892,11 @@ const std::vector<TGold>& Gold_On_The_Way() {
       {3, 150, "the ranger's strongbox in Tangletree", "34", 58, 69, 24, false},
       {4, 80, "the adventurer's remains in the Hive", "43", 58, 84, 0, false},
       {4, -75, "Vidar's toll on Tangletree's road south", "", 0, 0, 0, false},
+      {5, 150, "the warden's pay in deposit 15 of the Vault of Rerizuva", "", 0, 0, 0, false},
       {6, 40, "the courier on Bordertown's east road", "14", 80, 113, 0, false},
-      {7, 500, "the iron chest behind Shadowmirk's iron-bound door", "shadowmirk_l1", 68, 66, 38,
-       false, 60, 70},
+      {6, 250, "Gruzz's prize: the funerary urn in the Tomb of Lorus", "to", 80, 80, 0, false},
+      {7, 750, "the tithe chest in Shadowmirk's entrance hall", "shadowmirk_l1", 46, 178, 0,
+       false},
       {8, 250, "Camp Thorndike's trophy chest (the Heavy Key)", "43", 84, 128, 28, true},
   };
   return gold;
@@ -976,79 +991,58 @@ const TKnownLoss kKnownLosses[] = {
      "noximander parties of three or four at level 4"},
     {"Rerizuva: deposit 15: resting after the step", "Healer",
      "noximander parties of three or four at level 4"},
-    {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Fighter",
-     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Fighter",
-     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
-    {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Rogue",
-     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
+     "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Rogue",
-     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
+     "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Ranger",
-     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
+     "two Walking Corpses and their disease, with two Healing Elixir I and a cure"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Ranger",
-     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
-    {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Magick User",
-     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
+     "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Magick User",
-     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
+     "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Healer",
-     "two Walking Corpses and their disease; the purse pays for one elixir (a caster's for none)"},
+     "two Walking Corpses and their disease, with two Healing Elixir I and a cure"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Healer",
-     "the corpses' diseases make the rest forty turns a point longer: every rest wakes to a party"},
-    {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Fighter",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
+     "a level-4 camp party after the corridor, its elixirs spent"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Rogue",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick, with two Healing "
+     "Elixir II"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Ranger",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick, with two Healing "
+     "Elixir II"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Magick User",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick: 300 gold buys two "
+     "Healing Elixir II and no mana potion"},
     {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Healer",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick; 60 gold left buys no "
-     "Healing Elixir II at 140, nor a mana potion"},
-    {"Omar's key: Camp Thorndike: Camp Thorndike", "Fighter",
-     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
-     "picked"},
+     "the Shady Character's 110 HP after the Dimensional Eye's magick: 300 gold buys two "
+     "Healing Elixir II and no mana potion"},
     {"Omar's key: Camp Thorndike: resting after the step", "Fighter",
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: resting after the step", "Rogue",
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: Camp Thorndike", "Ranger",
-     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
-     "picked"},
+     "two Barrea Mercenaries at once: a bow beside its target, with two Healing Elixir II"},
     {"Omar's key: Camp Thorndike: resting after the step", "Ranger",
      "thug parties of two to four with no potion"},
-    {"Omar's key: Camp Thorndike: Camp Thorndike", "Magick User",
-     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
-     "picked"},
     {"Omar's key: Camp Thorndike: resting after the step", "Magick User",
      "thug parties of two to four with no potion"},
-    {"Omar's key: Camp Thorndike: Camp Thorndike", "Healer",
-     "two Barrea Mercenaries at once with no potion: the purse is empty unless the lock-38 door is "
-     "picked"},
-    {"The Citadel road: Citadel road", "Fighter",
-     "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
+    {"Omar's key: Camp Thorndike: resting after the step", "Healer",
+     "thug parties of two to four with no potion"},
     {"The Citadel road: resting after the step", "Fighter",
      "thug parties of three or four with no potion"},
     {"The Citadel road: resting after the step", "Rogue",
      "thug parties of three or four with no potion"},
-    {"The Citadel road: Citadel road", "Ranger",
-     "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
     {"The Citadel road: resting after the step", "Ranger",
      "thug parties of three or four with no potion"},
     {"The Citadel road: Citadel road", "Magick User",
      "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
     {"The Citadel road: Citadel road", "Healer",
      "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
-    {"Goblin Citadel: the Outer Halls: gate hall", "Fighter",
-     "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Fighter",
      "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
+    {"Goblin Citadel: the Outer Halls: resting after the step", "Fighter",
+     "goblin parties of three to five with no potion"},
     {"Goblin Citadel: the Outer Halls: gate hall", "Rogue",
      "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Rogue",
@@ -1065,29 +1059,28 @@ const TKnownLoss kKnownLosses[] = {
      "archers shooting from the first turn, two goblins at a time, with no potion"},
     {"Goblin Citadel: the Outer Halls: the way north", "Healer",
      "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
-    {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Fighter",
-     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Fighter",
-     "a goblin party at the rest after the Dirachnid, with no potion"},
-    {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Rogue",
-     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
+     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Rogue",
-     "a goblin party at the rest after the Dirachnid, with no potion"},
-    {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Ranger",
-     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
+     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
+    {"Brood Warren: the Dirachnid: resting after the step", "Rogue",
+     "goblin parties of three to five after the portal's guard"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Ranger",
-     "a goblin party at the rest after the Dirachnid, with no potion"},
+     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
+    {"Brood Warren: the Dirachnid: resting after the step", "Ranger",
+     "goblin parties of three to five after the portal's guard"},
     {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Magick User",
      "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
+     "then the Dirachnid's 90 HP, with four Healing Elixir II"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Magick User",
-     "a goblin party at the rest after the Dirachnid, with no potion"},
+     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
     {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Healer",
      "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with no potion"},
+     "then the Dirachnid's 90 HP, with four Healing Elixir II"},
+    {"Brood Warren: the Dirachnid: the way down to the portal", "Healer",
+     "a goblin party at the rest after the Dirachnid, then the portal's archer"},
+    {"Brood Warren: the Dirachnid: resting after the step", "Healer",
+     "goblin parties of three to five after the portal's guard"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Fighter",
      "eight Spire Guards at once with no potion"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Rogue",

@@ -1,12 +1,14 @@
 // contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... [--places FILE]
-//              [--curve] [--ways]
+//              [--curve] [--ways] [--sight] [--hidden]
 //
 // Checks the game's content: the item sheet and the creature table compiled into the
 // game (or the FILEs given), the maps of WORKDIR/data and of each DIR, the creature
 // sheets of WORKDIR/gfx.pak, the pre-made characters of WORKDIR/data and the start
 // kits, and the ways to the story's places (by the list FILE, the one beside the
 // story's sources unless given). --curve prints the difficulty curve, --ways the length
-// of the made way to each place of the list. Prints one line per broken rule and exits
+// of the made way to each place of the list, --sight how much of the hero each outdoor
+// map hides, --hidden each walkable cell there that hides half of him or more (KEY CELL
+// PERCENT COVER). Prints one line per broken rule and exits
 // with 1 when there is any, 2 when it cannot run.
 #include <cstdio>
 #include <fstream>
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
   std::string workDir, sheetFile, creatureFile;
   std::string placesFile = QUENDRAL_STORY_PLACES;
   std::vector<std::string> mapDirs;
-  bool curve = false, ways = false;
+  bool curve = false, ways = false, sight = false, hidden = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--sheet" && i + 1 < argc)
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
       mapDirs.push_back(argv[++i]);
     else if (a == "--curve")
       curve = true;
+    else if (a == "--sight")
+      sight = true;
+    else if (a == "--hidden")
+      hidden = true;
     else if (a == "--ways")
       ways = true;
     else if (!a.empty() && a[0] != '-' && workDir.empty())
@@ -85,14 +91,14 @@ int main(int argc, char** argv) {
     else {
       std::fprintf(stderr,
                    "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
-                   "[--places FILE] [--curve] [--ways]\n");
+                   "[--places FILE] [--curve] [--ways] [--sight] [--hidden]\n");
       return 2;
     }
   }
   if (workDir.empty()) {
     std::fprintf(stderr,
                  "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
-                 "[--places FILE] [--curve] [--ways]\n");
+                 "[--places FILE] [--curve] [--ways] [--sight] [--hidden]\n");
     return 2;
   }
   Register_Embedded_Files();
@@ -143,7 +149,11 @@ int main(int argc, char** argv) {
   }
   cc::Check_Creatures(creatureName, creatures, workDir, maps, report);
   cc::Check_Maps(workDir, maps, creatures, report);
-  cc::Check_World_Sight(workDir, maps, creatures, report);
+  std::vector<std::string> sightLines, hiddenCells;
+  cc::Check_World_Sight(workDir, maps, creatures, report, sight ? &sightLines : nullptr,
+                        hidden ? &hiddenCells : nullptr);
+  for (const std::string& l : sightLines) std::printf("sight: %s\n", l.c_str());
+  for (const std::string& l : hiddenCells) std::printf("hidden: %s\n", l.c_str());
   std::vector<std::string> wayLines;
   cc::Check_Places(placesFile, workDir, maps, report, ways ? &wayLines : nullptr);
   for (const std::string& l : wayLines) std::printf("way: %s\n", l.c_str());

@@ -14,6 +14,7 @@
 #include "tools/contentcheck/roads.h"
 #include "tools/mapc/cover.h"
 #include "tools/mapc/low_walls.h"
+#include "tools/mapc/roof_pieces.h"
 #include "tools/mapc/solid_rock.h"
 #include "tools/mapc/wall_pieces.h"
 #include "tools/mapc/render.h"
@@ -76,6 +77,13 @@ class TSight {
   double Hidden(int cell, const TMask& mask, int* worst = nullptr) const {
     if (mask.empty()) return 0.0;
     const int x0 = Tile_World_X(cell), y0 = Tile_World_Y(cell);
+    struct {
+      int x0 = 1 << 20, x1 = -(1 << 20), y0 = 1 << 20, y1 = -(1 << 20);
+    } bounds;
+    for (const auto& [x, y] : mask) {
+      bounds.x0 = std::min(bounds.x0, x), bounds.x1 = std::max(bounds.x1, x);
+      bounds.y0 = std::min(bounds.y0, y), bounds.y1 = std::max(bounds.y1, y);
+    }
     std::vector<char> covered(mask.size(), 0);
     int count = 0, most = 0;
     for (int t : cover::In_Front(cell, kTallestRows)) {
@@ -90,6 +98,9 @@ class TSight {
       for (const auto& [pic, lift] : pics) {
         if (!pic) continue;
         const int px = Tile_World_X(t), py = Tile_World_Y(t) - lift;
+        if (x0 + bounds.x1 < px || x0 + bounds.x0 >= px + pic->Width ||
+            y0 + bounds.y1 < py || y0 + bounds.y0 >= py + pic->Height)
+          continue;
         for (std::size_t k = 0; k < mask.size(); ++k) {
           char& done = covered[k];
           if (done) continue;
@@ -114,6 +125,19 @@ class TSight {
   const TMapFile& m_;
   const TTileArt& art_;
 };
+
+// What a picture covering the hero is, for the tally of what hides him.
+enum TCover { COVER_TREES, COVER_OBJECTS, COVER_CLIFFS, COVER_ROOFS, COVER_ROCK, COVER_KINDS };
+constexpr const char* kCoverNames[COVER_KINDS] = {"trees", "objects", "cliffs", "roofs",
+                                                  "rock blocks"};
+
+TCover Cover_Of(const TMapCell& c) {
+  if (c.Obj >= 251 && c.Obj <= 255) return COVER_TREES;
+  if (c.Obj >= 161 && c.Obj <= 164) return COVER_CLIFFS;
+  if (roofs::In_Roof(c.Obj)) return COVER_ROOFS;
+  if (c.Obj == 0 && solid_rock::Is_Rock(c.Obj_Decal)) return COVER_ROCK;
+  return COVER_OBJECTS;
+}
 
 // What closes a room in: walls of every material, their doorways, low walls, rock and
 // the cave's walls.
@@ -176,8 +200,30 @@ int Hero_Hidden_Allowed(const std::string& key) {
   return 0;
 }
 
+// How much of the hero an outdoor map hides, cell by walkable cell.
+struct TSightTally {
+  std::string key;
+  int walkable = 0;
+  int half = 0;     // half of him or more hidden
+  int nothing = 0;  // nothing of him shows: 90 % or more hidden
+  int streets = 0;
+  int streets_half = 0;
+  int covers[COVER_KINDS] = {};  // of the half hidden cells, what hides most of him
+  std::vector<int> nothing_cells, street_cells;
+  struct THalf {
+    int cell, percent, worst;  // the cell hiding most of him
+  };
+  std::vector<THalf> half_cells;
+  // Doorways and the cells behind doors that hide a figure: the map file, the fault.
+  std::vector<std::pair<std::string, std::string>> door_faults;
+};
+
+constexpr double kNothingShows = 0.9;
+// The jambs framing a doorway: wall decals, four to a material.
+constexpr int kFirstJamb = 45, kLastJamb = 60;
+
 void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wanderers,
-                 TReport& report) {
+                 TReport& report, TSightTally* tally) {  // never null
   const TMapData& data = m.data;
   const auto fail = [&](int cell, const std::string& rule) {
     report.Fail(m.path, 0, "map \"" + m.key + "\" " + Cell_Name(cell) + ": " + rule);
@@ -221,6 +267,40 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
       }
   }
 
+  // Whoever stands in a doorway, or just behind a door, stays in sight: a foe waiting
+  // there is one the player walks into. A doorway is a door's cell or the opening that
+  // jambs frame (a jamb decal faces its doorway, up-right, down-right, down-left or
+  // up-left of its wall piece); behind it lie the open cells next to it up the screen.
+  std::set<int> doorway;
+  for (int i = 0; i < MAP_CELLS; ++i) {
+    const TMapCell& c = data.Cells[std::size_t(i)];
+    if (c.Tile_Code == TC_DOOR) doorway.insert(i);
+    if (c.Obj_Decal >= kFirstJamb && c.Obj_Decal <= kLastJamb) {
+      static constexpr int kFacing[4] = {2, 4, 6, 8};
+      const int d = Step(i, kFacing[(c.Obj_Decal - kFirstJamb) % 4]);
+      if (d >= 0 && data.Cells[std::size_t(d)].Barrier == 0) doorway.insert(d);
+    }
+  }
+  std::set<int> door_sight;
+  for (int d : doorway) {
+    door_sight.insert(d);
+    for (int dir : {8, 1, 2}) {
+      const int n = Step(d, dir);
+      if (n >= 0 && data.Cells[std::size_t(n)].Barrier == 0 && !doorway.count(n))
+        door_sight.insert(n);
+    }
+  }
+  for (int i : door_sight) {
+    int worst = -1;
+    if (sight.Hidden(i, body, &worst) >= kShown)
+      tally->door_faults.push_back(
+          {m.path, "map \"" + m.key + "\" " + Cell_Name(i) +
+          (doorway.count(i) ? ": whoever stands in this doorway"
+                            : ": whoever stands just behind this door") +
+          " is half hidden or more by the pictures drawn in front of it (most of them on " +
+          Cell_Name(worst) + "): the player walks into a foe unseen"});
+  }
+
   // The roads a player follows stay in sight, and nothing stands across them.
   for (int i = 0; i < MAP_CELLS; ++i) {
     const TMapCell& c = data.Cells[std::size_t(i)];
@@ -236,13 +316,35 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
   // Wherever the player walks in a room, a hall or a cave, and on every road, at least
   // half of the hero stays in sight: a wall drawn over more of him than that leaves
   // a head above the wall's top, or nothing. Indoor maps are all halls and caves.
+  // Outdoors the tally covers every walkable cell, which the world holds to a budget
+  // over all its outdoor maps together.
   std::vector<std::pair<int, int>> hidden;  // cell, the cell hiding most of him
+  tally->key = m.key;
   for (int i = 0; i < MAP_CELLS; ++i) {
     const TMapCell& c = data.Cells[std::size_t(i)];
     if (c.Barrier != 0 || c.Base == 0) continue;
-    if (!Road(c) && data.Header.Outdoors != 0 && !In_Room(data, i)) continue;
+    const bool counted = data.Header.Outdoors != 0;
+    const bool ruled = Road(c) || data.Header.Outdoors == 0 || In_Room(data, i);
+    if (!counted && !ruled) continue;
     int worst = -1;
-    if (sight.Hidden(i, hero, &worst) >= kShown) hidden.push_back({i, worst});
+    const double share = sight.Hidden(i, hero, &worst);
+    if (ruled && share >= kShown) hidden.push_back({i, worst});
+    if (!counted) continue;
+    const bool street = Way(c);
+    ++tally->walkable;
+    tally->streets += street;
+    if (share < kShown) continue;
+    ++tally->half;
+    ++tally->covers[Cover_Of(data.Cells[std::size_t(worst)])];
+    tally->half_cells.push_back({i, int(share * 100), worst});
+    if (street) {
+      ++tally->streets_half;
+      tally->street_cells.push_back(i);
+    }
+    if (share >= kNothingShows) {
+      ++tally->nothing;
+      tally->nothing_cells.push_back(i);
+    }
   }
   if (int(hidden.size()) > Hero_Hidden_Allowed(m.key))
     for (const auto& [i, worst] : hidden)
@@ -316,7 +418,8 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
 }  // namespace
 
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
-                       const std::string& creatureText, TReport& report) {
+                       const std::string& creatureText, TReport& report,
+                       std::vector<std::string>* table, std::vector<std::string>* cells) {
   namespace fs = std::filesystem;
   const std::string pak = workDir + "/gfx.pak";
   if (!fs::exists(pak)) return;  // no pictures to see by: the sheets' rules report it
@@ -328,9 +431,75 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
   }
   std::error_code ec;
   const fs::path world = fs::weakly_canonical(fs::path(workDir) / "data", ec);
-  for (const TMapFile& m : maps)
-    if (fs::weakly_canonical(fs::path(m.path).parent_path(), ec) == world)
-      Check_Sight(m, art, Wanderers(creatureText), report);
+  const std::set<int> wanderers = Wanderers(creatureText);
+  std::vector<TSightTally> tallies;
+  std::vector<std::pair<std::string, std::string>> door_faults;
+  for (const TMapFile& m : maps) {
+    if (fs::weakly_canonical(fs::path(m.path).parent_path(), ec) != world) continue;
+    TSightTally t;
+    Check_Sight(m, art, wanderers, report, &t);
+    door_faults.insert(door_faults.end(), t.door_faults.begin(), t.door_faults.end());
+    if (m.data.Header.Outdoors != 0) tallies.push_back(std::move(t));
+  }
+  if (int(door_faults.size()) > kDoorwayHiddenBudget)
+    for (const auto& [path, fault] : door_faults) report.Fail(path, 0, fault);
+  std::sort(tallies.begin(), tallies.end(),
+            [](const TSightTally& a, const TSightTally& b) { return a.key < b.key; });
+
+  TSightTally all;
+  for (const TSightTally& t : tallies) {
+    all.walkable += t.walkable, all.half += t.half, all.nothing += t.nothing;
+    all.streets += t.streets, all.streets_half += t.streets_half;
+    for (int k = 0; k < COVER_KINDS; ++k) all.covers[k] += t.covers[k];
+  }
+  if (table) {
+    const auto line = [&](const TSightTally& t, const std::string& name) {
+      std::string covers;
+      std::vector<std::pair<int, int>> order;
+      for (int k = 0; k < COVER_KINDS; ++k)
+        if (t.covers[k] > 0) order.push_back({-t.covers[k], k});
+      std::sort(order.begin(), order.end());
+      for (const auto& [n, k] : order)
+        covers += (covers.empty() ? "" : ", ") + std::string(kCoverNames[k]) + " " +
+                  std::to_string(-n);
+      table->push_back(name + " | walkable " + std::to_string(t.walkable) + " | half hidden " +
+                       std::to_string(t.half) + " | nothing shows " + std::to_string(t.nothing) +
+                       " | street cells half hidden " + std::to_string(t.streets_half) + " of " +
+                       std::to_string(t.streets) + " | what covers him: " +
+                       (covers.empty() ? "nothing" : covers));
+    };
+    for (const TSightTally& t : tallies) line(t, "map " + t.key);
+    line(all, "all outdoor maps");
+  }
+  if (cells)
+    for (const TSightTally& t : tallies)
+      for (const auto& [i, percent, worst] : t.half_cells)
+        cells->push_back(t.key + " " + std::to_string(i) + " " + std::to_string(percent) + " " +
+                         std::to_string(worst));
+
+  // The hero stays in sight on the outdoor maps: the cells hiding him wholly and the
+  // street cells hiding half of him are held to the world's budgets.
+  const auto over = [&](int count, int budget, const std::string& what,
+                        std::vector<int> TSightTally::*cells) {
+    if (count <= budget) return;
+    std::string where;
+    for (const TSightTally& t : tallies) {
+      const std::vector<int>& list = t.*cells;
+      if (list.empty()) continue;
+      where += "; " + std::to_string(list.size()) + " on " + t.key + ":";
+      for (std::size_t k = 0; k < list.size() && k < 12; ++k)
+        where += " " + std::to_string(list[k]);
+      if (list.size() > 12) where += " ...";
+    }
+    report.Fail(workDir + "/data", 0,
+                "the hero " + what + " on " + std::to_string(count) +
+                    " cells of the outdoor maps, more than the " + std::to_string(budget) +
+                    " allowed" + where);
+  };
+  over(all.nothing, kNothingHiddenBudget, "is wholly hidden (nothing of him shows)",
+       &TSightTally::nothing_cells);
+  over(all.streets_half, kStreetHalfHiddenBudget, "is half hidden or more on a street",
+       &TSightTally::street_cells);
 }
 
 }  // namespace cc

@@ -1329,21 +1329,35 @@ std::map<int, Obj> Catalogue() {
           // Plain roof: mapc hangs the roof's piece on the cell (RoofPiece).
           break;
         case 193: {
-          // A cottage's front with a shuttered window: nobody goes into the cottages,
-          // so nothing on them reads as a door a player could try.
-          Wall(c, x, y, -1, 50, C(206, 190, 156), 1, r);
-          auto pane = [&](float x0, float x1, float lo, float hi, Col col) {
-            c.FillPoly({{x0, y - lo + (x0 - x) * 0.5f},
-                        {x1, y - lo + (x1 - x) * 0.5f},
-                        {x1, y - hi + (x1 - x) * 0.5f},
-                        {x0, y - hi + (x0 - x) * 0.5f}},
-                       col);
-          };
-          pane(x - 13, x - 10, 29, 41, C(130, 90, 52));  // shutters, folded back
-          pane(x - 2, x + 1, 29, 41, C(130, 90, 52));
-          pane(x - 10, x - 2, 30, 40, C(36, 42, 52));    // the glass, dark by day
-          pane(x - 6.6f, x - 5.4f, 30, 40, C(80, 52, 30));  // its mullion
-          pane(x - 12, x, 28, 30, C(80, 52, 30));        // the sill
+          // A cottage's front: the wall under the roof's front eave, carried down to
+          // this row, so the house stands on the cells it closes. It runs along the
+          // row from the cell's left point to its right one at the height where the
+          // eave of a three-row roof meets it on screen, so the cells of a front join
+          // into one wall under one eave. A shuttered window, and no door: nobody goes
+          // into the cottages, so nothing on them reads as a door a player could try.
+          const Col wall = Lit(C(206, 190, 156), 0.8f), timber = C(96, 64, 36);
+          const Col glass = C(36, 42, 52), shutter = C(130, 90, 52);
+          // The eave stands over the centre of the roof's front row, 13 px up the
+          // screen from this row's.
+          const float h = roofs::Profile_Of(roofs::ROLE_FRONT3).Eave + 13, x0 = x - 26;
+          for (int py = int(y - h); py < int(y); ++py)
+            for (int px = 0; px < 52; ++px) {
+              const float up = y - (py + 0.5f), along = px + 0.5f;
+              const bool post = along < 1.5f || std::fabs(along - 13) < 0.75f ||
+                                std::fabs(along - 39) < 0.75f;
+              const bool beam = up < 2 || up > h - 3 ||
+                                (std::fabs(up - h * 0.5f) < 0.9f && (along < 13 || along > 39));
+              Col col = post || beam ? timber : wall;
+              if (along > 19 && along < 33 && up > 14 && up < 32) {
+                col = glass;                                         // dark by day
+                if (std::fabs(along - 26) < 0.7f || std::fabs(up - 23) < 0.6f)
+                  col = timber;                                      // its mullion
+              } else if ((along > 15.5f && along <= 19) || (along >= 33 && along < 36.5f)) {
+                if (up > 14 && up < 32) col = shutter;               // folded back
+              }
+              if (along > 17 && along < 35 && up > 12 && up <= 14) col = timber;  // sill
+              c.Set(int(x0) + px, py, col);
+            }
           break;
         }
         case 194:
@@ -1495,7 +1509,8 @@ Canvas DrawObject(int n, int w, int h) {
   if (it != Objects().end()) it->second.draw(c, 26, float(h - 13), rng);
   // Wall pieces meet their neighbours edge to edge: an outline would draw a seam.
   int material = 0, shape = 0;
-  if (!walls::Piece_Of(n, material, shape) && !low_walls::Low_Object_Of(n, material, shape))
+  if (!walls::Piece_Of(n, material, shape) && !low_walls::Low_Object_Of(n, material, shape) &&
+      n != 193)
     c.InnerOutline(pal::Ink, pal::Outline);
   return c;
 }

@@ -370,8 +370,10 @@ Col RockFace(float x, float drop) {
   const float f = std::clamp(drop / kFaceDrop, 0.0f, 1.0f);
   const float rib = 0.5f + 0.5f * std::sin(float(M_PI) * 2 * (x / 13.0f + 0.15f * std::sin(drop * 0.7f)));
   const float ledge = std::fmod(drop + 0.6f * std::sin(float(M_PI) * 2 * x / 26.0f), 4.0f) < 0.9f ? 0.78f : 1.0f;
-  Col rock = Lit(C(122, 112, 100), (1.1f - 0.8f * f) * (0.82f + 0.22f * rib) * ledge);
-  return Alpha(rock, 255 * std::clamp((1 - f) * 1.6f, 0.0f, 1.0f));
+  // Pale stone, brightest at the lip: in the halls' dim light a darker face was lost
+  // against the depth.
+  Col rock = Lit(C(146, 134, 118), (1.4f - 0.75f * f) * (0.84f + 0.2f * rib) * ledge);
+  return Alpha(rock, 255 * std::clamp((1 - f) * 2.2f, 0.0f, 1.0f));
 }
 
 // A rim cell of the chasm: the dark of the depth, the face under the line where the

@@ -283,6 +283,10 @@ class TParser {
       const int c = Column(line, w[0]), r = Row(line, w[1]);
       const TBrush b = Parse_Brush(line, w, 2, "cell");
       Paint(b, c, r);
+    } else if (word == "cells") {
+      if (w.size() < 3 || w.size() % 2 != 1) throw TSourceError(line, "'cells' takes BRUSH C R C R ...");
+      const TBrush& b = Brush(line, w[0]);
+      for (std::size_t k = 1; k + 1 < w.size(); k += 2) Paint(b, Column(line, w[k]), Row(line, w[k + 1]));
     } else if (word == "trigger") {
       Trigger(line, rest);
     } else if (word == "portal") {
@@ -792,31 +796,36 @@ class TParser {
       if (rock[std::size_t(tile)]) return true;
       return c.Barrier == 1 && c.Obj != 0 && !walls::Joins_Walls(c.Obj);
     };
-    const std::vector<TMapCell> ground = out_.Cells;  // walls take ground from this
     for (int tile = 0; tile < MAP_CELLS; ++tile) {
       TMapCell& c = out_.Cells[std::size_t(tile)];
-      if (rock[std::size_t(tile)]) {
-        int sides = 0;
-        for (const auto& [dir, side] : kSides)
-          if (reach(Step(tile, dir))) sides |= side;
-        c.Obj_Decal = solid_rock::Decal_For(sides, Mix(uint64_t(tile) * 0x51EDu + 3u));
-        continue;
-      }
-      if (c.Barrier != 1 || c.Obj == 0 || c.Base != 0) continue;
-      // The room in front first: the foot of the wall shows on that side; then the
-      // rooms it touches only at a point; then ground under a thing standing there.
-      int take = 0;
-      for (int open = 1; open >= 0 && take == 0; --open)
-        for (int dir : {4, 6, 2, 8, 5, 3, 7, 1}) {
-          const int n = Step(tile, dir);
-          if (n < 0) continue;
-          const TMapCell& f = ground[std::size_t(n)];
-          if (f.Base != 0 && (f.Barrier == 0 || !open)) {
-            take = f.Base;
-            break;
+      if (!rock[std::size_t(tile)]) continue;
+      int sides = 0;
+      for (const auto& [dir, side] : kSides)
+        if (reach(Step(tile, dir))) sides |= side;
+      c.Obj_Decal = solid_rock::Decal_For(sides, Mix(uint64_t(tile) * 0x51EDu + 3u));
+    }
+    // Twice: a pillar in the corner of a room may touch only walls that stand on no
+    // ground until this pass gives them theirs, and its foot would show the void.
+    for (int round = 0; round < 2; ++round) {
+      const std::vector<TMapCell> ground = out_.Cells;  // walls take ground from this
+      for (int tile = 0; tile < MAP_CELLS; ++tile) {
+        TMapCell& c = out_.Cells[std::size_t(tile)];
+        if (rock[std::size_t(tile)] || c.Barrier != 1 || c.Obj == 0 || c.Base != 0) continue;
+        // The room in front first: the foot of the wall shows on that side; then the
+        // rooms it touches only at a point; then ground under a thing standing there.
+        int take = 0;
+        for (int open = 1; open >= 0 && take == 0; --open)
+          for (int dir : {4, 6, 2, 8, 5, 3, 7, 1}) {
+            const int n = Step(tile, dir);
+            if (n < 0) continue;
+            const TMapCell& f = ground[std::size_t(n)];
+            if (f.Base != 0 && (f.Barrier == 0 || !open)) {
+              take = f.Base;
+              break;
+            }
           }
-        }
-      c.Base = take;
+        c.Base = take;
+      }
     }
   }
 
