@@ -62,16 +62,10 @@ plat::FontPtr EmbeddedFont(const std::string& file, int size) {
 }  // namespace
 
 bool Startup_Check_Archive(int& status) {
-  if (plat::FileType("gfx.pak") != plat::FILETYPE_FILE) {
-    plat::Notify("ERROR: gfx.pak missing.", true);
-    status = 1;
-    return false;
-  }
-  // Guard: a named pipe or a device in the archive's place passed the check above, the
-  // archive then opened as nothing (or waited on the pipe), and start-up ended with only
-  // "no bars". Only a regular file is an archive, so anything else is reported as the
-  // archive being missing. (A link to a plain file is an archive like any other.)
-  if (!plat::SpecialFileKind("gfx.pak").empty()) {
+  // Guard: anything but a folder used to pass as the archive, so a named pipe or a
+  // device in its place opened as nothing (or waited on the pipe) and start-up ended
+  // with only "no bars". Only a regular file is an archive (a link to one counts).
+  if (!plat::IsRegularFile("gfx.pak")) {
     plat::Notify("ERROR: gfx.pak missing.", true);
     status = 1;
     return false;

@@ -403,14 +403,9 @@ bool ClearPath(const std::string& path, std::string& why) {
   return true;
 }
 
-std::string SpecialFileKind(const std::string& path) {
+bool IsRegularFile(const std::string& path) {
   std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (ec) return "";
-  if (fs::is_fifo(st)) return "a named pipe";
-  if (fs::is_character_file(st) || fs::is_block_file(st)) return "a device";
-  if (fs::is_socket(st)) return "a socket";
-  return "";
+  return fs::is_regular_file(fs::status(path, ec)) && !ec;
 }
 
 DirPtr ReadDir(const std::string& path) {

@@ -26,9 +26,9 @@ std::string ExtractDir(const std::string& path);
 std::string CurrentDir();
 bool ChangeDir(const std::string& path);
 bool IsSymlink(const std::string& path);
-// What stands at `path` (a link followed) when it is neither a plain file nor a folder:
-// "a named pipe", "a device" or "a socket"; "" otherwise, also when nothing is there.
-std::string SpecialFileKind(const std::string& path);
+// Whether a regular file stands at `path`, a link followed (not a folder, pipe, device
+// or socket).
+bool IsRegularFile(const std::string& path);
 
 // One entry of a folder as it stands on the disk, a link not followed.
 enum class TEntryKind { File, Folder, Link, Other };  // Other: a pipe, device or socket

@@ -216,16 +216,11 @@ bool Survey_Save_Files(const std::string& folder, TSaveFiles& out, std::string& 
       out.Left_Out.push_back("'" + path + "' is no part of a saved game");
       continue;
     }
-    switch (e.Kind) {
-      case plat::TEntryKind::File:
-      case plat::TEntryKind::Link:
-        break;
-      case plat::TEntryKind::Folder:
-        out.Left_Out.push_back("'" + path + "' is a folder");
-        continue;
-      case plat::TEntryKind::Other:
-        out.Left_Out.push_back("'" + path + "' is not a plain file");
-        continue;
+    if (e.Kind != plat::TEntryKind::File) {
+      out.Left_Out.push_back("'" + path + "'" +
+                             (e.Kind == plat::TEntryKind::Folder ? " is a folder"
+                                                                 : " is not a plain file"));
+      continue;
     }
     if (e.Size > kind.Bound) {
       error = "'" + path + "' holds " + std::to_string(e.Size) + " bytes, more than " + kind.What +

@@ -3,6 +3,7 @@
 // Abygale's shop, outside its west wall, the heath shows, not the doorway's boards.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -32,68 +33,24 @@ bool Heath(const plat::TPixmap& shot, int x, int y) {
 class TownArtRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    work_ = new qtest::TempDir;
-    home_ = new qtest::TempDir;
-    out_ = new qtest::TempDir;
-    qtest::Make_World_Folder(work_->Path());
-    std::ostringstream script;
-    script << "1 move 165 400\n2 down 1\n3 up 1\n";
-    int f = 30;
-    auto chord = [&] {  // Right Shift + K + F9: developer mode on or off
-      script << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n";
-      script << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
-      f += 5;
-    };
-    for (const TPlace& p : {kCottage, kShop}) {
-      chord();
-      script << f << " key 192\n" << f + 1 << " keyup 192\n";
-      f += 4;
-      for (char c : std::string(p.Command))
-        script << f++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
-      script << f++ << " char 13\n";
-      f += 3;
-      chord();
-      f += 30;
-      script << f << " move 700 520\n";
-      f += 10;
-      script << f << " shot " << p.Name << "\n" << f << " state " << p.Name << "\n";
-      f += 5;
-    }
-    qtest::WriteTextFile(work_->Path() + "/run.txt", script.str());
-    run_ = new qtest::TRun(qtest::RunCommand(
-        "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
-        "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
-            std::to_string(f + 2) +
-            " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + qtest::ShellQuote(home_->Path()) +
-            " QUENDRAL_SHOTS=" + qtest::ShellQuote(out_->Path()) +
-            " QUENDRAL_STATE=" + qtest::ShellQuote(out_->Path() + "/state.txt") +
-            " QUENDRAL_INCBIN_DIR=" + qtest::ShellQuote(qtest::BinaryDir() + "/test-data/incbin") +
-            " " + qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
-        work_->Path()));
+    std::vector<qtest::TConsoleStop> stops;
+    for (const TPlace& p : {kCottage, kShop}) stops.push_back({p.Name, p.Command});
+    run_ = qtest::Run_Console_Stops(stops);
   }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete out_;
-    delete home_;
-    delete work_;
-  }
+  static void TearDownTestSuite() { run_.reset(); }
   // The picture taken at `p`, once the report says the player stands there.
   static plat::PixmapPtr Shot(const TPlace& p) {
-    const std::string report = qtest::ReadTextFile(out_->Path() + "/" + p.Name + ".txt");
+    const std::string report = qtest::ReadTextFile(run_->Out.Path() + "/" + p.Name + ".txt");
     EXPECT_EQ(qtest::ReportValue(report, "player_cell"), std::to_string(p.Player)) << report;
-    return plat::LoadPixmap(out_->Path() + "/" + p.Name + ".png");
+    return plat::LoadPixmap(run_->Out.Path() + "/" + p.Name + ".png");
   }
-  static qtest::TempDir *work_, *home_, *out_;
-  static qtest::TRun* run_;
+  static std::unique_ptr<qtest::TConsoleRun> run_;
 };
 
-qtest::TempDir* TownArtRun::work_ = nullptr;
-qtest::TempDir* TownArtRun::home_ = nullptr;
-qtest::TempDir* TownArtRun::out_ = nullptr;
-qtest::TRun* TownArtRun::run_ = nullptr;
+std::unique_ptr<qtest::TConsoleRun> TownArtRun::run_;
 
 TEST_F(TownArtRun, ACottageFrontIsOneWall) {
-  ASSERT_EQ(run_->Status, 0) << run_->Err;
+  ASSERT_EQ(run_->Run.Status, 0) << run_->Run.Err;
   plat::PixmapPtr shot = Shot(kCottage);
   ASSERT_TRUE(shot);
   // The cottage north-west of the player: its roof over rows 43-45 of columns 84-87,
@@ -110,7 +67,7 @@ TEST_F(TownArtRun, ACottageFrontIsOneWall) {
 }
 
 TEST_F(TownArtRun, OutsideTheShopsDoorwayTheHeathShows) {
-  ASSERT_EQ(run_->Status, 0) << run_->Err;
+  ASSERT_EQ(run_->Run.Status, 0) << run_->Run.Err;
   plat::PixmapPtr shot = Shot(kShop);
   ASSERT_TRUE(shot);
   // The west wall runs down column 79 through the middle of its cells; the doorway's

@@ -12,6 +12,7 @@
 
 #include "platform/graphics.h"
 #include "support/test_support.h"
+#include "support/world_fixture.h"
 #include "tools/mapc/solid_rock.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
@@ -96,8 +97,7 @@ int Enclosed_Void(const plat::PixmapPtr& pic) {
     if (clear[i] && !reached[i]) reached[i] = 1, open.push_back(i);
   };
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      clear[std::size_t(y) * w + x] = pic->ReadPixel(x, y) == 0xFF000000u;
+    for (int x = 0; x < w; ++x) clear[std::size_t(y) * w + x] = pic->ReadPixel(x, y) == 0xFF000000u;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       if (x == 0 || y == 0 || x == w - 1 || y == h - 1 || !On_Map(2 * x, 2 * y)) seed(x, y);
@@ -157,16 +157,17 @@ TEST(MapRender, NoVoidShowsInsideTheWorld) {
 TEST(MapRender, TheShopsDoorwayShowsNoBoardsOutside) {
   qtest::TempDir tmp;
   const std::string data = qtest::WorkDir() + "/data";
-  const qtest::TRun run = qtest::RunCommand(Mapc() + " render " + qtest::ShellQuote(data) +
-                                            " 35 " + qtest::ShellQuote(qtest::WorkDir() + "/gfx.pak") +
-                                            " " + qtest::ShellQuote(tmp / "35.png") + " 1");
+  const qtest::TRun run = qtest::RunCommand(Mapc() + " render " + qtest::ShellQuote(data) + " 35 " +
+                                            qtest::ShellQuote(qtest::WorkDir() + "/gfx.pak") + " " +
+                                            qtest::ShellQuote(tmp / "35.png") + " 1");
   ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
   plat::PixmapPtr pic = plat::LoadPixmap(tmp / "35.png");
   ASSERT_TRUE(pic);
   // mapc leaves 104 px above row 0; a cell's ground centre is at
   // (52 c + 26 (r odd) + 26, 104 + 13 r + 13).
   auto rgb = [&](int column, int row, int dx) {
-    const uint32_t p = pic->ReadPixel(52 * column + ((row & 1) ? 26 : 0) + 26 + dx, 104 + 13 * row + 13);
+    const uint32_t p =
+        pic->ReadPixel(52 * column + ((row & 1) ? 26 : 0) + 26 + dx, 104 + 13 * row + 13);
     return std::array<int, 3>{int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
   };
   auto boards = [](const std::array<int, 3>& c) { return c[0] > c[1] + 15 && c[1] > c[2]; };
@@ -180,15 +181,7 @@ TEST(MapRender, TheShopsDoorwayShowsNoBoardsOutside) {
 // bridge's pieces (decals 1, 2, 55-57, 73, 75) lie only on the bridge, which one walks
 // (barrier 6).
 TEST(MapRender, BridgePiecesLieOnlyOnTheBridge) {
-  int maps = 0;
-  for (const auto& e : std::filesystem::directory_iterator(qtest::WorkDir() + "/data")) {
-    if (e.path().extension() != ".map") continue;
-    const std::string key = e.path().stem().string();
-    TMapData map;
-    std::string error;
-    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
-        << key << ": " << error;
-    ++maps;
+  const int maps = qtest::For_Each_Built_Map([&](const std::string& key, const TMapData& map) {
     std::string stray;
     for (int tile = 0; tile < MAP_CELLS; ++tile) {
       const TMapCell& c = map.Cells[std::size_t(tile)];
@@ -198,7 +191,7 @@ TEST(MapRender, BridgePiecesLieOnlyOnTheBridge) {
       if (piece && depth && c.Barrier != 6) stray += " " + std::to_string(tile);
     }
     EXPECT_EQ(stray, "") << key << ": pieces of a bridge off the bridge, cells";
-  }
+  });
   EXPECT_GE(maps, 9) << "the world's maps are built";
 }
 
@@ -207,15 +200,7 @@ TEST(MapRender, BridgePiecesLieOnlyOnTheBridge) {
 // as a pillar in a corner of the citadel's lower caves did, touching only walls that
 // took their ground from the room.
 TEST(MapRender, EveryThingBesideGroundStandsOnGround) {
-  int maps = 0;
-  for (const auto& e : std::filesystem::directory_iterator(qtest::WorkDir() + "/data")) {
-    if (e.path().extension() != ".map") continue;
-    const std::string key = e.path().stem().string();
-    TMapData map;
-    std::string error;
-    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
-        << key << ": " << error;
-    ++maps;
+  const int maps = qtest::For_Each_Built_Map([&](const std::string& key, const TMapData& map) {
     std::string bare;
     for (int tile = 0; tile < MAP_CELLS; ++tile) {
       const TMapCell& c = map.Cells[std::size_t(tile)];
@@ -229,7 +214,7 @@ TEST(MapRender, EveryThingBesideGroundStandsOnGround) {
       }
     }
     EXPECT_EQ(bare, "") << key << ": things on no ground beside ground, cells";
-  }
+  });
   EXPECT_GE(maps, 9) << "the world's maps are built";
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/test_support.h"
+#include "support/world_fixture.h"
 #include "tools/mapc/solid_rock.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
@@ -19,17 +20,10 @@ namespace outdoor_rock_test {
 namespace {
 
 TEST(OutdoorRock, NoSolidRockBesideOpenGround) {
-  namespace fs = std::filesystem;
   const std::set<std::string> beyond_a_wall = {"51", "52"};
   int outdoor = 0;
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data")) {
-    if (f.path().extension() != ".map") continue;
-    const std::string key = f.path().stem().string();
-    TMapData map;
-    std::string error;
-    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
-        << key << ": " << error;
-    if (map.Header.Outdoors == 0) continue;
+  qtest::For_Each_Built_Map([&](const std::string& key, const TMapData& map) {
+    if (map.Header.Outdoors == 0) return;
     ++outdoor;
     int rock = 0, near = 0, first = -1;
     for (int tile = 0; tile < MAP_CELLS; ++tile) {
@@ -45,9 +39,10 @@ TEST(OutdoorRock, NoSolidRockBesideOpenGround) {
       }
     }
     if (!beyond_a_wall.count(key)) EXPECT_EQ(rock, 0) << key << ": blocks of solid rock outdoors";
-    EXPECT_EQ(near, 0) << key << ": " << near << " blocks of solid rock beside open ground, the first "
-                       << first << " (" << first % MAP_COLUMNS << ", " << first / MAP_COLUMNS << ")";
-  }
+    EXPECT_EQ(near, 0) << key << ": " << near
+                       << " blocks of solid rock beside open ground, the first " << first << " ("
+                       << first % MAP_COLUMNS << ", " << first / MAP_COLUMNS << ")";
+  });
   EXPECT_GE(outdoor, 9) << "the world's outdoor maps are built";
 }
 

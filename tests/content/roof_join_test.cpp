@@ -57,9 +57,9 @@ class RoofJoin : public ::testing::Test {
  protected:
   void SetUp() override {
     qtest::WriteTextFile(tmp_ / "roofs.qmap", Source());
-    const qtest::TRun build = qtest::RunCommand(Mapc() + " build " +
-                                                qtest::ShellQuote(tmp_ / "roofs.qmap") + " " +
-                                                qtest::ShellQuote(tmp_ / "maps"));
+    const qtest::TRun build =
+        qtest::RunCommand(Mapc() + " build " + qtest::ShellQuote(tmp_ / "roofs.qmap") + " " +
+                          qtest::ShellQuote(tmp_ / "maps"));
     ASSERT_EQ(build.Status, 0) << build.Out << build.Err;
     std::string error;
     ASSERT_TRUE(Load_Map_Data(tmp_ / "maps/", "roofs", TMapVariant::Data, map_, error)) << error;
@@ -81,11 +81,13 @@ TEST_F(RoofJoin, EveryRoofCellTakesThePieceOfItsRowAndEnd) {
   // (between each two cells of the row, so one fewer); the gables at the row's ends.
   const int fill_row = kBackRow + 1, fill_shift = kBackRow & 1;
   for (int c = kBack0; c <= kBack1; ++c) {
-    const int end = c == kBack0 ? roofs::END_LEFT : c == kBack1 ? roofs::END_RIGHT : roofs::END_NONE;
+    const int end = c == kBack0   ? roofs::END_LEFT
+                    : c == kBack1 ? roofs::END_RIGHT
+                                  : roofs::END_NONE;
     EXPECT_EQ(Piece(c, kBackRow), std::make_pair(int(roofs::ROLE_BACK2), end)) << "column " << c;
   }
   for (int c = kBack0 + fill_shift; c < kBack1 + fill_shift; ++c) {
-    const int end = c == kBack0 + fill_shift      ? roofs::END_LEFT
+    const int end = c == kBack0 + fill_shift       ? roofs::END_LEFT
                     : c == kBack1 + fill_shift - 1 ? roofs::END_RIGHT
                                                    : roofs::END_NONE;
     EXPECT_EQ(Piece(c, fill_row), std::make_pair(int(roofs::ROLE_FRONT2), end)) << "column " << c;
@@ -94,8 +96,10 @@ TEST_F(RoofJoin, EveryRoofCellTakesThePieceOfItsRowAndEnd) {
   for (int c = kCot0; c <= kCot1; ++c) {
     const int end = c == kCot0 ? roofs::END_LEFT : c == kCot1 ? roofs::END_RIGHT : roofs::END_NONE;
     EXPECT_EQ(Piece(c, kCotRow).first, int(roofs::ROLE_BACK3)) << "column " << c;
-    EXPECT_EQ(Piece(c, kCotRow + 1), std::make_pair(int(roofs::ROLE_RIDGE3), end)) << "column " << c;
-    EXPECT_EQ(Piece(c, kCotRow + 2), std::make_pair(int(roofs::ROLE_FRONT3), end)) << "column " << c;
+    EXPECT_EQ(Piece(c, kCotRow + 1), std::make_pair(int(roofs::ROLE_RIDGE3), end))
+        << "column " << c;
+    EXPECT_EQ(Piece(c, kCotRow + 2), std::make_pair(int(roofs::ROLE_FRONT3), end))
+        << "column " << c;
   }
   // Only the picture changes: every roof cell still blocks, the plain roof numbers
   // are one, and the chimney stands.
@@ -109,10 +113,10 @@ TEST_F(RoofJoin, EveryRoofCellTakesThePieceOfItsRowAndEnd) {
 }
 
 TEST_F(RoofJoin, NoGapAlongTheRidgeAndTheFrontSlope) {
-  const qtest::TRun render = qtest::RunCommand(
-      Mapc() + " render " + qtest::ShellQuote(tmp_ / "maps") + " roofs " +
-      qtest::ShellQuote(qtest::WorkDir() + "/gfx.pak") + " " + qtest::ShellQuote(tmp_ / "roofs.png") +
-      " 1");
+  const qtest::TRun render =
+      qtest::RunCommand(Mapc() + " render " + qtest::ShellQuote(tmp_ / "maps") + " roofs " +
+                        qtest::ShellQuote(qtest::WorkDir() + "/gfx.pak") + " " +
+                        qtest::ShellQuote(tmp_ / "roofs.png") + " 1");
   ASSERT_EQ(render.Status, 0) << render.Out << render.Err;
   plat::PixmapPtr pic = plat::LoadPixmap(tmp_ / "roofs.png");
   ASSERT_TRUE(pic);
@@ -215,8 +219,8 @@ TEST_F(RoofJoinInTheGame, NoGapAlongTheRidgeAndTheFrontSlope) {
       EXPECT_EQ(gaps, 0) << roof.What << ", " << below << " px in front of the ridge, at y " << sy;
     }
     if (HasFailure()) {
-      plat::SavePixmapPNG(pic, qtest::BinaryDir() + "/roof-join-" + std::to_string(roof.Row) +
-                                   "-got.png");
+      plat::SavePixmapPNG(
+          pic, qtest::BinaryDir() + "/roof-join-" + std::to_string(roof.Row) + "-got.png");
       return;
     }
   }
@@ -226,16 +230,7 @@ TEST_F(RoofJoinInTheGame, NoGapAlongTheRidgeAndTheFrontSlope) {
 // so it has one ridge with one slope in front of it, not a field of ridges row after
 // row (a closed block of a town is built of several houses, each under its own roof).
 TEST(WorldRoofs, EveryRoofHasOneRidge) {
-  namespace fs = std::filesystem;
-  int maps = 0;
-  for (const auto& f : fs::directory_iterator(qtest::WorkDir() + "/data")) {
-    if (f.path().extension() != ".map") continue;
-    const std::string key = f.path().stem().string();
-    TMapData map;
-    std::string error;
-    ASSERT_TRUE(Load_Map_Data(qtest::WorkDir() + "/data/", key, TMapVariant::Data, map, error))
-        << key << ": " << error;
-    ++maps;
+  const int maps = qtest::For_Each_Built_Map([&](const std::string& key, const TMapData& map) {
     auto ridge = [&](int tile) {
       int role = -1, end = -1;
       return tile >= 0 && tile < MAP_CELLS &&
@@ -253,8 +248,9 @@ TEST(WorldRoofs, EveryRoofHasOneRidge) {
         }
     }
     EXPECT_EQ(deep, 0) << key << ": " << deep << " ridge cells beside another ridge row, the first "
-                       << first << " (" << first % MAP_COLUMNS << ", " << first / MAP_COLUMNS << ")";
-  }
+                       << first << " (" << first % MAP_COLUMNS << ", " << first / MAP_COLUMNS
+                       << ")";
+  });
   EXPECT_GE(maps, 9) << "the world's maps are built";
 }
 

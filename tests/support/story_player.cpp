@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <queue>
 #include <set>
@@ -63,7 +64,7 @@ constexpr int kReach = 52 + 10;
 struct TFailed {
   std::string Why;
 };
-struct TAbort {};  // the game ended while the script waited for its turn
+struct TAbort {};    // the game ended while the script waited for its turn
 struct TStopped {};  // what Until_Done waits for has come
 
 // ---------------------------------------------------------------- reading the map
@@ -78,7 +79,8 @@ bool Roadway(int cell) {
 std::vector<int> Shunned;
 
 // The cheapest way from `from` to a cell `goal` accepts: a road cell costs 1, open
-// ground 6, so the way keeps to the roads where they go, as a player keeps to them. `avoid` is stepped round.
+// ground 6, so the way keeps to the roads where they go, as a player keeps to them. `avoid` is
+// stepped round.
 std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid = 0) {
   constexpr int kCells = 100 * 200;
   static std::vector<int> cost, came;
@@ -121,12 +123,44 @@ std::vector<EntityPtr> Out_Of_Reach;
 // own at every step.
 bool Closing_In = false;
 
-// A hostile creature on a cell beside the hero, seen or not.
+// What the screen has shown of each creature of this map: the cell it was last seen on,
+// and whether it was seen shooting or casting from beyond a blow's reach. A player knows
+// no more of them.
+struct TSeen {
+  int Tile = -1;
+  bool Shoots = false;
+};
+std::map<EntityPtr, TSeen> Seen;
+std::string Seen_On;  // the map those sightings were made on
+
+// Notes what the last frame drew of the creatures.
+void Watch_Creatures() {
+  if (Seen_On != Map_Filename) {
+    Seen.clear();
+    Seen_On = Map_Filename;
+  }
+  if (!Player) return;
+  for (const EntityPtr& e : Drawn_Creatures) {
+    if (!e || e == Player) continue;
+    TSeen& s = Seen[e];
+    s.Tile = e->Tile;
+    const bool from_afar =
+        e->Action == ACTION_BOW || e->Action == ACTION_RANGED || e->Action == ACTION_CAST;
+    if (from_afar && Distance(Player->Tile, e->Tile) > kReach) s.Shoots = true;
+  }
+}
+
+bool Seen_Shooting(const EntityPtr& e) {
+  const auto it = Seen.find(e);
+  return it != Seen.end() && it->second.Shoots;
+}
+
+// A hostile creature on a cell beside the hero that the screen shows.
 EntityPtr Hostile_Beside() {
-  for (const EntityPtr& c : Entity_List)
+  for (const EntityPtr& c : Drawn_Creatures)
     if (c && c != Player && c->Current_HP > 0 &&
         (c->Alignment == ALIGN_HOSTILE || c->Alignment == ALIGN_ANGERED) &&
-        Distance(Player->Tile, c->Tile) <= 52 * 1 + 10)
+        Distance(Player->Tile, c->Tile) <= kReach)
       return c;
   return nullptr;
 }
@@ -178,10 +212,12 @@ void TStoryPlayer::Next() {
   if (shared_->Quitting) throw TAbort{};
   frame_ = shared_->Shown;
   lock.unlock();
-  if (frame_ > frameLimit_) Fail("the run took more than " + std::to_string(frameLimit_) + " frames");
+  if (frame_ > frameLimit_)
+    Fail("the run took more than " + std::to_string(frameLimit_) + " frames");
   if (Player && Player->Current_HP <= 0 && Sys.STAGE != 0) Fail("the character died");
   if (stop_ && stop_()) throw TStopped{};
   Watch_Reading();
+  Watch_Creatures();
 }
 
 void TStoryPlayer::Wait(int frames) {
@@ -276,7 +312,8 @@ void TStoryPlayer::Click_On(const EntityPtr& e, int button) {
   int x, y;
   Centre(e->Tile, x, y);
   static const int lift[] = {20, 30, 10, 40};
-  Aim_Click(x, y - lift[aim_++ % 4], [e] { return HL_Entity == e; }, button);
+  Aim_Click(
+      x, y - lift[aim_++ % 4], [e] { return HL_Entity == e; }, button);
 }
 
 // ---------------------------------------------------------------- the game as seen
@@ -305,6 +342,16 @@ EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
     if (d < best && LineOfSight(Player->Tile, e->Tile, 0) == 0) best = d, nearest = e;
   }
   return nearest;
+}
+
+int TStoryPlayer::Last_Seen(int id) const {
+  for (const auto& [e, seen] : Seen)
+    if (e->ID == id && e->Current_HP > 0) return seen.Tile;
+  return -1;
+}
+
+void TStoryPlayer::Forget_Sighting(int cell) {
+  std::erase_if(Seen, [cell](const auto& sighting) { return sighting.second.Tile == cell; });
 }
 
 bool TStoryPlayer::Carries(const std::string& item) const {
@@ -516,7 +563,8 @@ void TStoryPlayer::Fight(int cells) {
     return true;
   };
   for (int rounds = 0;; ++rounds) {
-    if (rounds > 400) Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
+    if (rounds > 400)
+      Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
     EntityPtr e = Hostile_Near(cells);
     // A foe beside the hero round a corner, out of the line of sight, still strikes.
@@ -550,11 +598,11 @@ void TStoryPlayer::Fight(int cells) {
     } else if (d <= 52 * 1 + 10) {
       busy = waited = 0;
       Click_On(e);
-    } else if (e->Range <= kReach && Distance(Player->Tile, e->Tile) < far) {
+    } else if (!Seen_Shooting(e) && Distance(Player->Tile, e->Tile) < far) {
       far = Distance(Player->Tile, e->Tile);  // it comes
       waited = 0;
       Key(plat::VK_SPACE);
-    } else if (e->Range > kReach) {
+    } else if (Seen_Shooting(e)) {
       // An archer or a caster keeps its distance and strikes from there: go to it (not by
       // a walk, which would stop at once for the foe beside the way and fight it again
       // from here).
@@ -568,7 +616,8 @@ void TStoryPlayer::Fight(int cells) {
         // Held on the way, as a walk is, until beside it or the foe has moved on.
         for (int f = 0; f < 120 && e->Tile == at && e->Current_HP > 0; ++f) {
           const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
-          const int now = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+          const int now =
+              stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
           if (beside(now)) break;
           const std::vector<int> way = Route(now, beside);
           if (way.size() < 2) break;
@@ -605,7 +654,10 @@ void TStoryPlayer::Fight(int cells) {
 }
 
 // A cell a tent can stand on: dry, room to the east, and no creature that moves within
-// sight of it (the camp is refused while one is on the screen).
+// sight of it (the camp is refused while one is on the screen). This still reads which
+// creatures move, and where the unseen ones stand, from the game: judged by what the
+// screen has shown alone, the fighter's rest before Shadowmirk wakes to a Thug gang it
+// cannot survive.
 bool Camp_Site(int cell) {
   const int east = cell + 1;
   if (!Tile_In_Map(cell) || !Tile_In_Map(east) || !Walkable(cell)) return false;
@@ -651,9 +703,8 @@ void TStoryPlayer::Rest() {
     Until_Ready("a round to rest in");
     if (!Camp_Site(Player->Tile)) {
       const int from = Player->Tile;
-      const std::vector<int> way = Route(from, [from](int c) {
-        return Distance(c, from) <= 52 * 30 && Camp_Site(c);
-      });
+      const std::vector<int> way =
+          Route(from, [from](int c) { return Distance(c, from) <= 52 * 30 && Camp_Site(c); });
       if (way.size() >= 2 && tries < 3) {
         const int site = way.back();
         Walk([site](int c) { return c == site; }, "to a place to camp");
@@ -669,9 +720,12 @@ void TStoryPlayer::Rest() {
     Fact("rest_refused", Map_Filename + " " + std::to_string(Player->Tile));
     if (tries >= 3) return;
   }
-  Until([] { return !GUI_Camping || (Player->Current_HP >= Player->MAX_HP &&
-                                     Player->Current_MP >= Player->MAX_MP); },
-        20000, "the rest to end");
+  Until(
+      [] {
+        return !GUI_Camping ||
+               (Player->Current_HP >= Player->MAX_HP && Player->Current_MP >= Player->MAX_MP);
+      },
+      20000, "the rest to end");
   if (GUI_Camping) Key(plat::VK_ESCAPE);
   Until([] { return !GUI_Camping; }, 200, "the camp to close");
   if (Hostile_Near(6)) Fight(6);
@@ -749,7 +803,8 @@ void TStoryPlayer::Take_All() {
 bool TStoryPlayer::Take_Dropped(const std::string& item, int fell) {
   std::vector<int> piles;
   const auto add = [&piles](int c) {
-    if (Tile_In_Map(c) && std::find(piles.begin(), piles.end(), c) == piles.end()) piles.push_back(c);
+    if (Tile_In_Map(c) && std::find(piles.begin(), piles.end(), c) == piles.end())
+      piles.push_back(c);
   };
   const std::vector<TEffectCall>& effects = Effect_Log();
   for (auto e = effects.rbegin(); e != effects.rend(); ++e)
@@ -766,7 +821,8 @@ bool TStoryPlayer::Take_Dropped(const std::string& item, int fell) {
     if (Carries(item)) break;
     const int code = Map_Tile[c].Tile_Code;
     if (code != TC_ITEM && code != TC_LOOT) continue;
-    Use_Object_Until(c, "the pile at cell " + std::to_string(c), [] { return bool(GUI_Container); });
+    Use_Object_Until(c, "the pile at cell " + std::to_string(c),
+                     [] { return bool(GUI_Container); });
     if (GUI_Container) Take_All();
   }
   return Carries(item);
@@ -1017,8 +1073,7 @@ TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
   const fs::path data = fs::path(WorkDir()) / "data";
   if (!run.Premade.empty())
     fs::copy_file(data / run.Premade, work / "data/fighter", fs::copy_options::overwrite_existing);
-  if (!run.LoadFrom.empty())
-    fs::copy(run.LoadFrom, home / kSaves, fs::copy_options::recursive);
+  if (!run.LoadFrom.empty()) fs::copy(run.LoadFrom, home / kSaves, fs::copy_options::recursive);
   const std::string result = work / "result.txt";
   const char* shots = std::getenv("STORY_SHOTS");
   const pid_t pid = fork();
@@ -1139,7 +1194,6 @@ TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
 }
 
 // ---------------------------------------------------------------- the classes' ways
-
 
 void TStoryPlayer::Use_Item(const std::string& name) {
   const int slot = Backpack_Slot(name);
@@ -1354,7 +1408,6 @@ void TStoryPlayer::Wait_For_Day() {
   Fact("morning", Map_Filename + " hour " + std::to_string(Sys.Cycle / 60) + ", hp " +
                       std::to_string(Player->Current_HP));
 }
-
 
 void TStoryPlayer::Clear(int cells, const std::string& where) {
   int chased = 0;  // steps after foes that keep out of reach

@@ -25,13 +25,13 @@ using TStoryScript = std::function<void(TStoryPlayer&)>;
 
 // How one run starts and where it keeps what it leaves.
 struct TStoryRun {
-  std::string Name;       // for the screenshots and the report
-  std::string Premade;    // a pre-made character's file (fighter, rogue, ...): a new game
-                          // on the cairn by the fast launch, as that character
-  std::string LoadFrom;   // or: a saves folder (as a step left it) whose QuickSave is loaded
-                          // from the main menu
-  std::string SaveTo;     // where the saves folder is copied when the script ends well
-  int FrameLimit = 60000; // frames the run may take before it counts as lost
+  std::string Name;        // for the screenshots and the report
+  std::string Premade;     // a pre-made character's file (fighter, rogue, ...): a new game
+                           // on the cairn by the fast launch, as that character
+  std::string LoadFrom;    // or: a saves folder (as a step left it) whose QuickSave is loaded
+                           // from the main menu
+  std::string SaveTo;      // where the saves folder is copied when the script ends well
+  int FrameLimit = 60000;  // frames the run may take before it counts as lost
   int Seed = 7;
 };
 
@@ -50,7 +50,7 @@ TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script);
 class TStoryPlayer {
  public:
   // ---- frames
-  void Next();                // the game shows one more frame
+  void Next();  // the game shows one more frame
   void Wait(int frames);
   // Frames until `done` holds; the run fails after `limit` frames with `what`.
   void Until(const std::function<bool()>& done, int limit, const std::string& what);
@@ -67,9 +67,13 @@ class TStoryPlayer {
   void Release();
 
   // ---- the game as a player sees it
-  bool Ready() const;         // the player's round, nothing under way, no window open
+  bool Ready() const;  // the player's round, nothing under way, no window open
   void Until_Ready(const std::string& what);
   EntityPtr Creature(int id) const;  // the living creature of that ID on this map
+  // The cell where a living creature of that ID was last seen on this map, or -1.
+  int Last_Seen(int id) const;
+  // Forgets the sightings made on `cell` (a place reached and found empty).
+  void Forget_Sighting(int cell);
   EntityPtr Hostile_Near(int cells) const;
   bool Carries(const std::string& item) const;
   int Quest(int n) const;

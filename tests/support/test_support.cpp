@@ -207,4 +207,44 @@ int Pixels_Near(const plat::TPixmap& shot, int x0, int y0, int w, int h, int r, 
   return n;
 }
 
+std::unique_ptr<TConsoleRun> Run_Console_Stops(const std::vector<TConsoleStop>& stops) {
+  auto run = std::make_unique<TConsoleRun>();
+  const std::string &work = run->Work.Path(), &home = run->Home.Path(), &out = run->Out.Path();
+  Make_World_Folder(work);
+  std::ostringstream script;
+  script << "1 move 165 400\n2 down 1\n3 up 1\n";
+  int f = 30;
+  auto chord = [&] {  // Right Shift + K + F9: developer mode on or off
+    script << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n";
+    script << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
+    f += 5;
+  };
+  for (const TConsoleStop& p : stops) {
+    chord();
+    script << f << " key 192\n" << f + 1 << " keyup 192\n";
+    f += 4;
+    for (char ch : p.Command)
+      script << f++ << " char " << (ch == ' ' ? std::string("32") : std::string(1, ch)) << "\n";
+    script << f++ << " char 13\n";
+    f += 3;
+    chord();
+    f += 30;
+    script << f << " move 700 520\n";
+    f += 10;
+    script << f << " shot " << p.Name << "\n" << f << " state " << p.Name << "\n";
+    f += 5;
+  }
+  WriteTextFile(work + "/run.txt", script.str());
+  run->Run = RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
+          std::to_string(f + 2) + " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + ShellQuote(home) +
+          " QUENDRAL_SHOTS=" + ShellQuote(out) +
+          " QUENDRAL_STATE=" + ShellQuote(out + "/state.txt") +
+          " QUENDRAL_INCBIN_DIR=" + ShellQuote(BinaryDir() + "/test-data/incbin") + " " +
+          ShellQuote(BinaryDir() + "/quendral"),
+      work);
+  return run;
+}
+
 }  // namespace qtest

@@ -1,7 +1,9 @@
 // Helpers shared by the tests: scratch folders and paths into the trees.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -73,6 +75,22 @@ void MakePlayFolder(const std::string& dir);
 // A play folder as MakePlayFolder makes it, whose data/ holds the world's maps (those of
 // the generated working folder) in place of the test maps.
 void Make_World_Folder(const std::string& dir);
+
+// One stop of a run through the world by the developer console.
+struct TConsoleStop {
+  std::string Name;     // the shot and the state report taken there
+  std::string Command;  // the console line that takes the player there
+};
+// A finished run through the world by console stops, with the folders it used.
+struct TConsoleRun {
+  TempDir Work, Home, Out;  // the world folder, the documents folder, shots and reports
+  TRun Run;
+};
+// The real program, fast-launched in a new world folder: at each stop developer mode
+// on, the stop's console line, developer mode off again (its tint would colour the
+// cells), a moment to settle with the pointer off the view, then the stop's shot and
+// state report, named after it, in `Out`.
+std::unique_ptr<TConsoleRun> Run_Console_Stops(const std::vector<TConsoleStop>& stops);
 // A copy of the generated working folder that a test may change: "data/" copied file by
 // file, the files beside it linked.
 void Copy_Work_Folder(const std::string& dir);

@@ -1,5 +1,6 @@
 #include "world_fixture.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -190,6 +191,24 @@ void Build_Map_Source(const std::string& text, const std::string& dir, const std
   ASSERT_EQ(run.Status, 0) << run.Out;
   std::string error;
   ASSERT_TRUE(Load_Map_Data(dir + "/", key, TMapVariant::Data, out, error)) << error;
+}
+
+int For_Each_Built_Map(
+    const std::function<void(const std::string& key, const TMapData& map)>& each) {
+  int maps = 0;
+  for (const auto& f : std::filesystem::directory_iterator(WorkDir() + "/data")) {
+    if (f.path().extension() != ".map") continue;
+    const std::string key = f.path().stem().string();
+    TMapData map;
+    std::string error;
+    if (!Load_Map_Data(WorkDir() + "/data/", key, TMapVariant::Data, map, error)) {
+      ADD_FAILURE() << key << ": " << error;
+      continue;
+    }
+    ++maps;
+    each(key, map);
+  }
+  return maps;
 }
 
 }  // namespace qtest

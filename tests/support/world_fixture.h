@@ -1,6 +1,7 @@
 // A fresh world for tests of maps, creatures and walking: empty grid and lists, a
 // player standing on a cell, clean logs and caches.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,11 @@ void Still_View(int rend_ymax = 43);
 // there; the test fails with mapc's words when it does not build.
 void Build_Map_Source(const std::string& text, const std::string& dir, const std::string& key,
                       TMapData& out);
+
+// Calls `each` with every map built into the generated working folder's "data/", by its
+// key; a map that does not load fails the test. The number of maps visited.
+int For_Each_Built_Map(
+    const std::function<void(const std::string& key, const TMapData& map)>& each);
 
 // A scratch working folder for map loads: "data/" holds the test maps built by mapc
 // (and whatever a test writes there), SavePath points at a save folder with an empty

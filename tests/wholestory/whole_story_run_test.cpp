@@ -22,8 +22,8 @@
 #include "support/test_support.h"
 #include "ui/pointer.h"
 #include "ui/windows.h"
-#include "wholestory/first_steps.h"
 #include "view/effects.h"
+#include "wholestory/first_steps.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -166,9 +166,9 @@ void Tallied_Step(const std::string& step, const std::string& before,
 TEST(WholeStory, Grimmhold) {
   Tallied_Step("Grimmhold", "Sextant", [](qtest::TStoryPlayer& p) {
     p.Wield("Iron Short Sword");
-    p.Buy(kPorter, "What do you have for sale?",
-          {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1},
-           {"Healing Elixir I", 1}});
+    p.Buy(
+        kPorter, "What do you have for sale?",
+        {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1}, {"Healing Elixir I", 1}});
     if (!p.Carries("Detox Serum")) p.Fail("bought no Detox Serum");
     p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
     if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
@@ -301,9 +301,8 @@ TEST(WholeStory, Bordertown) {
 
 // Out of Bordertown by the north road to the Southern Gate of Rerizuva.
 TEST(WholeStory, NorthRoad) {
-  Step("NorthRoad", "Bordertown", [](qtest::TStoryPlayer& p) {
-    Cross(p, North_Edge, "52", "north up the road to Rerizuva");
-  });
+  Step("NorthRoad", "Bordertown",
+       [](qtest::TStoryPlayer& p) { Cross(p, North_Edge, "52", "north up the road to Rerizuva"); });
 }
 
 // Up the Lower City's street to the Lantern Arch and the Upper City.
@@ -596,8 +595,7 @@ TEST(WholeStory, Shadowmirk) {
       return Talk_Log().size() > seen || Map_Tile[kBlackDoor].Barrier == 0;
     });
     if (Talk_Log().size() > seen)
-      p.Answer_Talk(seen, kShadyCharacter,
-                    {"Then try", "Then come and earn it", "Stand aside"});
+      p.Answer_Talk(seen, kShadyCharacter, {"Then try", "Then come and earn it", "Stand aside"});
     for (int rounds = 0; rounds < 4 && p.Hostile_Near(8); ++rounds) p.Fight(8);
     p.Rest();
     p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
@@ -664,7 +662,7 @@ namespace endings {
 // Map 44, the Ossuary: the Four-Lock Stone before the Citadel's gate, and the gate.
 constexpr int kFourLockStone = Cell(73, 52);
 constexpr int kAridellStoneNumber = 1;  // its Wayfarer's Stone
-constexpr int kAbygaleShop = 54;      // Abygale, who sells elixirs in Aridell
+constexpr int kAbygaleShop = 54;        // Abygale, who sells elixirs in Aridell
 using four_keys::kStoneGrimmholdEast, four_keys::kStoneOssuary, four_keys::kStoneVela;
 constexpr int kCitadelGate = Cell(72, 48);
 // The goblins' road from where it leaves the road south to the gap in the dividing cliff
@@ -682,7 +680,7 @@ constexpr int kOuterHallsStair = Cell(20, 23);
 // The Outer Halls from the gate: the gate hall's head, the long hall's, and the east
 // passage past the armoury to the stair's hall.
 constexpr int kOuterHallsWay[] = {Cell(50, 158), Cell(50, 136), Cell(50, 112), Cell(50, 84),
-                                  Cell(57, 70), Cell(57, 50), Cell(57, 34)};
+                                  Cell(57, 70),  Cell(57, 50),  Cell(57, 34)};
 constexpr int kOuterHallsExit = Cell(50, 182);
 // Bastion Spire: the Pedestal of Ages; the Chancellor revived by the Crux; the guards.
 constexpr int kPedestal = Cell(50, 99);
@@ -696,10 +694,11 @@ constexpr int kKnife = 88;  // the Shady Character in the Vestibule of Knives
 
 // What the character is and carries at the end of a step, for reading the chain's progress.
 void Kit(qtest::TStoryPlayer& p) {
-  p.Fact("level", std::to_string(Player->Current_Level) + " (" + std::to_string(Player->Current_XP) +
-                      " xp), hp " + std::to_string(Player->Current_HP) + "/" +
-                      std::to_string(Player->MAX_HP) + ", to-hit " + std::to_string(Player->NET_ToHit) +
-                      ", AR " + std::to_string(Player->NET_AR) + ", gold " + std::to_string(Player->Gold));
+  p.Fact("level", std::to_string(Player->Current_Level) + " (" +
+                      std::to_string(Player->Current_XP) + " xp), hp " +
+                      std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP) +
+                      ", to-hit " + std::to_string(Player->NET_ToHit) + ", AR " +
+                      std::to_string(Player->NET_AR) + ", gold " + std::to_string(Player->Gold));
   std::string carried;
   for (const ItemPtr& i : Player_Inventory)
     if (i && !i->Description.empty())
@@ -914,8 +913,10 @@ TEST(WholeStory, DestroyerEnding) {
             if (rounds > 200) p.Fail("the Spire Guards were not all slain");
             if (p.Hostile_Near(20)) {
               p.Fight(20);
-            } else if (const EntityPtr guard = p.Creature(kSpireGuard)) {
-              p.Walk_To(guard->Tile, 1, "to a Spire Guard");  // one out of sight
+            } else if (const int seen = p.Last_Seen(kSpireGuard); seen >= 0) {
+              // One gone out of sight: after it, to where it was last seen.
+              p.Walk_To(seen, 1, "to where a Spire Guard was last seen");
+              p.Forget_Sighting(seen);
             } else {
               p.Until_Ready("the guards to come");
               p.Key(plat::VK_SPACE);
