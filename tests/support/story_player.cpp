@@ -35,6 +35,7 @@
 #include "resources/tw_framework.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
+#include "support/ending_pictures.h"
 #include "support/map_reading.h"
 #include "support/test_support.h"
 #include "ui/char_editor.h"
@@ -929,6 +930,20 @@ void TStoryPlayer::Watch_Ending(TEnding ending, int frames) {
   if (!Ending_Shown(ending)) Fail("another ending's screen showed");
   Fact("ending_frame", std::to_string(frame_));
   Wait(frames);
+  // The ending's own closing words, faded in at the top (the good one) or risen from
+  // the bottom edge (the dark ones), where a player reads them; the destroyer's screen
+  // counts the time in its corner.
+  const plat::PixmapPtr shot = plat::GrabFrame();
+  const plat::PixmapPtr words =
+      Picture(ending == TEnding::Good ? "endtext_good1.png" : "endtext1.png");
+  if (!shot || !words) Fail("no frame or no ending's words to read");
+  const TFound found = Find_Text(*shot, *words, 40);
+  Fact("ending_words",
+       std::to_string(int(found.Agree * 100)) + " % at row " + std::to_string(found.Top));
+  if (found.Agree < 0.9) Fail("the ending's closing words did not show");
+  if (ending != TEnding::Good && (Clock_Pixels(*shot) > 20) != (ending == TEnding::Destroyer))
+    Fail(ending == TEnding::Destroyer ? "the destroyer's ending shows no clock"
+                                      : "the dark ending shows the destroyer's clock");
 }
 
 bool TStoryPlayer::Click_Cell(int cell) {
