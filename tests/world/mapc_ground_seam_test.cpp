@@ -173,7 +173,8 @@ TEST_F(MapcGroundSeam, TheOtherGroundRunsOnWithoutAHardEdge) {
 // a third one, leave the edge itself bare. The floor under a cliff or a rock shows round
 // its foot where it meets open ground, and counts there.
 TEST(GroundEdges, EachEdgeCountsOnItsOwn) {
-  const int grass_all = ground_seam::Multi_Decal(0, 0xF), meadow_all = ground_seam::Multi_Decal(1, 0xF);
+  const int grass_all = ground_seam::Multi_Decal(0, 0xF),
+            meadow_all = ground_seam::Multi_Decal(1, 0xF);
   const struct {
     const char* What;
     int Base, Obj, Decal;  // the cell at (45,70), in grass
@@ -210,10 +211,10 @@ TEST(GroundEdges, EachEdgeCountsOnItsOwn) {
 TEST_F(MapcGroundSeam, MendingLeavesNoEdgeBareAndNoRuleChanged) {
   const std::string source =
       "key seams\nfill base 79\n"
-      "cell 30 40 base=130\ncell 31 41 base=130 barrier=1\n"    // water puddles in grass
+      "cell 30 40 base=130\ncell 31 41 base=130 barrier=1\n"  // water puddles in grass
       "brush soil base=1..8\nrect soil 40 60 50 80\n"
-      "cell 45 70 base=130\ncell 40 70 base=80\n"                // a pool in soil, a grass nook
-      "cell 44 59 base=2\n"                                         // soil jutting into the grass
+      "cell 45 70 base=130\ncell 40 70 base=80\n"  // a pool in soil, a grass nook
+      "cell 44 59 base=2\n"                        // soil jutting into the grass
       // A road winding through moss, and the feet of two cliffs: one in the moss, one in
       // the grass.
       "brush moss base=73..78\nrect moss 56 56 72 84\n"
@@ -250,7 +251,8 @@ TEST_F(MapcGroundSeam, MendingLeavesNoEdgeBareAndNoRuleChanged) {
   EXPECT_GT(road_seams, 10);
   EXPECT_TRUE(Cell(69, 70).Base >= 73 && Cell(69, 70).Base <= 78) << Cell(69, 70).Base;
   EXPECT_EQ(Cell(35, 50).Base, 88);
-  EXPECT_EQ(Cell(35, 50).Base_Decal, ground_seam::Multi_Decal(0, 0xF)) << "the cliff's foot in grass";
+  EXPECT_EQ(Cell(35, 50).Base_Decal, ground_seam::Multi_Decal(0, 0xF))
+      << "the cliff's foot in grass";
 }
 
 class WorldSeams : public ::testing::TestWithParam<const char*> {};
@@ -268,7 +270,8 @@ TEST_P(WorldSeams, NoSeamBetweenTwoGroundsIsLeftBare) {
   std::ostringstream list;
   for (const auto& [pair, what] : bare)
     list << " " << pair << ":" << what.first << " first at " << what.second << ";";
-  EXPECT_LE(ground_edges::Count(bare), ground_edges::Bare_Budget(GetParam())) << "bare seams:" << list.str();
+  EXPECT_LE(ground_edges::Count(bare), ground_edges::Bare_Budget(GetParam()))
+      << "bare seams:" << list.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Outdoor, WorldSeams,

@@ -18,10 +18,25 @@
 
 namespace ground_edges {
 
-enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, SHORE, PAVING, WATER, CAVE, OTHER };
-inline const char* const kGroundName[] = {"soil",  "meadow", "cobble", "road",  "gravel",
-                                          "moss",  "grass",  "mud",    "sand",  "shore",
-                                          "paving", "water", "cave floor", "other"};
+enum TGround {
+  SOIL,
+  MEADOW,
+  COBBLE,
+  ROAD,
+  GRAVEL,
+  MOSS,
+  GRASS,
+  MUD,
+  SAND,
+  SHORE,
+  PAVING,
+  WATER,
+  CAVE,
+  OTHER
+};
+inline const char* const kGroundName[] = {"soil",   "meadow", "cobble",     "road", "gravel",
+                                          "moss",   "grass",  "mud",        "sand", "shore",
+                                          "paving", "water",  "cave floor", "other"};
 
 inline TGround Ground_Of(int base) {
   if (base >= 1 && base <= 8) return SOIL;
@@ -97,8 +112,8 @@ inline std::map<std::string, std::pair<int, std::string>> Bare_Edges(
       // The two lower edge neighbours; the upper ones are counted from their side. Each
       // edge needs a seam of its own: a seam on one side of the cell leaves the
       // others bare.
-      for (const auto [nc, down, up] : {std::array<int, 3>{c - 1 + (r & 1), 5, 1},
-                                        std::array<int, 3>{c + (r & 1), 3, 7}}) {
+      for (const auto [nc, down, up] :
+           {std::array<int, 3>{c - 1 + (r & 1), 5, 1}, std::array<int, 3>{c + (r & 1), 3, 7}}) {
         if (nc < 0 || nc >= MAP_COLUMNS) continue;
         const TMapCell& b = cells[std::size_t(nc + MAP_COLUMNS * (r + 1))];
         const TGround ga = Ground_Of(a), gb = Ground_Of(b);

@@ -114,8 +114,8 @@ class TMender {
       for (int i = 0; i < 4; ++i) {
         if (!need[std::size_t(i)]) continue;
         const int n = step_(tile, kSteps[std::size_t(i)]);
-        softens_any = softens_any ||
-                      ground_edges::Softens(c.Base_Decal, kSteps[std::size_t(i)] - 1, G(cells_[std::size_t(n)]));
+        softens_any = softens_any || ground_edges::Softens(c.Base_Decal, kSteps[std::size_t(i)] - 1,
+                                                           G(cells_[std::size_t(n)]));
       }
       const bool partial_ok = !softens_any;
       if (grounds > 1 && !partial_ok) continue;
@@ -138,8 +138,10 @@ class TMender {
       // ground has one; else the one decal's sides alone.
       if (!covers) {
         const int multi = ground_seam::Multi_Decal(int(block - ground_seam::BLOCKS), mask);
-        if (multi) decal = multi;
-        else if (!partial_ok) continue;
+        if (multi)
+          decal = multi;
+        else if (!partial_ok)
+          continue;
       }
       if (decal == 0 || decal == c.Base_Decal) continue;
       c.Base_Decal = decal;
@@ -150,7 +152,9 @@ class TMender {
 
   // Land is one of the grounds a camp can be made on, or not (as the camp rule reads
   // the ground).
-  static bool Camp_Ground(int base) { return !(base == 0 || base == 1 || (base > 82 && base != 124)); }
+  static bool Camp_Ground(int base) {
+    return !(base == 0 || base == 1 || (base > 82 && base != 124));
+  }
 
   static bool Made_Way(ground_edges::TGround g) {
     return g == ground_edges::ROAD || g == ground_edges::COBBLE || g == ground_edges::PAVING;
@@ -166,7 +170,9 @@ class TMender {
 
   // Soft ground (soil, meadow, grass) is where fireflies rise at night and footsteps
   // fall soft.
-  static bool Soft_Ground(int base) { return (base >= 1 && base <= 12) || (base >= 79 && base <= 82); }
+  static bool Soft_Ground(int base) {
+    return (base >= 1 && base <= 12) || (base >= 79 && base <= 82);
+  }
 
   // The grounds of a cell's bare edges: how many differ.
   int Bare_Grounds(int tile) const {
@@ -246,7 +252,8 @@ class TMender {
         if (!Bare(tile, s)) continue;
         const TMapCell& o = cells_[std::size_t(step_(tile, s))];
         const auto g = G(o);
-        if (g == ground_edges::WATER || g == ground_edges::CAVE || g == ground_edges::OTHER) continue;
+        if (g == ground_edges::WATER || g == ground_edges::CAVE || g == ground_edges::OTHER)
+          continue;
         if (Block_For(g) && !(any && Bare_Grounds(tile) >= 2)) continue;
         ++count[std::size_t(g)];
         base[std::size_t(g)] = o.Base;
