@@ -45,6 +45,48 @@ TEST(WholeStoryMagickUser, Whiskey) {
 TEST(WholeStoryMagickUser, Amulet) {
   story_steps::Play(kMagickUser, "Amulet");
 }
+TEST(WholeStoryMagickUser, Sextant) {
+  story_steps::Play(kMagickUser, "Sextant");
+}
+TEST(WholeStoryMagickUser, Grimmhold) {
+  story_steps::Play(kMagickUser, "Grimmhold");
+}
+TEST(WholeStoryMagickUser, Lilith) {
+  story_steps::Play(kMagickUser, "Lilith");
+}
+TEST(WholeStoryMagickUser, Hive) {
+  story_steps::Play(kMagickUser, "Hive");
+}
+TEST(WholeStoryMagickUser, Passkey) {
+  story_steps::Play(kMagickUser, "Passkey");
+}
+TEST(WholeStoryMagickUser, EastGate) {
+  story_steps::Play(kMagickUser, "EastGate");
+}
+TEST(WholeStoryMagickUser, Vale) {
+  story_steps::Play(kMagickUser, "Vale");
+}
+TEST(WholeStoryMagickUser, Bordertown) {
+  story_steps::Play(kMagickUser, "Bordertown");
+}
+TEST(WholeStoryMagickUser, NorthRoad) {
+  story_steps::Play(kMagickUser, "NorthRoad");
+}
+TEST(WholeStoryMagickUser, LowerCity) {
+  story_steps::Play(kMagickUser, "LowerCity");
+}
+TEST(WholeStoryMagickUser, Rerizuva) {
+  story_steps::Play(kMagickUser, "Rerizuva");
+}
+TEST(WholeStoryMagickUser, WestGate) {
+  story_steps::Play(kMagickUser, "WestGate");
+}
+TEST(WholeStoryMagickUser, Gruzz) {
+  story_steps::Play(kMagickUser, "Gruzz");
+}
+TEST(WholeStoryMagickUser, TollRoad) {
+  story_steps::Play(kMagickUser, "TollRoad");
+}
 
 TEST(WholeStoryHealer, Arrival) {
   story_steps::Play(kHealer, "Arrival");
@@ -54,6 +96,39 @@ TEST(WholeStoryHealer, Whiskey) {
 }
 TEST(WholeStoryHealer, Amulet) {
   story_steps::Play(kHealer, "Amulet");
+}
+TEST(WholeStoryHealer, Sextant) {
+  story_steps::Play(kHealer, "Sextant");
+}
+TEST(WholeStoryHealer, Grimmhold) {
+  story_steps::Play(kHealer, "Grimmhold");
+}
+TEST(WholeStoryHealer, Lilith) {
+  story_steps::Play(kHealer, "Lilith");
+}
+TEST(WholeStoryHealer, Hive) {
+  story_steps::Play(kHealer, "Hive");
+}
+TEST(WholeStoryHealer, Passkey) {
+  story_steps::Play(kHealer, "Passkey");
+}
+TEST(WholeStoryHealer, EastGate) {
+  story_steps::Play(kHealer, "EastGate");
+}
+TEST(WholeStoryHealer, Vale) {
+  story_steps::Play(kHealer, "Vale");
+}
+TEST(WholeStoryHealer, Bordertown) {
+  story_steps::Play(kHealer, "Bordertown");
+}
+TEST(WholeStoryHealer, NorthRoad) {
+  story_steps::Play(kHealer, "NorthRoad");
+}
+TEST(WholeStoryHealer, LowerCity) {
+  story_steps::Play(kHealer, "LowerCity");
+}
+TEST(WholeStoryHealer, Rerizuva) {
+  story_steps::Play(kHealer, "Rerizuva");
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ void Kit(qtest::TStoryPlayer& p) {
   p.Fact("level",
          std::to_string(Player->Current_Level) + " (" + std::to_string(Player->Current_XP) +
              " xp), hp " + std::to_string(Player->Current_HP) + "/" +
-             std::to_string(Player->MAX_HP) + ", to-hit " + std::to_string(Player->NET_ToHit) +
+             std::to_string(Player->MAX_HP) + ", mana " + std::to_string(Player->Current_MP) + "/" +
+             std::to_string(Player->MAX_MP) + ", to-hit " + std::to_string(Player->NET_ToHit) +
              ", AR " + std::to_string(Player->NET_AR) + ", damage " +
              std::to_string(Player->Base_Damage) + "+" + std::to_string(Player->Bonus_Damage) +
              ", dodge " + std::to_string(Player->NET_SKILL[SKILL_DODGE]) + ", gold " +
@@ -286,6 +287,11 @@ constexpr int kAbbeyStair = Cell(18, 70), kRuinsYard = Cell(18, 74);
 constexpr int kAbbeyExit = Cell(50, 182);
 constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
 
+// The classes that fight with their spells, while the mana lasts.
+bool Casts() {
+  return Player->Class == "Magick User" || Player->Class == "Healer";
+}
+
 // A drop has flared on the map since the step began.
 bool Dropped_Seen() {
   for (const TEffectCall& e : Effect_Log())
@@ -386,6 +392,9 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
       if (p.Quick_Travel(kStoneAridell) || p.Quick_Travel(kStoneGrimmholdEast)) continue;
       if (at == "34" || at == "22") {
         p.Walk_Off(at == "34" ? Off_East : Off_West, "35", "to the Vale");
+      } else if (at == "14") {
+        // No stone answers with foes about: down the Vale's road.
+        p.Walk_Off(Off_South, "35", "down the Vale's road to Aridell");
       } else {
         p.Fail("no way from map " + at + " to map " + key);
       }
@@ -394,6 +403,24 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
     }
   }
   if (Map_Filename != key) p.Fail("did not come to map " + key);
+}
+
+// What a caster's purse buys at Abygale's in Aridell, at the prices her trade screen
+// asks: a cure for a disease caught (drunk at once), then mana potions with half of what
+// is left and elixirs with the rest, so that a long fight runs dry neither of spells nor
+// of hit points.
+void Caster_Buys(qtest::TStoryPlayer& p) {
+  constexpr int kCure = 80, kManaPotion = 60, kElixir = 50;
+  const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
+  if (Player->Gold < kManaPotion + kElixir && !(diseased && Player->Gold >= kCure)) return;
+  if (Map_Filename != "35") Go_To_Map(p, "35");
+  const int purse = Player->Gold - (diseased ? kCure : 0);
+  p.Buy(kAbygale, "Show me what you have",
+        {{"Potion of Cure Lesser Disease", diseased ? 1 : 0},
+         {"Mana Potion I", purse / 2 / kManaPotion},
+         {"Healing Elixir I", purse / kElixir},
+         {"Healing Elixir II", purse / (2 * kElixir)}});
+  if (diseased) p.Drink("Potion of Cure Lesser Disease");
 }
 
 // Out of Rerizuva through the Lower City to Bordertown, by the stone to Aridell and west
@@ -440,6 +467,9 @@ void Tomb(qtest::TStoryPlayer& p) {
   p.Take_All();
   if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
   if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
+  // A caster comes out with its mana spent: whole again in the tomb's quiet, and out by
+  // day, not among the Ossuary's bats at night.
+  if (Casts()) p.Wait_For_Day();
   Go_To_Map(p, "44");
   p.Rest();
 }
@@ -447,6 +477,8 @@ void Tomb(qtest::TStoryPlayer& p) {
 // East to the Vela Coast and the ferryman's hut in the Marshes of Boradan, where Larrus
 // lies dying: he sends the player to Shadowmirk.
 void Larrus(qtest::TStoryPlayer& p) {
+  // The tomb's gold buys a caster what the knife in Shadowmirk will ask of it.
+  if (Casts()) Caster_Buys(p);
   Go_To_Map(p, "22");
   p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
   if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
@@ -484,7 +516,10 @@ void Shadowmirk(qtest::TStoryPlayer& p) {
 void Thorndike(qtest::TStoryPlayer& p) {
   // Elixirs for the mercenaries, from Abygale's shop in Aridell on the way.
   Go_To_Map(p, "35");
-  p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
+  if (Casts())
+    Caster_Buys(p);
+  else
+    p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
   Go_To_Map(p, "43");
   p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
   if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
@@ -568,7 +603,9 @@ void Ossuary(qtest::TStoryPlayer& p) {
   Wield_Kit(p);
   // The stronger elixirs for the goblins' road, from Abygale in Aridell by the stones,
   // with what the keys' road left in the purse.
-  if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
+  if (four_keys::Casts())
+    four_keys::Caster_Buys(p);
+  else if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
     p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
   four_keys::Go_To_Map(p, "44");
 }
