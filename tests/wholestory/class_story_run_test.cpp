@@ -87,6 +87,27 @@ TEST(WholeStoryMagickUser, Gruzz) {
 TEST(WholeStoryMagickUser, TollRoad) {
   story_steps::Play(kMagickUser, "TollRoad");
 }
+TEST(WholeStoryMagickUser, Tomb) {
+  story_steps::Play(kMagickUser, "Tomb");
+}
+TEST(WholeStoryMagickUser, Larrus) {
+  story_steps::Play(kMagickUser, "Larrus");
+}
+TEST(WholeStoryMagickUser, Shadowmirk) {
+  story_steps::Play(kMagickUser, "Shadowmirk");
+}
+TEST(WholeStoryMagickUser, Thorndike) {
+  story_steps::Play(kMagickUser, "Thorndike");
+}
+TEST(WholeStoryMagickUser, FourKeys) {
+  story_steps::Play(kMagickUser, "FourKeys");
+}
+TEST(WholeStoryMagickUser, Ossuary) {
+  story_steps::Play(kMagickUser, "Ossuary");
+}
+TEST(WholeStoryMagickUser, Citadel) {
+  story_steps::Play(kMagickUser, "Citadel");
+}
 
 TEST(WholeStoryHealer, Arrival) {
   story_steps::Play(kHealer, "Arrival");
@@ -129,6 +150,24 @@ TEST(WholeStoryHealer, LowerCity) {
 }
 TEST(WholeStoryHealer, Rerizuva) {
   story_steps::Play(kHealer, "Rerizuva");
+}
+TEST(WholeStoryHealer, WestGate) {
+  story_steps::Play(kHealer, "WestGate");
+}
+TEST(WholeStoryHealer, Gruzz) {
+  story_steps::Play(kHealer, "Gruzz");
+}
+TEST(WholeStoryHealer, TollRoad) {
+  story_steps::Play(kHealer, "TollRoad");
+}
+TEST(WholeStoryHealer, Tomb) {
+  story_steps::Play(kHealer, "Tomb");
+}
+TEST(WholeStoryHealer, Larrus) {
+  story_steps::Play(kHealer, "Larrus");
+}
+TEST(WholeStoryHealer, Shadowmirk) {
+  story_steps::Play(kHealer, "Shadowmirk");
 }
 
 }  // namespace

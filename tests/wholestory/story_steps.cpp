@@ -406,20 +406,21 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
 }
 
 // What a caster's purse buys at Abygale's in Aridell, at the prices her trade screen
-// asks: a cure for a disease caught (drunk at once), then mana potions with half of what
-// is left and elixirs with the rest, so that a long fight runs dry neither of spells nor
-// of hit points.
-void Caster_Buys(qtest::TStoryPlayer& p) {
+// asks, `keep` gold kept back: a cure for a disease caught (drunk at once), then mana
+// potions with `mana_share` percent of what is left (half, unless the fight ahead wants
+// more spells than the mana holds) and elixirs with the rest, so that a long fight runs
+// dry neither of spells nor of hit points.
+void Caster_Buys(qtest::TStoryPlayer& p, int keep = 0, int mana_share = 50) {
   constexpr int kCure = 80, kManaPotion = 60, kElixir = 50;
   const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
-  if (Player->Gold < kManaPotion + kElixir && !(diseased && Player->Gold >= kCure)) return;
+  const int purse = Player->Gold - keep - (diseased ? kCure : 0);
+  if (purse < kManaPotion + kElixir && !(diseased && purse >= 0)) return;
   if (Map_Filename != "35") Go_To_Map(p, "35");
-  const int purse = Player->Gold - (diseased ? kCure : 0);
+  const int mana = std::max(purse, 0) * mana_share / 100 / kManaPotion;
   p.Buy(kAbygale, "Show me what you have",
         {{"Potion of Cure Lesser Disease", diseased ? 1 : 0},
-         {"Mana Potion I", purse / 2 / kManaPotion},
-         {"Healing Elixir I", purse / kElixir},
-         {"Healing Elixir II", purse / (2 * kElixir)}});
+         {"Mana Potion I", mana},
+         {"Healing Elixir I", std::max(purse - mana * kManaPotion, 0) / kElixir}});
   if (diseased) p.Drink("Potion of Cure Lesser Disease");
 }
 
@@ -447,6 +448,9 @@ void Gruzz(qtest::TStoryPlayer& p) {
 // South through Tangletree, Vidar paid at Hangman's Cut, down the toll road to the
 // Ossuary, whose Wayfarer's Stone is woken.
 void TollRoad(qtest::TStoryPlayer& p) {
+  // A caster's mana sees two of the tomb's dead through, not three: what the purse
+  // holds beyond Vidar's toll buys more.
+  if (Casts()) Caster_Buys(p, 75);
   Go_To_Map(p, "44");
   if (!CheckBit(Sys.QuickTravel, kStoneOssuary))
     p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
@@ -477,8 +481,6 @@ void Tomb(qtest::TStoryPlayer& p) {
 // East to the Vela Coast and the ferryman's hut in the Marshes of Boradan, where Larrus
 // lies dying: he sends the player to Shadowmirk.
 void Larrus(qtest::TStoryPlayer& p) {
-  // The tomb's gold buys a caster what the knife in Shadowmirk will ask of it.
-  if (Casts()) Caster_Buys(p);
   Go_To_Map(p, "22");
   p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
   if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
@@ -490,12 +492,18 @@ void Larrus(qtest::TStoryPlayer& p) {
 // Down the abbey stair into Shadowmirk: the Order's knife waits behind the black door,
 // and Erubor at his mirror gives the blue key for a promise.
 void Shadowmirk(qtest::TStoryPlayer& p) {
+  // The tomb's gold buys a caster what the knife will ask of it, on the eve of the
+  // fight: his hide takes more spells than a caster's mana holds.
+  if (Casts() && Map_Filename != "shadowmirk_l1") Caster_Buys(p, 0, 100);
   // The knife comes out when the black door is touched: rested first, above.
   if (Map_Filename != "shadowmirk_l1") {
     Go_To_Map(p, "22");
     if (Player->Current_HP < Player->MAX_HP) p.Rest();
     p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
   }
+  // No party comes upon a camp in the abbey's depths: a caster rests its mana full at the
+  // stair's foot.
+  if (Casts()) p.Rest();
   p.Walk_To(kBlackDoor + 200, 0, "to the black door");
   const std::size_t seen = Talk_Log().size();
   p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
