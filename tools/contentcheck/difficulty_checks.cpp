@@ -805,7 +805,8 @@ const std::vector<TStepSpec>& Story_Steps() {
   const std::string blackwater = "Gamfari and Vekkar in Blackwater";
   // What a step's potions are: the start chest's elixir early on, the Hive's remains'
   // elixir and serum, the cures in the Tomb's mourners' box and urn, the Spire's elixirs
-  // by the Brood Warren's stair; the rest bought, the potions of the step before counted as drunk.
+  // and mana potions by the Brood Warren's stair; the rest bought, the potions of the
+  // step before counted as drunk.
   static const std::vector<TStepSpec> steps = {
       {"Eversleep crypt: the amulet",
        {1, 14},
@@ -870,7 +871,7 @@ const std::vector<TStepSpec>& Story_Steps() {
        with(side, {55}),
        {{"Gramuk, then the Dirachnid out of him", "goblin_cit_l2", 0, 0, 0, 0, 1, {87, 17}, true},
         {"the way down to the portal", "goblin_cit_l2", 38, 36, 80, 82, 1, {}}},
-       {he2, he2, he2, he2},
+       {he2, he2, he2, he2, mp2, mp2, mp2},
        {he2, he2, mp2, mp2, mp2, mp2, detox, detox},
        ""},
       {"Bastion Spire: the destroyer ending",
@@ -1069,14 +1070,8 @@ const TKnownLoss kKnownLosses[] = {
      "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
     {"Brood Warren: the Dirachnid: resting after the step", "Ranger",
      "goblin parties of three to five after the portal's guard"},
-    {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Magick User",
-     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with four Healing Elixir II"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Magick User",
      "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
-    {"Brood Warren: the Dirachnid: Gramuk, then the Dirachnid out of him", "Healer",
-     "Gramuk's frost every turn from 300 pixels (Fleshboil cannot touch his 95 magick resistance), "
-     "then the Dirachnid's 90 HP, with four Healing Elixir II"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Healer",
      "a goblin party at the rest after the Dirachnid, then the portal's archer"},
     {"Brood Warren: the Dirachnid: resting after the step", "Healer",
