@@ -804,9 +804,10 @@ const std::vector<TStepSpec>& Story_Steps() {
   const std::string aridellShop = "Porter and Abygale in Aridell";
   const std::string blackwater = "Gamfari and Vekkar in Blackwater";
   // What a step's potions are: the start chest's elixir early on, the Hive's remains'
-  // elixir and serum, the cures in the Tomb's mourners' box and urn, the Spire's elixirs
-  // and mana potions by the Brood Warren's stair; the rest bought, the potions of the
-  // step before counted as drunk.
+  // elixir and serum, the cures in the Tomb's mourners' box and urn, the goblins' supply
+  // cart on their road and the gate-wardens' stores before the Citadel's gate, the
+  // Spire's elixirs and mana potions by the Brood Warren's stair; the rest bought, the
+  // potions of the step before counted as drunk.
   static const std::vector<TStepSpec> steps = {
       {"Eversleep crypt: the amulet",
        {1, 14},
@@ -857,14 +858,14 @@ const std::vector<TStepSpec>& Story_Steps() {
       {"The Citadel road",
        keys,
        {{"Citadel road", "44", 55, 30, 90, 90, 2, {}}},
-       {},
+       {he2, he2, he2, mp2, mp2, cure},
        {he2, he2, mp2, mp2, mp2, mp2},
        ""},
       {"Goblin Citadel: the Outer Halls",
        with(side, {55}),
        {{"gate hall", "goblin_cit_l1", 20, 160, 80, 190, 2, {}},
         {"the way north", "goblin_cit_l1", 20, 76, 80, 159, 2, {}}},
-       {},
+       {he2, he2, mp2, mp2},
        {he2, he2, mp2, mp2, mp2, mp2},
        ""},
       {"Brood Warren: the Dirachnid",
@@ -1030,36 +1031,42 @@ const TKnownLoss kKnownLosses[] = {
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: resting after the step", "Healer",
      "thug parties of two to four with no potion"},
-    {"The Citadel road: resting after the step", "Fighter",
-     "thug parties of three or four with no potion"},
-    {"The Citadel road: resting after the step", "Rogue",
-     "thug parties of three or four with no potion"},
     {"The Citadel road: resting after the step", "Ranger",
-     "thug parties of three or four with no potion"},
-    {"The Citadel road: Citadel road", "Magick User",
-     "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
-    {"The Citadel road: Citadel road", "Healer",
-     "two hackers and two archers with no potion: no merchant after Blackwater, the purse spent"},
+     "thug parties of three or four, the supply cart's elixirs spent on the road"},
+    {"The Citadel road: resting after the step", "Magick User",
+     "thug parties of three or four against a caster's hit points, the supply cart's elixirs "
+     "spent on the road"},
+    {"The Citadel road: resting after the step", "Healer",
+     "thug parties of three or four against a caster's hit points, the supply cart's elixirs "
+     "spent on the road"},
     {"Goblin Citadel: the Outer Halls: the way north", "Fighter",
-     "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
+     "a goblin party of three to five at the rest before it, then five goblins, the "
+     "gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: resting after the step", "Fighter",
-     "goblin parties of three to five with no potion"},
+     "goblin parties of three to five, the gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: gate hall", "Rogue",
-     "archers shooting from the first turn, two goblins at a time, with no potion"},
+     "archers shooting from the first turn, two goblins at a time, with the gate-wardens' "
+     "two elixirs"},
     {"Goblin Citadel: the Outer Halls: the way north", "Rogue",
-     "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
+     "a goblin party of three to five at the rest before it, then five goblins, the "
+     "gate-wardens' elixirs spent"},
+    {"Goblin Citadel: the Outer Halls: resting after the step", "Rogue",
+     "goblin parties of three to five, the gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: the way north", "Ranger",
-     "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
+     "a goblin party of three to five at the rest before it, then five goblins, the "
+     "gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: resting after the step", "Ranger",
-     "goblin parties of three to five with no potion"},
-    {"Goblin Citadel: the Outer Halls: gate hall", "Magick User",
-     "archers shooting from the first turn, two goblins at a time, with no potion"},
+     "goblin parties of three to five, the gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: the way north", "Magick User",
-     "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
-    {"Goblin Citadel: the Outer Halls: gate hall", "Healer",
-     "archers shooting from the first turn, two goblins at a time, with no potion"},
+     "a goblin party of three to five at the rest before it, then five goblins, the "
+     "gate-wardens' elixirs spent"},
+    {"Goblin Citadel: the Outer Halls: resting after the step", "Magick User",
+     "goblin parties of three to five, the gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: the way north", "Healer",
-     "a goblin party of three to five at the rest before it, then five goblins, with no potion"},
+     "a goblin party of three to five at the rest before it, then five goblins, the "
+     "gate-wardens' elixirs spent"},
+    {"Goblin Citadel: the Outer Halls: resting after the step", "Healer",
+     "goblin parties of three to five, the gate-wardens' elixirs spent"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Fighter",
      "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Rogue",
