@@ -804,7 +804,8 @@ const std::vector<TStepSpec>& Story_Steps() {
   const std::string aridellShop = "Porter and Abygale in Aridell";
   const std::string blackwater = "Gamfari and Vekkar in Blackwater";
   // What a step's potions are: the start chest's elixir early on, the Hive's remains'
-  // elixir and serum, the cures in the Tomb's mourners' box and urn, the goblins' supply
+  // elixir and serum, the cures in the Tomb's mourners' box and urn, the pilgrims'
+  // offerings in Shadowmirk's tithe chest, the goblins' supply
   // cart on their road and the gate-wardens' stores before the Citadel's gate, the
   // Spire's elixirs and mana potions by the Brood Warren's stair; the rest bought, the
   // potions of the step before counted as drunk.
@@ -845,8 +846,8 @@ const std::vector<TStepSpec>& Story_Steps() {
        aridellShop},
       {"Larrus and Shadowmirk: the Blue key",
        with(aridell, {6, 3, 7, 8, 9, 21}),
-       {{"Shadowmirk: the way to the mirror", "shadowmirk_l1", 40, 55, 75, 95, 1, {}}},
-       {},
+       {{"Shadowmirk: the way to the mirror", "shadowmirk_l1", 40, 55, 59, 95, 1, {}}},
+       {he2, mp2, mp2, mp2},
        {he2, he2, mp2, mp2, mp2},
        blackwater},
       {"Omar's key: Camp Thorndike",
@@ -1007,18 +1008,6 @@ const TKnownLoss kKnownLosses[] = {
      "two Walking Corpses and their disease, with two Healing Elixir I and a cure"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Healer",
      "a level-4 camp party after the corridor, its elixirs spent"},
-    {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Rogue",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick, with two Healing "
-     "Elixir II"},
-    {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Ranger",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick, with two Healing "
-     "Elixir II"},
-    {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Magick User",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick: 300 gold buys two "
-     "Healing Elixir II and no mana potion"},
-    {"Larrus and Shadowmirk: the Blue key: Shadowmirk: the way to the mirror", "Healer",
-     "the Shady Character's 110 HP after the Dimensional Eye's magick: 300 gold buys two "
-     "Healing Elixir II and no mana potion"},
     {"Omar's key: Camp Thorndike: resting after the step", "Fighter",
      "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: resting after the step", "Rogue",
