@@ -804,11 +804,11 @@ const std::vector<TStepSpec>& Story_Steps() {
   const std::string aridellShop = "Porter and Abygale in Aridell";
   const std::string blackwater = "Gamfari and Vekkar in Blackwater";
   // What a step's potions are: the start chest's elixir early on, the Hive's remains'
-  // elixir and serum, the cures in the Tomb's mourners' box and urn, the pilgrims'
-  // offerings in Shadowmirk's tithe chest, the goblins' supply
-  // cart on their road and the gate-wardens' stores before the Citadel's gate, the
-  // Spire's elixirs and mana potions by the Brood Warren's stair; the rest bought, the
-  // potions of the step before counted as drunk.
+  // elixir and serum, the cures in the Tomb's mourners' box and urn and the elixir and
+  // two mana potions of its alms box, the pilgrims' offerings in Shadowmirk's tithe
+  // chest, the goblins' supply cart on their road and the gate-wardens' stores before
+  // the Citadel's gate, the Spire's elixirs and mana potions by the Brood Warren's stair;
+  // the rest bought, the potions of the step before counted as drunk.
   static const std::vector<TStepSpec> steps = {
       {"Eversleep crypt: the amulet",
        {1, 14},
@@ -841,7 +841,7 @@ const std::vector<TStepSpec>& Story_Steps() {
        with(aridell, {6, 3, 7, 8}),
        {{"tomb: entrance hall", "to", 60, 150, 90, 190, 0, {}},
         {"tomb: inner corridor", "to", 70, 40, 90, 134, 1, {}}},
-       {cure, cure},
+       {cure, cure, he1, mp1, mp1},
        {he1, he1, mp1, detox},
        aridellShop},
       {"Larrus and Shadowmirk: the Blue key",
@@ -994,18 +994,16 @@ const TKnownLoss kKnownLosses[] = {
      "noximander parties of three or four at level 4"},
     {"Rerizuva: deposit 15: resting after the step", "Healer",
      "noximander parties of three or four at level 4"},
-    {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Fighter",
-     "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Rogue",
      "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Ranger",
-     "two Walking Corpses and their disease, with two Healing Elixir I and a cure"},
+     "two Walking Corpses and their disease, with three Healing Elixir I and two cures"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Ranger",
      "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Magick User",
      "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Healer",
-     "two Walking Corpses and their disease, with two Healing Elixir I and a cure"},
+     "two Walking Corpses and their disease, with three Healing Elixir I and two cures"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Healer",
      "a level-4 camp party after the corridor, its elixirs spent"},
     {"Omar's key: Camp Thorndike: resting after the step", "Fighter",
