@@ -806,9 +806,10 @@ const std::vector<TStepSpec>& Story_Steps() {
   // What a step's potions are: the start chest's elixir early on, the Hive's remains'
   // elixir and serum, the cures in the Tomb's mourners' box and urn and the elixir and
   // two mana potions of its alms box, the pilgrims' offerings in Shadowmirk's tithe
-  // chest, the goblins' supply cart on their road and the gate-wardens' stores before
-  // the Citadel's gate, the Spire's elixirs and mana potions by the Brood Warren's stair;
-  // the rest bought, the potions of the step before counted as drunk.
+  // chest, Camp Thorndike's medicine chest, the goblins' supply cart on their road and
+  // the gate-wardens' stores before the Citadel's gate, the Spire's elixirs and mana
+  // potions by the Brood Warren's stair; the rest bought, the potions of the step before
+  // counted as drunk.
   static const std::vector<TStepSpec> steps = {
       {"Eversleep crypt: the amulet",
        {1, 14},
@@ -853,7 +854,7 @@ const std::vector<TStepSpec>& Story_Steps() {
       {"Omar's key: Camp Thorndike",
        with(aridell, {6, 3, 7, 8, 9, 21, 20}),
        {{"Camp Thorndike", "43", 70, 120, 92, 140, 1, {}}},
-       {},
+       {he2, he2, mp2, mp2},
        {he2, he2, mp2, mp2, mp2},
        blackwater},
       {"The Citadel road",
@@ -1006,16 +1007,10 @@ const TKnownLoss kKnownLosses[] = {
      "two Walking Corpses and their disease, with three Healing Elixir I and two cures"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Healer",
      "a level-4 camp party after the corridor, its elixirs spent"},
-    {"Omar's key: Camp Thorndike: resting after the step", "Fighter",
-     "thug parties of two to four with no potion"},
-    {"Omar's key: Camp Thorndike: resting after the step", "Rogue",
-     "thug parties of two to four with no potion"},
     {"Omar's key: Camp Thorndike: resting after the step", "Ranger",
-     "thug parties of two to four with no potion"},
-    {"Omar's key: Camp Thorndike: resting after the step", "Magick User",
-     "thug parties of two to four with no potion"},
+     "thug parties of two to four, the medicine chest's elixirs spent on the mercenaries"},
     {"Omar's key: Camp Thorndike: resting after the step", "Healer",
-     "thug parties of two to four with no potion"},
+     "thug parties of two to four, the medicine chest's elixirs spent on the mercenaries"},
     {"The Citadel road: resting after the step", "Ranger",
      "thug parties of three or four, the supply cart's elixirs spent on the road"},
     {"The Citadel road: resting after the step", "Magick User",
