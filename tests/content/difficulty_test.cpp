@@ -383,10 +383,11 @@ TEST_F(Curve, ACureIsDrunkBeforeTheRestWhenItReachesTheDisease) {
   }
 }
 
-// The Healer at the Brood Warren as the content stands, with the gear the curve once
-// gave it (two Healing Elixirs II, four Mana Potions II, two Detox Serums): Gramuk
-// casts frost every turn from 300 pixels and shrugs off Fleshboil, and the Dirachnid
-// that crawls out of him meets what is left. Judged on expected values it was won.
+// The Healer at the Brood Warren as the content stood, with the gear the curve once
+// gave it (two Healing Elixirs II, four Mana Potions II, two Detox Serums): Gramuk, with
+// the magick resistance of 95 he had then, casts frost every turn from 300 pixels and
+// shrugs off Fleshboil, and the Dirachnid that crawls out of him meets what is left.
+// Judged on expected values it was won.
 TEST_F(Curve, TheHealerLosesGramukAndTheDirachnid) {
   std::string error;
   const cc::TFighter healer = cc::Make_Fighter(
@@ -397,8 +398,11 @@ TEST_F(Curve, TheHealerLosesGramukAndTheDirachnid) {
   ASSERT_EQ(error, "");
   ASSERT_EQ(Sheets().count(87), 1u);
   ASSERT_EQ(Sheets().count(17), 1u);
+  cc::TFoeSheet gramuk = Sheets()[87];
+  gramuk.resE = 40;
+  gramuk.resM = 95;
   cc::TBattle warren;
-  warren.foes = {{Sheets()[87], 5}, {Sheets()[17], 5}};
+  warren.foes = {{gramuk, 5}, {Sheets()[17], 5}};
   warren.atOnce = 1;
   warren.successors = true;
   EXPECT_LT(cc::Win_Share(healer, warren, cc::kRuns), cc::kWinShare);

@@ -64,7 +64,7 @@ TEST_F(Creation, TheCreatureRowsHoldTheirValues) {
       {12, "Hive Drone", 40, 14, 12, 9, 60, 12, ACTION_MELEE, 60, 0, 1, 1.5f},
       {13, "Hive Queen", 45, 14, 14, 8, 500, 13, ACTION_MELEE, 60, 0, 1, 0.5f},
       {14, "Thug", 40, 13, 13, 7, 50, 14, ACTION_MELEE, 60, 0, 0, 0.75f},
-      {15, "Dimensional Eye", 20, 10, 25, 12, 250, 15, ACTION_CAST, 275, 1, 1, 0.5f},
+      {15, "Dimensional Eye", 20, 10, 25, 12, 250, 15, ACTION_CAST, 275, 0, 1, 0.5f},
       {16, "Giant Arachnid", 70, 20, 22, 12, 150, 16, ACTION_MELEE, 60, 0, 0, 0.75f},
       {17, "Dirachnid ", 90, 22, 22, 14, 2500, 17, ACTION_MELEE, 75, 0, 0, 0.5f},
       {18, "Skeleton", 50, 17, 18, 10, 90, 18, ACTION_MELEE, 60, 1, 0, 0.75f},

@@ -10,6 +10,7 @@
 
 #include "core/sound.h"
 #include "core/system.h"
+#include "creatures/creation.h"
 #include "creatures/entity.h"
 #include "creatures/spells.h"
 #include "items/inventory.h"
@@ -19,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "resources/archives.h"
+#include "script/script.h"
 #include "support/test_support.h"
 #include "support/world_fixture.h"
 #include "ui/menus.h"
@@ -29,6 +31,7 @@
 #include "world/level.h"
 #include "world/mapfile.h"
 #include "world/new_game.h"
+#include "world/quick_travel.h"
 
 namespace camp_test {
 
@@ -80,6 +83,56 @@ TEST_F(Resting, TheRestIsToldInHoursAndMinutes) {
     EXPECT_EQ(Sys.TGTurns - turns, c.Minutes);
     EXPECT_EQ(GUI_Camping, 0);
     EXPECT_EQ(Player->Action, ACTION_READY);
+  }
+}
+
+// The world's own resting places, on its maps as built, with every creature at home: the
+// ferryman's hut once Larrus has died in it (while he lives a person is near), from which
+// the journey to Vela is open too, and the clearing south-east of Camp Thorndike, out of
+// sight of the mercenaries in their stockade and of Omar and his giants on the plains.
+TEST_F(Resting, TheWorldsRestingPlacesAreSafe) {
+  std::string error;
+  ASSERT_TRUE(Load_Creature_Table(&error)) << error;
+  struct TSite {
+    const char* Name;
+    const char* Map;
+    int Cell;
+    const char* Before;  // a script run first, "" none
+    bool Rests;
+    int Travel;  // a quick-travel place to try after, 0 none
+  } sites[] = {
+      {"the hut with Larrus alive", "22", 20 + 100 * 111, "", false, 0},
+      {"the hut beside Larrus's body", "22", 20 + 100 * 111, "npc_die 72", true, 6},
+      {"the clearing south-east of Camp Thorndike", "43", 74 + 100 * 160, "", true, 0},
+  };
+  for (const TSite& site : sites) {
+    SCOPED_TRACE(site.Name);
+    for (const char* ext : {".map", ".ent", ".opq"})
+      std::filesystem::copy_file(qtest::BinaryDir() + "/game/data/" + site.Map + ext,
+                                 game_.Data(std::string(site.Map) + ext),
+                                 std::filesystem::copy_options::overwrite_existing);
+    Player_Port_To = site.Cell;
+    ASSERT_EQ(Load_Dungeon_Level(site.Map, 1), 1);
+    ASSERT_EQ(Player->Tile, site.Cell);
+    if (*site.Before) Parse_Script(site.Before, 0, 0, 0);
+    Sys.STAGE = 1;
+    Player->Action = ACTION_READY;
+    Player->Current_HP = 5;
+    Message_List.clear();
+    Script("1 char r\n20 key 27\n", 100);
+    Player_Camp();
+    EXPECT_EQ(Logged("You have decided to rest..."), site.Rests);
+    const bool uneasy =
+        std::any_of(Message_List.begin(), Message_List.end(), [](const TextLinePtr& l) {
+          return l->TextLine.find("sense of uneasiness") != std::string::npos;
+        });
+    EXPECT_EQ(uneasy, !site.Rests);
+    if (site.Travel == 0) continue;
+    Sys.QuickTravel = 1 << site.Travel;
+    Script("", 100);
+    QuickTravel(site.Travel);
+    EXPECT_FALSE(Logged("You cannot Quick Travel when enemies are near!"));
+    EXPECT_TRUE(Logged("Quick Traveling to Vela..."));
   }
 }
 
