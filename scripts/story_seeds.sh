@@ -13,7 +13,7 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
 for seed in "${seeds[@]}"; do
-  STORY_SEED=$seed STORY_RETRIES=2 ctest --test-dir "$build" -V -j "${JOBS:-5}" \
+  STORY_SEED=$seed ctest --test-dir "$build" -V -j "${JOBS:-5}" \
     -R '^WholeStory(Rogue|Ranger|MagickUser|Healer)?\.' >"$logs/$seed.log" 2>&1 || true
 done
 

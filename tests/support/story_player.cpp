@@ -230,6 +230,15 @@ void TStoryPlayer::Next() {
   if (stop_ && stop_()) throw TStopped{};
   Watch_Reading();
   Watch_Creatures();
+  Watch_Flares();
+}
+
+// The flares that mark a drop ("Something has been dropped!"), as the screen showed them:
+// the effects' log keeps only the latest few hundred, which a caster's spells overrun.
+void TStoryPlayer::Watch_Flares() {
+  for (const TEffectCall& e : Effect_Log())
+    if (e.Kind == "Flare" && std::find(flares_.begin(), flares_.end(), e.Tile) == flares_.end())
+      flares_.push_back(e.Tile);
 }
 
 void TStoryPlayer::Wait(int frames) {
@@ -850,9 +859,7 @@ bool TStoryPlayer::Take_Dropped(const std::string& item, int fell) {
     if (Tile_In_Map(c) && std::find(piles.begin(), piles.end(), c) == piles.end())
       piles.push_back(c);
   };
-  const std::vector<TEffectCall>& effects = Effect_Log();
-  for (auto e = effects.rbegin(); e != effects.rend(); ++e)
-    if (e->Kind == "Flare") add(e->Tile);
+  for (auto f = flares_.rbegin(); f != flares_.rend(); ++f) add(*f);
   if (Tile_In_Map(fell)) {
     std::vector<int> round;
     for (int c = 0; c < 100 * 200; ++c)

@@ -105,6 +105,8 @@ class TStoryPlayer {
   // drop ("Something has been dropped!"), newest first, then the piles round `fell`, the
   // cell where the foe was last seen, nearest first. False when none held it.
   bool Take_Dropped(const std::string& item, int fell);
+  // The drops whose flares the screen has shown in this run.
+  std::size_t Drops_Seen() const { return flares_.size(); }
   void Quick_Save();
   // Takes every level the experience has earned, in the editor the flashing icon opens.
   void Level_Up();
@@ -193,6 +195,7 @@ class TStoryPlayer {
   void Aim_Click(int x, int y, const std::function<bool()>& under, int button = 1);
   void Click_On(const EntityPtr& e, int button = 1);
   void Watch_Reading();
+  void Watch_Flares();
 
   TShared* shared_ = nullptr;
   std::string name_, shots_;
@@ -202,6 +205,7 @@ class TStoryPlayer {
   int triedRest_ = -1000;  // the frame camping was last tried on a walk
   std::size_t reading_ = 0;
   std::vector<int> way_;
+  std::vector<int> flares_;  // the cells drops flared on, first seen first
   std::map<std::string, std::vector<std::string>> facts_;
   std::function<bool()> stop_;
   bool guardCamps_ = false;

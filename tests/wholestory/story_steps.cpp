@@ -292,13 +292,6 @@ bool Casts() {
   return Player->Class == "Magick User" || Player->Class == "Healer";
 }
 
-// A drop has flared on the map since the step began.
-bool Dropped_Seen() {
-  for (const TEffectCall& e : Effect_Log())
-    if (e.Kind == "Flare") return true;
-  return false;
-}
-
 bool Off_North(int cell) {
   return cell / 100 < 2;
 }
@@ -539,7 +532,7 @@ void Thorndike(qtest::TStoryPlayer& p) {
   }
   if (!p.Carries("Heavy Key")) {
     // The key falls with a flare when the foreman's death has played out.
-    p.Until([] { return Dropped_Seen(); }, 300, "the foreman's key to fall");
+    p.Until([&p] { return p.Drops_Seen() > 0; }, 300, "the foreman's key to fall");
     for (int looks = 0; looks < 3 && !p.Take_Dropped("Heavy Key", 0); ++looks) p.Wait(100);
     if (!p.Carries("Heavy Key"))
       p.Fail(std::string("the foreman dropped no key") +
@@ -891,10 +884,10 @@ std::string Saved_As(const TChain& chain, const std::string& step) {
 }
 
 // The times a lost step is played again from the saved game it started from, as a player
-// reloads (STORY_RETRIES, at most 2); each time the dice fall otherwise.
+// reloads: each time the dice fall otherwise. Twice, or as STORY_RETRIES asks (0 to 2).
 int Retries_Asked() {
   const char* retries = std::getenv("STORY_RETRIES");
-  return retries && *retries ? std::clamp(std::atoi(retries), 0, 2) : 0;
+  return retries && *retries ? std::clamp(std::atoi(retries), 0, 2) : 2;
 }
 
 }  // namespace
