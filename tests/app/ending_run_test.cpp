@@ -11,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/graphics.h"
+#include "support/ending_pictures.h"
 #include "support/test_support.h"
 #include "world/geometry.h"
 
@@ -18,6 +19,7 @@ namespace ending_run_test {
 
 namespace {
 
+using namespace qtest;
 
 constexpr int MIRROR = 50 + 100 * 52, BEFORE_MIRROR = 50 + 100 * 53;
 constexpr int SPIRE_ARRIVAL = 54 + 100 * 103;
@@ -76,39 +78,6 @@ TOutcome Run_World(const qtest::TempDir& out, const TScript& script, int frames)
   return o;
 }
 
-plat::PixmapPtr Picture(const std::string& name) {
-  return plat::LoadPixmap(qtest::BinaryDir() + "/content-gfx/" + name);
-}
-
-int Channel(uint32_t p, int shift) {
-  return int(p >> shift & 255);
-}
-
-// Where the rising text picture (drawn at x 100) stands in the shot: the top row at which
-// most of its solid letter pixels agree with the shot, and how many of those agree.
-struct TFound {
-  int Top = 0;
-  double Agree = 0;
-};
-TFound Find_Text(const plat::TPixmap& shot, const plat::TPixmap& text) {
-  TFound best;
-  for (int top = 200; top < 600; ++top) {
-    int solid = 0, same = 0;
-    for (int y = 0; y < text.Height && top + y < 600; y += 2)
-      for (int x = 0; x < text.Width; x += 2) {
-        const uint32_t p = text.ReadPixel(x, y);
-        if ((p >> 24) != 255) continue;
-        ++solid;
-        const uint32_t q = shot.ReadPixel(100 + x, top + y);
-        same += std::abs(Channel(p, 16) - Channel(q, 16)) < 8 &&
-                std::abs(Channel(p, 8) - Channel(q, 8)) < 8 &&
-                std::abs(Channel(p, 0) - Channel(q, 0)) < 8;
-      }
-    if (solid >= 200 && double(same) / solid > best.Agree) best = {top, double(same) / solid};
-  }
-  return best;
-}
-
 // The upper screen as the first picture with the second dissolving over it: the share
 // of the second that fits best, and the mean error of that fit.
 struct TDissolve {
@@ -139,17 +108,6 @@ TDissolve Fit_Dissolve(const plat::TPixmap& shot, const plat::TPixmap& first,
   });
   d.Error = err / n;
   return d;
-}
-
-// Light pixels in the top-left corner, where the destroyer's ending writes its clock.
-int Clock_Pixels(const plat::TPixmap& shot) {
-  int n = 0;
-  for (int y = 0; y < 14; ++y)
-    for (int x = 0; x < 60; ++x) {
-      const uint32_t p = shot.ReadPixel(x, y);
-      n += Channel(p, 16) > 150 && Channel(p, 8) > 150 && Channel(p, 0) > 150;
-    }
-  return n;
 }
 
 // What both runs check: the pictures on the screen `shot_frames` into the ending, the

@@ -35,6 +35,7 @@
 #include "resources/tw_framework.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
+#include "support/ending_pictures.h"
 #include "support/map_reading.h"
 #include "support/test_support.h"
 #include "ui/char_editor.h"
@@ -570,10 +571,13 @@ void TStoryPlayer::Fight(int cells) {
     // A foe beside the hero round a corner, out of the line of sight, still strikes.
     if (!e) e = Hostile_Beside();
     if (!e) break;
-    // Of the foes within reach of a blow, the most wounded: blows spread over several
-    // foes kill none of them.
-    for (const EntityPtr& o : Entity_List)
-      if (o && o != Player && o->Current_HP > 0 && o->Current_HP < e->Current_HP &&
+    // Of the foes within reach of a blow, the most wounded by the health bar the pointer
+    // shows under each: blows spread over several foes kill none of them.
+    const auto bar = [](const EntityPtr& c) {
+      return float(c->Current_HP) / float(std::max(1, c->MAX_HP));
+    };
+    for (const EntityPtr& o : Drawn_Creatures)
+      if (o && o != Player && o->Current_HP > 0 && bar(o) < bar(e) &&
           (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
           Distance(Player->Tile, o->Tile) <= kReach)
         e = o;
@@ -926,6 +930,20 @@ void TStoryPlayer::Watch_Ending(TEnding ending, int frames) {
   if (!Ending_Shown(ending)) Fail("another ending's screen showed");
   Fact("ending_frame", std::to_string(frame_));
   Wait(frames);
+  // The ending's own closing words, faded in at the top (the good one) or risen from
+  // the bottom edge (the dark ones), where a player reads them; the destroyer's screen
+  // counts the time in its corner.
+  const plat::PixmapPtr shot = plat::GrabFrame();
+  const plat::PixmapPtr words =
+      Picture(ending == TEnding::Good ? "endtext_good1.png" : "endtext1.png");
+  if (!shot || !words) Fail("no frame or no ending's words to read");
+  const TFound found = Find_Text(*shot, *words, 40);
+  Fact("ending_words",
+       std::to_string(int(found.Agree * 100)) + " % at row " + std::to_string(found.Top));
+  if (found.Agree < 0.9) Fail("the ending's closing words did not show");
+  if (ending != TEnding::Good && (Clock_Pixels(*shot) > 20) != (ending == TEnding::Destroyer))
+    Fail(ending == TEnding::Destroyer ? "the destroyer's ending shows no clock"
+                                      : "the dark ending shows the destroyer's clock");
 }
 
 bool TStoryPlayer::Click_Cell(int cell) {

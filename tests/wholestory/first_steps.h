@@ -65,6 +65,12 @@ inline void Take_Up_Kit(qtest::TStoryPlayer& p) {
   p.Fact("class", c);
 }
 
+// The class's weapon from the kit taken into a hand left empty.
+inline void Wield_Kit(qtest::TStoryPlayer& p) {
+  if (Player->Class == "Fighter") p.Wield("Iron Short Sword");
+  if (Player->Class == "Ranger") p.Wield("Birch Short Bow");
+}
+
 inline void Arrival(qtest::TStoryPlayer& p) {
   p.Use_Object(kKitCoffer, "the warden's coffer");
   p.Take_All();

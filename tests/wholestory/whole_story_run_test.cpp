@@ -1,999 +1,112 @@
-// The story, played: the real program, headless, driven by mouse and keys alone (no
-// console, nothing written into the game), from the cairn through Maddock's errand and
-// the side errand found on the way. Each step starts from the saved game the step
-// before it left, so a step holds only what the story has given by then, at the level
-// a player has by then.
-// The steps run in the order they stand here; CTest chains them the same way.
+// The whole story played by the fighter, step by step, from a new game on the cairn to
+// each of the three endings (the steps are in story_steps.cpp). CTest chains the steps
+// in the order they stand here: each starts from the saved game the one before left.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "core/system.h"
-#include "items/inventory.h"
-#include "items/item.h"
-#include "platform/input.h"
-#include "resources/tw_framework.h"
-#include "script/dialogue.h"
-#include "support/story_player.h"
-#include "support/test_support.h"
-#include "ui/pointer.h"
-#include "ui/windows.h"
-#include "view/effects.h"
-#include "wholestory/first_steps.h"
-#include "world/geometry.h"
-#include "world/mapfile.h"
-#include "world/tile.h"
+#include "wholestory/story_steps.h"
 
 namespace whole_story_run_test {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-using namespace first_steps;
+const story_steps::TChain kFighter{.Class = "", .Premade = "fighter"};
 
-constexpr int kGarrett = 56;  // at the Owl's Roost in Aridell
-constexpr int kMichael = 52;  // at the chapel's altar in Aridell
-
-// One step of the chain, played from the game the step `before` saved (the first step: a
-// new game as the fighter); its saves are kept for the next step when it ends well.
-qtest::TStoryResult Play(const std::string& step, const std::string& before,
-                         const qtest::TStoryScript& script) {
-  qtest::TStoryRun run{.Name = step, .SaveTo = Saves(step)};
-  if (before.empty())
-    run.Premade = "fighter";
-  else
-    run.LoadFrom = From(before);
-  return qtest::Play_Story(run, script);
-}
-
-// A step that ends in a quick save for the next one: `body`, the save, then `note`
-// records where the step left the character and `check` reads the result.
-void Saved_Step(const std::string& step, const std::string& before,
-                void (*note)(qtest::TStoryPlayer&), void (*check)(const qtest::TStoryResult&),
-                const qtest::TStoryScript& body) {
-  check(Play(step, before, [&body, note](qtest::TStoryPlayer& p) {
-    body(p);
-    p.Quick_Save();
-    note(p);
-  }));
-}
-
-// The first steps: the kit from the coffer by the cairn, and Maddock in Aridell, who
-// sends the player for the amulet.
 TEST(WholeStory, Arrival) {
-  Expect_Played(Play("Arrival", "", Arrival));
+  story_steps::Play(kFighter, "Arrival");
 }
-
-// The crypt key: Leurik asks for whiskey, found in the old watchtower's rubble.
 TEST(WholeStory, Whiskey) {
-  Expect_Played(Play("Whiskey", "Arrival", Whiskey));
+  story_steps::Play(kFighter, "Whiskey");
 }
-
-// The amulet from Adler Keldam's casket in the crypt, rested before going down.
 TEST(WholeStory, Amulet) {
-  Expect_Played(Play("Amulet", "Whiskey", Amulet));
+  story_steps::Play(kFighter, "Amulet");
 }
-
-// The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
 TEST(WholeStory, Sextant) {
-  const auto level = [](qtest::TStoryPlayer& p) {
-    p.Fact("level", std::to_string(Player->Current_Level));
-  };
-  Saved_Step("Sextant", "Amulet", level, Expect_Played, [](qtest::TStoryPlayer& p) {
-    p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
-    if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
-    // The crypt's dead leave a fever that slows every rest after: Brother Michael in
-    // the chapel takes it away for a donation, from Garrett's gold.
-    if (Player->FLAG_AILMENT != 0) {
-      p.Talk(kMichael, {"Can you heal me?"});
-      p.Answer_Box('o');  // the donation: Ok
-      p.Wait(20);
-      p.Answer(kMichael, {"Farewell", "Goodbye"});
-      if (Player->FLAG_AILMENT != 0) p.Fail("Brother Michael did not cure the fever");
-    }
-  });
+  story_steps::Play(kFighter, "Sextant");
 }
-
-// ---------------------------------------------------------------- the amulet read
-// Grimmhold's gate, Lilith in Tangletree, the Hive Queen's stinger, and the amulet made
-// a passkey.
-
-constexpr int kPorter = 57;
-constexpr int kGatekeeper = 62;
-constexpr int kGatehouseLever = Cell(9, 19);
-
-// Map 34, Tangletree Forest.
-constexpr int kLilith = 59;
-
-// Map 43, the Loneloft Highlands.
-constexpr int kHiveQueen = 13;
-constexpr int kHiveMouth = Cell(50, 113);
-constexpr int kHiveRemains = Cell(58, 84);
-
-// The bands along the map's sides that lead onto the next map.
-bool East_Edge(int cell) {
-  return cell % 100 > 97;
-}
-bool West_Edge(int cell) {
-  return cell % 100 < 2;
-}
-bool North_Edge(int cell) {
-  return cell / 100 < 4;
-}
-bool South_Edge(int cell) {
-  return cell / 100 > 196;
-}
-
-// The level, the hit points, the gold and the potions at a step's end, for the log.
-void Tally(qtest::TStoryPlayer& p) {
-  p.Fact("level", std::to_string(Player->Current_Level));
-  std::string carried = "hp " + std::to_string(Player->Current_HP) + "/" +
-                        std::to_string(Player->MAX_HP) + ", gold " + std::to_string(Player->Gold);
-  for (const char* potion : {"Healing Elixir I", "Healing Elixir II", "Detox Serum"})
-    carried += std::string(", ") + potion + " x" + std::to_string(p.Count(potion));
-  p.Fact("carried", carried);
-  p.Fact("stats", "to-hit " + std::to_string(Player->NET_ToHit) + ", armour " +
-                      std::to_string(Player->NET_AR) + ", damage " +
-                      std::to_string(Player->Base_Damage) + "+" +
-                      std::to_string(Player->Bonus_Damage) + ", dodge " +
-                      std::to_string(Player->NET_SKILL[SKILL_DODGE]));
-}
-
-void Expect_Tallied(const qtest::TStoryResult& r) {
-  Expect_Played(r);
-  std::printf("%s\n%s\n", r.First("carried").c_str(), r.First("stats").c_str());
-  for (const char* k : {"bought", "drank", "fought"}) {
-    const auto it = r.Facts.find(k);
-    if (it == r.Facts.end()) continue;
-    for (const std::string& v : it->second) std::printf("%s: %s\n", k, v.c_str());
-  }
-}
-
-// A step of the amulet's reading: it ends saved, with the tally.
-void Tallied_Step(const std::string& step, const std::string& before,
-                  const qtest::TStoryScript& body) {
-  Saved_Step(step, before, Tally, Expect_Tallied, body);
-}
-
-// Grimmhold's jammed gate. The sword from the coffer goes into the hand, Garrett's gold
-// buys a serum against the gatehouse's Noximanders and elixirs at the Owl's Roost, then
-// the Gatekeeper's key, and the lever by day.
 TEST(WholeStory, Grimmhold) {
-  Tallied_Step("Grimmhold", "Sextant", [](qtest::TStoryPlayer& p) {
-    p.Wield("Iron Short Sword");
-    p.Buy(
-        kPorter, "What do you have for sale?",
-        {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1}, {"Healing Elixir I", 1}});
-    if (!p.Carries("Detox Serum")) p.Fail("bought no Detox Serum");
-    p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
-    if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
-    p.Wait_For_Day();
-    p.Use_Object(kGatehouseLever, "the gatehouse lever");
-    if (p.Quest(6) != 9) p.Fail("the lever did not open the gate");
-    p.Fight(6);
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "Grimmhold");
 }
-
-// West through the gate into Tangletree, to Lilith at the heart of the wood.
 TEST(WholeStory, Lilith) {
-  Tallied_Step("Lilith", "Grimmhold", [](qtest::TStoryPlayer& p) {
-    p.Walk_Off(West_Edge, "34", "west through Grimmhold's gate");
-    p.Talk(kLilith, {"read this amulet"});
-    if (p.Quest(3) != 9 || p.Quest(7) < 1) p.Fail("Lilith did not read the amulet");
-  });
+  story_steps::Play(kFighter, "Lilith");
 }
-
-// North by day past the northern woods into the Loneloft Highlands, into the Hive, and
-// the Queen's stinger.
 TEST(WholeStory, Hive) {
-  Tallied_Step("Hive", "Lilith", [](qtest::TStoryPlayer& p) {
-    p.Wait_For_Day();
-    p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
-    p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
-    p.Wait_For_Day();
-    const EntityPtr queen = p.Creature(kHiveQueen);
-    if (!queen) p.Fail("no Hive Queen");
-    p.Walk_To(queen->Tile, 1, "to the Hive Queen");
-    int where = queen->Tile;
-    while (const EntityPtr q = p.Creature(kHiveQueen)) {
-      where = q->Tile;
-      p.Fight(4);
-      if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
-    }
-    if (!p.Take_Dropped("Hive Queen Stinger", where)) p.Fail("no stinger from the Hive Queen");
-    // What the Hive's last visitor left: an elixir, a serum and his purse.
-    p.Use_Object(kHiveRemains, "the adventurer's remains");
-    p.Take_All();
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "Hive");
 }
-
-// Back south to Lilith with the stinger: the amulet is a passkey.
 TEST(WholeStory, Passkey) {
-  Tallied_Step("Passkey", "Hive", [](qtest::TStoryPlayer& p) {
-    p.Walk_Off(South_Edge, "34", "south to Tangletree");
-    p.Talk(kLilith, {"stinger of the Hive Queen"});
-    if (p.Quest(7) != 9 || p.Quest(8) < 1) p.Fail("Lilith did not read the passkey");
-    if (!p.Carries("Amulet Passkey 15")) p.Fail("the amulet was not renamed");
-  });
+  story_steps::Play(kFighter, "Passkey");
 }
-
-// ---- from the passkey to Rerizuva
-// North with the passkey to the Vault of Rerizuva: the Gold key and Larrus's note. Kept
-// in a namespace of its own so that its helpers stand apart from the other sections'.
-namespace to_rerizuva {
-
-// The Wayfarer's Stones of Aridell (map 35) and Bordertown (map 14).
-constexpr int kAridellStone = Cell(72, 40);
-constexpr int kBordertownStone = Cell(42, 120);
-
-// Map 35: the Grimm Road east of Grimmhold.
-constexpr int kGrimmRoad = Cell(32, 31);
-
-// Map 51, the Upper City of Rerizuva.
-constexpr int kVaultMaster = 68;
-
-// Where a step went and what it fought, for the log.
-void Expect_Keys_Played(const qtest::TStoryResult& r) {
-  Expect_Played(r);
-  for (const char* k :
-       {"reached", "fought", "drank", "rest_refused", "levelled", "bought", "hp", "carried"}) {
-    const auto it = r.Facts.find(k);
-    if (it == r.Facts.end()) continue;
-    for (const std::string& v : it->second) std::printf("%s: %s\n", k, v.c_str());
-  }
-}
-
-// A step on the way to Rerizuva: it ends saved, with the tally and the places reached.
-void Step(const std::string& step, const std::string& before, const qtest::TStoryScript& body) {
-  Saved_Step(step, before, Tally, Expect_Keys_Played, body);
-}
-
-// Onto the map `key` by the cells `exit` accepts, noting the frame of the arrival.
-void Cross(qtest::TStoryPlayer& p, const std::function<bool(int)>& exit, const std::string& key,
-           const std::string& where) {
-  p.Walk_Off(exit, key, where);
-  p.Fact("reached", key + " at frame " + std::to_string(p.Frame()));
-}
-
-// East out of Tangletree by Grimmhold's open gate into the Vale.
 TEST(WholeStory, EastGate) {
-  Step("EastGate", "Passkey", [](qtest::TStoryPlayer& p) {
-    // The sword from the warden's coffer, taken up if the hand is still empty; the
-    // wood's wanderers are not met half blind in the dark.
-    p.Wield("Iron Short Sword");
-    p.Wait_For_Day();
-    Cross(p, East_Edge, "35", "east through Grimmhold's gate");
-    // Out of the fort onto the Grimm Road, away from the band that leads back west
-    // and from the Gatekeeper, to camp.
-    p.Walk_To(kGrimmRoad, 1, "onto the Grimm Road");
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "EastGate");
 }
-
-// Down the Grimm Road to Aridell: elixirs from Porter's store with Garrett's gold, and
-// the Wayfarer's Stone woken for the way back.
 TEST(WholeStory, Vale) {
-  Step("Vale", "EastGate", [](qtest::TStoryPlayer& p) {
-    // Elixirs while the purse keeps a reserve: the road south takes a toll.
-    if (const int spare = (Player->Gold - 75) / 50; spare > 0)
-      p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", std::min(spare, 2)}});
-    p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
-    if (!(Sys.QuickTravel & (1 << 1))) p.Fail("Aridell's stone did not wake");
-  });
+  story_steps::Play(kFighter, "Vale");
 }
-
-// North up the Vale's road to Bordertown and its Wayfarer's Stone.
 TEST(WholeStory, Bordertown) {
-  Step("Bordertown", "Vale", [](qtest::TStoryPlayer& p) {
-    Cross(p, North_Edge, "14", "north up the Vale's road to Bordertown");
-    p.Use_Object(kBordertownStone, "Bordertown's Wayfarer's Stone");
-    if (!(Sys.QuickTravel & (1 << 2))) p.Fail("Bordertown's stone did not wake");
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "Bordertown");
 }
-
-// Out of Bordertown by the north road to the Southern Gate of Rerizuva.
 TEST(WholeStory, NorthRoad) {
-  Step("NorthRoad", "Bordertown",
-       [](qtest::TStoryPlayer& p) { Cross(p, North_Edge, "52", "north up the road to Rerizuva"); });
+  story_steps::Play(kFighter, "NorthRoad");
 }
-
-// Up the Lower City's street to the Lantern Arch and the Upper City.
 TEST(WholeStory, LowerCity) {
-  Step("LowerCity", "NorthRoad", [](qtest::TStoryPlayer& p) {
-    Cross(p, North_Edge, "51", "north through the Lantern Arch");
-  });
+  story_steps::Play(kFighter, "LowerCity");
 }
-
-// The Vault of Rerizuva: the Vault Master opens deposit 15 for the passkey; the
-// bloodstained note in it, read from the backpack.
 TEST(WholeStory, Rerizuva) {
-  Step("Rerizuva", "LowerCity", [](qtest::TStoryPlayer& p) {
-    p.Talk(kVaultMaster, {"This amulet is a key", "Can this amulet open a deposit"});
-    if (p.Quest(8) != 9 || p.Quest(55) < 1) p.Fail("the Vault Master opened no deposit");
-    if (!p.Carries("Gold Goblin Key")) p.Fail("no Gold Goblin Key from the deposit");
-    p.Use_Item("Bloodstained Note");
-    if (p.Quest(29) < 1) p.Fail("the bloodstained note opened no quest");
-  });
+  story_steps::Play(kFighter, "Rerizuva");
 }
-
-}  // namespace to_rerizuva
-
-// ---- from Rerizuva to the four keys
-// The three Goblin Keys after the gold one, in the order the curve expects: Gruzz's
-// prize in the Tomb of Lorus, the blue key from Shadowmirk after Larrus, and Omar's
-// green key for the skull from Camp Thorndike.
-// (In a namespace of its own, so that its helpers meet no others of the same name.)
-namespace four_keys {
-
-// Wayfarer's Stones by number, and where they stand.
-constexpr int kStoneAridell = 1, kStoneGrimmholdEast = 3, kStoneGrimmholdWest = 4;
-constexpr int kStoneVela = 6, kStoneLoneloft = 7, kStoneOssuary = 8;
-constexpr int kGrimmholdEastStone = Cell(6, 25);   // map 35
-constexpr int kGrimmholdWestStone = Cell(96, 18);  // map 34
-constexpr int kOssuaryStoneCell = Cell(22, 135);   // map 44
-// The cellar under Bordertown (14_basement): its stair up.
-constexpr int kCellarStair = Cell(30, 72);
-// Map 43: Gruzz in the Whistling Cave; Omar on the plains; Camp Thorndike's chest.
-constexpr int kGruzz = 61, kOmar = 86, kMercenary = 21;
-constexpr int kTrophyChest = Cell(84, 128);
-constexpr int kThorndikeGate = Cell(68, 130);
-// Map 35: Abygale's shop in Aridell sells elixirs.
-constexpr int kAbygale = 54;
-// Map 34: Hangman's Cut, where Vidar stops the road south.
-constexpr int kAboveTheCut = Cell(42, 93), kHangmansCut = Cell(42, 95), kVidar = 79;
-// Map 44 and the tomb ("to"): the tomb's gate, its mourners' box of torches, the six
-// sconces about the altar, the urn with the red key, and the way out.
-constexpr int kTombGate = Cell(30, 150);
-constexpr int kMournersBox = Cell(79, 184);
-constexpr int kSconces[] = {Cell(73, 143), Cell(75, 139), Cell(76, 145),
-                            Cell(74, 143), Cell(76, 139), Cell(77, 145)};
-constexpr int kAltar = Cell(75, 141);
-constexpr int kHallWall = Cell(78, 136);  // falls at the altar's word
-constexpr int kUrn = Cell(80, 80);
-constexpr int kTombDoor = Cell(75, 187);
-// Map 22: Larrus in the ferryman's hut, the abbey stair; in Shadowmirk the stair up, the
-// black door the Order's knife waits behind, and Erubor.
-constexpr int kLarrus = 72, kErubor = 83;
-constexpr int kAbbeyStair = Cell(18, 70), kRuinsYard = Cell(18, 74);
-constexpr int kAbbeyExit = Cell(50, 182);
-constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
-
-bool Off_North(int cell) {
-  return cell / 100 < 2;
-}
-bool Off_South(int cell) {
-  return cell / 100 > 197;
-}
-bool Off_West(int cell) {
-  return cell % 100 < 2;
-}
-bool Off_East(int cell) {
-  return cell % 100 > 97;
-}
-
-std::string Keys_Carried() {
-  std::string keys;
-  for (const char* k : {"Gold", "Red", "Blue", "Green"})
-    for (int s = 1; s < INVENTORY_SLOTS; ++s)
-      if (Player_Inventory[s] && Player_Inventory[s]->Description == std::string(k) + " Goblin Key")
-        keys += std::string(keys.empty() ? "" : ", ") + k;
-  return keys.empty() ? "none" : keys;
-}
-
-// A drop has flared on the map since the step began.
-bool Dropped_Seen() {
-  for (const TEffectCall& e : Effect_Log())
-    if (e.Kind == "Flare") return true;
-  return false;
-}
-
-// What the next step starts from: level, hit points, gold, healing and the keys.
-void Keys_Facts(qtest::TStoryPlayer& p) {
-  int elixirs = 0;
-  for (int s = 1; s < INVENTORY_SLOTS; ++s)
-    if (Player_Inventory[s] && Player_Inventory[s]->Description.rfind("Healing Elixir", 0) == 0)
-      elixirs += std::max(1, Player_Inventory[s]->Quantity);
-  p.Fact("level", std::to_string(Player->Current_Level));
-  p.Fact("carried", "hp " + std::to_string(Player->Current_HP) + "/" +
-                        std::to_string(Player->MAX_HP) + ", gold " + std::to_string(Player->Gold) +
-                        ", elixirs " + std::to_string(elixirs) + ", torches " +
-                        std::to_string(Player->Torches) + ", keys " + Keys_Carried() + " on map " +
-                        Map_Filename);
-}
-
-void Expect_Keys_Step(const qtest::TStoryResult& r) {
-  Expect_Played(r);
-  std::printf("carried: %s\n", r.First("carried").c_str());
-}
-
-// A step on the keys' road: it ends saved, with what the next step starts from.
-void Step(const std::string& step, const std::string& before, const qtest::TStoryScript& body) {
-  Saved_Step(step, before, Keys_Facts, Expect_Keys_Step, body);
-}
-
-// Tangletree's one way south: Vidar stops whoever comes through Hangman's Cut, and the
-// toll is paid when the purse holds it (his gang of four is no fight for the level a
-// player has by then).
-void Through_Hangmans_Cut(qtest::TStoryPlayer& p) {
-  if (Player->Tile / 100 > kHangmansCut / 100) return;
-  p.Walk_To(kAboveTheCut, 0, "to Hangman's Cut");
-  const std::size_t seen = Talk_Log().size();
-  // One step down the screen into the Cut, the button held as walking does; Vidar's
-  // words stop the walk there.
-  auto in = [seen] { return Player->Tile == kHangmansCut || Talk_Log().size() > seen; };
-  for (int tries = 0; tries < 6 && !in(); ++tries) {
-    p.Until_Ready("a round to step into the Cut");
-    p.Click(POINTER_ORIGIN_X, POINTER_ORIGIN_Y + 100 + 20 * tries, 1, 6);
-    p.Until(in, 40, "the step into the Cut");
-  }
-  if (p.Creature(kVidar)) {
-    p.Answer_Talk(seen, kVidar, {Player->Gold >= 75 ? "Here is your toll" : "I pay nothing"});
-    p.Wait(20);
-    for (int rounds = 0; rounds < 6 && p.Hostile_Near(6); ++rounds) p.Fight(6);
-  }
-  p.Fact("toll", p.Creature(kVidar) ? "Vidar stands" : "the road is open");
-}
-
-// Onto map `key` by the way a player takes from where the hero stands: the Wayfarer's
-// Stones already woken where they save a walk, then the roads from map to map.
-void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
-  for (int maps = 0; maps < 10 && Map_Filename != key; ++maps) {
-    const std::string at = Map_Filename;
-    if (at == "52") {
-      p.Walk_Off(Off_South, "14", "down the Lower City to Bordertown");
-    } else if (at == "51") {
-      // No Wayfarer's Stone answers within the city: out by the way in, the Lower City's
-      // street down to the Southern Gate (the goblins' pad to Oswell's cellar is shorter,
-      // but their bombthugs wait at its foot).
-      p.Walk_Off(Off_South, "52", "down through the Lantern Arch");
-    } else if (at == "14_basement") {
-      p.Take_Portal(kCellarStair, "14", "the cellar stair up into Bordertown");
-    } else if (at == "to") {
-      p.Take_Portal(kTombDoor, "44", "the tomb's door");
-    } else if (at == "shadowmirk_l1") {
-      p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
-    } else if (key == "34" || key == "43" || key == "44") {
-      // Tangletree lies between the Vale and both the highlands and the Ossuary.
-      if (key == "44" && p.Quick_Travel(kStoneOssuary)) continue;
-      if (key == "43" && p.Quick_Travel(kStoneLoneloft)) continue;
-      if (at == "34" && key == "44") {
-        Through_Hangmans_Cut(p);
-        p.Walk_Off(Off_South, key, "down the toll road to the Ossuary");
-      } else if (at == "34") {
-        p.Walk_Off(Off_North, key, "out of Tangletree to the highlands");
-      } else if (key == "34" && at == "35") {
-        p.Walk_Off(Off_West, "34", "west through Grimmhold's gate");
-      } else if (at == "43" || at == "44") {
-        p.Walk_Off(at == "43" ? Off_South : Off_North, "34", "to Tangletree");
-      } else if (p.Quick_Travel(kStoneGrimmholdWest)) {
-      } else if (at != "35" && p.Quick_Travel(kStoneAridell)) {
-      } else if (at == "35") {
-        p.Walk_Off(Off_West, "34", "west through Grimmhold's gate");
-      } else if (at == "22") {
-        // No stone answers with foes about: the marsh road west.
-        p.Walk_Off(Off_West, "35", "west along the marsh road");
-      } else {
-        p.Fail("no way from map " + at + " to map " + key);
-      }
-    } else if (key == "22") {
-      if (p.Quick_Travel(kStoneVela)) continue;
-      if (at == "35") {
-        p.Walk_Off(Off_East, "22", "east along the marsh road");
-      } else if (at == "34") {
-        p.Walk_Off(Off_East, "35", "east through Grimmhold's gate");
-      } else if (at == "43" || at == "44") {
-        if (!p.Quick_Travel(kStoneAridell) && !p.Quick_Travel(kStoneGrimmholdEast))
-          p.Walk_Off(at == "43" ? Off_South : Off_North, "34", "to Tangletree");
-      } else if (!p.Quick_Travel(kStoneAridell)) {
-        p.Fail("no way from map " + at + " to map " + key);
-      }
-    } else if (key == "35") {
-      if (p.Quick_Travel(kStoneAridell) || p.Quick_Travel(kStoneGrimmholdEast)) continue;
-      if (at == "34" || at == "22") {
-        p.Walk_Off(at == "34" ? Off_East : Off_West, "35", "to the Vale");
-      } else {
-        p.Fail("no way from map " + at + " to map " + key);
-      }
-    } else {
-      p.Fail("no way planned to map " + key);
-    }
-  }
-  if (Map_Filename != key) p.Fail("did not come to map " + key);
-}
-
-// Out of Rerizuva through the Lower City to Bordertown, by the stone to Aridell and west
-// through Grimmhold's gate into Tangletree, waking the stones on both sides of it.
 TEST(WholeStory, WestGate) {
-  Step("WestGate", "Rerizuva", [](qtest::TStoryPlayer& p) {
-    Go_To_Map(p, "35");
-    if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
-      p.Use_Object(kGrimmholdEastStone, "Grimmhold's east Wayfarer's Stone");
-    Go_To_Map(p, "34");
-    if (!CheckBit(Sys.QuickTravel, kStoneGrimmholdWest))
-      p.Use_Object(kGrimmholdWestStone, "Grimmhold's west Wayfarer's Stone");
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "WestGate");
 }
-
-// North to the Loneloft Highlands: Gruzz in the Whistling Cave tells of his prize, the
-// red key in the Tomb of Lorus.
 TEST(WholeStory, Gruzz) {
-  Step("Gruzz", "WestGate", [](qtest::TStoryPlayer& p) {
-    Go_To_Map(p, "43");
-    p.Talk(kGruzz, {"Is there anything worth finding out here?", "I will find it"});
-    if (p.Quest(9) != 1) p.Fail("Gruzz told of no prize");
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "Gruzz");
 }
-
-// South through Tangletree, Vidar paid at Hangman's Cut, down the toll road to the
-// Ossuary, whose Wayfarer's Stone is woken.
 TEST(WholeStory, TollRoad) {
-  Step("TollRoad", "Gruzz", [](qtest::TStoryPlayer& p) {
-    Go_To_Map(p, "44");
-    if (!CheckBit(Sys.QuickTravel, kStoneOssuary))
-      p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "TollRoad");
 }
-
-// The Tomb of Lorus: a torch from the mourners' box into each of the six sconces, the
-// altar opens the wall, and the urn at the end of the corridor holds Gruzz's red key.
 TEST(WholeStory, Tomb) {
-  Step("Tomb", "TollRoad", [](qtest::TStoryPlayer& p) {
-    p.Take_Portal(kTombGate, "to", "the tomb's gate");
-    p.Use_Object(kMournersBox, "the mourners' box");
-    p.Take_All();
-    if (Player->Torches < 6) p.Fail("six torches were not to be had");
-    for (int sconce : kSconces) p.Light_Sconce(sconce);
-    p.Use_Object_Until(kAltar, "the altar of Lorus",
-                       [] { return Map_Tile[kHallWall].Barrier == 0; });
-    p.Use_Object_Until(
-        kUrn, "the funerary urn", [] { return bool(GUI_Container); }, 'y');
-    p.Take_All();
-    if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
-    if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
-    Go_To_Map(p, "44");
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "Tomb");
 }
-
-// East to the Vela Coast and the ferryman's hut in the Marshes of Boradan, where Larrus
-// lies dying: he sends the player to Shadowmirk.
 TEST(WholeStory, Larrus) {
-  Step("Larrus", "Tomb", [](qtest::TStoryPlayer& p) {
-    Go_To_Map(p, "22");
-    p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
-    if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
-    // Back up the boardwalk out of the slimes' reach to the ruins to rest.
-    p.Walk_To(kRuinsYard, 1, "up the boardwalk to the Shadowmirk ruins");
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "Larrus");
 }
-
-// Down the abbey stair into Shadowmirk: the Order's knife waits behind the black door,
-// and Erubor at his mirror gives the blue key for a promise.
 TEST(WholeStory, Shadowmirk) {
-  Step("Shadowmirk", "Larrus", [](qtest::TStoryPlayer& p) {
-    // The knife comes out when the black door is touched: rested first, above.
-    if (Map_Filename != "shadowmirk_l1") {
-      Go_To_Map(p, "22");
-      if (Player->Current_HP < Player->MAX_HP) p.Rest();
-      p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
-    }
-    p.Walk_To(kBlackDoor + 200, 0, "to the black door");
-    const std::size_t seen = Talk_Log().size();
-    p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
-      return Talk_Log().size() > seen || Map_Tile[kBlackDoor].Barrier == 0;
-    });
-    if (Talk_Log().size() > seen)
-      p.Answer_Talk(seen, kShadyCharacter, {"Then try", "Then come and earn it", "Stand aside"});
-    for (int rounds = 0; rounds < 4 && p.Hostile_Near(8); ++rounds) p.Fight(8);
-    p.Rest();
-    p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
-    if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
-    if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
-    p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
-  });
+  story_steps::Play(kFighter, "Shadowmirk");
 }
-
-// North again to the Timberland Plains: Omar asks for his chief's skull, and the skull
-// is won from Camp Thorndike's trophy chest, its key from the mercenaries' foreman.
 TEST(WholeStory, Thorndike) {
-  Step("Thorndike", "Shadowmirk", [](qtest::TStoryPlayer& p) {
-    // Elixirs for the mercenaries, from Abygale's shop in Aridell on the way.
-    Go_To_Map(p, "35");
-    p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
-    Go_To_Map(p, "43");
-    p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
-    if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
-    p.Rest();
-    p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
-    for (int rounds = 0; rounds < 12 && p.Creature(kMercenary); ++rounds) {
-      if (const EntityPtr m = p.Creature(kMercenary)) p.Walk_To(m->Tile, 1, "to a mercenary");
-      p.Fight(6);
-    }
-    if (!p.Carries("Heavy Key")) {
-      // The key falls with a flare when the foreman's death has played out.
-      p.Until([] { return Dropped_Seen(); }, 300, "the foreman's key to fall");
-      for (int looks = 0; looks < 3 && !p.Take_Dropped("Heavy Key", 0); ++looks) p.Wait(100);
-      if (!p.Carries("Heavy Key"))
-        p.Fail(std::string("the foreman dropped no key") +
-               (p.Creature(kMercenary) ? " (a mercenary stands)" : ""));
-    }
-    // A camp in the plains at this level may wake to a gang of thugs: camped only when
-    // the fight has left little.
-    if (Player->Current_HP * 5 < Player->MAX_HP * 2) p.Rest();
-    p.Use_Object_Until(
-        kTrophyChest, "the trophy chest", [] { return bool(GUI_Container); }, 'y');
-    p.Take_All();
-    if (!p.Carries("Giant Skull")) p.Fail("no skull in the trophy chest");
-  });
+  story_steps::Play(kFighter, "Thorndike");
 }
-
-// The skull to Omar, who gives the green key: the four Goblin Keys are carried, and the
-// Ossuary's stone is the way on.
 TEST(WholeStory, FourKeys) {
-  Step("FourKeys", "Thorndike", [](qtest::TStoryPlayer& p) {
-    Go_To_Map(p, "43");
-    p.Talk(kOmar, {"I have brought your chief's skull"});
-    if (p.Quest(29) != 9 || p.Quest(49) != 9) p.Fail("Omar kept his key");
-    for (const char* k : {"Gold", "Red", "Blue", "Green"})
-      if (!p.Carries(std::string(k) + " Goblin Key"))
-        p.Fail(std::string("no ") + k + " Goblin Key");
-  });
+  story_steps::Play(kFighter, "FourKeys");
 }
-
-}  // namespace four_keys
-
-// ---- the endings
-// From the four Goblin Keys to each of the three endings.
-// (In a namespace of its own, so that its helpers meet no others of the same name.)
-namespace endings {
-
-// Map 44, the Ossuary: the Four-Lock Stone before the Citadel's gate, and the gate.
-constexpr int kFourLockStone = Cell(73, 52);
-constexpr int kAridellStoneNumber = 1;  // its Wayfarer's Stone
-constexpr int kAbygaleShop = 54;        // Abygale, who sells elixirs in Aridell
-using four_keys::kStoneGrimmholdEast, four_keys::kStoneOssuary, four_keys::kStoneVela;
-constexpr int kCitadelGate = Cell(72, 48);
-// The goblins' road from where it leaves the road south to the gap in the dividing cliff
-// and on east to the stone.
-constexpr int kGoblinRoadTop = Cell(44, 40);
-constexpr int kGoblinRoad[] = {Cell(44, 40), Cell(50, 58), Cell(56, 62), Cell(66, 62)};
-// The Citadel: the Outer Halls' stair down; in the Brood Warren Gramuk, the vault, the
-// Crux's chest, the goblins' portal to the Spire and the stair up.
-constexpr int kWarrenStair = Cell(50, 20);
-constexpr int kGramuk = 87, kDirachnid = 17;
-constexpr int kCruxVaultDoor = Cell(82, 27);
-constexpr int kCruxChest = Cell(88, 27);
-constexpr int kSpirePortal = Cell(48, 70);
-constexpr int kOuterHallsStair = Cell(20, 23);
-// The Outer Halls from the gate: the gate hall's head, the long hall's, and the east
-// passage past the armoury to the stair's hall.
-constexpr int kOuterHallsWay[] = {Cell(50, 158), Cell(50, 136), Cell(50, 112), Cell(50, 84),
-                                  Cell(57, 70),  Cell(57, 50),  Cell(57, 34)};
-constexpr int kOuterHallsExit = Cell(50, 182);
-// Bastion Spire: the Pedestal of Ages; the Chancellor revived by the Crux; the guards.
-constexpr int kPedestal = Cell(50, 99);
-constexpr int kSpireReturnPad = Cell(54, 101);  // back to the Brood Warren
-constexpr int kChancellor = 89;
-constexpr int kSpireGuard = 23;
-// Shadowmirk: the abbey stair on the Vela Coast and Erubor's Umbral Mirror.
-constexpr int kAbbeyStair = Cell(18, 70);
-constexpr int kUmbralMirror = Cell(50, 52);
-constexpr int kKnife = 88;  // the Shady Character in the Vestibule of Knives
-
-// What the character is and carries at the end of a step, for reading the chain's progress.
-void Kit(qtest::TStoryPlayer& p) {
-  p.Fact("level", std::to_string(Player->Current_Level) + " (" +
-                      std::to_string(Player->Current_XP) + " xp), hp " +
-                      std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP) +
-                      ", to-hit " + std::to_string(Player->NET_ToHit) + ", AR " +
-                      std::to_string(Player->NET_AR) + ", gold " + std::to_string(Player->Gold));
-  std::string carried;
-  for (const ItemPtr& i : Player_Inventory)
-    if (i && !i->Description.empty())
-      carried += (carried.empty() ? "" : ", ") + i->Description +
-                 (i->Quantity > 1 ? " x" + std::to_string(i->Quantity) : "");
-  p.Fact("carried", carried);
-}
-
-// A step towards the endings: it ends saved, with the character's kit.
-void Step(const std::string& step, const std::string& before, const qtest::TStoryScript& body) {
-  Saved_Step(step, before, Kit, Expect_Played, body);
-}
-
-// An ending: `body` brings it about from the game the step `before` saved; the ending
-// screen must come and is watched a while. Nothing is saved after it.
-void Ending(const std::string& step, const std::string& before, qtest::TEnding ending,
-            const qtest::TStoryScript& body) {
-  const auto script = [&body, ending](qtest::TStoryPlayer& p) {
-    body(p);
-    Kit(p);
-    p.Watch_Ending(ending, 300);
-  };
-  const auto r = qtest::Play_Story({.Name = step, .LoadFrom = From(before)}, script);
-  Expect_Played(r);
-  EXPECT_NE(r.First("ending_frame"), "");
-}
-
-// On to the Ossuary (map 44) from wherever the keys were gathered, by the roads and
-// edges a player takes: out of the abbey, west along the coast, through Grimmhold's
-// gate and south through Tangletree.
-void To_Ossuary(qtest::TStoryPlayer& p) {
-  for (int maps = 0; maps < 8 && Map_Filename != "44"; ++maps) {
-    const std::string at = Map_Filename;
-    if (Sys.Map_Outdoors != 0 && p.Quick_Travel(kStoneOssuary)) continue;
-    if (at == "shadowmirk_l1") {
-      p.Take_Portal(four_keys::kAbbeyExit, "22", "the abbey stair up");
-    } else if (at == "22") {
-      p.Walk_Off(West_Edge, "35", "west along the marsh road");
-    } else if (at == "35") {
-      p.Walk_Off(West_Edge, "34", "west through Grimmhold's gate");
-    } else if (at == "34") {
-      p.Walk_Off(South_Edge, "44", "south to the Ossuary");
-    } else if (at == "43") {
-      p.Walk_Off(South_Edge, "34", "south to Tangletree");
-    } else if (at == "14" || at == "32") {
-      p.Walk_Off(South_Edge, at == "14" ? "35" : "22", "south");
-    } else if (at == "to") {
-      p.Take_Portal(Cell(75, 187), "44", "the tomb's door");
-    } else {
-      p.Fail("no way from map " + at + " to the Ossuary");
-    }
-  }
-}
-
-// On to the Ossuary with the four keys.
 TEST(WholeStory, Ossuary) {
-  Step("Ossuary", "FourKeys", [](qtest::TStoryPlayer& p) {
-    p.Fact("class", Player->Class);
-    p.Level_Up();
-    p.Wield(Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Short Sword");  // the kit's
-    // The stronger elixirs for the goblins' road, from Abygale in Aridell by the stones,
-    // with what the keys' road left in the purse.
-    if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
-      p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
-    To_Ossuary(p);
-  });
+  story_steps::Play(kFighter, "Ossuary");
 }
-
-// Before the goblins' road, what a player sees to: a disease caught on the way slows the
-// hand and every rest after (a Potion of Cure Lesser Disease from Abygale ends it), and
-// the purse buys what elixirs it can. By the Wayfarer's Stones to Aridell and back.
-void Ready_For_The_Road(qtest::TStoryPlayer& p) {
-  const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
-  if (!diseased && Player->Gold < 25) return;
-  if (!p.Quick_Travel(kAridellStoneNumber)) return;
-  p.Buy(kAbygaleShop, "Show me what you have",
-        {{"Potion of Cure Lesser Disease", diseased ? 1 : 0},
-         {"Healing Elixir II", 4},
-         {"Healing Elixir I", 6}});
-  if (diseased) {
-    p.Drink("Potion of Cure Lesser Disease");
-    if ((Player->FLAG_AILMENT & 0x7E) != 0) p.Fail("the disease was not cured");
-  }
-  if (!p.Quick_Travel(kStoneOssuary)) To_Ossuary(p);
-}
-
-// Gramuk's Citadel opens to the four keys at the Four-Lock Stone, up the Citadel road.
 TEST(WholeStory, Citadel) {
-  Step("Citadel", "Ossuary", [](qtest::TStoryPlayer& p) {
-    p.Guard_Camps();
-    Ready_For_The_Road(p);
-    // Down the goblins' road by day, a stretch at a time, whole again between the fights
-    // (a camp back up the road, away from the rest of them). An archer that shoots from
-    // further off is gone after, or it follows to the camp and shoots into it.
-    p.Wait_For_Day();
-    for (const int cell : kGoblinRoad) {
-      if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
-        p.Walk_To(kGoblinRoadTop, 2, "back up the road to camp");
-        p.Rest();
-      }
-      p.Walk_To(cell, 1, "down the goblins' road");
-      if (p.Hostile_Near(8)) p.Fight(8);
-      p.Clear(10, "the goblins' road");
-    }
-    p.Use_Object(kFourLockStone, "the Four-Lock Stone");
-    if (p.Quest(55) != 9) p.Fail("the Four-Lock Stone did not take the four keys");
-    p.Level_Up();
-    // Up to the gate, where the last of the road's goblins keep; whole again before
-    // going in.
-    p.Walk([](int c) { return c != kCitadelGate && Distance(c, kCitadelGate) <= 52 * 2; },
-           "up to the Citadel's gate");
-    if (p.Hostile_Near(6)) p.Fight(6);
-    if (Player->Current_HP < Player->MAX_HP) p.Rest();
-    p.Take_Portal(kCitadelGate, "goblin_cit_l1", "the Citadel's gate");
-  });
+  story_steps::Play(kFighter, "Citadel");
 }
-
-// Through the Outer Halls, fighting the goblins that come, and down into the Brood Warren.
 TEST(WholeStory, OuterHalls) {
-  Step("OuterHalls", "Citadel", [](qtest::TStoryPlayer& p) {
-    p.Guard_Camps();
-    // Hall by hall, whole again between them; round the Warlord's armoury by the
-    // east passage.
-    if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
-    for (const int cell : kOuterHallsWay) {
-      p.Walk_To(cell, 1, "up the Outer Halls");
-      if (p.Hostile_Near(6)) p.Fight(6);
-      if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
-    }
-    p.Take_Portal(kWarrenStair, "goblin_cit_l2", "the stair down to the Brood Warren");
-    p.Level_Up();
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "OuterHalls");
 }
-
-// Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
 TEST(WholeStory, Dirachnid) {
-  Step("Dirachnid", "OuterHalls", [](qtest::TStoryPlayer& p) {
-    p.Guard_Camps();
-    // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
-    p.Drink("Potion of Ogre Strength");
-    p.Talk(kGramuk, {"I have come for the Crux"});
-    int fell = 0;  // where the Dirachnid was last seen
-    // Between Gramuk's fall and the Dirachnid's coming there is a moment with neither.
-    for (int rounds = 0; Sys.Narrative_Exp[77] == 0; ++rounds) {
-      if (rounds > 200) p.Fail("Gramuk and the Dirachnid would not die");
-      const EntityPtr foe = p.Creature(kGramuk) ? p.Creature(kGramuk) : p.Creature(kDirachnid);
-      if (!foe) {
-        p.Wait(5);
-        continue;
-      }
-      if (foe->ID == kDirachnid) fell = foe->Tile;
-      if (Distance(Player->Tile, foe->Tile) > 52 * 2) p.Walk_To(foe->Tile, 1, "after the foe");
-      p.Fight(4);
-      if (const EntityPtr d = p.Creature(kDirachnid)) fell = d->Tile;
-    }
-    if (Sys.Narrative_Exp[76] == 0 || Sys.Narrative_Exp[77] == 0)
-      p.Fail("Gramuk's death and the Dirachnid's did not tell of themselves");
-    // The husk lies where the Dirachnid fell, maybe behind the shrine's pools and totems.
-    if (!p.Take_Dropped("Silver Key", fell)) p.Fail("the Silver Key was not taken");
-    p.Level_Up();
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "Dirachnid");
 }
-
-// The vault opens to the Silver Key; taking the Crux of Ages gives the last errand.
 TEST(WholeStory, Crux) {
-  Step("Crux", "Dirachnid", [](qtest::TStoryPlayer& p) {
-    p.Guard_Camps();
-    p.Use_Object(kCruxChest, "the vault of the Crux");
-    p.Take_All();
-    if (!p.Carries("Crux of Ages")) p.Fail("no Crux of Ages in the vault");
-    if (p.Quest(56) != 1) p.Fail("taking the Crux gave no errand");
-  });
+  story_steps::Play(kFighter, "Crux");
 }
-
-// Through the goblins' portal into the Spire's Crux Hall.
 TEST(WholeStory, Spire) {
-  Step("Spire", "Crux", [](qtest::TStoryPlayer& p) {
-    p.Guard_Camps();
-    p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
-  });
+  story_steps::Play(kFighter, "Spire");
 }
-
-// The Crux set on the Pedestal of Ages; the Chancellor rises.
-void Set_The_Crux(qtest::TStoryPlayer& p) {
-  p.Shun(kSpireReturnPad);
-  p.Use_Object(kPedestal, "the Pedestal of Ages");
-  if (p.Quest(56) != 9) p.Fail("the pedestal did not take the Crux");
-  if (!p.Creature(kChancellor)) p.Fail("the Chancellor did not rise");
-}
-
 TEST(WholeStory, GoodEnding) {
-  Ending("GoodEnding", "Spire", qtest::TEnding::Good, [](qtest::TStoryPlayer& p) {
-    p.Guard_Camps();
-    Set_The_Crux(p);
-    p.Talk(kChancellor, {"It is over"});
-  });
+  story_steps::Play(kFighter, "GoodEnding");
 }
-
-// The Chancellor struck down: sixteen Spire Guards, all of them slain.
 TEST(WholeStory, DestroyerEnding) {
-  Ending("DestroyerEnding", "Spire", qtest::TEnding::Destroyer, [](qtest::TStoryPlayer& p) {
-    p.Guard_Camps();
-    Set_The_Crux(p);
-    p.Strike(kChancellor);
-    p.Until([&p] { return p.Quest(57) == 2; }, 300, "the Chancellor's death to be marked");
-    // The last guard's death puts up a box over the game: the fight stops there.
-    p.Until_Done(
-        [&p] {
-          for (int rounds = 0;; ++rounds) {
-            if (rounds > 200) p.Fail("the Spire Guards were not all slain");
-            if (p.Hostile_Near(20)) {
-              p.Fight(20);
-            } else if (const int seen = p.Last_Seen(kSpireGuard); seen >= 0) {
-              // One gone out of sight: after it, to where it was last seen.
-              p.Walk_To(seen, 1, "to where a Spire Guard was last seen");
-              p.Forget_Sighting(seen);
-            } else {
-              p.Until_Ready("the guards to come");
-              p.Key(plat::VK_SPACE);
-            }
-          }
-        },
-        [&p] { return p.Quest(60) >= 16; });
-    // The box that names the Destroyer, then the ending.
-    for (int tries = 0; tries < 10 && !p.Ending_Shown(qtest::TEnding::Destroyer); ++tries) {
-      p.Wait(20);
-      if (!p.Ending_Shown(qtest::TEnding::Destroyer)) p.Type('a');
-    }
-  });
+  story_steps::Play(kFighter, "DestroyerEnding");
 }
-
-// The Crux carried back up and out of the Citadel, and on towards the coast: by the
-// Wayfarer's Stones to Vela or Grimmhold, else north through Tangletree and east through
-// Grimmhold's gate.
 TEST(WholeStory, DarkRoad) {
-  Step("DarkRoad", "Crux", [](qtest::TStoryPlayer& p) {
-    p.Guard_Camps();
-    p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
-    p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
-    // Whole again under the sky before the long road (the Warren's fights leave their mark).
-    if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
-    // By the Wayfarer's Stones found on the way, or on foot.
-    if (!p.Quick_Travel(kStoneVela) && !p.Quick_Travel(kStoneGrimmholdEast)) {
-      p.Walk_Off(North_Edge, "34", "north to Tangletree");
-      p.Walk_Off(East_Edge, "35", "east through Grimmhold's gate");
-    }
-    p.Rest();
-  });
+  story_steps::Play(kFighter, "DarkRoad");
 }
-
-// To Erubor's Umbral Mirror in Shadowmirk with the Crux: the dark ending.
 TEST(WholeStory, DarkEnding) {
-  Ending("DarkEnding", "DarkRoad", qtest::TEnding::Dark, [](qtest::TStoryPlayer& p) {
-    p.Guard_Camps();
-    if (Map_Filename == "35") p.Walk_Off(East_Edge, "22", "east along the marsh road");
-    const int roadStart = Player->Tile;
-    // Whole before going down: a camp in the abbey always wakes to a party of foes.
-    // Where the marsh's creatures will not let a camp be made by the stair, back to
-    // where the marsh road began, and a camp there.
-    p.Walk_To(kAbbeyStair + 200, 2, "to the abbey stair");
-    p.Rest();
-    if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
-      p.Walk_To(roadStart, 3, "back along the marsh road to camp");
-      p.Rest();
-      p.Walk_To(kAbbeyStair + 200, 2, "to the abbey stair");
-    }
-    p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
-    // The knife in the Vestibule may still be waiting (a player who came for the Blue
-    // key by another way): the door calls him out; he is told to stand aside and fought.
-    const auto to_mirror = [&p] {
-      p.Walk([](int c) { return c != kUmbralMirror && Distance(c, kUmbralMirror) <= 60; },
-             "to the Umbral Mirror");
-    };
-    for (int tries = 0; tries < 3 && Distance(Player->Tile, kUmbralMirror) > 60; ++tries) {
-      const std::size_t talks = Talk_Log().size();
-      p.Until_Done(to_mirror, [talks] { return Talk_Log().size() > talks; });
-      if (Talk_Log().size() > talks) {
-        p.Answer(kKnife, {"Then try", "Then come and earn it", "Stand aside"});
-        p.Until_Ready("the knife's answer");
-        if (p.Hostile_Near(8)) p.Fight(8);
-      }
-    }
-    for (int tries = 0; tries < 4 && !p.Ending_Shown(qtest::TEnding::Dark); ++tries) {
-      p.Until_Ready("a round at the mirror");
-      p.Click_Cell(kUmbralMirror);
-      p.Wait(10);
-      p.Type('d');  // "Do it"
-      p.Wait(30);
-    }
-  });
+  story_steps::Play(kFighter, "DarkEnding");
 }
-
-}  // namespace endings
 
 }  // namespace
 
