@@ -515,8 +515,11 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
     }
     std::vector<int> path = Way(at, exit);
     if (path.size() < 2) {
-      // On the way out already: the held button carries on over the edge.
-      if (held_) continue;
+      // On the way out already: the held button carries on over the edge. A step that
+      // ends on the edge (one a fight took towards a foe too) loads the next map while
+      // the loading plaque shows, the hero still on this one: that is waited out, and
+      // a crossing that never comes is caught as a stuck walk.
+      if (held_ || exit(at)) continue;
       Fail("no way off map " + map + " from cell " + std::to_string(at) + " " + where);
     }
     if (Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) {  // someone stands in the way
