@@ -77,9 +77,9 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
 // "KEY CELL PERCENT COVER" (COVER: the cell whose pictures hide most of him).
 // Whoever stands in a doorway or just behind a door shows at least half, but on at most
 // kDoorwayHiddenBudget such cells of all the world's maps together.
-constexpr int kNothingHiddenBudget = 349;
+constexpr int kNothingHiddenBudget = 335;
 constexpr int kStreetHalfHiddenBudget = 46;
-constexpr int kDoorwayHiddenBudget = 20;
+constexpr int kDoorwayHiddenBudget = 18;
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
                        const std::string& creatureText, TReport& report,
                        std::vector<std::string>* table = nullptr,
