@@ -420,9 +420,17 @@ cell 52 160 barrier=1 obj=251
 creature 2 70 160 4
 cell 70 168 barrier=1 obj=251
 
-# A patch of sand in the grass with no seam or verge on its edge.
+# A patch of sand in the grass with no seam on its edge.
 brush sand base=103..112 barrier=0 obj=0
 rect sand 70 120 80 130
+# A patch of moss whose rim carries ragged patches of earth, which leave the edge
+# itself bare, and a rock standing on the floor of a cave in the grass, which shows
+# round its foot.
+brush moss base=73..78 barrier=0 obj=0
+rect moss 70 140 80 146
+brush patches base_decal=164..167
+fringe patches 70 140 80 146 if base=73..78 near base=79..82
+cell 86 145 base=85 barrier=1 obj=2
 
 # A room whose south wall stands full height, and one whose south wall stands low.
 frame stone 20 180 30 188
@@ -608,10 +616,17 @@ TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
       {"cell 18745 (45,187): the hero standing here", false},
       {"cell 18445 (45,184): the hero standing here", false},
       {"cell 18425 (25,184): the hero standing here", false},  // two cells clear of the wall
-      // Where two grounds meet, the diamonds' outline shows unless a seam or a verge
-      // softens it.
-      {" edges where grass/sand meet carry neither a seam nor a verge, the first at "
+      // Where two grounds meet, the diamonds' outline shows unless a seam of one of
+      // them softens it: ragged patches that leave the edge bare do not, and the floor
+      // under a rock counts where it meets open ground.
+      {" edges where grass/sand meet carry no seam of either ground, the first at "
        "(69,119)-(70,120)",
+       true},
+      {" edges where moss/grass meet carry no seam of either ground, the first at "
+       "(69,139)-(70,140)",
+       true},
+      {"4 edges where grass/cave floor meet carry no seam of either ground, the first at "
+       "(86,144)-(86,145)",
        true},
   };
   for (const auto& c : cases)

@@ -46,7 +46,8 @@ TEST_P(PlankEdges, EndUnderTheGroundBesideThem) {
         const TMapCell& n = map.Cells[std::size_t(nc + MAP_COLUMNS * (r + 1))];
         if (!((boards(a) && beside(n)) || (beside(a) && boards(n)))) continue;
         if (ground_edges::Exempt(a) || ground_edges::Exempt(n)) continue;
-        if (ground_edges::Softens(a.Base_Decal, down) || ground_edges::Softens(n.Base_Decal, up))
+        if (ground_edges::Softens(a.Base_Decal, down, ground_edges::Ground_Of(n.Base)) ||
+            ground_edges::Softens(n.Base_Decal, up, ground_edges::Ground_Of(a.Base)))
           continue;
         if (++bare == 1) first = "(" + std::to_string(c) + "," + std::to_string(r) + ")";
       }

@@ -1,7 +1,7 @@
 // Where two grounds meet on a world map, the edge between them wanders: one ground
-// runs out over the other along a soft line (a seam decal) or in ragged patches (a
-// verge). An edge that carries neither shows the diamonds' own outline, a row of
-// regular teeth. The checker and the map tests find such edges with this one reading.
+// runs out over the other along a soft line (a seam decal). An edge that carries none
+// shows the diamonds' own outline, a row of regular teeth. The checker and the map
+// tests find such edges with this one reading.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -18,9 +18,25 @@
 
 namespace ground_edges {
 
-enum TGround { SOIL, MEADOW, COBBLE, ROAD, GRAVEL, MOSS, GRASS, MUD, SAND, SHORE, PAVING, WATER, OTHER };
-inline const char* const kGroundName[] = {"soil",  "meadow", "cobble", "road",   "gravel", "moss",
-                                          "grass", "mud",    "sand",   "shore",  "paving", "water",  "other"};
+enum TGround {
+  SOIL,
+  MEADOW,
+  COBBLE,
+  ROAD,
+  GRAVEL,
+  MOSS,
+  GRASS,
+  MUD,
+  SAND,
+  SHORE,
+  PAVING,
+  WATER,
+  CAVE,
+  OTHER
+};
+inline const char* const kGroundName[] = {"soil",   "meadow", "cobble",     "road", "gravel",
+                                          "moss",   "grass",  "mud",        "sand", "shore",
+                                          "paving", "water",  "cave floor", "other"};
 
 inline TGround Ground_Of(int base) {
   if (base >= 1 && base <= 8) return SOIL;
@@ -38,19 +54,41 @@ inline TGround Ground_Of(int base) {
   return OTHER;
 }
 
+// A cell's ground as it shows: the cave floor (85-94) under a cliff or a rock is the
+// cliff's foot, whose diamond shows round the picture standing on it; open, it is a
+// built floor, as the marble of Rerizuva's squares, which ends on its own edge.
+inline TGround Ground_Of(const TMapCell& c) {
+  if (c.Base >= 85 && c.Base <= 94 && c.Obj != 0) return CAVE;
+  return Ground_Of(c.Base);
+}
+
 // Every two of the named grounds: wherever two of them meet, their edge shows. Built
-// floors (planks, a crypt's flags) end on their own edge, and the ground under cliffs,
-// rock and chasms lies beneath the pictures drawn on it, so the others are left out.
+// floors (planks, a crypt's flags) end on their own edge, and the dark rock of chasms
+// and the rock cut down lie beneath the pictures drawn on them, so the others are left
+// out.
 inline bool Must_Soften(TGround a, TGround b) {
   return a != b && a != OTHER && b != OTHER;
 }
+// The same for two cells. The floor at a cliff's foot counts where it meets open
+// ground (a cell with no object): the rock's foot leaves the floor's diamond showing
+// there in grey teeth. Between two cells that both carry a picture, the floor lies
+// beneath them.
+inline bool Must_Soften(const TMapCell& a, const TMapCell& b) {
+  const TGround ga = Ground_Of(a), gb = Ground_Of(b);
+  if (!Must_Soften(ga, gb)) return false;
+  return !((ga == CAVE && b.Obj != 0) || (gb == CAVE && a.Obj != 0));
+}
 
 // Whether a cell's decal softens its edge on side `side` (1 up-right, 3 down-right,
-// 5 down-left, 7 up-left): a seam facing that edge (a point between two edges covers
-// both, and a seam of several sides each of them), or a road's or the sand's verge
-// (160-171), whose ragged patches fray every side.
-inline bool Softens(int decal, int side) {
-  if (decal >= 160 && decal <= 171) return true;
+// 5 down-left, 7 up-left) against a neighbour of ground `beyond`: a seam facing that
+// edge (a point between two edges covers both, and a seam of several sides each of
+// them) that draws that very ground, so the neighbour runs on over the line. A seam
+// of another ground, or ragged patches that leave the edge itself bare, still show
+// the diamonds' outline there.
+inline bool Softens(int decal, int side, TGround beyond) {
+  const ground_seam::TBlock* block = ground_seam::Block_Of(decal);
+  if (!block) block = ground_seam::Multi_Of(decal);
+  if (!block || Ground_Of(block->Ground) != beyond) return false;
   return ground_seam::Faces(decal, side);
 }
 
@@ -72,15 +110,15 @@ inline std::map<std::string, std::pair<int, std::string>> Bare_Edges(
     for (int c = 0; c < MAP_COLUMNS; ++c) {
       const TMapCell& a = cells[std::size_t(c + MAP_COLUMNS * r)];
       // The two lower edge neighbours; the upper ones are counted from their side. Each
-      // edge needs a seam or verge of its own: a seam on one side of the cell leaves the
+      // edge needs a seam of its own: a seam on one side of the cell leaves the
       // others bare.
-      for (const auto [nc, down, up] : {std::array<int, 3>{c - 1 + (r & 1), 5, 1},
-                                        std::array<int, 3>{c + (r & 1), 3, 7}}) {
+      for (const auto [nc, down, up] :
+           {std::array<int, 3>{c - 1 + (r & 1), 5, 1}, std::array<int, 3>{c + (r & 1), 3, 7}}) {
         if (nc < 0 || nc >= MAP_COLUMNS) continue;
         const TMapCell& b = cells[std::size_t(nc + MAP_COLUMNS * (r + 1))];
-        const TGround ga = Ground_Of(a.Base), gb = Ground_Of(b.Base);
-        if (ga == gb || !Must_Soften(ga, gb) || Exempt(a) || Exempt(b)) continue;
-        if (Softens(a.Base_Decal, down) || Softens(b.Base_Decal, up)) continue;
+        const TGround ga = Ground_Of(a), gb = Ground_Of(b);
+        if (!Must_Soften(a, b) || Exempt(a) || Exempt(b)) continue;
+        if (Softens(a.Base_Decal, down, gb) || Softens(b.Base_Decal, up, ga)) continue;
         const std::string pair =
             std::string(kGroundName[std::min(ga, gb)]) + "/" + kGroundName[std::max(ga, gb)];
         auto& [n, first] = bare[pair];
@@ -90,6 +128,30 @@ inline std::map<std::string, std::pair<int, std::string>> Bare_Edges(
       }
     }
   return bare;
+}
+
+// How many bare edges all the pairs of a map's list make.
+inline int Count(const std::map<std::string, std::pair<int, std::string>>& bare) {
+  int n = 0;
+  for (const auto& [pair, what] : bare) n += what.first;
+  return n;
+}
+
+// One decal draws one ground: a cell where three grounds meet softens its edges with
+// one of them only, and the roads' earth has no picture of several sides (the strip has
+// no frames left for one). Those few edges are left bare, most of them in the marshes
+// of the Boradan (mud, soil, water and the boardwalk's roads). Each world map is held
+// to the count it has now, which only goes down; every other map to none.
+struct TBareBudget {
+  const char* Key;
+  int Edges;
+};
+inline constexpr TBareBudget kBareBudgets[] = {{"14", 9},  {"22", 62}, {"32", 11}, {"34", 13},
+                                               {"35", 24}, {"43", 56}, {"44", 28}, {"52", 10}};
+inline int Bare_Budget(const std::string& key) {
+  for (const TBareBudget& b : kBareBudgets)
+    if (key == b.Key) return b.Edges;
+  return 0;
 }
 
 }  // namespace ground_edges

@@ -125,7 +125,7 @@ void Check_Places(const std::string& placesFile, const std::string& workDir,
                   const std::vector<TMapFile>& maps, TReport& report,
                   std::vector<std::string>* ways = nullptr);
 // Where two grounds meet on a world map (workDir/data), every edge between them carries
-// a seam or a verge on one side.
+// a seam of one of them on one side, but for the few each map's budget allows.
 void Check_Ground_Seams(const std::string& workDir, const std::vector<TMapFile>& maps,
                         TReport& report);
 

@@ -564,29 +564,6 @@ Canvas BaseDecal(int frame) {
       for (int x = 0; x < 52; ++x)
         if (InDiamond(x, y))
           c.Set(x, y, C(0, 0, 0, 255 * edge_fade::Darkness(d, x + 0.5f, y + 0.5f)));
-  } else if (d >= 160 && d <= 171) {
-    // Verges: ragged patches of the neighbouring ground, laid on the cells where two
-    // grounds meet so that their edge wanders instead of stepping along the diamonds.
-    // 160-163 grass, 164-167 trodden earth, 168-171 sand and shingle.
-    const int kind = (d - 160) / 4;
-    const Col tone = kind == 0 ? C(70, 118, 48) : kind == 1 ? C(124, 98, 66) : C(178, 160, 118);
-    const uint32_t seed = uint32_t(d) * 131u;
-    for (int y = 0; y < 26; ++y)
-      for (int x = 0; x < 52; ++x) {
-        if (!InDiamond(x, y)) continue;
-        // Loose blobs, thinning toward the points of the diamond so that no cell
-        // outline shows through.
-        const float rim = std::fabs(x + 0.5f - 26) / 26 + std::fabs(y + 0.5f - 13) / 13;
-        const float n = float(Fbm(x * 0.11, y * 0.22, seed, 4));
-        const float cover = n - 0.5f - std::max(0.0f, rim - 0.8f) * 0.8f;
-        if (cover <= 0) continue;
-        const float a = std::min(1.0f, cover * 5.0f);
-        const float fine = float(Lattice(x, y, seed + 1));
-        Col p = Lit(tone, 0.82f + 0.3f * fine);
-        if (kind == 0 && fine > 0.9f) p = Lit(tone, 1.25f);       // blades catching light
-        if (kind == 2 && fine > 0.93f) p = C(150, 146, 138);      // shingle
-        c.Set(x, y, Alpha(p, 235 * a));
-      }
   } else {
     // Everything else: small ground details in turn (cracks, leaves, pebbles, puddles, moss, straw,
     // flowers, rubble).

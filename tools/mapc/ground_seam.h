@@ -47,6 +47,10 @@ constexpr TBlock BLOCKS[] = {
     {{4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18}, 124, "shore"},                    // base 124
     {{46, 47, 48, 49, 50, 51, 58, 59, 46, 48, 50, 58}, 37, "paving"},             // base 37..44
     {{64, 65, 66, 67, 68, 69, 70, 71, 72, 66, 74, 70}, 85, "chasm rim", true},     // base 85..94
+    // The roads' trodden earth, over the grounds that have no seam of their own (moss,
+    // gravel, cobbles, mud, water and the floor at a cliff's foot). It has no pictures
+    // of several sides: the strip has no frames left for them.
+    {{160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171}, 21, "road"},     // base 21..28
 };
 
 // The frame `decal` is of a block: its direction and which of the two shapes; nullptr
@@ -69,7 +73,7 @@ inline const TBlock* Block_Of(int decal, int* dir = nullptr, int* shape = nullpt
 // alone. Sides are bits: 1 up-right, 2 down-right, 4 down-left, 8 up-left.
 constexpr int MULTI_FIRST = 106;
 constexpr int MULTI_MASKS[] = {0x5, 0xA, 0x7, 0xB, 0xD, 0xE, 0xF};
-constexpr int MULTI_BLOCKS = 5;  // the blocks that draw a ground (the chasm's rim has none)
+constexpr int MULTI_BLOCKS = 5;  // the first blocks, which draw a ground (the rim has none, nor the road)
 constexpr int MULTI_COUNT = MULTI_BLOCKS * int(sizeof MULTI_MASKS / sizeof MULTI_MASKS[0]);
 constexpr int MULTI_LAST = MULTI_FIRST + MULTI_COUNT - 1;
 static_assert(MULTI_LAST <= 140, "the seams of several sides must stay within the details the sources leave");

@@ -1240,7 +1240,7 @@ class TParser {
 
   // fringe BRUSH C0 R0 C1 R1 if L=V... near L=V...: paints the cells of the box that
   // meet the first condition and touch (8 ways) a cell meeting the second: shores,
-  // verges, the foot of a cliff.
+  // the foot of a cliff.
   void Fringe(int line, const std::vector<std::string>& w) {
     if (w.size() < 5) throw TSourceError(line, "'fringe' takes BRUSH C0 R0 C1 R1 if ... near ...");
     const TBrush& b = Brush(line, w[0]);

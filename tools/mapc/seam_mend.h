@@ -4,8 +4,10 @@
 // on whichever of its two cells can take one that faces every edge it still needs,
 // and where neither can, it lets a cell of land take the ground round it, when the
 // two grounds are walked on alike (the same barrier, both land, both good or both bad
-// for a camp), so that no rule of play changes with it.
+// for a camp), so that no rule of play changes with it. What it cannot mend stays
+// bare, for the checker to name and the map's source to lay otherwise.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,23 +29,26 @@ class TMender {
   TMender(std::vector<TMapCell>& cells, TStep step) : cells_(cells), step_(step) {}
 
   void Run() {
-    for (int round = 0; round < 6; ++round) {
-      for (int i = 0; i < 8 && Seam_Round(); ++i) {
-      }
-      if (!Smooth_Round()) break;
-    }
-    Verge_Round();
+    Foot_Round(false);
+    Settle(false);
+    // What is still bare lies where three grounds meet: a cell between two others
+    // takes one of them, so the seam of the other can soften what is left.
+    Foot_Round(true);
+    Settle(true);
   }
 
  private:
-  // A cell whose decal may be replaced by a seam: none, or a seam that draws a ground.
+  // A cell whose decal may be replaced by a seam: none, a small detail (flowers,
+  // pebbles: they give way to a seam as they do in the sources), or a seam that draws
+  // a ground.
   bool Free(const TMapCell& c) const {
     if (ground_edges::Exempt(c)) return false;
-    if (c.Base_Decal == 0) return true;
+    const int d = c.Base_Decal;
+    if (d == 0 || (d >= 31 && d <= 45) || (d >= 90 && d <= 105)) return true;
     const ground_seam::TBlock* b = ground_seam::Block_Of(c.Base_Decal);
     return b && !b->Rim;
   }
-  ground_edges::TGround G(const TMapCell& c) const { return ground_edges::Ground_Of(c.Base); }
+  ground_edges::TGround G(const TMapCell& c) const { return ground_edges::Ground_Of(c); }
 
   // Whether the edge from `tile` on step `s` must be softened and is not yet.
   bool Bare(int tile, int s) const {
@@ -52,10 +57,11 @@ class TMender {
     const TMapCell& a = cells_[std::size_t(tile)];
     const TMapCell& b = cells_[std::size_t(n)];
     const auto ga = G(a), gb = G(b);
-    if (!ground_edges::Must_Soften(ga, gb) || ground_edges::Exempt(a) || ground_edges::Exempt(b))
+    if (!ground_edges::Must_Soften(a, b) || ground_edges::Exempt(a) || ground_edges::Exempt(b))
       return false;
     const int back = (s + 3) % 8 + 1;  // the step from n back to tile
-    return !ground_edges::Softens(a.Base_Decal, s - 1) && !ground_edges::Softens(b.Base_Decal, back - 1);
+    return !ground_edges::Softens(a.Base_Decal, s - 1, gb) &&
+           !ground_edges::Softens(b.Base_Decal, back - 1, ga);
   }
   // Whether the edge from `tile` on step `s` must be softened and only tile's own decal
   // does it.
@@ -64,9 +70,9 @@ class TMender {
     if (n < 0) return false;
     const TMapCell& a = cells_[std::size_t(tile)];
     const TMapCell& b = cells_[std::size_t(n)];
-    if (!ground_edges::Must_Soften(G(a), G(b)) || ground_edges::Exempt(b)) return false;
+    if (!ground_edges::Must_Soften(a, b) || ground_edges::Exempt(b)) return false;
     const int back = (s + 3) % 8 + 1;
-    return !ground_edges::Softens(b.Base_Decal, back - 1);
+    return !ground_edges::Softens(b.Base_Decal, back - 1, G(a));
   }
 
   static const ground_seam::TBlock* Block_For(ground_edges::TGround g) {
@@ -86,18 +92,38 @@ class TMender {
       for (int s : kSteps) any_bare = any_bare || Bare(tile, s);
       if (!any_bare) continue;
       std::array<bool, 4> need{};
-      int ground = -1;
-      bool one = true;
+      std::array<int, ground_edges::OTHER + 1> sides{};
       for (int i = 0; i < 4; ++i) {
         need[std::size_t(i)] = Needs(tile, kSteps[std::size_t(i)]);
-        if (!need[std::size_t(i)]) continue;
-        const int g = G(cells_[std::size_t(step_(tile, kSteps[std::size_t(i)]))]);
-        if (ground >= 0 && g != ground) one = false;
-        ground = g;
+        if (need[std::size_t(i)])
+          ++sides[std::size_t(G(cells_[std::size_t(step_(tile, kSteps[std::size_t(i)]))]))];
       }
-      if (!one || ground < 0) continue;
+      // The ground most of those edges face that has seams; where they face several,
+      // or one decal cannot face them all, a cell whose decal softens none of them yet
+      // takes the seam of as many as one decal can face, and the cells across the
+      // others may take theirs.
+      int ground = -1, grounds = 0;
+      for (int g = 0; g <= ground_edges::OTHER; ++g) {
+        if (!sides[std::size_t(g)]) continue;
+        ++grounds;
+        if (!Block_For(ground_edges::TGround(g))) continue;
+        if (ground < 0 || sides[std::size_t(g)] > sides[std::size_t(ground)]) ground = g;
+      }
+      if (ground < 0) continue;
+      bool softens_any = false;
+      for (int i = 0; i < 4; ++i) {
+        if (!need[std::size_t(i)]) continue;
+        const int n = step_(tile, kSteps[std::size_t(i)]);
+        softens_any = softens_any || ground_edges::Softens(c.Base_Decal, kSteps[std::size_t(i)] - 1,
+                                                           G(cells_[std::size_t(n)]));
+      }
+      const bool partial_ok = !softens_any;
+      if (grounds > 1 && !partial_ok) continue;
+      for (int i = 0; i < 4; ++i)
+        if (need[std::size_t(i)] &&
+            G(cells_[std::size_t(step_(tile, kSteps[std::size_t(i)]))]) != ground)
+          need[std::size_t(i)] = false;
       const ground_seam::TBlock* block = Block_For(ground_edges::TGround(ground));
-      if (!block) continue;
       const int dir = ground_seam::Direction(need[0], need[1], need[2], need[3]);
       const int shape = int((uint32_t(tile) * 0x9E3779B1u >> 7) & 1u);
       int decal = block->Decals[ground_seam::Index(dir, shape)];
@@ -108,8 +134,15 @@ class TMender {
         mask |= 1 << i;
         if (!ground_seam::Faces(decal, kSteps[std::size_t(i)] - 1)) covers = false;
       }
-      // Opposite sides, three or four: the picture of that set of sides.
-      if (!covers) decal = ground_seam::Multi_Decal(int(block - ground_seam::BLOCKS), mask);
+      // Opposite sides, three or four: the picture of that set of sides, where the
+      // ground has one; else the one decal's sides alone.
+      if (!covers) {
+        const int multi = ground_seam::Multi_Decal(int(block - ground_seam::BLOCKS), mask);
+        if (multi)
+          decal = multi;
+        else if (!partial_ok)
+          continue;
+      }
       if (decal == 0 || decal == c.Base_Decal) continue;
       c.Base_Decal = decal;
       changed = true;
@@ -119,11 +152,46 @@ class TMender {
 
   // Land is one of the grounds a camp can be made on, or not (as the camp rule reads
   // the ground).
-  static bool Camp_Ground(int base) { return !(base == 0 || base == 1 || (base > 82 && base != 124)); }
+  static bool Camp_Ground(int base) {
+    return !(base == 0 || base == 1 || (base > 82 && base != 124));
+  }
+
+  static bool Made_Way(ground_edges::TGround g) {
+    return g == ground_edges::ROAD || g == ground_edges::COBBLE || g == ground_edges::PAVING;
+  }
+
+  void Settle(bool split) {
+    for (int round = 0; round < 12; ++round) {
+      for (int i = 0; i < 8 && Seam_Round(); ++i) {
+      }
+      if (!Smooth_Round(split)) break;
+    }
+  }
+
+  // Soft ground (soil, meadow, grass) is where fireflies rise at night and footsteps
+  // fall soft.
+  static bool Soft_Ground(int base) {
+    return (base >= 1 && base <= 12) || (base >= 79 && base <= 82);
+  }
+
+  // The grounds of a cell's bare edges: how many differ.
+  int Bare_Grounds(int tile) const {
+    std::array<bool, ground_edges::OTHER + 1> seen{};
+    int n = 0;
+    for (int s : kSteps)
+      if (Bare(tile, s)) {
+        const auto g = G(cells_[std::size_t(step_(tile, s))]);
+        if (!seen[std::size_t(g)]) ++n;
+        seen[std::size_t(g)] = true;
+      }
+    return n;
+  }
 
   // A free cell of land with a bare edge that no seam can soften takes the ground of
   // the neighbour that most of its sides share, where the two are walked on alike.
-  bool Smooth_Round() {
+  // With `split`, a cell whose bare edges meet two grounds or more, which no one seam
+  // can face, takes one of them even on a single side.
+  bool Smooth_Round(bool split) {
     std::vector<std::pair<int, int>> hits;  // tile, the base it takes
     for (int tile = 0; tile < int(cells_.size()); ++tile) {
       const TMapCell& c = cells_[std::size_t(tile)];
@@ -145,7 +213,14 @@ class TMender {
         if (g == G(c) || g == ground_edges::WATER || g == ground_edges::OTHER) continue;
         if (ground_edges::Exempt(o) || o.Barrier != c.Barrier) continue;
         if (Camp_Ground(o.Base) != Camp_Ground(c.Base)) continue;
-        if (count[std::size_t(g)] < 2) continue;  // a single side a seam can take
+        // A made way (a road, a street, paving) keeps its cells and takes no others: the
+        // ways to the story's places, their forks and the sight kept along them are laid
+        // on them. Soft ground stays soft and hard ground hard: fireflies rise from the
+        // one at night, and footsteps fall soft on it.
+        if (Made_Way(G(c)) || Made_Way(g)) continue;
+        if (Soft_Ground(o.Base) != Soft_Ground(c.Base)) continue;
+        const bool many = split && Bare_Grounds(tile) >= 2;
+        if (count[std::size_t(g)] < 2 && !many) continue;  // a single side a seam can take
         if (best < 0 || count[std::size_t(g)] > count[std::size_t(best)]) {
           best = g;
           best_base = o.Base;
@@ -161,24 +236,35 @@ class TMender {
     return !hits.empty();
   }
 
-  // What is left lies between grounds that have no seam of their own (mud, a road,
-  // moss, cobbles and water): the land cell of such an edge frays into it with the
-  // verge of its own kind of ground.
-  void Verge_Round() {
+  // The floor at a cliff's foot against open ground that has no seam of its own (moss,
+  // gravel, cobbles, mud, sand) takes that ground, of the side it shows most on: the
+  // rock stands on it as before, and only where the floor showed round its foot does
+  // the picture change. Water stays water, and the seams then soften what is left.
+  // With `any`, a foot still bare against two grounds or more takes one of them.
+  void Foot_Round(bool any) {
+    std::vector<std::pair<int, int>> hits;  // tile, the base it takes
     for (int tile = 0; tile < int(cells_.size()); ++tile) {
+      const TMapCell& c = cells_[std::size_t(tile)];
+      if (G(c) != ground_edges::CAVE || ground_edges::Exempt(c)) continue;
+      std::array<int, ground_edges::OTHER + 1> count{};
+      std::array<int, ground_edges::OTHER + 1> base{};
+      for (int s : kSteps) {
+        if (!Bare(tile, s)) continue;
+        const TMapCell& o = cells_[std::size_t(step_(tile, s))];
+        const auto g = G(o);
+        if (g == ground_edges::WATER || g == ground_edges::CAVE || g == ground_edges::OTHER)
+          continue;
+        if (Block_For(g) && !(any && Bare_Grounds(tile) >= 2)) continue;
+        ++count[std::size_t(g)];
+        base[std::size_t(g)] = o.Base;
+      }
+      const auto most = std::max_element(count.begin(), count.end());
+      if (*most > 0) hits.emplace_back(tile, base[std::size_t(most - count.begin())]);
+    }
+    for (const auto& [tile, b] : hits) {
       TMapCell& c = cells_[std::size_t(tile)];
-      if (!Free(c)) continue;
-      const auto g = G(c);
-      if (g == ground_edges::WATER || g == ground_edges::OTHER) continue;
-      bool any_bare = false;
-      for (int s : kSteps) any_bare = any_bare || Bare(tile, s);
-      if (!any_bare) continue;
-      const int first = (g == ground_edges::GRASS || g == ground_edges::MEADOW || g == ground_edges::MOSS)
-                            ? 160
-                        : (g == ground_edges::SAND || g == ground_edges::SHORE || g == ground_edges::PAVING)
-                            ? 168
-                            : 164;
-      c.Base_Decal = first + int((uint32_t(tile) * 0x85EBCA77u >> 9) % 4u);
+      c.Base = b;
+      if (ground_seam::Is_Seam(c.Base_Decal)) c.Base_Decal = 0;
     }
   }
 
