@@ -166,6 +166,17 @@ EntityPtr Hostile_Beside() {
   return nullptr;
 }
 
+// The class fights with a spell: one is readied as the quick spell.
+bool Caster() {
+  const std::size_t q = std::size_t(Sys.SelectQuickSpell);
+  return q < Player->Readied_Spell.size() && !Player->Readied_Spell[q].empty();
+}
+
+// A caster whose mana would not see the next room through: under half of it left.
+bool Low_On_Mana() {
+  return Caster() && Player->Current_MP * 2 < Player->MAX_MP;
+}
+
 // The centre of backpack slot `slot` in the inventory window.
 void Backpack_Cell(int slot, int& x, int& y) {
   x = int(GUI_Inventory->x) + 21 + (slot - 1) % 7 * 42;
@@ -438,8 +449,17 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       }
       continue;
     }
-    // Hurt with nothing about: camp, and where camping is refused, try again further on.
-    if (ready && Player->Current_HP * 2 < Player->MAX_HP && frame_ - triedRest_ > 400) {
+    // Paralysed: nothing to do but let the rounds pass until the limbs move again.
+    if (ready && Player->Effect[EFFECT_PARALYZED] > 0) {
+      Release();
+      Key(plat::VK_SPACE);
+      lastMove = frame_;
+      continue;
+    }
+    // Hurt (or a caster out of mana) with nothing about: camp, and where camping is
+    // refused, try again further on.
+    if (ready && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana()) &&
+        frame_ - triedRest_ > 400) {
       Release();
       triedRest_ = frame_;
       Rest();
@@ -547,10 +567,21 @@ bool Can_Cast() {
   return false;
 }
 
-// A bow in the hand and arrows in the quiver.
+// The highest level of spell `s` the character's skill in its realm allows, as the
+// spell book shows it.
+int Spell_Level_Allowed(const TSpell& s) {
+  const int skill = s.Realm == REALM_DIVINATION ? Player->NET_SKILL[SKILL_ARCANE_DIVINATION]
+                                                : Player->NET_SKILL[SKILL_ARCANE_ELEMENTAL];
+  int level = 1;
+  while (level < 5 && s.Skill_Req(level + 1) <= skill) ++level;
+  return level;
+}
+
+// A bow in the hand and arrows in the quiver, or darts in the hand to throw.
 bool Shoots() {
   const ItemPtr& w = Player_Inventory[SLOT_WEAPON];
   const ItemPtr& q = Player_Inventory[SLOT_QUIVER];
+  if (w && !w->Description.empty() && w->Skill_Req == SKILL_WEAPON_THROWN) return w->Quantity > 0;
   return w && !w->Description.empty() && w->Skill_Req == SKILL_WEAPON_BOW && q &&
          !q->Description.empty() && q->Quantity > 0;
 }
@@ -593,6 +624,8 @@ void TStoryPlayer::Fight(int cells) {
     }
     if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
     if (Cure_Poison(0.5)) continue;
+    // Out of mana with the foe still standing: a mana potion, then the spell again.
+    if (Caster() && !Can_Cast() && Drink("Mana Potion")) continue;
     const int d = Distance(Player->Tile, e->Tile);
     const bool striking = e->Action == ACTION_MELEE || e->Action == ACTION_RANGED ||
                           e->Action == ACTION_BOW || e->Action == ACTION_CAST;
@@ -657,7 +690,8 @@ void TStoryPlayer::Fight(int cells) {
                      (against.empty() ? "" : "," + against) + ", hour " +
                      std::to_string(Sys.Cycle / 60));
   if (Sys.Level_Notify != 0) Level_Up();
-  if (Player->Current_HP * 2 < Player->MAX_HP) Rest();
+  // A caster camps for its mana between the rooms, as for its wounds.
+  if (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana()) Rest();
 }
 
 // A cell a tent can stand on: dry, room to the east, and no creature that moves within
@@ -708,6 +742,9 @@ void TStoryPlayer::Rest() {
       Wait(2);
     }
     Until_Ready("a round to rest in");
+    // A disease slows the rest to a crawl, and a caster's mana with it: a cure carried
+    // is drunk first.
+    if (Caster() && (Player->FLAG_AILMENT & 0x7E) != 0) Drink("Potion of Cure Lesser Disease");
     if (!Camp_Site(Player->Tile)) {
       const int from = Player->Tile;
       const std::vector<int> way =
@@ -882,6 +919,16 @@ void TStoryPlayer::Level_Up() {
     if (Sys.WINDOW_CHARED == 1) Fail("the editor of the new level would not close");
     Until_Ready("the game after the new level");
     Fact("levelled", std::to_string(Player->Current_Level));
+  }
+  // The skill gained may allow the quick spell a level higher: readied again at it.
+  if (Caster()) {
+    const std::size_t q = std::size_t(Sys.SelectQuickSpell);
+    const std::string name = Player->Readied_Spell[q];
+    for (const SpellPtr& s : Master_Spell)
+      if (s && s->Name == name && Spell_Level_Allowed(*s) > Player->Readied_Spell_Level[q]) {
+        Ready_Spell(name);
+        break;
+      }
   }
 }
 
@@ -1280,11 +1327,7 @@ void TStoryPlayer::Ready_Spell(const std::string& name) {
   }
   if (row < 0) Fail("the spell " + name + " is not known");
   if (row >= 8) Fail("the spell " + name + " lies below the book's first page");
-  const TSpell& s = *Master_Spell[std::size_t(spell)];
-  const int skill = s.Realm == REALM_DIVINATION ? Player->NET_SKILL[SKILL_ARCANE_DIVINATION]
-                                                : Player->NET_SKILL[SKILL_ARCANE_ELEMENTAL];
-  int level = 1;
-  while (level < 5 && s.Skill_Req(level + 1) <= skill) ++level;
+  const int level = Spell_Level_Allowed(*Master_Spell[std::size_t(spell)]);
   Until_Ready("a round to open the spell book");
   Type('m');
   Wait(10);

@@ -46,7 +46,8 @@ void Kit(qtest::TStoryPlayer& p) {
   p.Fact("level",
          std::to_string(Player->Current_Level) + " (" + std::to_string(Player->Current_XP) +
              " xp), hp " + std::to_string(Player->Current_HP) + "/" +
-             std::to_string(Player->MAX_HP) + ", to-hit " + std::to_string(Player->NET_ToHit) +
+             std::to_string(Player->MAX_HP) + ", mana " + std::to_string(Player->Current_MP) + "/" +
+             std::to_string(Player->MAX_MP) + ", to-hit " + std::to_string(Player->NET_ToHit) +
              ", AR " + std::to_string(Player->NET_AR) + ", damage " +
              std::to_string(Player->Base_Damage) + "+" + std::to_string(Player->Bonus_Damage) +
              ", dodge " + std::to_string(Player->NET_SKILL[SKILL_DODGE]) + ", gold " +
@@ -286,6 +287,11 @@ constexpr int kAbbeyStair = Cell(18, 70), kRuinsYard = Cell(18, 74);
 constexpr int kAbbeyExit = Cell(50, 182);
 constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
 
+// The classes that fight with their spells, while the mana lasts.
+bool Casts() {
+  return Player->Class == "Magick User" || Player->Class == "Healer";
+}
+
 // A drop has flared on the map since the step began.
 bool Dropped_Seen() {
   for (const TEffectCall& e : Effect_Log())
@@ -386,6 +392,9 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
       if (p.Quick_Travel(kStoneAridell) || p.Quick_Travel(kStoneGrimmholdEast)) continue;
       if (at == "34" || at == "22") {
         p.Walk_Off(at == "34" ? Off_East : Off_West, "35", "to the Vale");
+      } else if (at == "14") {
+        // No stone answers with foes about: down the Vale's road.
+        p.Walk_Off(Off_South, "35", "down the Vale's road to Aridell");
       } else {
         p.Fail("no way from map " + at + " to map " + key);
       }
@@ -394,6 +403,25 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
     }
   }
   if (Map_Filename != key) p.Fail("did not come to map " + key);
+}
+
+// What a caster's purse buys at Abygale's in Aridell, at the prices her trade screen
+// asks, `keep` gold kept back: a cure for a disease caught (drunk at once), then mana
+// potions with `mana_share` percent of what is left (half, unless the fight ahead wants
+// more spells than the mana holds) and elixirs with the rest, so that a long fight runs
+// dry neither of spells nor of hit points.
+void Caster_Buys(qtest::TStoryPlayer& p, int keep = 0, int mana_share = 50) {
+  constexpr int kCure = 80, kManaPotion = 60, kElixir = 50;
+  const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
+  const int purse = Player->Gold - keep - (diseased ? kCure : 0);
+  if (purse < kManaPotion + kElixir && !(diseased && purse >= 0)) return;
+  if (Map_Filename != "35") Go_To_Map(p, "35");
+  const int mana = std::max(purse, 0) * mana_share / 100 / kManaPotion;
+  p.Buy(kAbygale, "Show me what you have",
+        {{"Potion of Cure Lesser Disease", diseased ? 1 : 0},
+         {"Mana Potion I", mana},
+         {"Healing Elixir I", std::max(purse - mana * kManaPotion, 0) / kElixir}});
+  if (diseased) p.Drink("Potion of Cure Lesser Disease");
 }
 
 // Out of Rerizuva through the Lower City to Bordertown, by the stone to Aridell and west
@@ -420,6 +448,9 @@ void Gruzz(qtest::TStoryPlayer& p) {
 // South through Tangletree, Vidar paid at Hangman's Cut, down the toll road to the
 // Ossuary, whose Wayfarer's Stone is woken.
 void TollRoad(qtest::TStoryPlayer& p) {
+  // A caster's mana sees two of the tomb's dead through, not three: what the purse
+  // holds beyond Vidar's toll buys more.
+  if (Casts()) Caster_Buys(p, 75);
   Go_To_Map(p, "44");
   if (!CheckBit(Sys.QuickTravel, kStoneOssuary))
     p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
@@ -440,6 +471,9 @@ void Tomb(qtest::TStoryPlayer& p) {
   p.Take_All();
   if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
   if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
+  // A caster comes out with its mana spent: whole again in the tomb's quiet, and out by
+  // day, not among the Ossuary's bats at night.
+  if (Casts()) p.Wait_For_Day();
   Go_To_Map(p, "44");
   p.Rest();
 }
@@ -458,12 +492,18 @@ void Larrus(qtest::TStoryPlayer& p) {
 // Down the abbey stair into Shadowmirk: the Order's knife waits behind the black door,
 // and Erubor at his mirror gives the blue key for a promise.
 void Shadowmirk(qtest::TStoryPlayer& p) {
+  // The tomb's gold buys a caster what the knife will ask of it, on the eve of the
+  // fight: his hide takes more spells than a caster's mana holds.
+  if (Casts() && Map_Filename != "shadowmirk_l1") Caster_Buys(p, 0, 100);
   // The knife comes out when the black door is touched: rested first, above.
   if (Map_Filename != "shadowmirk_l1") {
     Go_To_Map(p, "22");
     if (Player->Current_HP < Player->MAX_HP) p.Rest();
     p.Take_Portal(kAbbeyStair, "shadowmirk_l1", "the abbey stair");
   }
+  // No party comes upon a camp in the abbey's depths: a caster rests its mana full at the
+  // stair's foot.
+  if (Casts()) p.Rest();
   p.Walk_To(kBlackDoor + 200, 0, "to the black door");
   const std::size_t seen = Talk_Log().size();
   p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
@@ -484,7 +524,10 @@ void Shadowmirk(qtest::TStoryPlayer& p) {
 void Thorndike(qtest::TStoryPlayer& p) {
   // Elixirs for the mercenaries, from Abygale's shop in Aridell on the way.
   Go_To_Map(p, "35");
-  p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
+  if (Casts())
+    Caster_Buys(p);
+  else
+    p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
   Go_To_Map(p, "43");
   p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
   if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
@@ -568,7 +611,9 @@ void Ossuary(qtest::TStoryPlayer& p) {
   Wield_Kit(p);
   // The stronger elixirs for the goblins' road, from Abygale in Aridell by the stones,
   // with what the keys' road left in the purse.
-  if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
+  if (four_keys::Casts())
+    four_keys::Caster_Buys(p);
+  else if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
     p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
   four_keys::Go_To_Map(p, "44");
 }
