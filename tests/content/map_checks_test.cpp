@@ -526,12 +526,15 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
 }
 
 // A stone wall down the screen with an opening of two cells every seven rows: whoever
-// stands in an opening is behind the wall's next piece, two rows further down.
+// stands in an opening is behind the wall's next piece, two rows further down. And a
+// room's side wall open just above its corner, where the corner in front of the opening
+// stands low: whoever stands in it shows.
 TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
   std::string source =
       "key door\nname Door Test\nstart 20 100\noutdoors 1\nplayer_cell 666\n"
       "brush grass base=79..82 barrier=0 obj=0\nbrush stone barrier=1 obj=111\n"
-      "rect grass 0 0 99 199\n";
+      "rect grass 0 0 99 199\n"
+      "frame stone 10 140 20 148\ncell 10 145 barrier=0 obj=0\ncell 10 146 barrier=0 obj=0\n";
   for (int r = 10; r + 4 < 190; r += 7)
     source += "wall stone 50 " + std::to_string(r) + " 50 " + std::to_string(r + 4) + "\n";
   qtest::TempDir tmp;
@@ -556,6 +559,7 @@ TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
       << run.Out;
   // Open ground away from the wall is no doorway.
   EXPECT_EQ(run.Out.find("cell 1520 (20,15): whoever"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("cell 14510 (10,145): whoever"), std::string::npos) << run.Out;
 }
 
 TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {

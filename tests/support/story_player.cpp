@@ -771,7 +771,12 @@ void TStoryPlayer::Rest() {
     Wait(4);
     if (GUI_Camping) break;
     Fact("rest_refused", Map_Filename + " " + std::to_string(Player->Tile));
-    if (tries >= 3) return;
+    if (tries >= 3) {
+      // Refused at every site within reach: hurt below half, one drinks an elixir and
+      // goes on, rather than wander on in search of a quiet place.
+      if (Player->Current_HP * 2 < Player->MAX_HP) Drink_Healing();
+      return;
+    }
   }
   Until(
       [] {

@@ -72,14 +72,14 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
 // pictures drawn in front of it; and where a road parts, a signpost stands within
 // three cells. On the outdoor maps together the hero may be wholly hidden on at most
 // kNothingHiddenBudget walkable cells, and half hidden on at most kStreetHalfHiddenBudget
-// street cells; `table`, when given, receives how much each outdoor map hides him,
-// and `cells` each walkable cell of theirs that hides half of him or more, as
+// street cells; `table`, when given, receives how much each outdoor map hides him and
+// the doorways that hide a figure, and `cells` each walkable cell of theirs that hides half of him or more, as
 // "KEY CELL PERCENT COVER" (COVER: the cell whose pictures hide most of him).
 // Whoever stands in a doorway or just behind a door shows at least half, but on at most
 // kDoorwayHiddenBudget such cells of all the world's maps together.
-constexpr int kNothingHiddenBudget = 548;
-constexpr int kStreetHalfHiddenBudget = 1429;
-constexpr int kDoorwayHiddenBudget = 41;
+constexpr int kNothingHiddenBudget = 335;
+constexpr int kStreetHalfHiddenBudget = 46;
+constexpr int kDoorwayHiddenBudget = 18;
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
                        const std::string& creatureText, TReport& report,
                        std::vector<std::string>* table = nullptr,

@@ -74,7 +74,9 @@ class TSight {
 
   // The share of a figure's picture (`mask`) on `cell` that the pictures drawn after it
   // cover (objects and wall decals); `worst` is the cell whose pictures cover most of it.
-  double Hidden(int cell, const TMask& mask, int* worst = nullptr) const {
+  // With `doors_open` every shut door in front is measured as it stands open (its open
+  // picture is the shut one's number plus one).
+  double Hidden(int cell, const TMask& mask, int* worst = nullptr, bool doors_open = false) const {
     if (mask.empty()) return 0.0;
     const int x0 = Tile_World_X(cell), y0 = Tile_World_Y(cell);
     struct {
@@ -89,8 +91,9 @@ class TSight {
     for (int t : cover::In_Front(cell, kTallestRows)) {
       const TMapCell& c = m_.data.Cells[std::size_t(t)];
       const int decal = c.Obj_Decal;
+      const bool shut = doors_open && c.Tile_Code == TC_DOOR && c.Barrier != 0;
       std::pair<plat::PixmapPtr, int> pics[2] = {
-          Object_Picture(art_, c.Obj),
+          Object_Picture(art_, shut ? c.Obj + 1 : c.Obj),
           {decal > 0 && decal <= int(art_.Obj_Decal.size()) ? art_.Obj_Decal[std::size_t(decal - 1)]
                                                             : nullptr,
            52}};
@@ -268,7 +271,8 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
   }
 
   // Whoever stands in a doorway, or just behind a door, stays in sight: a foe waiting
-  // there is one the player walks into. A doorway is a door's cell or the opening that
+  // there is one the player walks into. A shut door may hide whoever waits behind it;
+  // the foe is met once it stands open, so the doors are measured open. A doorway is a door's cell or the opening that
   // jambs frame (a jamb decal faces its doorway, up-right, down-right, down-left or
   // up-left of its wall piece); behind it lie the open cells next to it up the screen.
   std::set<int> doorway;
@@ -292,7 +296,7 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
   }
   for (int i : door_sight) {
     int worst = -1;
-    if (sight.Hidden(i, body, &worst) >= kShown)
+    if (sight.Hidden(i, body, &worst, true) >= kShown)
       tally->door_faults.push_back(
           {m.path, "map \"" + m.key + "\" " + Cell_Name(i) +
           (doorway.count(i) ? ": whoever stands in this doorway"
@@ -470,6 +474,9 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
     };
     for (const TSightTally& t : tallies) line(t, "map " + t.key);
     line(all, "all outdoor maps");
+    table->push_back("doorways and cells behind doors half hidden or more: " +
+                     std::to_string(door_faults.size()));
+    for (const auto& [path, fault] : door_faults) table->push_back(fault);
   }
   if (cells)
     for (const TSightTally& t : tallies)

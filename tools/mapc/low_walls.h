@@ -58,8 +58,9 @@ constexpr TLowObject kObjects[] = {
 };
 
 // A wall running down a column (">" and "<") stands low only at its top end, where it
-// meets a floor straight up the screen: there it would hide whoever stands on that
-// floor, while the rest of it is the room's side wall, seen end on, which hides nobody.
+// meets a floor or a door straight up the screen: there it would hide whoever stands on
+// that floor or in that doorway, while the rest of it is the room's side wall, seen end
+// on, which hides nobody.
 inline bool Low_Only_At_Its_End(int shape) {
   return shape == walls::SHAPE_RIGHT || shape == walls::SHAPE_LEFT;
 }

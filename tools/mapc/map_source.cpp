@@ -842,9 +842,13 @@ class TParser {
       int material = 0, shape = 0;
       if (!walls::Piece_Of(cell.Obj, material, shape)) return;
       if (low_walls::Low_Only_At_Its_End(shape)) {
+        // A door straight up the screen is a floor too once it stands open, and whoever
+        // waits in it would be hidden by the end.
         const int up = Step(tile, 1);
-        if (up < 0 || before[std::size_t(up)].Barrier != 0 || before[std::size_t(up)].Base == 0)
-          return;
+        if (up < 0) return;
+        const TMapCell& above = before[std::size_t(up)];
+        const bool floor = above.Barrier == 0 && above.Base != 0;
+        if (!floor && above.Tile_Code != TC_DOOR) return;
       }
       // Writing and sconces are found by their decal: those cells keep theirs.
       if (cell.Tile_Code == 9 || cell.Tile_Code == 13) return;
@@ -866,7 +870,17 @@ class TParser {
     for (const std::array<int, 4>& b : low_boxes_)
       for (int r = b[1]; r <= b[3]; ++r)
         for (int c = b[0]; c <= b[2]; ++c) lower(c + r * MAP_COLUMNS, false);
-    if (out_.Header.Outdoors != 0) return;
+    if (out_.Header.Outdoors != 0) {
+      // Outdoors a foe waiting in a doorway, or just behind a door, is one the player
+      // walks into: the pieces standing in front of it, two cells down the screen,
+      // stand low where they have a low form, their jambs with them.
+      std::vector<char> front(MAP_CELLS, 0);
+      for (int tile : Doorways())
+        for (int t : cover::In_Front(tile, 2)) front[std::size_t(t)] = 1;
+      for (int tile = 0; tile < MAP_CELLS; ++tile)
+        if (front[std::size_t(tile)]) lower(tile, true);
+      return;
+    }
     // Indoors every wall in front of a floor stands low (tools/mapc/low_walls.h): two
     // cells down the screen, a full wall still hides most of whoever stands there.
     std::vector<char> front(MAP_CELLS, 0);
@@ -877,6 +891,28 @@ class TParser {
     }
     for (int tile = 0; tile < MAP_CELLS; ++tile)
       if (front[std::size_t(tile)]) lower(tile, true);
+  }
+
+  // The cells of every doorway and the open cells just behind it up the screen: a
+  // door's cell, and the open cell each jamb faces.
+  std::vector<int> Doorways() const {
+    std::vector<int> doorway;
+    for (int tile = 0; tile < MAP_CELLS; ++tile) {
+      const TMapCell& c = out_.Cells[std::size_t(tile)];
+      if (c.Tile_Code == TC_DOOR || walls::Is_Doorway(c.Obj)) doorway.push_back(tile);
+      int material = 0, arm = 0;
+      if (walls::Jamb_Of(c.Obj_Decal, material, arm)) {
+        const int d = Step(tile, Dir_Of(arm));
+        if (d >= 0 && out_.Cells[std::size_t(d)].Barrier == 0) doorway.push_back(d);
+      }
+    }
+    std::vector<int> out = doorway;
+    for (int d : doorway)
+      for (int dir : {8, 1, 2}) {
+        const int n = Step(d, dir);
+        if (n >= 0 && out_.Cells[std::size_t(n)].Barrier == 0) out.push_back(n);
+      }
+    return out;
   }
 
   void Join_Walls() {
