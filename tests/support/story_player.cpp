@@ -551,6 +551,36 @@ bool Shoots() {
          !q->Description.empty() && q->Quantity > 0;
 }
 
+// The first weapon of the backpack that the skill `skill` governs ("" when none).
+std::string Backpack_Weapon(int skill) {
+  for (int s = 1; s <= BACKPACK_LAST; ++s) {
+    const ItemPtr& i = Player_Inventory[s];
+    if (i && !i->Description.empty() && i->Item_Category == IC_WEAPON && i->Skill_Req == skill)
+      return i->Description;
+  }
+  return "";
+}
+
+void TStoryPlayer::Ready_Weapon() {
+  if (Player->Class != "Ranger") return;
+  const ItemPtr& w = Player_Inventory[SLOT_WEAPON];
+  const ItemPtr& q = Player_Inventory[SLOT_QUIVER];
+  const bool bow = w && !w->Description.empty() && w->Skill_Req == SKILL_WEAPON_BOW;
+  const bool quiver = q && !q->Description.empty() && q->Quantity > 0;
+  const bool spare = Backpack_Slot("Arrow") != 0;
+  // The quiver filled again from the arrows of the backpack.
+  if (!quiver && spare) Equip("Arrow", SLOT_QUIVER);
+  if (bow && !quiver && !spare) {
+    // A bow with no arrow left strikes nothing: the knife in its place.
+    const std::string blade = Backpack_Weapon(SKILL_WEAPON_SHORT_BLADE);
+    if (!blade.empty()) Equip(blade, SLOT_WEAPON);
+  } else if (!bow && (quiver || spare)) {
+    // Arrows at hand again: back to the bow.
+    const std::string b = Backpack_Weapon(SKILL_WEAPON_BOW);
+    if (!b.empty()) Equip(b, SLOT_WEAPON);
+  }
+}
+
 void TStoryPlayer::Fight(int cells) {
   std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
   int far = INT32_MAX, busy = 0, waited = 0;
@@ -566,6 +596,7 @@ void TStoryPlayer::Fight(int cells) {
     if (rounds > 400)
       Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
+    Ready_Weapon();
     EntityPtr e = Hostile_Near(cells);
     // A foe beside the hero round a corner, out of the line of sight, still strikes.
     if (!e) e = Hostile_Beside();
@@ -1226,12 +1257,21 @@ void TStoryPlayer::Equip(const std::string& item, int slot) {
   Backpack_Cell(from, x, y);
   Click(x, y, 1);  // onto the pointer
   Wait(4);
-  for (const TSlotLayout& cell : Slot_Layout)
-    if (cell.slot == slot) {
-      Click(int(float(cell.x) + GUI_Paperdoll->x) + 21, int(float(cell.y) + GUI_Paperdoll->y) + 21);
-      Wait(4);
-    }
-  if (Held_Item && !Held_Item->Description.empty()) {  // what was worn there
+  // A foe's blow that lands meanwhile keeps the click from counting: clicked again
+  // when the round is the hero's once more.
+  const auto held = [&item] { return Held_Item && Held_Item->Description == item; };
+  for (int tries = 0; tries < 4 && held(); ++tries) {
+    if (tries > 0) Until_Ready("a round to equip " + item);
+    for (const TSlotLayout& cell : Slot_Layout)
+      if (cell.slot == slot) {
+        Click(int(float(cell.x) + GUI_Paperdoll->x) + 21,
+              int(float(cell.y) + GUI_Paperdoll->y) + 21);
+        Wait(4);
+      }
+  }
+  for (int tries = 0; tries < 4 && Held_Item && !Held_Item->Description.empty(); ++tries) {
+    // What was worn there, into the backpack.
+    if (tries > 0) Until_Ready("a round to put back what was worn");
     Backpack_Cell(from, x, y);
     Click(x, y, 1);
     Wait(4);
@@ -1414,6 +1454,7 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("could not clear " + where);
     Until_Ready("a round to clear " + where);
+    Ready_Weapon();
     const EntityPtr e = Hostile_Near(cells);
     if (!e) break;
     // Struck, shot or cast at as the fights do.
@@ -1512,12 +1553,23 @@ void TStoryPlayer::Answer_Box(int ch) {
 
 void TStoryPlayer::Use_Object_Until(int cell, const std::string& what,
                                     const std::function<bool()>& done, int answer) {
-  for (int tries = 0; tries < 16 && !done(); ++tries) {
+  const int code = Map_Tile[cell].Tile_Code;
+  const bool pile = code == TC_ITEM || code == TC_LOOT;
+  for (int tries = 0, waited = 0; tries < 16 && !done(); ++tries) {
     if (Distance(Player->Tile, cell) > 60 || Player->Tile == cell)
       Walk([cell](int c) { return c != cell && Distance(c, cell) <= 60; }, "to " + what);
     // Only a foe beside the hero is fought here: one seen through a wall cannot come.
     if (Hostile_Near(1)) Fight(1);
     Until_Ready("a round to use " + what);
+    // Someone who stands on a pile (a giant wandering by) hides it from the pointer: the
+    // rounds pass until he has moved off it.
+    if (pile && (Map_Tile[cell].Flag & (1 << TFLAG_ENTITY)) && waited < 40) {
+      ++waited;
+      --tries;
+      Key(plat::VK_SPACE);
+      Wait(6);
+      continue;
+    }
     int x, y;
     Centre(cell, x, y);
     static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};

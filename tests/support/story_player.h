@@ -122,6 +122,9 @@ class TStoryPlayer {
   void Wait_For_Day();
   // Takes `item` from the backpack into the weapon hand when the hand is empty.
   void Wield(const std::string& item);
+  // The ranger's bow in hand while arrows last, the quiver filled from the backpack, and
+  // the knife in hand when the last arrow is gone (the other classes keep what they hold).
+  void Ready_Weapon();
 
   // ---- acts of the classes' own ways to fight
   // Uses an item of the backpack (reads a scroll, drinks a potion): a right click on it

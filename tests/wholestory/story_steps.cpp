@@ -71,6 +71,26 @@ void Expect_Step(const qtest::TStoryResult& r) {
   }
 }
 
+constexpr int kFarwick = 53;  // sells arrows in Aridell, a gold piece each
+
+// The ranger's quiver filled at Farwick's with the gold above `keep`, up to a quiver and
+// a half; the arrows go into the quiver and the bow into the hand.
+void Restock_Arrows(qtest::TStoryPlayer& p, int keep) {
+  constexpr int kFull = 60;
+  const int want = std::min(kFull - p.Count("Arrow"), Player->Gold - keep);
+  if (want > 0) p.Buy(kFarwick, "Let me see your wares", {{"Arrow", want}});
+  p.Ready_Weapon();
+}
+
+// What a rogue or a ranger buys when the way passes Aridell's shops, with the gold above
+// `keep`: the ranger's arrows first, then Healing Elixir I at Abygale's.
+void Stock_Up(qtest::TStoryPlayer& p, int keep) {
+  constexpr int kAbygale = 54;
+  if (Player->Class == "Ranger") Restock_Arrows(p, keep);
+  if (const int n = (Player->Gold - keep) / 50; n > 0)
+    p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", n}});
+}
+
 // The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
 void Sextant(qtest::TStoryPlayer& p) {
   p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
@@ -116,13 +136,31 @@ bool South_Edge(int cell) {
   return cell / 100 > 196;
 }
 
+// A drop has flared since the `since`-th effect: a flare over a pile (the hero's own
+// potions flare where he stands, on no pile).
+bool Dropped_Told(std::size_t since) {
+  const std::vector<TEffectCall>& effects = Effect_Log();
+  for (std::size_t i = since; i < effects.size(); ++i) {
+    if (effects[i].Kind != "Flare" || !Tile_In_Map(effects[i].Tile)) continue;
+    const int code = Map_Tile[effects[i].Tile].Tile_Code;
+    if (code == TC_ITEM || code == TC_LOOT) return true;
+  }
+  return false;
+}
+
 // Grimmhold's jammed gate. The sword from the coffer goes into the hand, Garrett's gold
 // buys a serum against the gatehouse's Noximanders and elixirs at the Owl's Roost, then
 // the Gatekeeper's key, and the lever by day.
 void Grimmhold(qtest::TStoryPlayer& p) {
   Wield_Kit(p);
-  p.Buy(kPorter, "What do you have for sale?",
-        {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1}, {"Healing Elixir I", 1}});
+  if (Player->Class == "Ranger") {
+    // The ranger's second elixir goes on arrows: its bow strikes nothing without them.
+    p.Buy(kPorter, "What do you have for sale?", {{"Detox Serum", 1}, {"Healing Elixir I", 1}});
+    Restock_Arrows(p, 0);
+  } else {
+    p.Buy(kPorter, "What do you have for sale?",
+          {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1}, {"Healing Elixir I", 1}});
+  }
   if (!p.Carries("Detox Serum")) p.Fail("bought no Detox Serum");
   p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
   if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
@@ -149,6 +187,7 @@ void Hive(qtest::TStoryPlayer& p) {
   p.Wait_For_Day();
   const EntityPtr queen = p.Creature(kHiveQueen);
   if (!queen) p.Fail("no Hive Queen");
+  const std::size_t before = Effect_Log().size();
   p.Walk_To(queen->Tile, 1, "to the Hive Queen");
   int where = queen->Tile;
   while (const EntityPtr q = p.Creature(kHiveQueen)) {
@@ -156,6 +195,9 @@ void Hive(qtest::TStoryPlayer& p) {
     p.Fight(4);
     if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
   }
+  // The stinger falls when her death has played out (an arrow's kill leaves the hero
+  // ready before that).
+  p.Until([&] { return Dropped_Told(before); }, 300, "the stinger to fall");
   if (!p.Take_Dropped("Hive Queen Stinger", where)) p.Fail("no stinger from the Hive Queen");
   // What the Hive's last visitor left: an elixir, a serum and his purse.
   p.Use_Object(kHiveRemains, "the adventurer's remains");
@@ -209,7 +251,9 @@ void EastGate(qtest::TStoryPlayer& p) {
 // Down the Grimm Road to Aridell: elixirs from Porter's store with Garrett's gold, and
 // the Wayfarer's Stone woken for the way back.
 void Vale(qtest::TStoryPlayer& p) {
-  // Elixirs while the purse keeps a reserve: the road south takes a toll.
+  // Elixirs while the purse keeps a reserve: the road south takes a toll. The ranger's
+  // arrows come first.
+  if (Player->Class == "Ranger") Restock_Arrows(p, 75);
   if (const int spare = (Player->Gold - 75) / 50; spare > 0)
     p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", std::min(spare, 2)}});
   p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
@@ -400,6 +444,9 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
 // through Grimmhold's gate into Tangletree, waking the stones on both sides of it.
 void WestGate(qtest::TStoryPlayer& p) {
   Go_To_Map(p, "35");
+  // Through Aridell with the vault's pay: what the Tomb asks for, all but Vidar's toll.
+  if (Map_Filename == "35" && (Player->Class == "Rogue" || Player->Class == "Ranger"))
+    Stock_Up(p, 75);
   if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
     p.Use_Object(kGrimmholdEastStone, "Grimmhold's east Wayfarer's Stone");
   Go_To_Map(p, "34");
