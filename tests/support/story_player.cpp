@@ -398,6 +398,8 @@ std::vector<int> TStoryPlayer::Way(int at, const std::function<bool(int)>& goal)
   return way_;
 }
 
+int Alert();  // how near a foe stops a walk, in cells
+
 void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string& where) {
   if (Sys.Level_Notify != 0 && Ready()) Level_Up();
   way_.clear();
@@ -429,10 +431,10 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
                          std::to_string(frame_ - start) + " frames");
       return;
     }
-    if (!Closing_In && Hostile_Near(2)) {
+    if (!Closing_In && Hostile_Near(Alert())) {
       Release();
       if (ready) {
-        Fight(3);
+        Fight(Alert() + 1);
         lastMove = frame_;
       }
       continue;
@@ -504,10 +506,10 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
     const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
     const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
     const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
-    if (Hostile_Near(2)) {
+    if (Hostile_Near(Alert())) {
       Release();
       if (ready) {
-        Fight(3);
+        Fight(Alert() + 1);
         lastMove = frame_;  // a long fight is no stuck walk
       }
       continue;
@@ -559,6 +561,12 @@ std::string Backpack_Weapon(int skill) {
       return i->Description;
   }
   return "";
+}
+
+int Alert() {
+  // A bow stops the walk for a foe in bowshot: the arrows it takes on its way in are
+  // the ranger's best; a blade waits until it is near.
+  return Player->Class == "Ranger" && Shoots() ? 5 : 2;
 }
 
 void TStoryPlayer::Ready_Weapon() {
@@ -620,7 +628,12 @@ void TStoryPlayer::Fight(int cells) {
     const int d = Distance(Player->Tile, e->Tile);
     const bool striking = e->Action == ACTION_MELEE || e->Action == ACTION_RANGED ||
                           e->Action == ACTION_BOW || e->Action == ACTION_CAST;
-    if ((Can_Cast() || Shoots()) && d <= 52 * 6) {
+    if (Shoots() && !Can_Cast() && d <= 52 * 6 && striking && busy < 90) {
+      // An arrow finds no foe in the middle of its blow or spell either: it is loosed after.
+      ++busy;
+      --rounds;
+    } else if ((Can_Cast() || Shoots()) && d <= 52 * 6) {
+      if (!Can_Cast()) busy = 0;
       Click_On(e, Can_Cast() ? 2 : 1);  // a spell or an arrow from where the hero stands
     } else if (d <= 52 * 1 + 10 && striking && busy < 90) {
       // A foe in the middle of its blow or spell cannot be struck: the blow comes after.

@@ -70,6 +70,12 @@ TEST(WholeStoryRogue, TollRoad) {
 TEST(WholeStoryRogue, Tomb) {
   story_steps::Play(kRogue, "Tomb");
 }
+TEST(WholeStoryRogue, Larrus) {
+  story_steps::Play(kRogue, "Larrus");
+}
+TEST(WholeStoryRogue, Shadowmirk) {
+  story_steps::Play(kRogue, "Shadowmirk");
+}
 
 TEST(WholeStoryRanger, Arrival) {
   story_steps::Play(kRanger, "Arrival");
@@ -124,6 +130,12 @@ TEST(WholeStoryRanger, TollRoad) {
 }
 TEST(WholeStoryRanger, Tomb) {
   story_steps::Play(kRanger, "Tomb");
+}
+TEST(WholeStoryRanger, Larrus) {
+  story_steps::Play(kRanger, "Larrus");
+}
+TEST(WholeStoryRanger, Shadowmirk) {
+  story_steps::Play(kRanger, "Shadowmirk");
 }
 
 TEST(WholeStoryMagickUser, Arrival) {

@@ -85,10 +85,29 @@ void Restock_Arrows(qtest::TStoryPlayer& p, int keep) {
 // What a rogue or a ranger buys when the way passes Aridell's shops, with the gold above
 // `keep`: the ranger's arrows first, then Healing Elixir I at Abygale's.
 void Stock_Up(qtest::TStoryPlayer& p, int keep) {
-  constexpr int kAbygale = 54;
+  constexpr int kAbygale = 54, kPorter = 57;
   if (Player->Class == "Ranger") Restock_Arrows(p, keep);
-  if (const int n = (Player->Gold - keep) / 50; n > 0)
+  // Her stock of the lesser elixir runs out first; the Owl's Roost keeps a few more.
+  if (const int n = (Player->Gold - keep) / 50; n > 0) {
+    const int had = p.Count("Healing Elixir I");
     p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", n}});
+    const int more = std::min(n - (p.Count("Healing Elixir I") - had), (Player->Gold - keep) / 50);
+    if (more > 0) p.Buy(kPorter, "What do you have for sale?", {{"Healing Elixir I", more}});
+  }
+}
+
+// Up to a foe as the class fights: the ranger stops where its bow has a clear shot a
+// few cells off (an arrow loosed beside its mark flies wide), the others at its side.
+void Close_In(qtest::TStoryPlayer& p, int tile, const std::string& what) {
+  if (Player->Class != "Ranger") return p.Walk_To(tile, 1, what);
+  p.Walk([tile](int c) { return Distance(c, tile) <= 52 * 4 && LineOfSight(c, tile, 0) == 0; },
+         what);
+}
+
+// A disease the status panel names, cured with the potion found on the way: it slows
+// the hand and every rest after.
+void Cure_Disease(qtest::TStoryPlayer& p) {
+  if ((Player->FLAG_AILMENT & 0x7E) != 0) p.Drink("Potion of Cure Lesser Disease");
 }
 
 // The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
@@ -188,12 +207,12 @@ void Hive(qtest::TStoryPlayer& p) {
   const EntityPtr queen = p.Creature(kHiveQueen);
   if (!queen) p.Fail("no Hive Queen");
   const std::size_t before = Effect_Log().size();
-  p.Walk_To(queen->Tile, 1, "to the Hive Queen");
+  Close_In(p, queen->Tile, "to the Hive Queen");
   int where = queen->Tile;
   while (const EntityPtr q = p.Creature(kHiveQueen)) {
     where = q->Tile;
     p.Fight(4);
-    if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
+    if (p.Creature(kHiveQueen)) Close_In(p, q->Tile, "after the Hive Queen");
   }
   // The stinger falls when her death has played out (an arrow's kill leaves the hero
   // ready before that).
@@ -487,6 +506,7 @@ void Tomb(qtest::TStoryPlayer& p) {
   p.Take_All();
   if (!p.Carries("Red Goblin Key")) p.Fail("no red key in the urn");
   if (p.Quest(9) != 9) p.Fail("the prize did not finish Gruzz's errand");
+  if (Player->Class == "Rogue" || Player->Class == "Ranger") Cure_Disease(p);
   Go_To_Map(p, "44");
   p.Rest();
 }
@@ -494,6 +514,12 @@ void Tomb(qtest::TStoryPlayer& p) {
 // East to the Vela Coast and the ferryman's hut in the Marshes of Boradan, where Larrus
 // lies dying: he sends the player to Shadowmirk.
 void Larrus(qtest::TStoryPlayer& p) {
+  if (Player->Class == "Rogue" || Player->Class == "Ranger") {
+    // By Aridell's shops, with the Tomb's gold: the marsh's slimes and Shadowmirk's knife
+    // come before any other.
+    Go_To_Map(p, "35");
+    Stock_Up(p, 0);
+  }
   Go_To_Map(p, "22");
   p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
   if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
