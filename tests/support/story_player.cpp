@@ -150,6 +150,29 @@ void Watch_Creatures() {
   }
 }
 
+// The cells where the screen has shown a drop on this map, oldest first: a flare over a
+// pile that was not there before ("Something has been dropped!"). The game's own list of
+// effects keeps only the latest few hundred, and a long fight's sparks push a drop out.
+std::vector<int> Drops;
+std::string Drops_On;  // the map they were seen on
+
+void Watch_Drops() {
+  if (Drops_On != Map_Filename) {
+    Drops.clear();
+    Drops_On = Map_Filename;
+  }
+  // A frame asks for a few effects at most: the latest are enough.
+  const std::vector<TEffectCall>& effects = Effect_Log();
+  const std::size_t from = effects.size() > 32 ? effects.size() - 32 : 0;
+  for (std::size_t i = from; i < effects.size(); ++i) {
+    const TEffectCall& e = effects[i];
+    if (e.Kind != "Flare" || !Tile_In_Map(e.Tile)) continue;
+    const int code = Map_Tile[e.Tile].Tile_Code;
+    if (code != TC_ITEM && code != TC_LOOT) continue;
+    if (std::find(Drops.begin(), Drops.end(), e.Tile) == Drops.end()) Drops.push_back(e.Tile);
+  }
+}
+
 bool Seen_Shooting(const EntityPtr& e) {
   const auto it = Seen.find(e);
   return it != Seen.end() && it->second.Shoots;
@@ -218,6 +241,7 @@ void TStoryPlayer::Next() {
   if (stop_ && stop_()) throw TStopped{};
   Watch_Reading();
   Watch_Creatures();
+  Watch_Drops();
 }
 
 void TStoryPlayer::Wait(int frames) {
@@ -342,6 +366,10 @@ EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
     if (d < best && LineOfSight(Player->Tile, e->Tile, 0) == 0) best = d, nearest = e;
   }
   return nearest;
+}
+
+int TStoryPlayer::Drops_Seen() const {
+  return int(Drops.size());
 }
 
 int TStoryPlayer::Last_Seen(int id) const {
@@ -850,9 +878,7 @@ bool TStoryPlayer::Take_Dropped(const std::string& item, int fell) {
     if (Tile_In_Map(c) && std::find(piles.begin(), piles.end(), c) == piles.end())
       piles.push_back(c);
   };
-  const std::vector<TEffectCall>& effects = Effect_Log();
-  for (auto e = effects.rbegin(); e != effects.rend(); ++e)
-    if (e->Kind == "Flare") add(e->Tile);
+  for (auto d = Drops.rbegin(); d != Drops.rend(); ++d) add(*d);
   if (Tile_In_Map(fell)) {
     std::vector<int> round;
     for (int c = 0; c < 100 * 200; ++c)

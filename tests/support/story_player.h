@@ -72,6 +72,8 @@ class TStoryPlayer {
   EntityPtr Creature(int id) const;  // the living creature of that ID on this map
   // The cell where a living creature of that ID was last seen on this map, or -1.
   int Last_Seen(int id) const;
+  // The drops the screen has shown on this map so far (a flare over a new pile).
+  int Drops_Seen() const;
   // Forgets the sightings made on `cell` (a place reached and found empty).
   void Forget_Sighting(int cell);
   EntityPtr Hostile_Near(int cells) const;

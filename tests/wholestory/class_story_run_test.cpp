@@ -76,6 +76,18 @@ TEST(WholeStoryRogue, Larrus) {
 TEST(WholeStoryRogue, Shadowmirk) {
   story_steps::Play(kRogue, "Shadowmirk");
 }
+TEST(WholeStoryRogue, Thorndike) {
+  story_steps::Play(kRogue, "Thorndike");
+}
+TEST(WholeStoryRogue, FourKeys) {
+  story_steps::Play(kRogue, "FourKeys");
+}
+TEST(WholeStoryRogue, Ossuary) {
+  story_steps::Play(kRogue, "Ossuary");
+}
+TEST(WholeStoryRogue, Citadel) {
+  story_steps::Play(kRogue, "Citadel");
+}
 
 TEST(WholeStoryRanger, Arrival) {
   story_steps::Play(kRanger, "Arrival");
@@ -136,6 +148,21 @@ TEST(WholeStoryRanger, Larrus) {
 }
 TEST(WholeStoryRanger, Shadowmirk) {
   story_steps::Play(kRanger, "Shadowmirk");
+}
+TEST(WholeStoryRanger, Thorndike) {
+  story_steps::Play(kRanger, "Thorndike");
+}
+TEST(WholeStoryRanger, FourKeys) {
+  story_steps::Play(kRanger, "FourKeys");
+}
+TEST(WholeStoryRanger, Ossuary) {
+  story_steps::Play(kRanger, "Ossuary");
+}
+TEST(WholeStoryRanger, Citadel) {
+  story_steps::Play(kRanger, "Citadel");
+}
+TEST(WholeStoryRanger, OuterHalls) {
+  story_steps::Play(kRanger, "OuterHalls");
 }
 
 TEST(WholeStoryMagickUser, Arrival) {

@@ -86,6 +86,14 @@ void Restock_Arrows(qtest::TStoryPlayer& p, int keep) {
 // `keep`: the ranger's arrows first, then Healing Elixir I at Abygale's.
 void Stock_Up(qtest::TStoryPlayer& p, int keep) {
   constexpr int kAbygale = 54, kPorter = 57;
+  // A weapon that acid has eaten (the trophy chest's trap) is bought again first.
+  const std::string arm = Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Dagger";
+  const ItemPtr& hand = Player_Inventory[SLOT_WEAPON];
+  const bool armed = Player->Class == "Ranger" ? p.Carries(arm) : hand && !hand->Description.empty();
+  if (!armed) {
+    p.Buy(kFarwick, "Let me see your wares", {{arm, 1}});
+    if (Player->Class == "Rogue") p.Wield(arm);
+  }
   if (Player->Class == "Ranger") Restock_Arrows(p, keep);
   // Her stock of the lesser elixir runs out first; the Owl's Roost keeps a few more.
   if (const int n = (Player->Gold - keep) / 50; n > 0) {
@@ -94,6 +102,9 @@ void Stock_Up(qtest::TStoryPlayer& p, int keep) {
     const int more = std::min(n - (p.Count("Healing Elixir I") - had), (Player->Gold - keep) / 50);
     if (more > 0) p.Buy(kPorter, "What do you have for sale?", {{"Healing Elixir I", more}});
   }
+  // Both sold out: the greater elixir with what is left.
+  if (const int n = (Player->Gold - keep) / 140; n > 0)
+    p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir II", n}});
 }
 
 // Up to a foe as the class fights: the ranger stops where its bow has a clear shot a
@@ -155,18 +166,6 @@ bool South_Edge(int cell) {
   return cell / 100 > 196;
 }
 
-// A drop has flared since the `since`-th effect: a flare over a pile (the hero's own
-// potions flare where he stands, on no pile).
-bool Dropped_Told(std::size_t since) {
-  const std::vector<TEffectCall>& effects = Effect_Log();
-  for (std::size_t i = since; i < effects.size(); ++i) {
-    if (effects[i].Kind != "Flare" || !Tile_In_Map(effects[i].Tile)) continue;
-    const int code = Map_Tile[effects[i].Tile].Tile_Code;
-    if (code == TC_ITEM || code == TC_LOOT) return true;
-  }
-  return false;
-}
-
 // Grimmhold's jammed gate. The sword from the coffer goes into the hand, Garrett's gold
 // buys a serum against the gatehouse's Noximanders and elixirs at the Owl's Roost, then
 // the Gatekeeper's key, and the lever by day.
@@ -206,7 +205,7 @@ void Hive(qtest::TStoryPlayer& p) {
   p.Wait_For_Day();
   const EntityPtr queen = p.Creature(kHiveQueen);
   if (!queen) p.Fail("no Hive Queen");
-  const std::size_t before = Effect_Log().size();
+  const int before = p.Drops_Seen();
   Close_In(p, queen->Tile, "to the Hive Queen");
   int where = queen->Tile;
   while (const EntityPtr q = p.Creature(kHiveQueen)) {
@@ -216,7 +215,7 @@ void Hive(qtest::TStoryPlayer& p) {
   }
   // The stinger falls when her death has played out (an arrow's kill leaves the hero
   // ready before that).
-  p.Until([&] { return Dropped_Told(before); }, 300, "the stinger to fall");
+  p.Until([&] { return p.Drops_Seen() > before; }, 300, "the stinger to fall");
   if (!p.Take_Dropped("Hive Queen Stinger", where)) p.Fail("no stinger from the Hive Queen");
   // What the Hive's last visitor left: an elixir, a serum and his purse.
   p.Use_Object(kHiveRemains, "the adventurer's remains");
@@ -348,6 +347,7 @@ constexpr int kLarrus = 72, kErubor = 83;
 constexpr int kAbbeyStair = Cell(18, 70), kRuinsYard = Cell(18, 74);
 constexpr int kAbbeyExit = Cell(50, 182);
 constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
+constexpr int kTitheChest = Cell(46, 178);
 
 // A drop has flared on the map since the step began.
 bool Dropped_Seen() {
@@ -549,6 +549,11 @@ void Shadowmirk(qtest::TStoryPlayer& p) {
   p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
   if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
   if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
+  if (Player->Class == "Rogue" || Player->Class == "Ranger") {
+    // The tithe chest in the entrance hall, passed on the way out.
+    p.Use_Object(kTitheChest, "the tithe chest");
+    p.Take_All();
+  }
   p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
 }
 
@@ -557,14 +562,17 @@ void Shadowmirk(qtest::TStoryPlayer& p) {
 void Thorndike(qtest::TStoryPlayer& p) {
   // Elixirs for the mercenaries, from Abygale's shop in Aridell on the way.
   Go_To_Map(p, "35");
-  p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
+  if (Player->Class == "Rogue" || Player->Class == "Ranger")
+    Stock_Up(p, Player->Gold / 2);  // the other half for the Citadel road
+  else
+    p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
   Go_To_Map(p, "43");
   p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
   if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
   p.Rest();
   p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
   for (int rounds = 0; rounds < 12 && p.Creature(kMercenary); ++rounds) {
-    if (const EntityPtr m = p.Creature(kMercenary)) p.Walk_To(m->Tile, 1, "to a mercenary");
+    if (const EntityPtr m = p.Creature(kMercenary)) Close_In(p, m->Tile, "to a mercenary");
     p.Fight(6);
   }
   if (!p.Carries("Heavy Key")) {
@@ -641,8 +649,11 @@ void Ossuary(qtest::TStoryPlayer& p) {
   Wield_Kit(p);
   // The stronger elixirs for the goblins' road, from Abygale in Aridell by the stones,
   // with what the keys' road left in the purse.
-  if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
+  if (Player->Class == "Rogue" || Player->Class == "Ranger") {
+    if (p.Quick_Travel(kAridellStoneNumber)) Stock_Up(p, 0);
+  } else if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber)) {
     p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
+  }
   four_keys::Go_To_Map(p, "44");
 }
 
