@@ -164,6 +164,27 @@ TEST(WholeStoryRanger, Citadel) {
 TEST(WholeStoryRanger, OuterHalls) {
   story_steps::Play(kRanger, "OuterHalls");
 }
+TEST(WholeStoryRanger, Dirachnid) {
+  story_steps::Play(kRanger, "Dirachnid");
+}
+TEST(WholeStoryRanger, Crux) {
+  story_steps::Play(kRanger, "Crux");
+}
+TEST(WholeStoryRanger, Spire) {
+  story_steps::Play(kRanger, "Spire");
+}
+TEST(WholeStoryRanger, GoodEnding) {
+  story_steps::Play(kRanger, "GoodEnding");
+}
+TEST(WholeStoryRanger, DestroyerEnding) {
+  story_steps::Play(kRanger, "DestroyerEnding");
+}
+TEST(WholeStoryRanger, DarkRoad) {
+  story_steps::Play(kRanger, "DarkRoad");
+}
+TEST(WholeStoryRanger, DarkEnding) {
+  story_steps::Play(kRanger, "DarkEnding");
+}
 
 TEST(WholeStoryMagickUser, Arrival) {
   story_steps::Play(kMagickUser, "Arrival");
