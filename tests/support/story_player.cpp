@@ -151,6 +151,29 @@ void Watch_Creatures() {
   }
 }
 
+// The cells where the screen has shown a drop on this map, oldest first: a flare over a
+// pile that was not there before ("Something has been dropped!"). The game's own list of
+// effects keeps only the latest few hundred, and a long fight's sparks push a drop out.
+std::vector<int> Drops;
+std::string Drops_On;  // the map they were seen on
+
+void Watch_Drops() {
+  if (Drops_On != Map_Filename) {
+    Drops.clear();
+    Drops_On = Map_Filename;
+  }
+  // A frame asks for a few effects at most: the latest are enough.
+  const std::vector<TEffectCall>& effects = Effect_Log();
+  const std::size_t from = effects.size() > 32 ? effects.size() - 32 : 0;
+  for (std::size_t i = from; i < effects.size(); ++i) {
+    const TEffectCall& e = effects[i];
+    if (e.Kind != "Flare" || !Tile_In_Map(e.Tile)) continue;
+    const int code = Map_Tile[e.Tile].Tile_Code;
+    if (code != TC_ITEM && code != TC_LOOT) continue;
+    if (std::find(Drops.begin(), Drops.end(), e.Tile) == Drops.end()) Drops.push_back(e.Tile);
+  }
+}
+
 bool Seen_Shooting(const EntityPtr& e) {
   const auto it = Seen.find(e);
   return it != Seen.end() && it->second.Shoots;
@@ -230,15 +253,7 @@ void TStoryPlayer::Next() {
   if (stop_ && stop_()) throw TStopped{};
   Watch_Reading();
   Watch_Creatures();
-  Watch_Flares();
-}
-
-// The flares that mark a drop ("Something has been dropped!"), as the screen showed them:
-// the effects' log keeps only the latest few hundred, which a caster's spells overrun.
-void TStoryPlayer::Watch_Flares() {
-  for (const TEffectCall& e : Effect_Log())
-    if (e.Kind == "Flare" && std::find(flares_.begin(), flares_.end(), e.Tile) == flares_.end())
-      flares_.push_back(e.Tile);
+  Watch_Drops();
 }
 
 void TStoryPlayer::Wait(int frames) {
@@ -365,6 +380,10 @@ EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
   return nearest;
 }
 
+int TStoryPlayer::Drops_Seen() const {
+  return int(Drops.size());
+}
+
 int TStoryPlayer::Last_Seen(int id) const {
   for (const auto& [e, seen] : Seen)
     if (e->ID == id && e->Current_HP > 0) return seen.Tile;
@@ -419,6 +438,8 @@ std::vector<int> TStoryPlayer::Way(int at, const std::function<bool(int)>& goal)
   return way_;
 }
 
+int Alert();  // how near a foe stops a walk, in cells
+
 void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string& where) {
   if (Sys.Level_Notify != 0 && Ready()) Level_Up();
   way_.clear();
@@ -450,10 +471,10 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
                          std::to_string(frame_ - start) + " frames");
       return;
     }
-    if (!Closing_In && Hostile_Near(2)) {
+    if (!Closing_In && Hostile_Near(Alert())) {
       Release();
       if (ready) {
-        Fight(3);
+        Fight(Alert() + 1);
         lastMove = frame_;
       }
       continue;
@@ -534,10 +555,10 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
     const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
     const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
     const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
-    if (Hostile_Near(2)) {
+    if (Hostile_Near(Alert())) {
       Release();
       if (ready) {
-        Fight(3);
+        Fight(Alert() + 1);
         lastMove = frame_;  // a long fight is no stuck walk
       }
       continue;
@@ -595,6 +616,42 @@ bool Shoots() {
          !q->Description.empty() && q->Quantity > 0;
 }
 
+// The first weapon of the backpack that the skill `skill` governs ("" when none).
+std::string Backpack_Weapon(int skill) {
+  for (int s = 1; s <= BACKPACK_LAST; ++s) {
+    const ItemPtr& i = Player_Inventory[s];
+    if (i && !i->Description.empty() && i->Item_Category == IC_WEAPON && i->Skill_Req == skill)
+      return i->Description;
+  }
+  return "";
+}
+
+int Alert() {
+  // A bow stops the walk for a foe in bowshot: the arrows it takes on its way in are
+  // the ranger's best; a blade waits until it is near.
+  return Player->Class == "Ranger" && Shoots() ? 5 : 2;
+}
+
+void TStoryPlayer::Ready_Weapon() {
+  if (Player->Class != "Ranger") return;
+  const ItemPtr& w = Player_Inventory[SLOT_WEAPON];
+  const ItemPtr& q = Player_Inventory[SLOT_QUIVER];
+  const bool bow = w && !w->Description.empty() && w->Skill_Req == SKILL_WEAPON_BOW;
+  const bool quiver = q && !q->Description.empty() && q->Quantity > 0;
+  const bool spare = Backpack_Slot("Arrow") != 0;
+  // The quiver filled again from the arrows of the backpack.
+  if (!quiver && spare) Equip("Arrow", SLOT_QUIVER);
+  if (bow && !quiver && !spare) {
+    // A bow with no arrow left strikes nothing: the knife in its place.
+    const std::string blade = Backpack_Weapon(SKILL_WEAPON_SHORT_BLADE);
+    if (!blade.empty()) Equip(blade, SLOT_WEAPON);
+  } else if (!bow && (quiver || spare)) {
+    // Arrows at hand again: back to the bow.
+    const std::string b = Backpack_Weapon(SKILL_WEAPON_BOW);
+    if (!b.empty()) Equip(b, SLOT_WEAPON);
+  }
+}
+
 void TStoryPlayer::Fight(int cells) {
   std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
   int far = INT32_MAX, busy = 0, waited = 0;
@@ -610,6 +667,7 @@ void TStoryPlayer::Fight(int cells) {
     if (rounds > 400)
       Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
+    Ready_Weapon();
     EntityPtr e = Hostile_Near(cells);
     // A foe beside the hero round a corner, out of the line of sight, still strikes.
     if (!e) e = Hostile_Beside();
@@ -638,7 +696,12 @@ void TStoryPlayer::Fight(int cells) {
     const int d = Distance(Player->Tile, e->Tile);
     const bool striking = e->Action == ACTION_MELEE || e->Action == ACTION_RANGED ||
                           e->Action == ACTION_BOW || e->Action == ACTION_CAST;
-    if ((Can_Cast() || Shoots()) && d <= 52 * 6) {
+    if (Shoots() && !Can_Cast() && d <= 52 * 6 && striking && busy < 90) {
+      // An arrow finds no foe in the middle of its blow or spell either: it is loosed after.
+      ++busy;
+      --rounds;
+    } else if ((Can_Cast() || Shoots()) && d <= 52 * 6) {
+      if (!Can_Cast()) busy = 0;
       Click_On(e, Can_Cast() ? 2 : 1);  // a spell or an arrow from where the hero stands
     } else if (d <= 52 * 1 + 10 && striking && busy < 90) {
       // A foe in the middle of its blow or spell cannot be struck: the blow comes after.
@@ -864,7 +927,7 @@ bool TStoryPlayer::Take_Dropped(const std::string& item, int fell) {
     if (Tile_In_Map(c) && std::find(piles.begin(), piles.end(), c) == piles.end())
       piles.push_back(c);
   };
-  for (auto f = flares_.rbegin(); f != flares_.rend(); ++f) add(*f);
+  for (auto d = Drops.rbegin(); d != Drops.rend(); ++d) add(*d);
   if (Tile_In_Map(fell)) {
     std::vector<int> round;
     for (int c = 0; c < 100 * 200; ++c)
@@ -1306,12 +1369,21 @@ void TStoryPlayer::Equip(const std::string& item, int slot) {
   Backpack_Cell(from, x, y);
   Click(x, y, 1);  // onto the pointer
   Wait(4);
-  for (const TSlotLayout& cell : Slot_Layout)
-    if (cell.slot == slot) {
-      Click(int(float(cell.x) + GUI_Paperdoll->x) + 21, int(float(cell.y) + GUI_Paperdoll->y) + 21);
-      Wait(4);
-    }
-  if (Held_Item && !Held_Item->Description.empty()) {  // what was worn there
+  // A foe's blow that lands meanwhile keeps the click from counting: clicked again
+  // when the round is the hero's once more.
+  const auto held = [&item] { return Held_Item && Held_Item->Description == item; };
+  for (int tries = 0; tries < 4 && held(); ++tries) {
+    if (tries > 0) Until_Ready("a round to equip " + item);
+    for (const TSlotLayout& cell : Slot_Layout)
+      if (cell.slot == slot) {
+        Click(int(float(cell.x) + GUI_Paperdoll->x) + 21,
+              int(float(cell.y) + GUI_Paperdoll->y) + 21);
+        Wait(4);
+      }
+  }
+  for (int tries = 0; tries < 4 && Held_Item && !Held_Item->Description.empty(); ++tries) {
+    // What was worn there, into the backpack.
+    if (tries > 0) Until_Ready("a round to put back what was worn");
     Backpack_Cell(from, x, y);
     Click(x, y, 1);
     Wait(4);
@@ -1490,6 +1562,7 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
   for (int rounds = 0;; ++rounds) {
     if (rounds > 400) Fail("could not clear " + where);
     Until_Ready("a round to clear " + where);
+    Ready_Weapon();
     const EntityPtr e = Hostile_Near(cells);
     if (!e) break;
     // Struck, shot or cast at as the fights do.
@@ -1588,12 +1661,23 @@ void TStoryPlayer::Answer_Box(int ch) {
 
 void TStoryPlayer::Use_Object_Until(int cell, const std::string& what,
                                     const std::function<bool()>& done, int answer) {
-  for (int tries = 0; tries < 16 && !done(); ++tries) {
+  const int code = Map_Tile[cell].Tile_Code;
+  const bool pile = code == TC_ITEM || code == TC_LOOT;
+  for (int tries = 0, waited = 0; tries < 16 && !done(); ++tries) {
     if (Distance(Player->Tile, cell) > 60 || Player->Tile == cell)
       Walk([cell](int c) { return c != cell && Distance(c, cell) <= 60; }, "to " + what);
     // Only a foe beside the hero is fought here: one seen through a wall cannot come.
     if (Hostile_Near(1)) Fight(1);
     Until_Ready("a round to use " + what);
+    // Someone who stands on a pile (a giant wandering by) hides it from the pointer: the
+    // rounds pass until he has moved off it.
+    if (pile && (Map_Tile[cell].Flag & (1 << TFLAG_ENTITY)) && waited < 40) {
+      ++waited;
+      --tries;
+      Key(plat::VK_SPACE);
+      Wait(6);
+      continue;
+    }
     int x, y;
     Centre(cell, x, y);
     static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};

@@ -72,6 +72,8 @@ class TStoryPlayer {
   EntityPtr Creature(int id) const;  // the living creature of that ID on this map
   // The cell where a living creature of that ID was last seen on this map, or -1.
   int Last_Seen(int id) const;
+  // The drops the screen has shown on this map so far (a flare over a new pile).
+  int Drops_Seen() const;
   // Forgets the sightings made on `cell` (a place reached and found empty).
   void Forget_Sighting(int cell);
   EntityPtr Hostile_Near(int cells) const;
@@ -105,8 +107,6 @@ class TStoryPlayer {
   // drop ("Something has been dropped!"), newest first, then the piles round `fell`, the
   // cell where the foe was last seen, nearest first. False when none held it.
   bool Take_Dropped(const std::string& item, int fell);
-  // The drops whose flares the screen has shown in this run.
-  std::size_t Drops_Seen() const { return flares_.size(); }
   void Quick_Save();
   // Takes every level the experience has earned, in the editor the flashing icon opens.
   void Level_Up();
@@ -124,6 +124,9 @@ class TStoryPlayer {
   void Wait_For_Day();
   // Takes `item` from the backpack into the weapon hand when the hand is empty.
   void Wield(const std::string& item);
+  // The ranger's bow in hand while arrows last, the quiver filled from the backpack, and
+  // the knife in hand when the last arrow is gone (the other classes keep what they hold).
+  void Ready_Weapon();
 
   // ---- acts of the classes' own ways to fight
   // Uses an item of the backpack (reads a scroll, drinks a potion): a right click on it
@@ -195,7 +198,6 @@ class TStoryPlayer {
   void Aim_Click(int x, int y, const std::function<bool()>& under, int button = 1);
   void Click_On(const EntityPtr& e, int button = 1);
   void Watch_Reading();
-  void Watch_Flares();
 
   TShared* shared_ = nullptr;
   std::string name_, shots_;
@@ -205,7 +207,6 @@ class TStoryPlayer {
   int triedRest_ = -1000;  // the frame camping was last tried on a walk
   std::size_t reading_ = 0;
   std::vector<int> way_;
-  std::vector<int> flares_;  // the cells drops flared on, first seen first
   std::map<std::string, std::vector<std::string>> facts_;
   std::function<bool()> stop_;
   bool guardCamps_ = false;

@@ -25,6 +25,69 @@ TEST(WholeStoryRogue, Whiskey) {
 TEST(WholeStoryRogue, Amulet) {
   story_steps::Play(kRogue, "Amulet");
 }
+TEST(WholeStoryRogue, Sextant) {
+  story_steps::Play(kRogue, "Sextant");
+}
+TEST(WholeStoryRogue, Grimmhold) {
+  story_steps::Play(kRogue, "Grimmhold");
+}
+TEST(WholeStoryRogue, Lilith) {
+  story_steps::Play(kRogue, "Lilith");
+}
+TEST(WholeStoryRogue, Hive) {
+  story_steps::Play(kRogue, "Hive");
+}
+TEST(WholeStoryRogue, Passkey) {
+  story_steps::Play(kRogue, "Passkey");
+}
+TEST(WholeStoryRogue, EastGate) {
+  story_steps::Play(kRogue, "EastGate");
+}
+TEST(WholeStoryRogue, Vale) {
+  story_steps::Play(kRogue, "Vale");
+}
+TEST(WholeStoryRogue, Bordertown) {
+  story_steps::Play(kRogue, "Bordertown");
+}
+TEST(WholeStoryRogue, NorthRoad) {
+  story_steps::Play(kRogue, "NorthRoad");
+}
+TEST(WholeStoryRogue, LowerCity) {
+  story_steps::Play(kRogue, "LowerCity");
+}
+TEST(WholeStoryRogue, Rerizuva) {
+  story_steps::Play(kRogue, "Rerizuva");
+}
+TEST(WholeStoryRogue, WestGate) {
+  story_steps::Play(kRogue, "WestGate");
+}
+TEST(WholeStoryRogue, Gruzz) {
+  story_steps::Play(kRogue, "Gruzz");
+}
+TEST(WholeStoryRogue, TollRoad) {
+  story_steps::Play(kRogue, "TollRoad");
+}
+TEST(WholeStoryRogue, Tomb) {
+  story_steps::Play(kRogue, "Tomb");
+}
+TEST(WholeStoryRogue, Larrus) {
+  story_steps::Play(kRogue, "Larrus");
+}
+TEST(WholeStoryRogue, Shadowmirk) {
+  story_steps::Play(kRogue, "Shadowmirk");
+}
+TEST(WholeStoryRogue, Thorndike) {
+  story_steps::Play(kRogue, "Thorndike");
+}
+TEST(WholeStoryRogue, FourKeys) {
+  story_steps::Play(kRogue, "FourKeys");
+}
+TEST(WholeStoryRogue, Ossuary) {
+  story_steps::Play(kRogue, "Ossuary");
+}
+TEST(WholeStoryRogue, Citadel) {
+  story_steps::Play(kRogue, "Citadel");
+}
 
 TEST(WholeStoryRanger, Arrival) {
   story_steps::Play(kRanger, "Arrival");
@@ -34,6 +97,93 @@ TEST(WholeStoryRanger, Whiskey) {
 }
 TEST(WholeStoryRanger, Amulet) {
   story_steps::Play(kRanger, "Amulet");
+}
+TEST(WholeStoryRanger, Sextant) {
+  story_steps::Play(kRanger, "Sextant");
+}
+TEST(WholeStoryRanger, Grimmhold) {
+  story_steps::Play(kRanger, "Grimmhold");
+}
+TEST(WholeStoryRanger, Lilith) {
+  story_steps::Play(kRanger, "Lilith");
+}
+TEST(WholeStoryRanger, Hive) {
+  story_steps::Play(kRanger, "Hive");
+}
+TEST(WholeStoryRanger, Passkey) {
+  story_steps::Play(kRanger, "Passkey");
+}
+TEST(WholeStoryRanger, EastGate) {
+  story_steps::Play(kRanger, "EastGate");
+}
+TEST(WholeStoryRanger, Vale) {
+  story_steps::Play(kRanger, "Vale");
+}
+TEST(WholeStoryRanger, Bordertown) {
+  story_steps::Play(kRanger, "Bordertown");
+}
+TEST(WholeStoryRanger, NorthRoad) {
+  story_steps::Play(kRanger, "NorthRoad");
+}
+TEST(WholeStoryRanger, LowerCity) {
+  story_steps::Play(kRanger, "LowerCity");
+}
+TEST(WholeStoryRanger, Rerizuva) {
+  story_steps::Play(kRanger, "Rerizuva");
+}
+TEST(WholeStoryRanger, WestGate) {
+  story_steps::Play(kRanger, "WestGate");
+}
+TEST(WholeStoryRanger, Gruzz) {
+  story_steps::Play(kRanger, "Gruzz");
+}
+TEST(WholeStoryRanger, TollRoad) {
+  story_steps::Play(kRanger, "TollRoad");
+}
+TEST(WholeStoryRanger, Tomb) {
+  story_steps::Play(kRanger, "Tomb");
+}
+TEST(WholeStoryRanger, Larrus) {
+  story_steps::Play(kRanger, "Larrus");
+}
+TEST(WholeStoryRanger, Shadowmirk) {
+  story_steps::Play(kRanger, "Shadowmirk");
+}
+TEST(WholeStoryRanger, Thorndike) {
+  story_steps::Play(kRanger, "Thorndike");
+}
+TEST(WholeStoryRanger, FourKeys) {
+  story_steps::Play(kRanger, "FourKeys");
+}
+TEST(WholeStoryRanger, Ossuary) {
+  story_steps::Play(kRanger, "Ossuary");
+}
+TEST(WholeStoryRanger, Citadel) {
+  story_steps::Play(kRanger, "Citadel");
+}
+TEST(WholeStoryRanger, OuterHalls) {
+  story_steps::Play(kRanger, "OuterHalls");
+}
+TEST(WholeStoryRanger, Dirachnid) {
+  story_steps::Play(kRanger, "Dirachnid");
+}
+TEST(WholeStoryRanger, Crux) {
+  story_steps::Play(kRanger, "Crux");
+}
+TEST(WholeStoryRanger, Spire) {
+  story_steps::Play(kRanger, "Spire");
+}
+TEST(WholeStoryRanger, GoodEnding) {
+  story_steps::Play(kRanger, "GoodEnding");
+}
+TEST(WholeStoryRanger, DestroyerEnding) {
+  story_steps::Play(kRanger, "DestroyerEnding");
+}
+TEST(WholeStoryRanger, DarkRoad) {
+  story_steps::Play(kRanger, "DarkRoad");
+}
+TEST(WholeStoryRanger, DarkEnding) {
+  story_steps::Play(kRanger, "DarkEnding");
 }
 
 TEST(WholeStoryMagickUser, Arrival) {

@@ -72,6 +72,57 @@ void Expect_Step(const qtest::TStoryResult& r) {
   }
 }
 
+constexpr int kFarwick = 53;  // sells arrows in Aridell, a gold piece each
+
+// The ranger's quiver filled at Farwick's with the gold above `keep`, up to a quiver and
+// a half; the arrows go into the quiver and the bow into the hand.
+void Restock_Arrows(qtest::TStoryPlayer& p, int keep) {
+  constexpr int kFull = 60;
+  const int want = std::min(kFull - p.Count("Arrow"), Player->Gold - keep);
+  if (want > 0) p.Buy(kFarwick, "Let me see your wares", {{"Arrow", want}});
+  p.Ready_Weapon();
+}
+
+// What a rogue or a ranger buys when the way passes Aridell's shops, with the gold above
+// `keep`: the ranger's arrows first, then Healing Elixir I at Abygale's.
+void Stock_Up(qtest::TStoryPlayer& p, int keep) {
+  constexpr int kAbygale = 54, kPorter = 57;
+  // A weapon that acid has eaten (the trophy chest's trap) is bought again first.
+  const std::string arm = Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Dagger";
+  const ItemPtr& hand = Player_Inventory[SLOT_WEAPON];
+  const bool armed =
+      Player->Class == "Ranger" ? p.Carries(arm) : hand && !hand->Description.empty();
+  if (!armed) {
+    p.Buy(kFarwick, "Let me see your wares", {{arm, 1}});
+    if (Player->Class == "Rogue") p.Wield(arm);
+  }
+  if (Player->Class == "Ranger") Restock_Arrows(p, keep);
+  // Her stock of the lesser elixir runs out first; the Owl's Roost keeps a few more.
+  if (const int n = (Player->Gold - keep) / 50; n > 0) {
+    const int had = p.Count("Healing Elixir I");
+    p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", n}});
+    const int more = std::min(n - (p.Count("Healing Elixir I") - had), (Player->Gold - keep) / 50);
+    if (more > 0) p.Buy(kPorter, "What do you have for sale?", {{"Healing Elixir I", more}});
+  }
+  // Both sold out: the greater elixir with what is left.
+  if (const int n = (Player->Gold - keep) / 140; n > 0)
+    p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir II", n}});
+}
+
+// Up to a foe as the class fights: the ranger stops where its bow has a clear shot a
+// few cells off (an arrow loosed beside its mark flies wide), the others at its side.
+void Close_In(qtest::TStoryPlayer& p, int tile, const std::string& what) {
+  if (Player->Class != "Ranger") return p.Walk_To(tile, 1, what);
+  p.Walk([tile](int c) { return Distance(c, tile) <= 52 * 4 && LineOfSight(c, tile, 0) == 0; },
+         what);
+}
+
+// A disease the status panel names, cured with the potion found on the way: it slows
+// the hand and every rest after.
+void Cure_Disease(qtest::TStoryPlayer& p) {
+  if ((Player->FLAG_AILMENT & 0x7E) != 0) p.Drink("Potion of Cure Lesser Disease");
+}
+
 // The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
 void Sextant(qtest::TStoryPlayer& p) {
   p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
@@ -122,8 +173,15 @@ bool South_Edge(int cell) {
 // the Gatekeeper's key, and the lever by day.
 void Grimmhold(qtest::TStoryPlayer& p) {
   Wield_Kit(p);
-  p.Buy(kPorter, "What do you have for sale?",
+  if (Player->Class == "Ranger") {
+    // The ranger's second elixir goes on arrows: its bow strikes nothing without them.
+    p.Buy(kPorter, "What do you have for sale?", {{"Detox Serum", 1}, {"Healing Elixir I", 1}});
+    Restock_Arrows(p, 0);
+  } else {
+    p.Buy(
+        kPorter, "What do you have for sale?",
         {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1}, {"Healing Elixir I", 1}});
+  }
   if (!p.Carries("Detox Serum")) p.Fail("bought no Detox Serum");
   p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
   if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
@@ -150,13 +208,17 @@ void Hive(qtest::TStoryPlayer& p) {
   p.Wait_For_Day();
   const EntityPtr queen = p.Creature(kHiveQueen);
   if (!queen) p.Fail("no Hive Queen");
-  p.Walk_To(queen->Tile, 1, "to the Hive Queen");
+  const int before = p.Drops_Seen();
+  Close_In(p, queen->Tile, "to the Hive Queen");
   int where = queen->Tile;
   while (const EntityPtr q = p.Creature(kHiveQueen)) {
     where = q->Tile;
     p.Fight(4);
-    if (p.Creature(kHiveQueen)) p.Walk_To(q->Tile, 1, "after the Hive Queen");
+    if (p.Creature(kHiveQueen)) Close_In(p, q->Tile, "after the Hive Queen");
   }
+  // The stinger falls when her death has played out (an arrow's kill leaves the hero
+  // ready before that).
+  p.Until([&] { return p.Drops_Seen() > before; }, 300, "the stinger to fall");
   if (!p.Take_Dropped("Hive Queen Stinger", where)) p.Fail("no stinger from the Hive Queen");
   // What the Hive's last visitor left: an elixir, a serum and his purse.
   p.Use_Object(kHiveRemains, "the adventurer's remains");
@@ -210,7 +272,9 @@ void EastGate(qtest::TStoryPlayer& p) {
 // Down the Grimm Road to Aridell: elixirs from Porter's store with Garrett's gold, and
 // the Wayfarer's Stone woken for the way back.
 void Vale(qtest::TStoryPlayer& p) {
-  // Elixirs while the purse keeps a reserve: the road south takes a toll.
+  // Elixirs while the purse keeps a reserve: the road south takes a toll. The ranger's
+  // arrows come first.
+  if (Player->Class == "Ranger") Restock_Arrows(p, 75);
   if (const int spare = (Player->Gold - 75) / 50; spare > 0)
     p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", std::min(spare, 2)}});
   p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
@@ -286,6 +350,7 @@ constexpr int kLarrus = 72, kErubor = 83;
 constexpr int kAbbeyStair = Cell(18, 70), kRuinsYard = Cell(18, 74);
 constexpr int kAbbeyExit = Cell(50, 182);
 constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
+constexpr int kTitheChest = Cell(46, 178);
 
 // The classes that fight with their spells, while the mana lasts.
 bool Casts() {
@@ -421,6 +486,9 @@ void Caster_Buys(qtest::TStoryPlayer& p, int keep = 0, int mana_share = 50) {
 // through Grimmhold's gate into Tangletree, waking the stones on both sides of it.
 void WestGate(qtest::TStoryPlayer& p) {
   Go_To_Map(p, "35");
+  // Through Aridell with the vault's pay: what the Tomb asks for, all but Vidar's toll.
+  if (Map_Filename == "35" && (Player->Class == "Rogue" || Player->Class == "Ranger"))
+    Stock_Up(p, 75);
   if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
     p.Use_Object(kGrimmholdEastStone, "Grimmhold's east Wayfarer's Stone");
   Go_To_Map(p, "34");
@@ -467,6 +535,7 @@ void Tomb(qtest::TStoryPlayer& p) {
   // A caster comes out with its mana spent: whole again in the tomb's quiet, and out by
   // day, not among the Ossuary's bats at night.
   if (Casts()) p.Wait_For_Day();
+  if (Player->Class == "Rogue" || Player->Class == "Ranger") Cure_Disease(p);
   Go_To_Map(p, "44");
   p.Rest();
 }
@@ -474,6 +543,12 @@ void Tomb(qtest::TStoryPlayer& p) {
 // East to the Vela Coast and the ferryman's hut in the Marshes of Boradan, where Larrus
 // lies dying: he sends the player to Shadowmirk.
 void Larrus(qtest::TStoryPlayer& p) {
+  if (Player->Class == "Rogue" || Player->Class == "Ranger") {
+    // By Aridell's shops, with the Tomb's gold: the marsh's slimes and Shadowmirk's knife
+    // come before any other.
+    Go_To_Map(p, "35");
+    Stock_Up(p, 0);
+  }
   Go_To_Map(p, "22");
   p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
   if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
@@ -509,6 +584,11 @@ void Shadowmirk(qtest::TStoryPlayer& p) {
   p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
   if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
   if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
+  if (Player->Class == "Rogue" || Player->Class == "Ranger") {
+    // The tithe chest in the entrance hall, passed on the way out.
+    p.Use_Object(kTitheChest, "the tithe chest");
+    p.Take_All();
+  }
   p.Take_Portal(kAbbeyExit, "22", "the abbey stair up");
 }
 
@@ -519,6 +599,8 @@ void Thorndike(qtest::TStoryPlayer& p) {
   Go_To_Map(p, "35");
   if (Casts())
     Caster_Buys(p);
+  else if (Player->Class == "Rogue" || Player->Class == "Ranger")
+    Stock_Up(p, Player->Gold / 2);  // the other half for the Citadel road
   else
     p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
   Go_To_Map(p, "43");
@@ -527,7 +609,7 @@ void Thorndike(qtest::TStoryPlayer& p) {
   p.Rest();
   p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
   for (int rounds = 0; rounds < 12 && p.Creature(kMercenary); ++rounds) {
-    if (const EntityPtr m = p.Creature(kMercenary)) p.Walk_To(m->Tile, 1, "to a mercenary");
+    if (const EntityPtr m = p.Creature(kMercenary)) Close_In(p, m->Tile, "to a mercenary");
     p.Fight(6);
   }
   if (!p.Carries("Heavy Key")) {
@@ -604,10 +686,13 @@ void Ossuary(qtest::TStoryPlayer& p) {
   Wield_Kit(p);
   // The stronger elixirs for the goblins' road, from Abygale in Aridell by the stones,
   // with what the keys' road left in the purse.
-  if (four_keys::Casts())
+  if (four_keys::Casts()) {
     four_keys::Caster_Buys(p);
-  else if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber))
+  } else if (Player->Class == "Rogue" || Player->Class == "Ranger") {
+    if (p.Quick_Travel(kAridellStoneNumber)) Stock_Up(p, 0);
+  } else if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber)) {
     p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
+  }
   four_keys::Go_To_Map(p, "44");
 }
 
