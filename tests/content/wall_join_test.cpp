@@ -20,6 +20,7 @@
 #include "platform/graphics.h"
 #include "support/test_support.h"
 #include "support/world_fixture.h"
+#include "tools/mapc/low_walls.h"
 #include "tools/mapc/wall_pieces.h"
 #include "ui/messages.h"
 #include "ui/pointer.h"
@@ -42,7 +43,9 @@ struct TWallCase {
 
 // The neighbour in screen direction 1..8 (1 up, clockwise) on the staggered grid, or
 // -1 off the map.
-int Step(int tile, int dir) { return Neighbour_On_Grid(tile, dir); }
+int Step(int tile, int dir) {
+  return Neighbour_On_Grid(tile, dir);
+}
 
 // Where the three pieces stand on the map (top-left cell, columns and rows), and
 // where the player starts, away from all of them.
@@ -110,6 +113,16 @@ bool Wall(const TMapData& map, int tile) {
          walls::Piece_Of(map.Cells[std::size_t(tile)].Obj, material, shape);
 }
 
+// A wall piece taken down to its low form: outdoors those in front of a doorway are, so
+// that whoever waits in it is seen; its jamb goes down with it.
+bool Low_Wall(const TMapData& map, int tile) {
+  if (tile < 0 || map.Cells[std::size_t(tile)].Barrier != 1) return false;
+  const TMapCell& c = map.Cells[std::size_t(tile)];
+  int material = 0, shape = 0;
+  return low_walls::Low_Object_Of(c.Obj, material, shape) ||
+         (c.Obj == 0 && low_walls::Low_Of(c.Obj_Decal, material, shape));
+}
+
 // Every pair of wall cells along a wall line, scanned on the drawn picture: `centre`
 // gives a cell's ground centre there (false: not in this picture), `backdrop` whether
 // a pixel shows nothing drawn. Returns the pairs scanned.
@@ -152,7 +165,7 @@ int Expect_No_Gap(const TWallCase& k, const TMapData& map,
 
 int Wall_Cells(const TMapData& map) {
   int n = 0;
-  for (int tile = 0; tile < MAP_CELLS; ++tile) n += Wall(map, tile) ? 1 : 0;
+  for (int tile = 0; tile < MAP_CELLS; ++tile) n += Wall(map, tile) || Low_Wall(map, tile) ? 1 : 0;
   return n;
 }
 
@@ -174,9 +187,10 @@ TEST_P(WallJoin, WallCellsBesideADoorwayCarryTheirMaterialsDoorFrame) {
   for (int doorway : {door, gate}) {
     for (const auto& [dir, side] : toward) {
       const int tile = Step(doorway, dir);
-      if (!Wall(map, tile)) continue;
+      if (!Wall(map, tile) && !Low_Wall(map, tile)) continue;
       const TMapCell& c = map.Cells[std::size_t(tile)];
-      EXPECT_EQ(c.Obj_Decal, walls::Jamb_Decal(material, side)) << k.Material << " cell " << tile;
+      if (Wall(map, tile))
+        EXPECT_EQ(c.Obj_Decal, walls::Jamb_Decal(material, side)) << k.Material << " cell " << tile;
       // Only the picture changes: the wall still blocks, and with no tile code nothing
       // on it is picked.
       EXPECT_EQ(c.Barrier, 1);
@@ -186,14 +200,15 @@ TEST_P(WallJoin, WallCellsBesideADoorwayCarryTheirMaterialsDoorFrame) {
   }
   EXPECT_EQ(frames, 4) << "a door in a row's wall and a portcullis in a column's, two sides each";
   // The open doorway: the wall ends on either side draw up to it and frame it.
+  // Outdoors they stand low, as the cells in front of a doorway do.
   const int left = kRoom.Column + 2 + (kRoom.Row + 10) * MAP_COLUMNS, right = left + 2;
-  ASSERT_TRUE(Wall(map, left));
-  ASSERT_TRUE(Wall(map, right));
-  EXPECT_EQ(map.Cells[std::size_t(left)].Obj_Decal, walls::Jamb_Decal(material, walls::ARM_DR));
-  EXPECT_EQ(map.Cells[std::size_t(right)].Obj_Decal, walls::Jamb_Decal(material, walls::ARM_DL));
   const auto& pieces = walls::kMaterials[std::size_t(material)].Piece;
-  EXPECT_EQ(map.Cells[std::size_t(left)].Obj, pieces[walls::SHAPE_CAP]);
-  EXPECT_EQ(map.Cells[std::size_t(right)].Obj, pieces[walls::SHAPE_CAP]);
+  for (const auto& [end, arm] : {std::pair{left, walls::ARM_DR}, std::pair{right, walls::ARM_DL}}) {
+    if (Low_Wall(map, end)) continue;
+    ASSERT_TRUE(Wall(map, end));
+    EXPECT_EQ(map.Cells[std::size_t(end)].Obj_Decal, walls::Jamb_Decal(material, arm));
+    EXPECT_EQ(map.Cells[std::size_t(end)].Obj, pieces[walls::SHAPE_CAP]);
+  }
   // The doorways keep their numbers and barriers.
   EXPECT_EQ(map.Cells[std::size_t(door)].Obj, 101);
   EXPECT_EQ(map.Cells[std::size_t(door)].Barrier, 1);
