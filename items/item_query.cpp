@@ -17,7 +17,6 @@ namespace {
 struct TColor {
   int r, g, b;
 };
-constexpr TColor kWhite{255, 255, 255};
 constexpr TColor kLabel{140, 140, 255};
 constexpr TColor kGain{255, 220, 100};
 constexpr TColor kLoss{255, 100, 100};

@@ -250,8 +250,8 @@ int TMixer::Mix() {
   const auto keep = GUI_Mixer;
   static const char* const kEmpty[4] = {
       "",
-      "You must place an item (such as an empty flask) in the Vessel slot before you can attempt "
-      "to &MIX components.",
+      ("You must place an item (such as an empty flask) in the Vessel slot before you can attempt "
+       "to &MIX components."),
       "You must place a ^Reagent in the Reagent Slot before attempting to &Mix components.",
       "You must place a ^Reactant in the Reactant Slot before attempting to &Mix components."};
   bool missing = false;

@@ -236,7 +236,6 @@ TEST_P(DeferredFrameTest, ShowsWhatDrawingAtOnceShowsAndSkipsOnlyRepeats) {
 // Offscreen, frames are rasterised only when read: read after every Flip, or only
 // at the end (the frames before, unread, count only where no clear covers them).
 TEST_P(DeferredFrameTest, LazyFramesShowWhatDrawingAtOnceShows) {
-  const TDeferCase& c = GetParam();
   std::vector<plat::PixmapPtr> seenAtOnce, seenEach, seenLast;
   const auto atOnce = Run(AT_ONCE, nullptr, &seenAtOnce);
   const auto each = Run(LAZY, nullptr, &seenEach);

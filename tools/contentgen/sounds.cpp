@@ -17,7 +17,7 @@ bool Has(const std::string& s, const char* k) {
 }
 
 const double kA[3] = {800, 1150, 2900}, kO[3] = {450, 800, 2830}, kU[3] = {325, 700, 2700},
-             kE[3] = {400, 1700, 2600}, kI[3] = {270, 2100, 3000};
+             kE[3] = {400, 1700, 2600};
 
 Wave Thump(double f, double len, Rng& rng) {
   Wave w = Tone(R, len, f * 1.6, f, Osc::Sine);
