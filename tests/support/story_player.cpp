@@ -967,12 +967,21 @@ void TStoryPlayer::Level_Up() {
       Click(535, 150 + 24 * (attribute - 1));
       Wait(2);
     }
+    // A rogue's points pick locks until most locks give way (at 15 the hardest grades
+    // still open more often than not), then sharpen the blade in its hand.
+    const int blade = Player->Class == "Rogue" && Player->SKILL[SKILL_PICK_LOCKS] >= 15
+                          ? SKILL_WEAPON_SHORT_BLADE
+                          : 0;
     for (int i = 0; i < 10 && Player->Available_Skill_Points > 0; ++i) {
       int best = -1, level = -1;
       for (int r = 0; r < 9 && r < Editor.KnownCount; ++r) {
         const int skill = Editor.KnownList[std::size_t(r + Editor.KnownTop)];
         if (skill > 0 && Player->SKILL[std::size_t(skill)] > level)
           best = r, level = Player->SKILL[std::size_t(skill)];
+        if (blade != 0 && skill == blade) {
+          best = r;
+          break;
+        }
       }
       if (best < 0) break;
       const int before = Player->Available_Skill_Points;

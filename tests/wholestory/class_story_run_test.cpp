@@ -88,6 +88,12 @@ TEST(WholeStoryRogue, Ossuary) {
 TEST(WholeStoryRogue, Citadel) {
   story_steps::Play(kRogue, "Citadel");
 }
+TEST(WholeStoryRogue, OuterHalls) {
+  story_steps::Play(kRogue, "OuterHalls");
+}
+TEST(WholeStoryRogue, Dirachnid) {
+  story_steps::Play(kRogue, "Dirachnid");
+}
 
 TEST(WholeStoryRanger, Arrival) {
   story_steps::Play(kRanger, "Arrival");
