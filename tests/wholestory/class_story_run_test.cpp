@@ -94,6 +94,24 @@ TEST(WholeStoryRogue, OuterHalls) {
 TEST(WholeStoryRogue, Dirachnid) {
   story_steps::Play(kRogue, "Dirachnid");
 }
+TEST(WholeStoryRogue, Crux) {
+  story_steps::Play(kRogue, "Crux");
+}
+TEST(WholeStoryRogue, Spire) {
+  story_steps::Play(kRogue, "Spire");
+}
+TEST(WholeStoryRogue, GoodEnding) {
+  story_steps::Play(kRogue, "GoodEnding");
+}
+TEST(WholeStoryRogue, DestroyerEnding) {
+  story_steps::Play(kRogue, "DestroyerEnding");
+}
+TEST(WholeStoryRogue, DarkRoad) {
+  story_steps::Play(kRogue, "DarkRoad");
+}
+TEST(WholeStoryRogue, DarkEnding) {
+  story_steps::Play(kRogue, "DarkEnding");
+}
 
 TEST(WholeStoryRanger, Arrival) {
   story_steps::Play(kRanger, "Arrival");
