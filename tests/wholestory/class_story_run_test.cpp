@@ -103,6 +103,9 @@ TEST(WholeStoryRogue, Spire) {
 TEST(WholeStoryRogue, GoodEnding) {
   story_steps::Play(kRogue, "GoodEnding");
 }
+TEST(WholeStoryRogue, DestroyerEnding) {
+  story_steps::Play(kRogue, "DestroyerEnding");
+}
 TEST(WholeStoryRogue, DarkRoad) {
   story_steps::Play(kRogue, "DarkRoad");
 }

@@ -21,6 +21,7 @@
 #include "platform/input.h"
 #include "resources/tw_framework.h"
 #include "script/dialogue.h"
+#include "support/map_reading.h"
 #include "support/story_player.h"
 #include "support/test_support.h"
 #include "ui/pointer.h"
@@ -816,18 +817,82 @@ void GoodEnding(qtest::TStoryPlayer& p) {
   p.Talk(kChancellor, {"It is over"});
 }
 
+// Where a blade meets many foes: the open cell near `from` that the fewest open cells
+// touch (a corner, a niche), so that few of them strike at once; -1 when none is near.
+int Back_To_The_Wall(int from) {
+  using qtest::map_reading::Step, qtest::map_reading::Walkable;
+  int best = -1, fewest = 6;
+  for (int c = 0; c < 100 * 200; ++c) {
+    if (!Walkable(c) || Distance(c, from) > 52 * 8 || Distance(c, kSpireReturnPad) <= 52 * 2 ||
+        Map_Tile[c].Tile_Code == TC_DOOR)
+      continue;
+    int open = 0;
+    for (int d = 1; d <= 8; ++d)
+      if (const int n = Step(c, d); n > 0 && Walkable(n)) ++open;
+    if (open >= 1 && open < fewest) best = c, fewest = open;
+  }
+  return best;
+}
+
+// A rogue with no elixir left goes back for them before it strikes the Chancellor down:
+// its blade alone does not outlast sixteen guards. By the pad to the Warren, up and out
+// of the Citadel, by the stones to Aridell's shops and back, and down to the portal again.
+void Back_For_Elixirs(qtest::TStoryPlayer& p) {
+  if (Player->Class != "Rogue" || Player->Gold < 50) return;
+  if (p.Count("Healing Elixir I") + p.Count("Healing Elixir II") > 0) return;
+  // The pad's flash outlasts a portal's step: the walk ends when the Warren is reached.
+  p.Until_Done([&p] { p.Take_Portal(kSpireReturnPad, "goblin_cit_l2", "the pad to the Warren"); },
+               [] { return Map_Filename == "goblin_cit_l2"; });
+  p.Until_Ready("the arrival in the Brood Warren");
+  p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
+  p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
+  // No stone answers with foes about the gate: north on foot to Tangletree, then on.
+  if (!p.Quick_Travel(kAridellStoneNumber)) {
+    four_keys::Go_To_Map(p, "34");
+    four_keys::Go_To_Map(p, "35");
+  }
+  Stock_Up(p, 0);
+  if (!p.Quick_Travel(kStoneOssuary)) four_keys::Go_To_Map(p, "44");
+  p.Walk([](int c) { return c != kCitadelGate && Distance(c, kCitadelGate) <= 52 * 2; },
+         "up to the Citadel's gate");
+  p.Take_Portal(kCitadelGate, "goblin_cit_l1", "the Citadel's gate");
+  for (const int cell : kOuterHallsWay) p.Walk_To(cell, 1, "up the Outer Halls");
+  p.Take_Portal(kWarrenStair, "goblin_cit_l2", "the stair down to the Brood Warren");
+  p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
+}
+
 // The Chancellor struck down: sixteen Spire Guards, all of them slain.
 void DestroyerEnding(qtest::TStoryPlayer& p) {
   p.Guard_Camps();
+  Back_For_Elixirs(p);
   Set_The_Crux(p);
   p.Strike(kChancellor);
   p.Until([&p] { return p.Quest(57) == 2; }, 300, "the Chancellor's death to be marked");
+  // A rogue's blade takes them with its back to the walls while they come to it; the
+  // guards that keep away are gone after as the others do.
+  const int corner = Player->Class == "Rogue" ? Back_To_The_Wall(Player->Tile) : -1;
+  if (corner >= 0) {
+    p.Walk([corner](int c) { return c == corner; }, "back to the wall");
+    p.Fact("stood", "at cell " + std::to_string(corner));
+  }
   // The last guard's death puts up a box over the game: the fight stops there.
   p.Until_Done(
-      [&p] {
+      [&p, corner] {
+        int idle = 0;  // rounds waited at the wall with none coming
         for (int rounds = 0;; ++rounds) {
           if (rounds > 200) p.Fail("the Spire Guards were not all slain");
-          if (p.Hostile_Near(20)) {
+          if (corner >= 0 && idle < 12 && Player->Tile == corner) {
+            if (p.Hostile_Near(1)) {
+              p.Fight(1);
+              idle = 0;
+            } else {
+              p.Until_Ready("the guards to come to the wall");
+              p.Key(plat::VK_SPACE);
+              p.Wait(2);
+              ++idle;
+            }
+            --rounds;
+          } else if (p.Hostile_Near(20)) {
             p.Fight(20);
           } else if (const int seen = p.Last_Seen(kSpireGuard); seen >= 0) {
             // One gone out of sight: after it, to where it was last seen.
