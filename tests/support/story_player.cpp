@@ -629,7 +629,31 @@ std::string Backpack_Weapon(int skill) {
 int Alert() {
   // A bow stops the walk for a foe in bowshot: the arrows it takes on its way in are
   // the ranger's best; a blade waits until it is near.
-  return Player->Class == "Ranger" && Shoots() ? 5 : 2;
+  if (Player->Class == "Ranger" && Shoots()) return 5;
+  // A magick user's spell reaches as far: she stops where it reaches and casts while the
+  // foe comes, her few hit points kept for what gets through.
+  if (Player->Class == "Magick User" && Can_Cast()) return 5;
+  return 2;
+}
+
+// Beyond this a bombthug's death blast does not reach (two rows off, a column aside).
+constexpr int kBlastReach = 74;
+
+// A bombthug the screen shows coming, still beyond its blast and within the spell's
+// reach: a magick user's first mark, since one that reaches her blows up beside her.
+EntityPtr Bombthug_To_Stop() {
+  if (Player->Class != "Magick User" || !Can_Cast()) return nullptr;
+  EntityPtr nearest;
+  int best = 52 * 6 + 1;
+  for (const EntityPtr& o : Drawn_Creatures) {
+    if (!o || o == Player || o->Current_HP <= 0 || o->Name.rfind("Goblin Bombthug", 0) != 0)
+      continue;
+    if (o->Alignment != ALIGN_HOSTILE && o->Alignment != ALIGN_ANGERED) continue;
+    const int d = Distance(Player->Tile, o->Tile);
+    if (d > kBlastReach && d < best && LineOfSight(Player->Tile, o->Tile, 0) == 0)
+      best = d, nearest = o;
+  }
+  return nearest;
 }
 
 void TStoryPlayer::Ready_Weapon() {
@@ -682,6 +706,7 @@ void TStoryPlayer::Fight(int cells) {
           (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
           Distance(Player->Tile, o->Tile) <= kReach)
         e = o;
+    if (const EntityPtr b = Bombthug_To_Stop()) e = b;
     foes[e->Name].insert(e);
     if (Player->Effect[EFFECT_PARALYZED] > 0) {  // nothing to do but let the round pass
       Key(plat::VK_SPACE);

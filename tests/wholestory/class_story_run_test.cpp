@@ -258,6 +258,9 @@ TEST(WholeStoryMagickUser, Ossuary) {
 TEST(WholeStoryMagickUser, Citadel) {
   story_steps::Play(kMagickUser, "Citadel");
 }
+TEST(WholeStoryMagickUser, OuterHalls) {
+  story_steps::Play(kMagickUser, "OuterHalls");
+}
 
 TEST(WholeStoryHealer, Arrival) {
   story_steps::Play(kHealer, "Arrival");
