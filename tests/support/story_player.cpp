@@ -584,7 +584,19 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
 // ---------------------------------------------------------------- fighting and healing
 
 bool TStoryPlayer::Drink_Healing() {
+  // A magick user's few hit points: the greater elixir when the wound is more than the
+  // lesser one heals, so that the next blow does not find her half mended.
+  if (Player->Class == "Magick User" && Player->MAX_HP - Player->Current_HP > 20 &&
+      Drink("Healing Elixir II"))
+    return true;
   return Drink("Healing Elixir");
+}
+
+// Hurt enough to drink in a fight: under two fifths of the hit points, a magick user
+// under half (one blow of a strong foe takes the rest of her two fifths).
+bool Wounded_In_Fight() {
+  if (Player->Class == "Magick User") return Player->Current_HP * 2 < Player->MAX_HP;
+  return Player->Current_HP * 5 < Player->MAX_HP * 2;
 }
 
 // The quick spell readied and the mana to cast it once more.
@@ -714,7 +726,7 @@ void TStoryPlayer::Fight(int cells) {
       --rounds;
       continue;
     }
-    if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
+    if (Wounded_In_Fight() && Drink_Healing()) continue;
     if (Cure_Poison(0.5)) continue;
     // Out of mana with the foe still standing: a mana potion, then the spell again.
     if (Caster() && !Can_Cast() && Drink("Mana Potion")) continue;
@@ -1594,7 +1606,7 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
     const int d = Distance(Player->Tile, e->Tile);
     const bool cast = Can_Cast() && d <= 52 * 6;
     if (cast || d <= 52 * 1 + 10 || (Shoots() && d <= 52 * 6)) {
-      if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
+      if (Wounded_In_Fight() && Drink_Healing()) continue;
       Click_On(e, cast ? 2 : 1);
       Next();
       continue;

@@ -664,6 +664,8 @@ constexpr int kCruxVaultDoor = Cell(82, 27);
 constexpr int kCruxChest = Cell(88, 27);
 constexpr int kSpirePortal = Cell(48, 70);
 constexpr int kOuterHallsStair = Cell(20, 23);
+// The crate of the Spire's stores by the Warren's stair: elixirs and mana.
+constexpr int kSpireStores = Cell(16, 28);
 // The Outer Halls from the gate: the gate hall's head, the long hall's, and the east
 // passage past the armoury to the stair's hall.
 constexpr int kOuterHallsWay[] = {Cell(50, 158), Cell(50, 136), Cell(50, 112), Cell(50, 84),
@@ -762,6 +764,12 @@ void OuterHalls(qtest::TStoryPlayer& p) {
 // Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
 void Dirachnid(qtest::TStoryPlayer& p) {
   p.Guard_Camps();
+  // A magick user's few hit points want every elixir the Warren holds before the
+  // Dirachnid: the Spire's stores by the stair.
+  if (Player->Class == "Magick User") {
+    p.Use_Object(kSpireStores, "the crate of the Spire's stores");
+    p.Take_All();
+  }
   // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
   p.Drink("Potion of Ogre Strength");
   p.Talk(kGramuk, {"I have come for the Crux"});
