@@ -128,8 +128,14 @@ void Sextant(qtest::TStoryPlayer& p) {
   p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
   if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
   // The crypt's dead leave a fever that slows every rest after: Brother Michael in
-  // the chapel takes it away for a donation, from Garrett's gold.
-  if (Player->FLAG_AILMENT != 0) {
+  // the chapel takes it away for a donation, from Garrett's gold. His faith heals no
+  // unbeliever: the magick user buys a cure at Abygale's magick shop instead.
+  if (Player->FLAG_AILMENT != 0 && Player->Class == "Magick User") {
+    constexpr int kAbygale = 54;
+    p.Buy(kAbygale, "Show me what you have", {{"Potion of Cure Lesser Disease", 1}});
+    p.Drink("Potion of Cure Lesser Disease");
+    if (Player->FLAG_AILMENT != 0) p.Fail("the cure from Abygale's did not end the fever");
+  } else if (Player->FLAG_AILMENT != 0) {
     p.Talk(kMichael, {"Can you heal me?"});
     p.Answer_Box('o');  // the donation: Ok
     p.Wait(20);
