@@ -214,6 +214,45 @@ int Backpack_Slot(const std::string& name) {
   return 0;
 }
 
+// Overburdened, the status panel says, and no step can be taken: a magick user, whose
+// arms bear little, drops the heaviest weapon or armour of the backpack (the piles she
+// emptied on the way give her what she has no use for), one at a time until she walks
+// again. False when there was nothing of the kind to drop.
+bool Lighten_Load(TStoryPlayer& p) {
+  for (int drops = 0; drops < 8 && Player->FLAG_OVERBURD != 0; ++drops) {
+    int slot = 0;
+    for (int s = 1; s <= BACKPACK_LAST; ++s) {
+      const ItemPtr& i = Player_Inventory[s];
+      if (i && !i->Description.empty() && i->Item_Category >= IC_WEAPON &&
+          i->Item_Category <= IC_BOOTS &&
+          (!slot || i->Weight > Player_Inventory[std::size_t(slot)]->Weight))
+        slot = s;
+    }
+    if (!slot) return false;
+    const std::string name = Player_Inventory[std::size_t(slot)]->Description;
+    p.Until_Ready("a round to lighten the load");
+    if (!GUI_Inventory) p.Type('i');
+    p.Wait(4);
+    if (!GUI_Inventory) return false;
+    int x, y;
+    Backpack_Cell(slot, x, y);
+    p.Click(x, y);  // onto the pointer
+    p.Wait(4);
+    if (!Held_Item || Held_Item->Description != name) return false;
+    // Onto the ground, on the part of the view the window leaves free; asked whether it
+    // is to be lost for good: Yes.
+    p.Click(GUI_Inventory->x + GUI_Inventory->WIDE < 440 ? 500 : 80, 200);
+    p.Wait(6);
+    p.Type('y');
+    p.Wait(6);
+    if (GUI_Inventory) p.Type('i');
+    p.Wait(4);
+    p.Fact("dropped", name);
+    if (Held_Item && !Held_Item->Description.empty()) return false;
+  }
+  return Player->FLAG_OVERBURD == 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- taking turns
@@ -444,6 +483,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
   if (Sys.Level_Notify != 0 && Ready()) Level_Up();
   way_.clear();
   int lastTile = Player->Tile, lastMove = frame_, steps = 0;
+  bool unloaded = false;  // a load lightened once on this walk
   const int start = frame_;
   const std::string map = Map_Filename;
   for (;; Next()) {
@@ -477,6 +517,13 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
         Fight(Alert() + 1);
         lastMove = frame_;
       }
+      continue;
+    }
+    if (ready && Player->FLAG_OVERBURD != 0 && Player->Class == "Magick User" && !unloaded) {
+      Release();
+      unloaded = true;
+      Lighten_Load(*this);
+      lastMove = frame_;
       continue;
     }
     // Paralysed: nothing to do but let the rounds pass until the limbs move again.
