@@ -214,6 +214,45 @@ int Backpack_Slot(const std::string& name) {
   return 0;
 }
 
+// Overburdened, the status panel says, and no step can be taken: a magick user, whose
+// arms bear little, drops the heaviest weapon or armour of the backpack (the piles she
+// emptied on the way give her what she has no use for), one at a time until she walks
+// again. False when there was nothing of the kind to drop.
+bool Lighten_Load(TStoryPlayer& p) {
+  for (int drops = 0; drops < 8 && Player->FLAG_OVERBURD != 0; ++drops) {
+    int slot = 0;
+    for (int s = 1; s <= BACKPACK_LAST; ++s) {
+      const ItemPtr& i = Player_Inventory[s];
+      if (i && !i->Description.empty() && i->Item_Category >= IC_WEAPON &&
+          i->Item_Category <= IC_BOOTS &&
+          (!slot || i->Weight > Player_Inventory[std::size_t(slot)]->Weight))
+        slot = s;
+    }
+    if (!slot) return false;
+    const std::string name = Player_Inventory[std::size_t(slot)]->Description;
+    p.Until_Ready("a round to lighten the load");
+    if (!GUI_Inventory) p.Type('i');
+    p.Wait(4);
+    if (!GUI_Inventory) return false;
+    int x, y;
+    Backpack_Cell(slot, x, y);
+    p.Click(x, y);  // onto the pointer
+    p.Wait(4);
+    if (!Held_Item || Held_Item->Description != name) return false;
+    // Onto the ground, on the part of the view the window leaves free; asked whether it
+    // is to be lost for good: Yes.
+    p.Click(GUI_Inventory->x + GUI_Inventory->WIDE < 440 ? 500 : 80, 200);
+    p.Wait(6);
+    p.Type('y');
+    p.Wait(6);
+    if (GUI_Inventory) p.Type('i');
+    p.Wait(4);
+    p.Fact("dropped", name);
+    if (Held_Item && !Held_Item->Description.empty()) return false;
+  }
+  return Player->FLAG_OVERBURD == 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- taking turns
@@ -444,6 +483,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
   if (Sys.Level_Notify != 0 && Ready()) Level_Up();
   way_.clear();
   int lastTile = Player->Tile, lastMove = frame_, steps = 0;
+  bool unloaded = false;  // a load lightened once on this walk
   const int start = frame_;
   const std::string map = Map_Filename;
   for (;; Next()) {
@@ -477,6 +517,13 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
         Fight(Alert() + 1);
         lastMove = frame_;
       }
+      continue;
+    }
+    if (ready && Player->FLAG_OVERBURD != 0 && Player->Class == "Magick User" && !unloaded) {
+      Release();
+      unloaded = true;
+      Lighten_Load(*this);
+      lastMove = frame_;
       continue;
     }
     // Paralysed: nothing to do but let the rounds pass until the limbs move again.
@@ -584,7 +631,19 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
 // ---------------------------------------------------------------- fighting and healing
 
 bool TStoryPlayer::Drink_Healing() {
+  // A magick user's few hit points: the greater elixir when the wound is more than the
+  // lesser one heals, so that the next blow does not find her half mended.
+  if (Player->Class == "Magick User" && Player->MAX_HP - Player->Current_HP > 20 &&
+      Drink("Healing Elixir II"))
+    return true;
   return Drink("Healing Elixir");
+}
+
+// Hurt enough to drink in a fight: under two fifths of the hit points, a magick user
+// under half (one blow of a strong foe takes the rest of her two fifths).
+bool Wounded_In_Fight() {
+  if (Player->Class == "Magick User") return Player->Current_HP * 2 < Player->MAX_HP;
+  return Player->Current_HP * 5 < Player->MAX_HP * 2;
 }
 
 // The quick spell readied and the mana to cast it once more.
@@ -629,7 +688,31 @@ std::string Backpack_Weapon(int skill) {
 int Alert() {
   // A bow stops the walk for a foe in bowshot: the arrows it takes on its way in are
   // the ranger's best; a blade waits until it is near.
-  return Player->Class == "Ranger" && Shoots() ? 5 : 2;
+  if (Player->Class == "Ranger" && Shoots()) return 5;
+  // A magick user's spell reaches as far: she stops where it reaches and casts while the
+  // foe comes, her few hit points kept for what gets through.
+  if (Player->Class == "Magick User" && Can_Cast()) return 5;
+  return 2;
+}
+
+// Beyond this a bombthug's death blast does not reach (two rows off, a column aside).
+constexpr int kBlastReach = 74;
+
+// A bombthug the screen shows coming, still beyond its blast and within the spell's
+// reach: a magick user's first mark, since one that reaches her blows up beside her.
+EntityPtr Bombthug_To_Stop() {
+  if (Player->Class != "Magick User" || !Can_Cast()) return nullptr;
+  EntityPtr nearest;
+  int best = 52 * 6 + 1;
+  for (const EntityPtr& o : Drawn_Creatures) {
+    if (!o || o == Player || o->Current_HP <= 0 || o->Name.rfind("Goblin Bombthug", 0) != 0)
+      continue;
+    if (o->Alignment != ALIGN_HOSTILE && o->Alignment != ALIGN_ANGERED) continue;
+    const int d = Distance(Player->Tile, o->Tile);
+    if (d > kBlastReach && d < best && LineOfSight(Player->Tile, o->Tile, 0) == 0)
+      best = d, nearest = o;
+  }
+  return nearest;
 }
 
 void TStoryPlayer::Ready_Weapon() {
@@ -682,6 +765,7 @@ void TStoryPlayer::Fight(int cells) {
           (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
           Distance(Player->Tile, o->Tile) <= kReach)
         e = o;
+    if (const EntityPtr b = Bombthug_To_Stop()) e = b;
     foes[e->Name].insert(e);
     if (Player->Effect[EFFECT_PARALYZED] > 0) {  // nothing to do but let the round pass
       Key(plat::VK_SPACE);
@@ -689,7 +773,7 @@ void TStoryPlayer::Fight(int cells) {
       --rounds;
       continue;
     }
-    if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
+    if (Wounded_In_Fight() && Drink_Healing()) continue;
     if (Cure_Poison(0.5)) continue;
     // Out of mana with the foe still standing: a mana potion, then the spell again.
     if (Caster() && !Can_Cast() && Drink("Mana Potion")) continue;
@@ -1578,7 +1662,7 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
     const int d = Distance(Player->Tile, e->Tile);
     const bool cast = Can_Cast() && d <= 52 * 6;
     if (cast || d <= 52 * 1 + 10 || (Shoots() && d <= 52 * 6)) {
-      if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
+      if (Wounded_In_Fight() && Drink_Healing()) continue;
       Click_On(e, cast ? 2 : 1);
       Next();
       continue;

@@ -282,6 +282,30 @@ TEST(WholeStoryMagickUser, Ossuary) {
 TEST(WholeStoryMagickUser, Citadel) {
   story_steps::Play(kMagickUser, "Citadel");
 }
+TEST(WholeStoryMagickUser, OuterHalls) {
+  story_steps::Play(kMagickUser, "OuterHalls");
+}
+TEST(WholeStoryMagickUser, Dirachnid) {
+  story_steps::Play(kMagickUser, "Dirachnid");
+}
+TEST(WholeStoryMagickUser, Crux) {
+  story_steps::Play(kMagickUser, "Crux");
+}
+TEST(WholeStoryMagickUser, Spire) {
+  story_steps::Play(kMagickUser, "Spire");
+}
+TEST(WholeStoryMagickUser, GoodEnding) {
+  story_steps::Play(kMagickUser, "GoodEnding");
+}
+TEST(WholeStoryMagickUser, DestroyerEnding) {
+  story_steps::Play(kMagickUser, "DestroyerEnding");
+}
+TEST(WholeStoryMagickUser, DarkRoad) {
+  story_steps::Play(kMagickUser, "DarkRoad");
+}
+TEST(WholeStoryMagickUser, DarkEnding) {
+  story_steps::Play(kMagickUser, "DarkEnding");
+}
 
 TEST(WholeStoryHealer, Arrival) {
   story_steps::Play(kHealer, "Arrival");

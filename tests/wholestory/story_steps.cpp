@@ -129,8 +129,14 @@ void Sextant(qtest::TStoryPlayer& p) {
   p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
   if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
   // The crypt's dead leave a fever that slows every rest after: Brother Michael in
-  // the chapel takes it away for a donation, from Garrett's gold.
-  if (Player->FLAG_AILMENT != 0) {
+  // the chapel takes it away for a donation, from Garrett's gold. His faith heals no
+  // unbeliever: the magick user buys a cure at Abygale's magick shop instead.
+  if (Player->FLAG_AILMENT != 0 && Player->Class == "Magick User") {
+    constexpr int kAbygale = 54;
+    p.Buy(kAbygale, "Show me what you have", {{"Potion of Cure Lesser Disease", 1}});
+    p.Drink("Potion of Cure Lesser Disease");
+    if (Player->FLAG_AILMENT != 0) p.Fail("the cure from Abygale's did not end the fever");
+  } else if (Player->FLAG_AILMENT != 0) {
     p.Talk(kMichael, {"Can you heal me?"});
     p.Answer_Box('o');  // the donation: Ok
     p.Wait(20);
@@ -665,6 +671,8 @@ constexpr int kCruxVaultDoor = Cell(82, 27);
 constexpr int kCruxChest = Cell(88, 27);
 constexpr int kSpirePortal = Cell(48, 70);
 constexpr int kOuterHallsStair = Cell(20, 23);
+// The crate of the Spire's stores by the Warren's stair: elixirs and mana.
+constexpr int kSpireStores = Cell(16, 28);
 // The Outer Halls from the gate: the gate hall's head, the long hall's, and the east
 // passage past the armoury to the stair's hall.
 constexpr int kOuterHallsWay[] = {Cell(50, 158), Cell(50, 136), Cell(50, 112), Cell(50, 84),
@@ -763,6 +771,12 @@ void OuterHalls(qtest::TStoryPlayer& p) {
 // Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
 void Dirachnid(qtest::TStoryPlayer& p) {
   p.Guard_Camps();
+  // A magick user's few hit points want every elixir the Warren holds before the
+  // Dirachnid: the Spire's stores by the stair.
+  if (Player->Class == "Magick User") {
+    p.Use_Object(kSpireStores, "the crate of the Spire's stores");
+    p.Take_All();
+  }
   // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
   p.Drink("Potion of Ogre Strength");
   p.Talk(kGramuk, {"I have come for the Crux"});
