@@ -319,6 +319,9 @@ TEST(WholeStoryHealer, Larrus) {
 TEST(WholeStoryHealer, Shadowmirk) {
   story_steps::Play(kHealer, "Shadowmirk");
 }
+TEST(WholeStoryHealer, Thorndike) {
+  story_steps::Play(kHealer, "Thorndike");
+}
 
 }  // namespace
 
