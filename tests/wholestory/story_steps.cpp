@@ -709,6 +709,7 @@ constexpr int kCruxVaultDoor = Cell(82, 27);
 constexpr int kCruxChest = Cell(88, 27);
 constexpr int kSpirePortal = Cell(48, 70);
 constexpr int kOuterHallsStair = Cell(20, 23);
+constexpr int kSpireStores = Cell(16, 28);  // the crate the goblins carried off, by the stair
 // The Outer Halls from the gate: the gate hall's head, the long hall's, and the east
 // passage past the armoury to the stair's hall.
 constexpr int kOuterHallsWay[] = {Cell(50, 158), Cell(50, 136), Cell(50, 112), Cell(50, 84),
@@ -807,6 +808,12 @@ void OuterHalls(qtest::TStoryPlayer& p) {
 // Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
 void Dirachnid(qtest::TStoryPlayer& p) {
   p.Guard_Camps();
+  // A healer's mana is her blows and her mending both: the Spire's stores by the stair
+  // are taken first.
+  if (Player->Class == "Healer") {
+    p.Use_Object(kSpireStores, "the Spire's stores");
+    p.Take_All();
+  }
   // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
   p.Drink("Potion of Ogre Strength");
   p.Talk(kGramuk, {"I have come for the Crux"});
