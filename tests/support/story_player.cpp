@@ -689,8 +689,10 @@ void TStoryPlayer::Fight(int cells) {
       --rounds;
       continue;
     }
-    // A healer mends her wounds with her spell while the mana lasts, before an elixir.
-    if (Player->Current_HP * 2 < Player->MAX_HP && Heal_Self()) continue;
+    // A healer mends her wounds with her spell while the mana lasts, before an elixir,
+    // and keeps her skin toughened against the blows while she fights.
+    if (Player->Current_HP * 2 < Player->MAX_HP && Cast_On_Self("Divine Heal")) continue;
+    if (Player->Effect[EFFECT_LEATHERSKIN] == 0 && Cast_On_Self("Leatherskin")) continue;
     if (Player->Current_HP * 5 < Player->MAX_HP * 2 && Drink_Healing()) continue;
     if (Cure_Poison(0.5)) continue;
     // Out of mana with the foe still standing: a mana potion, then the spell again.
@@ -1001,20 +1003,21 @@ void TStoryPlayer::Level_Up() {
         Ready_Spell(name);
         break;
       }
-    // A healer's Divine Heal, in a quick slot of its own, likewise; then her attack spell
-    // is the quick spell again.
+    // A healer's spells on herself, each in a quick slot of its own, likewise; then her
+    // attack spell is the quick spell again.
     const auto& readied = Player->Readied_Spell;
-    const std::size_t heal = std::size_t(
-        std::find(readied.begin(), readied.end(), "Divine Heal") - readied.begin());
-    if (Player->Class == "Healer" && heal < readied.size())
+    for (const char* own : {"Divine Heal", "Leatherskin"}) {
+      const std::size_t at =
+          std::size_t(std::find(readied.begin(), readied.end(), own) - readied.begin());
+      if (Player->Class != "Healer" || at >= readied.size()) continue;
       for (const SpellPtr& s : Master_Spell)
-        if (s && s->Name == "Divine Heal" &&
-            Spell_Level_Allowed(*s) > Player->Readied_Spell_Level[heal]) {
-          Ready_Spell("Divine Heal", int(heal));
+        if (s && s->Name == own && Spell_Level_Allowed(*s) > Player->Readied_Spell_Level[at]) {
+          Ready_Spell(own, int(at));
           Type('1' + int(q));
           Wait(2);
           break;
         }
+    }
   }
 }
 
@@ -1449,28 +1452,28 @@ void TStoryPlayer::Ready_Spell(const std::string& name, int slot) {
   Fact("readied", name + " " + std::to_string(level));
 }
 
-bool TStoryPlayer::Heal_Self() {
+bool TStoryPlayer::Cast_On_Self(const std::string& spell) {
   if (Player->Class != "Healer") return false;
   const auto& readied = Player->Readied_Spell;
-  const auto q = std::find(readied.begin(), readied.end(), "Divine Heal");
+  const auto q = std::find(readied.begin(), readied.end(), spell);
   if (q == readied.end()) return false;
   const int slot = int(q - readied.begin()), attack = Sys.SelectQuickSpell;
-  const SpellPtr heal = TSpell::Fetch_Spell("Divine Heal", Player->Readied_Spell_Level[slot]);
-  if (!heal || heal->Mana_Cost(heal->Level) > Player->Current_MP) return false;
+  const SpellPtr own = TSpell::Fetch_Spell(spell, Player->Readied_Spell_Level[slot]);
+  if (!own || own->Mana_Cost(own->Level) > Player->Current_MP) return false;
   const int hp = Player->Current_HP, mana = Player->Current_MP;
-  Until_Ready("a round to heal in");
+  Until_Ready("a round to cast " + spell + " in");
   Type('1' + slot);
   // A spell on herself: a right click on the map where she stands.
   int x, y;
   Centre(Player->Tile, x, y);
   Click(x, y - 20, 2);
   for (int f = 0; f < 60 && Player->Current_MP == mana; ++f) Next();
-  Until_Ready("the healing to end");
+  Until_Ready("the cast of " + spell + " to end");
   Type('1' + attack);
   Wait(2);
-  Fact("healed", "hp " + std::to_string(hp) + "->" + std::to_string(Player->Current_HP) +
-                     ", mana " + std::to_string(mana) + "->" +
-                     std::to_string(Player->Current_MP));
+  Fact("cast_on_self", spell + ": hp " + std::to_string(hp) + "->" +
+                           std::to_string(Player->Current_HP) + ", mana " + std::to_string(mana) +
+                           "->" + std::to_string(Player->Current_MP));
   return Player->Current_MP < mana;
 }
 

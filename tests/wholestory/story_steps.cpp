@@ -472,38 +472,45 @@ bool Knows(const std::string& spell) {
 }
 
 // What a healer's purse buys at Abygale's in Aridell, `keep` gold kept back: a cure for
-// a disease caught (drunk at once); the scroll of Divine Heal, once the purse holds it
-// beside four potions of each kind (a thin purse buys the potions the fight ahead asks
-// for first; the spell turns mana, which a rest gives back, into hit points for less gold
-// than any elixir), read at once and readied in the second quick slot; then mana potions
-// with `mana_share` percent of what is left and elixirs with the rest, the greater ones
-// when the lesser are sold out.
+// a disease caught (drunk at once); the scrolls of Divine Heal and Leatherskin, once the
+// purse holds them beside four potions of each kind (a thin purse buys the potions the
+// fight ahead asks for first; the one spell turns mana, which a rest gives back, into hit
+// points for less gold than any elixir, the other blunts every blow for a hundred
+// rounds), read at once and readied in the second and third quick slots; then mana
+// potions with `mana_share` percent of what is left and elixirs with the rest, the
+// greater ones when the lesser are sold out.
 void Healer_Buys(qtest::TStoryPlayer& p, int keep, int mana_share) {
   constexpr int kCure = 80, kScroll = 80, kManaPotion = 60, kElixir = 50;
+  constexpr int kGreaterMana = 160, kGreaterElixir = 140;
   const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
   int purse = Player->Gold - keep - (diseased ? kCure : 0);
   if (purse < kManaPotion + kElixir && !(diseased && purse >= 0)) return;
   if (Map_Filename != "35") Go_To_Map(p, "35");
-  const bool learn = !Knows("Divine Heal") && purse >= kScroll + 4 * (kManaPotion + kElixir);
-  if (learn) purse -= kScroll;
+  const bool learn =
+      !Knows("Divine Heal") && purse >= 2 * kScroll + 4 * (kManaPotion + kElixir);
+  if (learn) purse -= 2 * kScroll;
   const int mana = std::max(purse, 0) * mana_share / 100 / kManaPotion;
   p.Buy(kAbygale, "Show me what you have",
         {{"Potion of Cure Lesser Disease", diseased ? 1 : 0},
          {"Scroll of Divine Heal", learn ? 1 : 0},
+         {"Scroll of Leatherskin", learn ? 1 : 0},
          {"Mana Potion I", mana},
          {"Healing Elixir I", std::max(purse - mana * kManaPotion, 0) / kElixir}});
   if (diseased) p.Drink("Potion of Cure Lesser Disease");
-  if (p.Carries("Scroll of Divine Heal")) {
-    const int attack = Sys.SelectQuickSpell;
-    p.Use_Item("Scroll of Divine Heal");
-    p.Ready_Spell("Divine Heal", 1);
+  const int attack = Sys.SelectQuickSpell;
+  int slot = 1;
+  for (const char* spell : {"Divine Heal", "Leatherskin"}) {
+    if (!p.Carries(std::string("Scroll of ") + spell)) continue;
+    p.Use_Item(std::string("Scroll of ") + spell);
+    p.Ready_Spell(spell, slot++);
     p.Type('1' + attack);
   }
   // What the lesser potions' stock left unspent.
-  if (const int left = Player->Gold - keep; left >= 140) {
-    const int greater = left * mana_share / 100 / 160;
+  if (const int left = Player->Gold - keep; left >= kGreaterElixir) {
+    const int mana_ii = left * mana_share / 100 / kGreaterMana;
     p.Buy(kAbygale, "Show me what you have",
-          {{"Mana Potion II", greater}, {"Healing Elixir II", (left - greater * 160) / 140}});
+          {{"Mana Potion II", mana_ii},
+           {"Healing Elixir II", (left - mana_ii * kGreaterMana) / kGreaterElixir}});
   }
 }
 
