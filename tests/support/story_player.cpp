@@ -773,6 +773,10 @@ void TStoryPlayer::Fight(int cells) {
       --rounds;
       continue;
     }
+    // A healer mends her wounds with her spell while the mana lasts, before an elixir,
+    // and keeps her skin toughened against the blows while she fights.
+    if (Player->Current_HP * 2 < Player->MAX_HP && Cast_On_Self("Divine Heal")) continue;
+    if (Player->Effect[EFFECT_LEATHERSKIN] == 0 && Cast_On_Self("Leatherskin")) continue;
     if (Wounded_In_Fight() && Drink_Healing()) continue;
     if (Cure_Poison(0.5)) continue;
     // Out of mana with the foe still standing: a mana potion, then the spell again.
@@ -1092,6 +1096,21 @@ void TStoryPlayer::Level_Up() {
         Ready_Spell(name);
         break;
       }
+    // A healer's spells on herself, each in a quick slot of its own, likewise; then her
+    // attack spell is the quick spell again.
+    const auto& readied = Player->Readied_Spell;
+    for (const char* own : {"Divine Heal", "Leatherskin"}) {
+      const std::size_t at =
+          std::size_t(std::find(readied.begin(), readied.end(), own) - readied.begin());
+      if (Player->Class != "Healer" || at >= readied.size()) continue;
+      for (const SpellPtr& s : Master_Spell)
+        if (s && s->Name == own && Spell_Level_Allowed(*s) > Player->Readied_Spell_Level[at]) {
+          Ready_Spell(own, int(at));
+          Type('1' + int(q));
+          Wait(2);
+          break;
+        }
+    }
   }
 }
 
@@ -1490,7 +1509,7 @@ void TStoryPlayer::Equip(const std::string& item, int slot) {
   Fact("equipped", item);
 }
 
-void TStoryPlayer::Ready_Spell(const std::string& name) {
+void TStoryPlayer::Ready_Spell(const std::string& name, int slot) {
   int known = 0, row = -1, spell = 0;
   for (int n = 1; n < int(Master_Spell.size()); ++n) {
     if (!Master_Spell[std::size_t(n)] || Player->Spell[std::size_t(n)] != 1) continue;
@@ -1509,21 +1528,46 @@ void TStoryPlayer::Ready_Spell(const std::string& name) {
   Wait(3);
   Click(281 + 46 * (level - 1), 385);
   Wait(3);
-  plat::InjectKey('1', true);
+  plat::InjectKey('1' + slot, true);
   Wait(2);
   Click(321, 435);
   Wait(2);
-  plat::InjectKey('1', false);
+  plat::InjectKey('1' + slot, false);
   Wait(3);
   if (GUI_Spell) Type('m');  // the readying closes it
   Wait(6);
   Until_Ready("the book to close");
   const auto& readied = Player->Readied_Spell;
-  const auto q = std::find(readied.begin(), readied.end(), name);
+  const auto q = std::find(readied.begin() + slot, readied.end(), name);
   if (q == readied.end()) Fail("could not ready " + name);
   Type('1' + int(q - readied.begin()));  // the digit keys choose quick spells 0..8
   Wait(2);
   Fact("readied", name + " " + std::to_string(level));
+}
+
+bool TStoryPlayer::Cast_On_Self(const std::string& spell) {
+  if (Player->Class != "Healer") return false;
+  const auto& readied = Player->Readied_Spell;
+  const auto q = std::find(readied.begin(), readied.end(), spell);
+  if (q == readied.end()) return false;
+  const int slot = int(q - readied.begin()), attack = Sys.SelectQuickSpell;
+  const SpellPtr own = TSpell::Fetch_Spell(spell, Player->Readied_Spell_Level[slot]);
+  if (!own || own->Mana_Cost(own->Level) > Player->Current_MP) return false;
+  const int hp = Player->Current_HP, mana = Player->Current_MP;
+  Until_Ready("a round to cast " + spell + " in");
+  Type('1' + slot);
+  // A spell on herself: a right click on the map where she stands.
+  int x, y;
+  Centre(Player->Tile, x, y);
+  Click(x, y - 20, 2);
+  for (int f = 0; f < 60 && Player->Current_MP == mana; ++f) Next();
+  Until_Ready("the cast of " + spell + " to end");
+  Type('1' + attack);
+  Wait(2);
+  Fact("cast_on_self", spell + ": hp " + std::to_string(hp) + "->" +
+                           std::to_string(Player->Current_HP) + ", mana " + std::to_string(mana) +
+                           "->" + std::to_string(Player->Current_MP));
+  return Player->Current_MP < mana;
 }
 
 // ---------------------------------------------------------------- buying and curing

@@ -136,8 +136,13 @@ class TStoryPlayer {
   // equipment window; whatever was there goes back into the backpack.
   void Equip(const std::string& item, int slot);
   // Readies the highest level of the known spell `name` that the character's skill
-  // allows, in the spell book, into the quick spell the fights cast with a right click.
-  void Ready_Spell(const std::string& name);
+  // allows, in the spell book, into the quick spell the fights cast with a right click
+  // (quick slot `slot`, 0 for the key 1), and chooses that quick spell.
+  void Ready_Spell(const std::string& name, int slot = 0);
+  // A healer who has readied `spell` (Divine Heal, Leatherskin) in a quick slot of its own
+  // casts it on herself and chooses her attack spell again; false when she has not, or
+  // lacks the mana.
+  bool Cast_On_Self(const std::string& spell);
 
   // ---- acts added for the later steps
   // The ending screen of `ending` has begun: its own tune has started and the other's has

@@ -367,6 +367,42 @@ TEST(WholeStoryHealer, Larrus) {
 TEST(WholeStoryHealer, Shadowmirk) {
   story_steps::Play(kHealer, "Shadowmirk");
 }
+TEST(WholeStoryHealer, Thorndike) {
+  story_steps::Play(kHealer, "Thorndike");
+}
+TEST(WholeStoryHealer, FourKeys) {
+  story_steps::Play(kHealer, "FourKeys");
+}
+TEST(WholeStoryHealer, Ossuary) {
+  story_steps::Play(kHealer, "Ossuary");
+}
+TEST(WholeStoryHealer, Citadel) {
+  story_steps::Play(kHealer, "Citadel");
+}
+TEST(WholeStoryHealer, OuterHalls) {
+  story_steps::Play(kHealer, "OuterHalls");
+}
+TEST(WholeStoryHealer, Dirachnid) {
+  story_steps::Play(kHealer, "Dirachnid");
+}
+TEST(WholeStoryHealer, Crux) {
+  story_steps::Play(kHealer, "Crux");
+}
+TEST(WholeStoryHealer, Spire) {
+  story_steps::Play(kHealer, "Spire");
+}
+TEST(WholeStoryHealer, GoodEnding) {
+  story_steps::Play(kHealer, "GoodEnding");
+}
+TEST(WholeStoryHealer, DestroyerEnding) {
+  story_steps::Play(kHealer, "DestroyerEnding");
+}
+TEST(WholeStoryHealer, DarkRoad) {
+  story_steps::Play(kHealer, "DarkRoad");
+}
+TEST(WholeStoryHealer, DarkEnding) {
+  story_steps::Play(kHealer, "DarkEnding");
+}
 
 }  // namespace
 

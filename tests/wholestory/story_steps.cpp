@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/system.h"
+#include "creatures/spells.h"
 #include "items/inventory.h"
 #include "items/item.h"
 #include "platform/input.h"
@@ -470,12 +471,63 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
   if (Map_Filename != key) p.Fail("did not come to map " + key);
 }
 
+// A spell the character has learned, as its spell book lists it.
+bool Knows(const std::string& spell) {
+  for (std::size_t n = 1; n < Master_Spell.size(); ++n)
+    if (Master_Spell[n] && Master_Spell[n]->Name == spell && Player->Spell[n] == 1) return true;
+  return false;
+}
+
+// What a healer's purse buys at Abygale's in Aridell, `keep` gold kept back: a cure for
+// a disease caught (drunk at once); the scrolls of Divine Heal and Leatherskin, once the
+// purse holds them beside four potions of each kind (a thin purse buys the potions the
+// fight ahead asks for first; the one spell turns mana, which a rest gives back, into hit
+// points for less gold than any elixir, the other blunts every blow for a hundred
+// rounds), read at once and readied in the second and third quick slots; then mana
+// potions with `mana_share` percent of what is left and elixirs with the rest, the
+// greater ones when the lesser are sold out.
+void Healer_Buys(qtest::TStoryPlayer& p, int keep, int mana_share) {
+  constexpr int kCure = 80, kScroll = 80, kManaPotion = 60, kElixir = 50;
+  constexpr int kGreaterMana = 160, kGreaterElixir = 140;
+  const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
+  int purse = Player->Gold - keep - (diseased ? kCure : 0);
+  if (purse < kManaPotion + kElixir && !(diseased && purse >= 0)) return;
+  if (Map_Filename != "35") Go_To_Map(p, "35");
+  const bool learn =
+      !Knows("Divine Heal") && purse >= 2 * kScroll + 4 * (kManaPotion + kElixir);
+  if (learn) purse -= 2 * kScroll;
+  const int mana = std::max(purse, 0) * mana_share / 100 / kManaPotion;
+  p.Buy(kAbygale, "Show me what you have",
+        {{"Potion of Cure Lesser Disease", diseased ? 1 : 0},
+         {"Scroll of Divine Heal", learn ? 1 : 0},
+         {"Scroll of Leatherskin", learn ? 1 : 0},
+         {"Mana Potion I", mana},
+         {"Healing Elixir I", std::max(purse - mana * kManaPotion, 0) / kElixir}});
+  if (diseased) p.Drink("Potion of Cure Lesser Disease");
+  const int attack = Sys.SelectQuickSpell;
+  int slot = 1;
+  for (const char* spell : {"Divine Heal", "Leatherskin"}) {
+    if (!p.Carries(std::string("Scroll of ") + spell)) continue;
+    p.Use_Item(std::string("Scroll of ") + spell);
+    p.Ready_Spell(spell, slot++);
+    p.Type('1' + attack);
+  }
+  // What the lesser potions' stock left unspent.
+  if (const int left = Player->Gold - keep; left >= kGreaterElixir) {
+    const int mana_ii = left * mana_share / 100 / kGreaterMana;
+    p.Buy(kAbygale, "Show me what you have",
+          {{"Mana Potion II", mana_ii},
+           {"Healing Elixir II", (left - mana_ii * kGreaterMana) / kGreaterElixir}});
+  }
+}
+
 // What a caster's purse buys at Abygale's in Aridell, at the prices her trade screen
 // asks, `keep` gold kept back: a cure for a disease caught (drunk at once), then mana
 // potions with `mana_share` percent of what is left (half, unless the fight ahead wants
 // more spells than the mana holds) and elixirs with the rest, so that a long fight runs
 // dry neither of spells nor of hit points.
 void Caster_Buys(qtest::TStoryPlayer& p, int keep = 0, int mana_share = 50) {
+  if (Player->Class == "Healer") return Healer_Buys(p, keep, mana_share);
   constexpr int kCure = 80, kManaPotion = 60, kElixir = 50;
   const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
   const int purse = Player->Gold - keep - (diseased ? kCure : 0);
@@ -591,7 +643,7 @@ void Shadowmirk(qtest::TStoryPlayer& p) {
   p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
   if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
   if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
-  if (Player->Class == "Rogue" || Player->Class == "Ranger") {
+  if (Player->Class == "Rogue" || Player->Class == "Ranger" || Player->Class == "Healer") {
     // The tithe chest in the entrance hall, passed on the way out.
     p.Use_Object(kTitheChest, "the tithe chest");
     p.Take_All();
@@ -671,7 +723,8 @@ constexpr int kCruxVaultDoor = Cell(82, 27);
 constexpr int kCruxChest = Cell(88, 27);
 constexpr int kSpirePortal = Cell(48, 70);
 constexpr int kOuterHallsStair = Cell(20, 23);
-// The crate of the Spire's stores by the Warren's stair: elixirs and mana.
+// The crate of the Spire's stores the goblins carried off, by the Warren's stair:
+// elixirs and mana.
 constexpr int kSpireStores = Cell(16, 28);
 // The Outer Halls from the gate: the gate hall's head, the long hall's, and the east
 // passage past the armoury to the stair's hall.
@@ -771,9 +824,10 @@ void OuterHalls(qtest::TStoryPlayer& p) {
 // Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
 void Dirachnid(qtest::TStoryPlayer& p) {
   p.Guard_Camps();
-  // A magick user's few hit points want every elixir the Warren holds before the
-  // Dirachnid: the Spire's stores by the stair.
-  if (Player->Class == "Magick User") {
+  // A caster's few hit points and her mana, her blows and (a healer's) her mending,
+  // want every potion the Warren holds before the Dirachnid: the Spire's stores by the
+  // stair.
+  if (Player->Class == "Magick User" || Player->Class == "Healer") {
     p.Use_Object(kSpireStores, "the crate of the Spire's stores");
     p.Take_All();
   }
