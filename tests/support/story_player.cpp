@@ -125,10 +125,11 @@ std::vector<EntityPtr> Out_Of_Reach;
 bool Closing_In = false;
 
 // What the screen has shown of each creature of this map: the cell it was last seen on,
-// and whether it was seen shooting or casting from beyond a blow's reach. A player knows
-// no more of them.
+// whether it stood there or lay fallen, and whether it was seen shooting or casting from
+// beyond a blow's reach. A player knows no more of them.
 struct TSeen {
   int Tile = -1;
+  bool Standing = true;
   bool Shoots = false;
 };
 std::map<EntityPtr, TSeen> Seen;
@@ -145,6 +146,7 @@ void Watch_Creatures() {
     if (!e || e == Player) continue;
     TSeen& s = Seen[e];
     s.Tile = e->Tile;
+    s.Standing = !e->Lifeless();  // standing, or fallen and dying
     const bool from_afar =
         e->Action == ACTION_BOW || e->Action == ACTION_RANGED || e->Action == ACTION_CAST;
     if (from_afar && Distance(Player->Tile, e->Tile) > kReach) s.Shoots = true;
@@ -766,11 +768,10 @@ void TStoryPlayer::Fight(int cells) {
   if (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana()) Rest();
 }
 
-// A cell a tent can stand on: dry, room to the east, and no creature that moves within
-// sight of it (the camp is refused while one is on the screen). This still reads which
-// creatures move, and where the unseen ones stand, from the game: judged by what the
-// screen has shown alone, the fighter's rest before Shadowmirk wakes to a Thug gang it
-// cannot survive.
+// A cell a tent can stand on: dry, room to the east, and no creature the screen has shown
+// standing within a screen's reach of it (the camp is refused while one is on the screen).
+// A creature gone out of view is remembered where it was last seen; one never shown is
+// met when the walk to the site brings it on screen, and the site is given up then.
 bool Camp_Site(int cell) {
   const int east = cell + 1;
   if (!Tile_In_Map(cell) || !Tile_In_Map(east) || !Walkable(cell)) return false;
@@ -779,9 +780,9 @@ bool Camp_Site(int cell) {
   if (Map_Tile[east].Barrier != 0 || Map_Tile[east].Obj != 0) return false;
   if (Map_Tile[cell].Base > 124 || Map_Tile[east].Base > 124) return false;
   const int x = cell % 100, y = cell / 100;
-  for (const EntityPtr& e : Entity_List) {
-    if (!e || e == Player || e->Mobility <= 0) continue;
-    if (std::abs(e->Tile % 100 - x) <= 10 && std::abs(e->Tile / 100 - y) <= 24) return false;
+  for (const auto& [e, seen] : Seen) {
+    if (!seen.Standing) continue;
+    if (std::abs(seen.Tile % 100 - x) <= 10 && std::abs(seen.Tile / 100 - y) <= 24) return false;
   }
   return true;
 }

@@ -128,13 +128,17 @@ void Sextant(qtest::TStoryPlayer& p) {
   p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
   if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
   // The crypt's dead leave a fever that slows every rest after: Brother Michael in
-  // the chapel takes it away for a donation, from Garrett's gold.
-  if (Player->FLAG_AILMENT != 0) {
+  // the chapel takes it away for a donation, from Garrett's gold. He heals no hero of
+  // the atheistic or the nefarious axiom, as the character sheet names it: such a hero
+  // goes on with the fever until a potion cures it.
+  const bool faithful = Player->Axiom != "Atheistic" && Player->Axiom != "Nefarious";
+  if (Player->FLAG_AILMENT != 0 && faithful) {
     p.Talk(kMichael, {"Can you heal me?"});
     p.Answer_Box('o');  // the donation: Ok
     p.Wait(20);
     p.Answer(kMichael, {"Farewell", "Goodbye"});
-    if (Player->FLAG_AILMENT != 0) p.Fail("Brother Michael did not cure the fever");
+    if (Player->FLAG_AILMENT != 0)
+      p.Fail("Brother Michael did not cure the fever (gold " + std::to_string(Player->Gold) + ")");
   }
 }
 
