@@ -76,8 +76,15 @@ bool Roadway(int cell) {
   return (base >= 13 && base <= 36);
 }
 
-// Cells the ways keep off (a pad that would carry the player away), as the script asks.
-std::vector<int> Shunned;
+// A portal, or a pad whose step carries the walker off the map (the shimmer a player
+// stepped out of leads back where he came from): a way crosses one only to take it.
+bool Carries_Off(int cell) {
+  const int code = Map_Tile[cell].Tile_Code;
+  if (code == TC_PORTAL) return true;
+  if (code != TC_STEP_TRIGGER) return false;
+  const TTInfoPtr record = TTInfo::Get(cell);
+  return record && record->Script.find("map_port") != std::string::npos;
+}
 
 // The cheapest way from `from` to a cell `goal` accepts: a road cell costs 1, open
 // ground 6, so the way keeps to the roads where they go, as a player keeps to them. `avoid` is
@@ -104,7 +111,7 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
     for (int d = 1; d <= 8; ++d) {
       const int to = Step(at, d);
       if (!to || to == avoid || !Walkable(to)) continue;
-      if (std::find(Shunned.begin(), Shunned.end(), to) != Shunned.end() && !goal(to)) continue;
+      if (Carries_Off(to) && !goal(to)) continue;
       // A trap the player has seen is stepped round wherever there is room.
       const bool trap = Map_Tile[to].Flag & (1 << TFLAG_TRAP_SEEN);
       const int next = c + (Roadway(to) ? 1 : 6) + (trap ? 200 : 0);
@@ -123,6 +130,10 @@ std::vector<EntityPtr> Out_Of_Reach;
 // Set while a fight walks the hero up to a foe: that walk does not start a fight of its
 // own at every step.
 bool Closing_In = false;
+// Set while the hero fights before pitching his tent: he fights what comes at him and
+// lets be what keeps away (a slime in the marsh, an archer up the road), and goes to
+// camp elsewhere if it keeps the camp from being made.
+bool Guarding = false;
 
 // What the screen has shown of each creature of this map: the cell it was last seen on,
 // whether it stood there or lay fallen, and whether it was seen shooting or casting from
@@ -716,6 +727,8 @@ void TStoryPlayer::Fight(int cells) {
       far = Distance(Player->Tile, e->Tile);  // it comes
       waited = 0;
       Key(plat::VK_SPACE);
+    } else if (Guarding && (Seen_Shooting(e) || waited >= 3)) {
+      break;  // it keeps away: the camp is made elsewhere
     } else if (Seen_Shooting(e)) {
       // An archer or a caster keeps its distance and strikes from there: go to it (not by
       // a walk, which would stop at once for the foe beside the way and fight it again
@@ -765,7 +778,7 @@ void TStoryPlayer::Fight(int cells) {
                      std::to_string(Sys.Cycle / 60));
   if (Sys.Level_Notify != 0) Level_Up();
   // A caster camps for its mana between the rooms, as for its wounds.
-  if (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana()) Rest();
+  if (!Guarding && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana())) Rest();
 }
 
 // A cell a tent can stand on: dry, room to the east, and no creature the screen has shown
@@ -788,21 +801,27 @@ bool Camp_Site(int cell) {
 }
 
 void TStoryPlayer::Rest() {
-  // Guarded, a rest begun on the way to a foe (a walk that fights nothing on its way)
-  // fights what follows it to the camp.
+  // A rest begun on the way to a foe (a walk that fights nothing on its way) fights what
+  // follows it to the camp: a goblin that follows a hurt hero from camp site to camp site
+  // kills him.
   struct TWalkFights {
-    bool on, closing;
-    explicit TWalkFights(bool guard) : on(guard), closing(Closing_In) {
-      if (on) Closing_In = false;
-    }
-    ~TWalkFights() {
-      if (on) Closing_In = closing;
-    }
-  } const fights(guardCamps_);
+    bool closing = Closing_In;
+    TWalkFights() { Closing_In = false; }
+    ~TWalkFights() { Closing_In = closing; }
+  } const fights;
   for (int tries = 0;; ++tries) {
-    // One that has followed (a goblin on the heels, an archer in bowshot) is fought
-    // before the tent goes up: it would strike into the camp, or keep it from being made.
-    if (guardCamps_ && (Hostile_Near(6) || Hostile_Beside())) Fight(6);
+    // One that has followed (a goblin on the heels) is fought before the tent goes up: it
+    // would strike into the camp.
+    if (Hostile_Near(6) || Hostile_Beside()) {
+      Guarding = true;
+      try {
+        Fight(6);
+      } catch (...) {
+        Guarding = false;
+        throw;
+      }
+      Guarding = false;
+    }
     // Poison works on through a camp's hours faster than rest heals: it is waited out a
     // round at a time first, with an elixir when it runs the hit points low; again
     // before each try, as a fight on the way to the camp may bring more.
@@ -1122,10 +1141,6 @@ void TStoryPlayer::Until_Done(const std::function<void()>& act, const std::funct
   }
   stop_ = nullptr;
   Release();
-}
-
-void TStoryPlayer::Shun(int cell) {
-  Shunned.push_back(cell);
 }
 
 bool TStoryPlayer::Quick_Travel(int n) {
@@ -1696,10 +1711,6 @@ void TStoryPlayer::Answer_Talk(std::size_t seen, int id, const std::vector<std::
   Until([seen] { return Talk_Log().size() > seen; }, 900,
         "person " + std::to_string(id) + " to speak");
   Answer(id, wanted);
-}
-
-void TStoryPlayer::Guard_Camps() {
-  guardCamps_ = true;
 }
 
 }  // namespace qtest

@@ -155,8 +155,6 @@ class TStoryPlayer {
   // Quick travel to the Wayfarer's Stone `n` (1..8) by the panel under the buttons; false
   // when that stone has not been found yet or the journey was refused.
   bool Quick_Travel(int n);
-  // The ways keep off `cell` from now on in this run (a pad that would carry the player off).
-  void Shun(int cell);
   // Plays `act` until it is over or `done` holds, whichever comes first (a fight that a
   // box of the game cuts short).
   void Until_Done(const std::function<void()>& act, const std::function<bool()>& done);
@@ -185,10 +183,6 @@ class TStoryPlayer {
   // noticed the character, so that none joins the fight beyond the next door.
   void Clear(int cells, const std::string& where);
 
-  // From now on in this run a rest first fights a foe that has followed the hero (one on
-  // its heels, an archer in bowshot), and the walk to the camp fights what comes: a goblin
-  // that follows a hurt hero from camp site to camp site kills him.
-  void Guard_Camps();
 
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
@@ -209,7 +203,6 @@ class TStoryPlayer {
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
   std::function<bool()> stop_;
-  bool guardCamps_ = false;
 };
 
 }  // namespace qtest

@@ -675,7 +675,6 @@ constexpr int kOuterHallsWay[] = {Cell(50, 158), Cell(50, 136), Cell(50, 112), C
 constexpr int kOuterHallsExit = Cell(50, 182);
 // Bastion Spire: the Pedestal of Ages; the Chancellor revived by the Crux; the guards.
 constexpr int kPedestal = Cell(50, 99);
-constexpr int kSpireReturnPad = Cell(54, 101);  // back to the Brood Warren
 constexpr int kChancellor = 89;
 constexpr int kSpireGuard = 23;
 // Shadowmirk: the abbey stair on the Vela Coast and Erubor's Umbral Mirror.
@@ -720,7 +719,6 @@ void Ready_For_The_Road(qtest::TStoryPlayer& p) {
 
 // Gramuk's Citadel opens to the four keys at the Four-Lock Stone, up the Citadel road.
 void Citadel(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   Ready_For_The_Road(p);
   // Down the goblins' road by day, a stretch at a time, whole again between the fights
   // (a camp back up the road, away from the rest of them). An archer that shoots from
@@ -749,7 +747,6 @@ void Citadel(qtest::TStoryPlayer& p) {
 
 // Through the Outer Halls, fighting the goblins that come, and down into the Brood Warren.
 void OuterHalls(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   // Hall by hall, whole again between them; round the Warlord's armoury by the
   // east passage.
   if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
@@ -765,7 +762,6 @@ void OuterHalls(qtest::TStoryPlayer& p) {
 
 // Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
 void Dirachnid(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
   p.Drink("Potion of Ogre Strength");
   p.Talk(kGramuk, {"I have come for the Crux"});
@@ -793,7 +789,6 @@ void Dirachnid(qtest::TStoryPlayer& p) {
 
 // The vault opens to the Silver Key; taking the Crux of Ages gives the last errand.
 void Crux(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   p.Use_Object(kCruxChest, "the vault of the Crux");
   p.Take_All();
   if (!p.Carries("Crux of Ages")) p.Fail("no Crux of Ages in the vault");
@@ -802,27 +797,23 @@ void Crux(qtest::TStoryPlayer& p) {
 
 // Through the goblins' portal into the Spire's Crux Hall.
 void Spire(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
 }
 
 // The Crux set on the Pedestal of Ages; the Chancellor rises.
 void Set_The_Crux(qtest::TStoryPlayer& p) {
-  p.Shun(kSpireReturnPad);
   p.Use_Object(kPedestal, "the Pedestal of Ages");
   if (p.Quest(56) != 9) p.Fail("the pedestal did not take the Crux");
   if (!p.Creature(kChancellor)) p.Fail("the Chancellor did not rise");
 }
 
 void GoodEnding(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   Set_The_Crux(p);
   p.Talk(kChancellor, {"It is over"});
 }
 
 // The Chancellor struck down: sixteen Spire Guards, all of them slain.
 void DestroyerEnding(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   Set_The_Crux(p);
   p.Strike(kChancellor);
   p.Until([&p] { return p.Quest(57) == 2; }, 300, "the Chancellor's death to be marked");
@@ -855,7 +846,6 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
 // Wayfarer's Stones to Vela or Grimmhold, else north through Tangletree and east through
 // Grimmhold's gate.
 void DarkRoad(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
   p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
   // Whole again under the sky before the long road (the Warren's fights leave their mark).
@@ -870,7 +860,6 @@ void DarkRoad(qtest::TStoryPlayer& p) {
 
 // To Erubor's Umbral Mirror in Shadowmirk with the Crux: the dark ending.
 void DarkEnding(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   if (Map_Filename == "35") p.Walk_Off(East_Edge, "22", "east along the marsh road");
   const int roadStart = Player->Tile;
   // Whole before going down: a camp in the abbey always wakes to a party of foes.
