@@ -135,6 +135,11 @@ bool Closing_In = false;
 // camp elsewhere if it keeps the camp from being made.
 bool Guarding = false;
 
+// A creature the screen shows on its feet: not fallen, nor in its death.
+bool Standing(const TEntity& e) {
+  return e.Current_HP > 0 && e.Action != ACTION_DEAD && e.Death_Done == 0;
+}
+
 // What the screen has shown of each creature of this map: the cell it was last seen on,
 // whether it stood there or lay fallen, and whether it was seen shooting or casting from
 // beyond a blow's reach. A player knows no more of them.
@@ -157,7 +162,7 @@ void Watch_Creatures() {
     if (!e || e == Player) continue;
     TSeen& s = Seen[e];
     s.Tile = e->Tile;
-    s.Standing = !e->Lifeless();  // standing, or fallen and dying
+    s.Standing = Standing(*e);
     const bool from_afar =
         e->Action == ACTION_BOW || e->Action == ACTION_RANGED || e->Action == ACTION_CAST;
     if (from_afar && Distance(Player->Tile, e->Tile) > kReach) s.Shoots = true;
@@ -397,9 +402,36 @@ int TStoryPlayer::Drops_Seen() const {
   return int(Drops.size());
 }
 
+namespace {
+bool Named(const EntityPtr& e, const std::string& name) {
+  return e && e->Name.rfind(name, 0) == 0;
+}
+}  // namespace
+
+EntityPtr TStoryPlayer::Drawn(const std::string& name) const {
+  EntityPtr nearest;
+  for (const EntityPtr& e : Drawn_Creatures)
+    if (e != Player && Named(e, name) && Standing(*e) &&
+        (!nearest || Distance(Player->Tile, e->Tile) < Distance(Player->Tile, nearest->Tile)))
+      nearest = e;
+  return nearest;
+}
+
 int TStoryPlayer::Last_Seen(int id) const {
   for (const auto& [e, seen] : Seen)
     if (e->ID == id && e->Current_HP > 0) return seen.Tile;
+  return -1;
+}
+
+int TStoryPlayer::Last_Seen(const std::string& name) const {
+  for (const auto& [e, seen] : Seen)
+    if (Named(e, name) && seen.Standing) return seen.Tile;
+  return -1;
+}
+
+int TStoryPlayer::Seen_Fall(const std::string& name) const {
+  for (const auto& [e, seen] : Seen)
+    if (Named(e, name) && !seen.Standing) return seen.Tile;
   return -1;
 }
 
@@ -1159,13 +1191,19 @@ bool TStoryPlayer::Quick_Travel(int n) {
   return went;
 }
 
-void TStoryPlayer::Strike(int id) {
-  for (int tries = 0; tries < 40; ++tries) {
-    const EntityPtr who = Creature(id);
-    if (!who) return;
+void TStoryPlayer::Strike(const std::string& name) {
+  for (int tries = 0; tries < 40 && Seen_Fall(name) < 0; ++tries) {
+    const EntityPtr who = Drawn(name);
+    if (!who) {
+      const int seen = Last_Seen(name);
+      if (seen < 0) Fail("no " + name + " in sight to strike");
+      Walk_To(seen, 1, "to where " + name + " was last seen");
+      Forget_Sighting(seen);
+      continue;
+    }
     const int him = who->Tile;
     if (Distance(Player->Tile, him) > kReach) {
-      Walk([him](int c) { return Distance(c, him) <= kReach; }, "to person " + std::to_string(id));
+      Walk([him](int c) { return Distance(c, him) <= kReach; }, "to " + name);
       continue;
     }
     Until_Ready("a round to strike in");
@@ -1175,7 +1213,7 @@ void TStoryPlayer::Strike(int id) {
     plat::InjectKey(plat::VK_LSHIFT, false);
     Wait(20);
   }
-  if (Creature(id)) Fail("could not strike person " + std::to_string(id) + " down");
+  if (Seen_Fall(name) < 0) Fail("could not strike " + name + " down");
 }
 
 void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {

@@ -70,8 +70,17 @@ class TStoryPlayer {
   bool Ready() const;  // the player's round, nothing under way, no window open
   void Until_Ready(const std::string& what);
   EntityPtr Creature(int id) const;  // the living creature of that ID on this map
+  // The creature named `name` that the last frame drew standing, the nearest to the hero,
+  // or none: a player knows the story's foes by their pictures and by the names the
+  // fight's lines give them, and knows of no creature the screen has not shown.
+  EntityPtr Drawn(const std::string& name) const;
   // The cell where a living creature of that ID was last seen on this map, or -1.
   int Last_Seen(int id) const;
+  // The cell where a creature named `name` was last seen standing on this map, or -1 when
+  // none was, or the screen showed each one seen fall.
+  int Last_Seen(const std::string& name) const;
+  // The cell where the screen showed a creature named `name` fall on this map, or -1.
+  int Seen_Fall(const std::string& name) const;
   // The drops the screen has shown on this map so far (a flare over a new pile).
   int Drops_Seen() const;
   // Forgets the sightings made on `cell` (a place reached and found empty).
@@ -158,8 +167,9 @@ class TStoryPlayer {
   // Plays `act` until it is over or `done` holds, whichever comes first (a fight that a
   // box of the game cuts short).
   void Until_Done(const std::function<void()>& act, const std::function<bool()>& done);
-  // Strikes the person `id` down (Left Shift held with the click forces the blow).
-  void Strike(int id);
+  // Strikes the person named `name` down, the one the screen shows (Left Shift held with
+  // the click forces the blow), until the screen shows him fall.
+  void Strike(const std::string& name);
   // Answers the person `id` in a talk the game opened by itself (a door or a step that
   // calls them out), as Talk does.
   void Answer(int id, const std::vector<std::string>& wanted);
