@@ -417,12 +417,6 @@ EntityPtr TStoryPlayer::Drawn(const std::string& name) const {
   return nearest;
 }
 
-int TStoryPlayer::Last_Seen(int id) const {
-  for (const auto& [e, seen] : Seen)
-    if (e->ID == id && e->Current_HP > 0) return seen.Tile;
-  return -1;
-}
-
 int TStoryPlayer::Last_Seen(const std::string& name) const {
   for (const auto& [e, seen] : Seen)
     if (Named(e, name) && seen.Standing) return seen.Tile;

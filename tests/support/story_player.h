@@ -74,8 +74,6 @@ class TStoryPlayer {
   // or none: a player knows the story's foes by their pictures and by the names the
   // fight's lines give them, and knows of no creature the screen has not shown.
   EntityPtr Drawn(const std::string& name) const;
-  // The cell where a living creature of that ID was last seen on this map, or -1.
-  int Last_Seen(int id) const;
   // The cell where a creature named `name` was last seen standing on this map, or -1 when
   // none was, or the screen showed each one seen fall.
   int Last_Seen(const std::string& name) const;

@@ -711,7 +711,7 @@ constexpr int kPedestal = Cell(50, 99);
 constexpr int kChancellor = 89;
 constexpr const char* kChancellorName = "Chancellor Malcolm";
 constexpr int kCruxHall[] = {Cell(42, 99), Cell(34, 99)};  // west from the pedestal
-constexpr int kSpireGuard = 23;
+constexpr const char* kSpireGuard = "Spire Guard";
 // Shadowmirk: the abbey stair on the Vela Coast and Erubor's Umbral Mirror.
 constexpr int kAbbeyStair = Cell(18, 70);
 constexpr int kUmbralMirror = Cell(50, 52);
