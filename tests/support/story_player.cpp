@@ -76,8 +76,15 @@ bool Roadway(int cell) {
   return (base >= 13 && base <= 36);
 }
 
-// Cells the ways keep off (a pad that would carry the player away), as the script asks.
-std::vector<int> Shunned;
+// A portal, or a pad whose step carries the walker off the map (the shimmer a player
+// stepped out of leads back where he came from): a way crosses one only to take it.
+bool Carries_Off(int cell) {
+  const int code = Map_Tile[cell].Tile_Code;
+  if (code == TC_PORTAL) return true;
+  if (code != TC_STEP_TRIGGER) return false;
+  const TTInfoPtr record = TTInfo::Get(cell);
+  return record && record->Script.find("map_port") != std::string::npos;
+}
 
 // The cheapest way from `from` to a cell `goal` accepts: a road cell costs 1, open
 // ground 6, so the way keeps to the roads where they go, as a player keeps to them. `avoid` is
@@ -104,7 +111,7 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
     for (int d = 1; d <= 8; ++d) {
       const int to = Step(at, d);
       if (!to || to == avoid || !Walkable(to)) continue;
-      if (std::find(Shunned.begin(), Shunned.end(), to) != Shunned.end() && !goal(to)) continue;
+      if (Carries_Off(to) && !goal(to)) continue;
       // A trap the player has seen is stepped round wherever there is room.
       const bool trap = Map_Tile[to].Flag & (1 << TFLAG_TRAP_SEEN);
       const int next = c + (Roadway(to) ? 1 : 6) + (trap ? 200 : 0);
@@ -123,12 +130,22 @@ std::vector<EntityPtr> Out_Of_Reach;
 // Set while a fight walks the hero up to a foe: that walk does not start a fight of its
 // own at every step.
 bool Closing_In = false;
+// Set while the hero fights before pitching his tent: he fights what comes at him and
+// lets be what keeps away (a slime in the marsh, an archer up the road), and goes to
+// camp elsewhere if it keeps the camp from being made.
+bool Guarding = false;
+
+// A creature the screen shows on its feet: not fallen, nor in its death.
+bool Standing(const TEntity& e) {
+  return e.Current_HP > 0 && e.Action != ACTION_DEAD && e.Death_Done == 0;
+}
 
 // What the screen has shown of each creature of this map: the cell it was last seen on,
-// and whether it was seen shooting or casting from beyond a blow's reach. A player knows
-// no more of them.
+// whether it stood there or lay fallen, and whether it was seen shooting or casting from
+// beyond a blow's reach. A player knows no more of them.
 struct TSeen {
   int Tile = -1;
+  bool Standing = true;
   bool Shoots = false;
 };
 std::map<EntityPtr, TSeen> Seen;
@@ -145,6 +162,7 @@ void Watch_Creatures() {
     if (!e || e == Player) continue;
     TSeen& s = Seen[e];
     s.Tile = e->Tile;
+    s.Standing = Standing(*e);
     const bool from_afar =
         e->Action == ACTION_BOW || e->Action == ACTION_RANGED || e->Action == ACTION_CAST;
     if (from_afar && Distance(Player->Tile, e->Tile) > kReach) s.Shoots = true;
@@ -423,9 +441,30 @@ int TStoryPlayer::Drops_Seen() const {
   return int(Drops.size());
 }
 
-int TStoryPlayer::Last_Seen(int id) const {
+namespace {
+bool Named(const EntityPtr& e, const std::string& name) {
+  return e && e->Name.rfind(name, 0) == 0;
+}
+}  // namespace
+
+EntityPtr TStoryPlayer::Drawn(const std::string& name) const {
+  EntityPtr nearest;
+  for (const EntityPtr& e : Drawn_Creatures)
+    if (e != Player && Named(e, name) && Standing(*e) &&
+        (!nearest || Distance(Player->Tile, e->Tile) < Distance(Player->Tile, nearest->Tile)))
+      nearest = e;
+  return nearest;
+}
+
+int TStoryPlayer::Last_Seen(const std::string& name) const {
   for (const auto& [e, seen] : Seen)
-    if (e->ID == id && e->Current_HP > 0) return seen.Tile;
+    if (Named(e, name) && seen.Standing) return seen.Tile;
+  return -1;
+}
+
+int TStoryPlayer::Seen_Fall(const std::string& name) const {
+  for (const auto& [e, seen] : Seen)
+    if (Named(e, name) && !seen.Standing) return seen.Tile;
   return -1;
 }
 
@@ -802,6 +841,8 @@ void TStoryPlayer::Fight(int cells) {
       far = Distance(Player->Tile, e->Tile);  // it comes
       waited = 0;
       Key(plat::VK_SPACE);
+    } else if (Guarding && (Seen_Shooting(e) || waited >= 3)) {
+      break;  // it keeps away: the camp is made elsewhere
     } else if (Seen_Shooting(e)) {
       // An archer or a caster keeps its distance and strikes from there: go to it (not by
       // a walk, which would stop at once for the foe beside the way and fight it again
@@ -851,14 +892,13 @@ void TStoryPlayer::Fight(int cells) {
                      std::to_string(Sys.Cycle / 60));
   if (Sys.Level_Notify != 0) Level_Up();
   // A caster camps for its mana between the rooms, as for its wounds.
-  if (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana()) Rest();
+  if (!Guarding && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana())) Rest();
 }
 
-// A cell a tent can stand on: dry, room to the east, and no creature that moves within
-// sight of it (the camp is refused while one is on the screen). This still reads which
-// creatures move, and where the unseen ones stand, from the game: judged by what the
-// screen has shown alone, the fighter's rest before Shadowmirk wakes to a Thug gang it
-// cannot survive.
+// A cell a tent can stand on: dry, room to the east, and no creature the screen has shown
+// standing within a screen's reach of it (the camp is refused while one is on the screen).
+// A creature gone out of view is remembered where it was last seen; one never shown is
+// met when the walk to the site brings it on screen, and the site is given up then.
 bool Camp_Site(int cell) {
   const int east = cell + 1;
   if (!Tile_In_Map(cell) || !Tile_In_Map(east) || !Walkable(cell)) return false;
@@ -867,29 +907,35 @@ bool Camp_Site(int cell) {
   if (Map_Tile[east].Barrier != 0 || Map_Tile[east].Obj != 0) return false;
   if (Map_Tile[cell].Base > 124 || Map_Tile[east].Base > 124) return false;
   const int x = cell % 100, y = cell / 100;
-  for (const EntityPtr& e : Entity_List) {
-    if (!e || e == Player || e->Mobility <= 0) continue;
-    if (std::abs(e->Tile % 100 - x) <= 10 && std::abs(e->Tile / 100 - y) <= 24) return false;
+  for (const auto& [e, seen] : Seen) {
+    if (!seen.Standing) continue;
+    if (std::abs(seen.Tile % 100 - x) <= 10 && std::abs(seen.Tile / 100 - y) <= 24) return false;
   }
   return true;
 }
 
 void TStoryPlayer::Rest() {
-  // Guarded, a rest begun on the way to a foe (a walk that fights nothing on its way)
-  // fights what follows it to the camp.
+  // A rest begun on the way to a foe (a walk that fights nothing on its way) fights what
+  // follows it to the camp: a goblin that follows a hurt hero from camp site to camp site
+  // kills him.
   struct TWalkFights {
-    bool on, closing;
-    explicit TWalkFights(bool guard) : on(guard), closing(Closing_In) {
-      if (on) Closing_In = false;
-    }
-    ~TWalkFights() {
-      if (on) Closing_In = closing;
-    }
-  } const fights(guardCamps_);
+    bool closing = Closing_In;
+    TWalkFights() { Closing_In = false; }
+    ~TWalkFights() { Closing_In = closing; }
+  } const fights;
   for (int tries = 0;; ++tries) {
-    // One that has followed (a goblin on the heels, an archer in bowshot) is fought
-    // before the tent goes up: it would strike into the camp, or keep it from being made.
-    if (guardCamps_ && (Hostile_Near(6) || Hostile_Beside())) Fight(6);
+    // One that has followed (a goblin on the heels) is fought before the tent goes up: it
+    // would strike into the camp.
+    if (Hostile_Near(6) || Hostile_Beside()) {
+      Guarding = true;
+      try {
+        Fight(6);
+      } catch (...) {
+        Guarding = false;
+        throw;
+      }
+      Guarding = false;
+    }
     // Poison works on through a camp's hours faster than rest heals: it is waited out a
     // round at a time first, with an elixir when it runs the hit points low; again
     // before each try, as a fight on the way to the camp may bring more.
@@ -1235,10 +1281,6 @@ void TStoryPlayer::Until_Done(const std::function<void()>& act, const std::funct
   Release();
 }
 
-void TStoryPlayer::Shun(int cell) {
-  Shunned.push_back(cell);
-}
-
 bool TStoryPlayer::Quick_Travel(int n) {
   if (CheckBit(Sys.QuickTravel, n) == 0) return false;
   const std::string map = Map_Filename;
@@ -1255,13 +1297,19 @@ bool TStoryPlayer::Quick_Travel(int n) {
   return went;
 }
 
-void TStoryPlayer::Strike(int id) {
-  for (int tries = 0; tries < 40; ++tries) {
-    const EntityPtr who = Creature(id);
-    if (!who) return;
+void TStoryPlayer::Strike(const std::string& name) {
+  for (int tries = 0; tries < 40 && Seen_Fall(name) < 0; ++tries) {
+    const EntityPtr who = Drawn(name);
+    if (!who) {
+      const int seen = Last_Seen(name);
+      if (seen < 0) Fail("no " + name + " in sight to strike");
+      Walk_To(seen, 1, "to where " + name + " was last seen");
+      Forget_Sighting(seen);
+      continue;
+    }
     const int him = who->Tile;
     if (Distance(Player->Tile, him) > kReach) {
-      Walk([him](int c) { return Distance(c, him) <= kReach; }, "to person " + std::to_string(id));
+      Walk([him](int c) { return Distance(c, him) <= kReach; }, "to " + name);
       continue;
     }
     Until_Ready("a round to strike in");
@@ -1271,7 +1319,7 @@ void TStoryPlayer::Strike(int id) {
     plat::InjectKey(plat::VK_LSHIFT, false);
     Wait(20);
   }
-  if (Creature(id)) Fail("could not strike person " + std::to_string(id) + " down");
+  if (Seen_Fall(name) < 0) Fail("could not strike " + name + " down");
 }
 
 void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {
@@ -1832,10 +1880,6 @@ void TStoryPlayer::Answer_Talk(std::size_t seen, int id, const std::vector<std::
   Until([seen] { return Talk_Log().size() > seen; }, 900,
         "person " + std::to_string(id) + " to speak");
   Answer(id, wanted);
-}
-
-void TStoryPlayer::Guard_Camps() {
-  guardCamps_ = true;
 }
 
 }  // namespace qtest

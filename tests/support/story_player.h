@@ -70,8 +70,15 @@ class TStoryPlayer {
   bool Ready() const;  // the player's round, nothing under way, no window open
   void Until_Ready(const std::string& what);
   EntityPtr Creature(int id) const;  // the living creature of that ID on this map
-  // The cell where a living creature of that ID was last seen on this map, or -1.
-  int Last_Seen(int id) const;
+  // The creature named `name` that the last frame drew standing, the nearest to the hero,
+  // or none: a player knows the story's foes by their pictures and by the names the
+  // fight's lines give them, and knows of no creature the screen has not shown.
+  EntityPtr Drawn(const std::string& name) const;
+  // The cell where a creature named `name` was last seen standing on this map, or -1 when
+  // none was, or the screen showed each one seen fall.
+  int Last_Seen(const std::string& name) const;
+  // The cell where the screen showed a creature named `name` fall on this map, or -1.
+  int Seen_Fall(const std::string& name) const;
   // The drops the screen has shown on this map so far (a flare over a new pile).
   int Drops_Seen() const;
   // Forgets the sightings made on `cell` (a place reached and found empty).
@@ -160,13 +167,12 @@ class TStoryPlayer {
   // Quick travel to the Wayfarer's Stone `n` (1..8) by the panel under the buttons; false
   // when that stone has not been found yet or the journey was refused.
   bool Quick_Travel(int n);
-  // The ways keep off `cell` from now on in this run (a pad that would carry the player off).
-  void Shun(int cell);
   // Plays `act` until it is over or `done` holds, whichever comes first (a fight that a
   // box of the game cuts short).
   void Until_Done(const std::function<void()>& act, const std::function<bool()>& done);
-  // Strikes the person `id` down (Left Shift held with the click forces the blow).
-  void Strike(int id);
+  // Strikes the person named `name` down, the one the screen shows (Left Shift held with
+  // the click forces the blow), until the screen shows him fall.
+  void Strike(const std::string& name);
   // Answers the person `id` in a talk the game opened by itself (a door or a step that
   // calls them out), as Talk does.
   void Answer(int id, const std::vector<std::string>& wanted);
@@ -190,10 +196,6 @@ class TStoryPlayer {
   // noticed the character, so that none joins the fight beyond the next door.
   void Clear(int cells, const std::string& where);
 
-  // From now on in this run a rest first fights a foe that has followed the hero (one on
-  // its heels, an archer in bowshot), and the walk to the camp fights what comes: a goblin
-  // that follows a hurt hero from camp site to camp site kills him.
-  void Guard_Camps();
 
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
@@ -214,7 +216,6 @@ class TStoryPlayer {
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
   std::function<bool()> stop_;
-  bool guardCamps_ = false;
 };
 
 }  // namespace qtest

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/system.h"
 #include "creatures/spells.h"
@@ -119,6 +120,27 @@ void Close_In(qtest::TStoryPlayer& p, int tile, const std::string& what) {
          what);
 }
 
+// The foe named `name`, who keeps somewhere about the cells `search`, fought until the
+// screen shows him fall: the one the screen shows, else where he was last seen, else on
+// to the next of those cells to look for him.
+void Hunt(qtest::TStoryPlayer& p, const std::string& name, std::vector<int> search, int cells) {
+  for (int rounds = 0; p.Seen_Fall(name) < 0; ++rounds) {
+    if (rounds > 40) p.Fail("the " + name + " would not fall");
+    if (const EntityPtr e = p.Drawn(name)) {
+      Close_In(p, e->Tile, "to the " + name);
+      p.Fight(cells);
+    } else if (const int seen = p.Last_Seen(name); seen >= 0) {
+      Close_In(p, seen, "to where the " + name + " was last seen");
+      if (!p.Drawn(name)) p.Forget_Sighting(seen);
+    } else if (!search.empty()) {
+      p.Walk_To(search.front(), 1, "looking for the " + name);
+      search.erase(search.begin());
+    } else {
+      p.Fail("no " + name + " to be found");
+    }
+  }
+}
+
 // A disease the status panel names, cured with the potion found on the way: it slows
 // the hand and every rest after.
 void Cure_Disease(qtest::TStoryPlayer& p) {
@@ -130,20 +152,23 @@ void Sextant(qtest::TStoryPlayer& p) {
   p.Talk(kGarrett, {"Here is your sextant", "What happened to your sextant", "I will find it"});
   if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
   // The crypt's dead leave a fever that slows every rest after: Brother Michael in
-  // the chapel takes it away for a donation, from Garrett's gold. His faith heals no
-  // unbeliever: the magick user buys a cure at Abygale's magick shop instead.
-  if (Player->FLAG_AILMENT != 0 && Player->Class == "Magick User") {
+  // the chapel takes it away for a donation, from Garrett's gold.
+  if (Player->FLAG_AILMENT == 0) return;
+  // He turns the Nefarious and the faithless away ("seek aid elsewhere"): they buy
+  // Abygale's Potion of Cure Lesser Disease with that gold instead.
+  if (Player->Axiom == "Nefarious" || Player->Axiom == "Atheistic") {
     constexpr int kAbygale = 54;
     p.Buy(kAbygale, "Show me what you have", {{"Potion of Cure Lesser Disease", 1}});
-    p.Drink("Potion of Cure Lesser Disease");
-    if (Player->FLAG_AILMENT != 0) p.Fail("the cure from Abygale's did not end the fever");
-  } else if (Player->FLAG_AILMENT != 0) {
-    p.Talk(kMichael, {"Can you heal me?"});
-    p.Answer_Box('o');  // the donation: Ok
-    p.Wait(20);
-    p.Answer(kMichael, {"Farewell", "Goodbye"});
-    if (Player->FLAG_AILMENT != 0) p.Fail("Brother Michael did not cure the fever");
+    if (!p.Drink("Potion of Cure Lesser Disease")) p.Fail("no cure for the fever was to be had");
+    if (Player->FLAG_AILMENT != 0) p.Fail("the potion did not cure the fever");
+    return;
   }
+  p.Talk(kMichael, {"Can you heal me?"});
+  p.Answer_Box('o');  // the donation: Ok
+  p.Wait(20);
+  p.Answer(kMichael, {"Farewell", "Goodbye"});
+  if (Player->FLAG_AILMENT != 0)
+    p.Fail("Brother Michael did not cure the fever (gold " + std::to_string(Player->Gold) + ")");
 }
 
 // ---------------------------------------------------------------- the amulet read
@@ -158,8 +183,8 @@ constexpr int kGatehouseLever = Cell(9, 19);
 constexpr int kLilith = 59;
 
 // Map 43, the Loneloft Highlands.
-constexpr int kHiveQueen = 13;
-constexpr int kHiveMouth = Cell(50, 113);
+constexpr const char* kHiveQueen = "Hive Queen";
+constexpr int kHiveMouth = Cell(50, 113), kHiveDepths = Cell(50, 100);
 constexpr int kHiveRemains = Cell(58, 84);
 
 // The bands along the map's sides that lead onto the next map.
@@ -214,20 +239,13 @@ void Hive(qtest::TStoryPlayer& p) {
   p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
   p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
   p.Wait_For_Day();
-  const EntityPtr queen = p.Creature(kHiveQueen);
-  if (!queen) p.Fail("no Hive Queen");
   const int before = p.Drops_Seen();
-  Close_In(p, queen->Tile, "to the Hive Queen");
-  int where = queen->Tile;
-  while (const EntityPtr q = p.Creature(kHiveQueen)) {
-    where = q->Tile;
-    p.Fight(4);
-    if (p.Creature(kHiveQueen)) Close_In(p, q->Tile, "after the Hive Queen");
-  }
+  Hunt(p, kHiveQueen, {kHiveDepths, kHiveRemains}, 4);
   // The stinger falls when her death has played out (an arrow's kill leaves the hero
   // ready before that).
   p.Until([&] { return p.Drops_Seen() > before; }, 300, "the stinger to fall");
-  if (!p.Take_Dropped("Hive Queen Stinger", where)) p.Fail("no stinger from the Hive Queen");
+  if (!p.Take_Dropped("Hive Queen Stinger", p.Seen_Fall(kHiveQueen)))
+    p.Fail("no stinger from the Hive Queen");
   // What the Hive's last visitor left: an elixir, a serum and his purse.
   p.Use_Object(kHiveRemains, "the adventurer's remains");
   p.Take_All();
@@ -335,7 +353,8 @@ constexpr int kOssuaryStoneCell = Cell(22, 135);   // map 44
 // The cellar under Bordertown (14_basement): its stair up.
 constexpr int kCellarStair = Cell(30, 72);
 // Map 43: Gruzz in the Whistling Cave; Omar on the plains; Camp Thorndike's chest.
-constexpr int kGruzz = 61, kOmar = 86, kMercenary = 21;
+constexpr int kGruzz = 61, kOmar = 86;
+constexpr const char* kMercenary = "Barrea Mercenary";
 constexpr int kTrophyChest = Cell(84, 128);
 constexpr int kThorndikeGate = Cell(68, 130);
 // Map 35: Abygale's shop in Aridell sells elixirs.
@@ -393,12 +412,15 @@ void Through_Hangmans_Cut(qtest::TStoryPlayer& p) {
     p.Click(POINTER_ORIGIN_X, POINTER_ORIGIN_Y + 100 + 20 * tries, 1, 6);
     p.Until(in, 40, "the step into the Cut");
   }
-  if (p.Creature(kVidar)) {
+  // Vidar calls out from down the road the first time the Cut is entered.
+  for (int i = 0; i < 300 && Talk_Log().size() == seen; ++i) p.Next();
+  const int purse = Player->Gold;
+  if (Talk_Log().size() > seen) {
     p.Answer_Talk(seen, kVidar, {Player->Gold >= 75 ? "Here is your toll" : "I pay nothing"});
     p.Wait(20);
     for (int rounds = 0; rounds < 6 && p.Hostile_Near(6); ++rounds) p.Fight(6);
   }
-  p.Fact("toll", p.Creature(kVidar) ? "Vidar stands" : "the road is open");
+  p.Fact("toll", Player->Gold < purse ? "paid" : "the road is open");
 }
 
 // Onto map `key` by the way a player takes from where the hero stands: the Wayfarer's
@@ -667,9 +689,22 @@ void Thorndike(qtest::TStoryPlayer& p) {
   if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
   p.Rest();
   p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
-  for (int rounds = 0; rounds < 12 && p.Creature(kMercenary); ++rounds) {
-    if (const EntityPtr m = p.Creature(kMercenary)) Close_In(p, m->Tile, "to a mercenary");
-    p.Fight(6);
+  // The mercenaries as the screen shows them: the one in sight, else to where one was
+  // last seen, else on into the camp towards the chest, where they keep.
+  bool looked = false;
+  for (int rounds = 0; rounds < 12; ++rounds) {
+    if (const EntityPtr m = p.Drawn(kMercenary)) {
+      Close_In(p, m->Tile, "to a mercenary");
+      p.Fight(6);
+    } else if (const int seen = p.Last_Seen(kMercenary); seen >= 0) {
+      Close_In(p, seen, "to where a mercenary was last seen");
+      if (!p.Drawn(kMercenary)) p.Forget_Sighting(seen);
+    } else if (!looked) {
+      looked = true;
+      p.Walk_To(kTrophyChest, 2, "into Camp Thorndike");
+    } else {
+      break;
+    }
   }
   if (!p.Carries("Heavy Key")) {
     // The key falls with a flare when the foreman's death has played out.
@@ -677,7 +712,7 @@ void Thorndike(qtest::TStoryPlayer& p) {
     for (int looks = 0; looks < 3 && !p.Take_Dropped("Heavy Key", 0); ++looks) p.Wait(100);
     if (!p.Carries("Heavy Key"))
       p.Fail(std::string("the foreman dropped no key") +
-             (p.Creature(kMercenary) ? " (a mercenary stands)" : ""));
+             (p.Last_Seen(kMercenary) >= 0 ? " (a mercenary stands)" : ""));
   }
   // A camp in the plains at this level may wake to a gang of thugs: camped only when
   // the fight has left little.
@@ -718,7 +753,8 @@ constexpr int kGoblinRoad[] = {Cell(44, 40), Cell(50, 58), Cell(56, 62), Cell(66
 // The Citadel: the Outer Halls' stair down; in the Brood Warren Gramuk, the vault, the
 // Crux's chest, the goblins' portal to the Spire and the stair up.
 constexpr int kWarrenStair = Cell(50, 20);
-constexpr int kGramuk = 87, kDirachnid = 17;
+constexpr int kGramuk = 87;  // whom the challenge is put to
+constexpr const char* kDirachnid = "Dirachnid";
 constexpr int kCruxVaultDoor = Cell(82, 27);
 constexpr int kCruxChest = Cell(88, 27);
 constexpr int kSpirePortal = Cell(48, 70);
@@ -733,9 +769,10 @@ constexpr int kOuterHallsWay[] = {Cell(50, 158), Cell(50, 136), Cell(50, 112), C
 constexpr int kOuterHallsExit = Cell(50, 182);
 // Bastion Spire: the Pedestal of Ages; the Chancellor revived by the Crux; the guards.
 constexpr int kPedestal = Cell(50, 99);
-constexpr int kSpireReturnPad = Cell(54, 101);  // back to the Brood Warren
 constexpr int kChancellor = 89;
-constexpr int kSpireGuard = 23;
+constexpr const char* kChancellorName = "Chancellor Malcolm";
+constexpr int kCruxHall[] = {Cell(42, 99), Cell(34, 99)};  // west from the pedestal
+constexpr const char* kSpireGuard = "Spire Guard";
 // Shadowmirk: the abbey stair on the Vela Coast and Erubor's Umbral Mirror.
 constexpr int kAbbeyStair = Cell(18, 70);
 constexpr int kUmbralMirror = Cell(50, 52);
@@ -778,7 +815,6 @@ void Ready_For_The_Road(qtest::TStoryPlayer& p) {
 
 // Gramuk's Citadel opens to the four keys at the Four-Lock Stone, up the Citadel road.
 void Citadel(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   Ready_For_The_Road(p);
   // Down the goblins' road by day, a stretch at a time, whole again between the fights
   // (a camp back up the road, away from the rest of them). An archer that shoots from
@@ -807,7 +843,6 @@ void Citadel(qtest::TStoryPlayer& p) {
 
 // Through the Outer Halls, fighting the goblins that come, and down into the Brood Warren.
 void OuterHalls(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   // Hall by hall, whole again between them; round the Warlord's armoury by the
   // east passage.
   if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
@@ -823,7 +858,6 @@ void OuterHalls(qtest::TStoryPlayer& p) {
 
 // Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
 void Dirachnid(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   // A caster's few hit points and her mana, her blows and (a healer's) her mending,
   // want every potion the Warren holds before the Dirachnid: the Spire's stores by the
   // stair.
@@ -834,31 +868,36 @@ void Dirachnid(qtest::TStoryPlayer& p) {
   // The strongest potion carried is for the Warren's mistress: drunk before the challenge.
   p.Drink("Potion of Ogre Strength");
   p.Talk(kGramuk, {"I have come for the Crux"});
-  int fell = 0;  // where the Dirachnid was last seen
   // Between Gramuk's fall and the Dirachnid's coming there is a moment with neither.
   for (int rounds = 0; Sys.Narrative_Exp[77] == 0; ++rounds) {
     if (rounds > 200) p.Fail("Gramuk and the Dirachnid would not die");
-    const EntityPtr foe = p.Creature(kGramuk) ? p.Creature(kGramuk) : p.Creature(kDirachnid);
+    const EntityPtr foe = p.Drawn("Gramuk") ? p.Drawn("Gramuk") : p.Drawn(kDirachnid);
     if (!foe) {
-      p.Wait(5);
+      // One gone out of view: after it, to where it was last seen.
+      const int seen =
+          p.Last_Seen("Gramuk") >= 0 ? p.Last_Seen("Gramuk") : p.Last_Seen(kDirachnid);
+      if (seen >= 0 && Distance(Player->Tile, seen) > 52 * 2) {
+        p.Walk_To(seen, 1, "to where the foe was last seen");
+        if (!p.Drawn("Gramuk") && !p.Drawn(kDirachnid)) p.Forget_Sighting(seen);
+      } else {
+        p.Wait(5);
+      }
       continue;
     }
-    if (foe->ID == kDirachnid) fell = foe->Tile;
     if (Distance(Player->Tile, foe->Tile) > 52 * 2) p.Walk_To(foe->Tile, 1, "after the foe");
     p.Fight(4);
-    if (const EntityPtr d = p.Creature(kDirachnid)) fell = d->Tile;
   }
   if (Sys.Narrative_Exp[76] == 0 || Sys.Narrative_Exp[77] == 0)
     p.Fail("Gramuk's death and the Dirachnid's did not tell of themselves");
   // The husk lies where the Dirachnid fell, maybe behind the shrine's pools and totems.
-  if (!p.Take_Dropped("Silver Key", fell)) p.Fail("the Silver Key was not taken");
+  if (!p.Take_Dropped("Silver Key", p.Seen_Fall(kDirachnid)))
+    p.Fail("the Silver Key was not taken");
   p.Level_Up();
   p.Rest();
 }
 
 // The vault opens to the Silver Key; taking the Crux of Ages gives the last errand.
 void Crux(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   p.Use_Object(kCruxChest, "the vault of the Crux");
   p.Take_All();
   if (!p.Carries("Crux of Ages")) p.Fail("no Crux of Ages in the vault");
@@ -867,20 +906,20 @@ void Crux(qtest::TStoryPlayer& p) {
 
 // Through the goblins' portal into the Spire's Crux Hall.
 void Spire(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   p.Take_Portal(kSpirePortal, "bs", "the goblins' portal to the Spire");
 }
 
 // The Crux set on the Pedestal of Ages; the Chancellor rises.
 void Set_The_Crux(qtest::TStoryPlayer& p) {
-  p.Shun(kSpireReturnPad);
   p.Use_Object(kPedestal, "the Pedestal of Ages");
   if (p.Quest(56) != 9) p.Fail("the pedestal did not take the Crux");
-  if (!p.Creature(kChancellor)) p.Fail("the Chancellor did not rise");
+  // He rises where he kept the ward, out of sight of the pedestal: looked for down the hall.
+  for (const int cell : kCruxHall)
+    if (!p.Drawn(kChancellorName)) p.Walk_To(cell, 1, "down the Crux Hall");
+  if (!p.Drawn(kChancellorName)) p.Fail("the Chancellor did not rise");
 }
 
 void GoodEnding(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   Set_The_Crux(p);
   p.Talk(kChancellor, {"It is over"});
 }
@@ -931,10 +970,9 @@ void Back_For_Elixirs(qtest::TStoryPlayer& p) {
 
 // The Chancellor struck down: sixteen Spire Guards, all of them slain.
 void DestroyerEnding(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   Back_For_Elixirs(p);
   Set_The_Crux(p);
-  p.Strike(kChancellor);
+  p.Strike(kChancellorName);
   p.Until([&p] { return p.Quest(57) == 2; }, 300, "the Chancellor's death to be marked");
   // A rogue's blade takes them with its back to the walls while they come to it; the
   // guards that keep away are gone after as the others do.
@@ -984,7 +1022,6 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
 // Wayfarer's Stones to Vela or Grimmhold, else north through Tangletree and east through
 // Grimmhold's gate.
 void DarkRoad(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   p.Take_Portal(kOuterHallsStair, "goblin_cit_l1", "the stair up to the Outer Halls");
   p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate");
   // Whole again under the sky before the long road (the Warren's fights leave their mark).
@@ -999,7 +1036,6 @@ void DarkRoad(qtest::TStoryPlayer& p) {
 
 // To Erubor's Umbral Mirror in Shadowmirk with the Crux: the dark ending.
 void DarkEnding(qtest::TStoryPlayer& p) {
-  p.Guard_Camps();
   if (Map_Filename == "35") p.Walk_Off(East_Edge, "22", "east along the marsh road");
   const int roadStart = Player->Tile;
   // Whole before going down: a camp in the abbey always wakes to a party of foes.
