@@ -758,6 +758,7 @@ constexpr const char* kDirachnid = "Dirachnid";
 constexpr int kCruxVaultDoor = Cell(82, 27);
 constexpr int kCruxChest = Cell(88, 27);
 constexpr int kSpirePortal = Cell(48, 70);
+constexpr int kSpireReturnPad = Cell(54, 101);  // back to the Brood Warren
 constexpr int kOuterHallsStair = Cell(20, 23);
 // The crate of the Spire's stores the goblins carried off, by the Warren's stair:
 // elixirs and mana.
