@@ -74,11 +74,10 @@ void Expect_Step(const qtest::TStoryResult& r) {
 
 constexpr int kFarwick = 53;  // sells arrows in Aridell, a gold piece each
 
-// The ranger's quiver filled at Farwick's with the gold above `keep`, up to a quiver and
-// a half; the arrows go into the quiver and the bow into the hand.
-void Restock_Arrows(qtest::TStoryPlayer& p, int keep) {
-  constexpr int kFull = 60;
-  const int want = std::min(kFull - p.Count("Arrow"), Player->Gold - keep);
+// The ranger's quiver filled at Farwick's with the gold above `keep`, up to `full` arrows
+// (a quiver and a half); the arrows go into the quiver and the bow into the hand.
+void Restock_Arrows(qtest::TStoryPlayer& p, int keep, int full = 60) {
+  const int want = std::min(full - p.Count("Arrow"), Player->Gold - keep);
   if (want > 0) p.Buy(kFarwick, "Let me see your wares", {{"Arrow", want}});
   p.Ready_Weapon();
 }
@@ -129,13 +128,21 @@ void Sextant(qtest::TStoryPlayer& p) {
   if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
   // The crypt's dead leave a fever that slows every rest after: Brother Michael in
   // the chapel takes it away for a donation, from Garrett's gold.
-  if (Player->FLAG_AILMENT != 0) {
-    p.Talk(kMichael, {"Can you heal me?"});
-    p.Answer_Box('o');  // the donation: Ok
-    p.Wait(20);
-    p.Answer(kMichael, {"Farewell", "Goodbye"});
-    if (Player->FLAG_AILMENT != 0) p.Fail("Brother Michael did not cure the fever");
+  if (Player->FLAG_AILMENT == 0) return;
+  // He turns the Nefarious and the faithless away ("seek aid elsewhere"): they buy
+  // Abygale's Potion of Cure Lesser Disease with that gold instead.
+  if (Player->Axiom == "Nefarious" || Player->Axiom == "Atheistic") {
+    constexpr int kAbygale = 54;
+    p.Buy(kAbygale, "Show me what you have", {{"Potion of Cure Lesser Disease", 1}});
+    if (!p.Drink("Potion of Cure Lesser Disease")) p.Fail("no cure for the fever was to be had");
+    if (Player->FLAG_AILMENT != 0) p.Fail("the potion did not cure the fever");
+    return;
   }
+  p.Talk(kMichael, {"Can you heal me?"});
+  p.Answer_Box('o');  // the donation: Ok
+  p.Wait(20);
+  p.Answer(kMichael, {"Farewell", "Goodbye"});
+  if (Player->FLAG_AILMENT != 0) p.Fail("Brother Michael did not cure the fever");
 }
 
 // ---------------------------------------------------------------- the amulet read
@@ -689,7 +696,12 @@ void Ossuary(qtest::TStoryPlayer& p) {
   if (four_keys::Casts()) {
     four_keys::Caster_Buys(p);
   } else if (Player->Class == "Rogue" || Player->Class == "Ranger") {
-    if (p.Quick_Travel(kAridellStoneNumber)) Stock_Up(p, 0);
+    if (p.Quick_Travel(kAridellStoneNumber)) {
+      // The goblins' halls, Gramuk and the Spire's guards take more arrows than a quiver
+      // and a half, and no shop lies beyond: the ranger's purse, full by now, buys more.
+      if (Player->Class == "Ranger") Restock_Arrows(p, 0, 150);
+      Stock_Up(p, 0);
+    }
   } else if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber)) {
     p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
   }
