@@ -227,7 +227,10 @@ void Hive(qtest::TStoryPlayer& p) {
   // ready before that).
   p.Until([&] { return p.Drops_Seen() > before; }, 300, "the stinger to fall");
   if (!p.Take_Dropped("Hive Queen Stinger", where)) p.Fail("no stinger from the Hive Queen");
-  // What the Hive's last visitor left: an elixir, a serum and his purse.
+  // What the Hive's last visitor left: an elixir, a serum and his purse, deeper in, where
+  // the Hive's bloodsippers feed. A rogue, whose dagger takes long over a swarm, goes on
+  // whole: camped first when the Queen has left her mark.
+  if (Player->Class == "Rogue" && Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
   p.Use_Object(kHiveRemains, "the adventurer's remains");
   p.Take_All();
   p.Rest();
