@@ -616,7 +616,11 @@ void Thorndike(qtest::TStoryPlayer& p) {
   Go_To_Map(p, "43");
   p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
   if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
-  p.Rest();
+  // The rogue's dagger finds the mercenaries half as often in the dark: it goes by day.
+  if (Player->Class == "Rogue")
+    p.Wait_For_Day();
+  else
+    p.Rest();
   p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
   for (int rounds = 0; rounds < 12 && p.Creature(kMercenary); ++rounds) {
     if (const EntityPtr m = p.Creature(kMercenary)) Close_In(p, m->Tile, "to a mercenary");
