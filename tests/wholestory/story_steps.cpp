@@ -77,11 +77,10 @@ void Expect_Step(const qtest::TStoryResult& r) {
 
 constexpr int kFarwick = 53;  // sells arrows in Aridell, a gold piece each
 
-// The ranger's quiver filled at Farwick's with the gold above `keep`, up to a quiver and
-// a half; the arrows go into the quiver and the bow into the hand.
-void Restock_Arrows(qtest::TStoryPlayer& p, int keep) {
-  constexpr int kFull = 60;
-  const int want = std::min(kFull - p.Count("Arrow"), Player->Gold - keep);
+// The ranger's quiver filled at Farwick's with the gold above `keep`, up to `full` arrows
+// (a quiver and a half); the arrows go into the quiver and the bow into the hand.
+void Restock_Arrows(qtest::TStoryPlayer& p, int keep, int full = 60) {
+  const int want = std::min(full - p.Count("Arrow"), Player->Gold - keep);
   if (want > 0) p.Buy(kFarwick, "Let me see your wares", {{"Arrow", want}});
   p.Ready_Weapon();
 }
@@ -246,7 +245,10 @@ void Hive(qtest::TStoryPlayer& p) {
   p.Until([&] { return p.Drops_Seen() > before; }, 300, "the stinger to fall");
   if (!p.Take_Dropped("Hive Queen Stinger", p.Seen_Fall(kHiveQueen)))
     p.Fail("no stinger from the Hive Queen");
-  // What the Hive's last visitor left: an elixir, a serum and his purse.
+  // What the Hive's last visitor left: an elixir, a serum and his purse, deeper in, where
+  // the Hive's bloodsippers feed. A rogue, whose dagger takes long over a swarm, goes on
+  // whole: camped first when the Queen has left her mark.
+  if (Player->Class == "Rogue" && Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
   p.Use_Object(kHiveRemains, "the adventurer's remains");
   p.Take_All();
   p.Rest();
@@ -687,7 +689,11 @@ void Thorndike(qtest::TStoryPlayer& p) {
   Go_To_Map(p, "43");
   p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
   if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
-  p.Rest();
+  // The rogue's dagger finds the mercenaries half as often in the dark: it goes by day.
+  if (Player->Class == "Rogue")
+    p.Wait_For_Day();
+  else
+    p.Rest();
   p.Walk_To(kThorndikeGate, 1, "to Camp Thorndike's gate");
   // The mercenaries as the screen shows them: the one in sight, else to where one was
   // last seen, else on into the camp towards the chest, where they keep.
@@ -789,7 +795,12 @@ void Ossuary(qtest::TStoryPlayer& p) {
   if (four_keys::Casts()) {
     four_keys::Caster_Buys(p);
   } else if (Player->Class == "Rogue" || Player->Class == "Ranger") {
-    if (p.Quick_Travel(kAridellStoneNumber)) Stock_Up(p, 0);
+    if (p.Quick_Travel(kAridellStoneNumber)) {
+      // The goblins' halls, Gramuk and the Spire's guards take more arrows than a quiver
+      // and a half, and no shop lies beyond: the ranger's purse, full by now, buys more.
+      if (Player->Class == "Ranger") Restock_Arrows(p, 0, 150);
+      Stock_Up(p, 0);
+    }
   } else if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber)) {
     p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
   }
