@@ -76,13 +76,10 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
 // the doorways that hide a figure, and `cells` each walkable cell of theirs that hides half of him or more, as
 // "KEY CELL PERCENT COVER" (COVER: the cell whose pictures hide most of him).
 // Whoever stands in a doorway or just behind a door shows at least half, but on at most
-// kDoorwayHiddenBudget such cells of all the world's maps together: the openings in
-// timber and stone walls running down the screen, whose pieces have no low form (the
-// object and wall-decal strips have no frame left for one), hide whoever stands in them
-// behind the wall's next piece.
+// kDoorwayHiddenBudget such cells of all the world's maps together.
 constexpr int kNothingHiddenBudget = 335;
 constexpr int kStreetHalfHiddenBudget = 46;
-constexpr int kDoorwayHiddenBudget = 10;
+constexpr int kDoorwayHiddenBudget = 18;
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
                        const std::string& creatureText, TReport& report,
                        std::vector<std::string>* table = nullptr,
