@@ -1,8 +1,9 @@
 // Boards laid on open ground end under the ground beside them, along a soft line, not
 // in the diamonds' own teeth: the boardwalk over the Marshes of Boradan and the floor
-// of Maddock's house, whose walls run through the middle of the cells the boards lie
-// on. Every edge between the boards and the marsh's mud or the heath is softened by a
-// seam on one side of it.
+// of Maddock's house and the ferryman's, whose walls run through the middle of the cells
+// the boards lie on. Every edge between the boards and the marsh's earth, its mud or the
+// heath is softened: by a seam of that ground on the boards, or, where mud lies against
+// them, by seams of earth on both sides that meet over it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -40,15 +41,13 @@ TEST_P(PlankEdges, EndUnderTheGroundBesideThem) {
     for (int c = b.C0; c <= b.C1; ++c) {
       const TMapCell& a = map.Cells[std::size_t(c + MAP_COLUMNS * r)];
       // The two lower edge neighbours (down-left, down-right) and the sides they share.
-      for (const auto [nc, down, up] : {std::array<int, 3>{c - 1 + (r & 1), 5, 1},
-                                        std::array<int, 3>{c + (r & 1), 3, 7}}) {
+      for (const auto [nc, down] :
+           {std::array<int, 2>{c - 1 + (r & 1), 5}, std::array<int, 2>{c + (r & 1), 3}}) {
         if (nc < 0 || nc >= MAP_COLUMNS) continue;
         const TMapCell& n = map.Cells[std::size_t(nc + MAP_COLUMNS * (r + 1))];
         if (!((boards(a) && beside(n)) || (beside(a) && boards(n)))) continue;
         if (ground_edges::Exempt(a) || ground_edges::Exempt(n)) continue;
-        if (ground_edges::Softens(a.Base_Decal, down, ground_edges::Ground_Of(n.Base)) ||
-            ground_edges::Softens(n.Base_Decal, up, ground_edges::Ground_Of(a.Base)))
-          continue;
+        if (ground_edges::Soft(a, down, n)) continue;
         if (++bare == 1) first = "(" + std::to_string(c) + "," + std::to_string(r) + ")";
       }
     }
@@ -58,6 +57,9 @@ TEST_P(PlankEdges, EndUnderTheGroundBesideThem) {
 INSTANTIATE_TEST_SUITE_P(
     World, PlankEdges,
     testing::Values(TBoards{"22", "the boardwalk over the marsh", 3, 64, 24, 103, 1, 8},
+                    TBoards{"22", "the boardwalk by the marsh's pools of mud", 3, 64, 24, 103, 83, 84},
+                    TBoards{"22", "the ferryman's floor at the foot of its low front wall", 19, 113, 25,
+                            114, 1, 8},
                     TBoards{"22", "the boardwalk past the ferryman's hut", 13, 104, 17, 118, 1, 8},
                     TBoards{"35", "Maddock's house", 60, 28, 69, 36, 79, 82}));
 

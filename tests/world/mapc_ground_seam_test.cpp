@@ -205,6 +205,36 @@ TEST(GroundEdges, EachEdgeCountsOnItsOwn) {
   }
 }
 
+// Where a third ground lies between two, seams of one ground on both cells of an edge
+// meet over it: that ground runs on from either side and the two cells' own grounds
+// meet nowhere on the edge. Seams of two different grounds, or a seam on one side only
+// of a ground neither cell is of, leave it bare.
+TEST(GroundEdges, TwoSeamsOfOneGroundMeetOverTheEdgeBetweenThem) {
+  const int grass_all = ground_seam::Multi_Decal(0, 0xF),
+            meadow_all = ground_seam::Multi_Decal(1, 0xF);
+  const struct {
+    const char* What;
+    int Soil_Decal, Water_Decal;  // on the soil at (45,70) and the water down-right of it
+    int Bare;                     // of the seven edges the two cells have
+  } cases[] = {
+      {"no seams", 0, 0, 7},
+      {"both seams of the grass all round", grass_all, grass_all, 0},
+      {"the grass all round the soil only", grass_all, 0, 4},
+      {"the grass on the soil, the meadow on the water", grass_all, meadow_all, 4},
+      {"the grass on the soil facing the water, and on the water facing the soil",
+       172 + DOWN_RIGHT, 172 + UP_LEFT, 6},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.What);
+    std::vector<TMapCell> cells(std::size_t(MAP_CELLS), TMapCell{0, 79, 0, 0, 0, 0});
+    cells[45 + 100 * 70].Base = 1;
+    cells[45 + 100 * 70].Base_Decal = k.Soil_Decal;
+    cells[45 + 100 * 71].Base = 130;
+    cells[45 + 100 * 71].Base_Decal = k.Water_Decal;
+    EXPECT_EQ(ground_edges::Count(ground_edges::Bare_Edges(cells)), k.Bare);
+  }
+}
+
 // `mend_seams` gives every edge its seam: puddles of one cell, cells with the other
 // ground on three sides, and grounds without seams of their own; what the game reads
 // from a cell (barrier, object, code) stays as the source laid it.
@@ -215,6 +245,9 @@ TEST_F(MapcGroundSeam, MendingLeavesNoEdgeBareAndNoRuleChanged) {
       "brush soil base=1..8\nrect soil 40 60 50 80\n"
       "cell 45 70 base=130\ncell 40 70 base=80\n"  // a pool in soil, a grass nook
       "cell 44 59 base=2\n"                        // soil jutting into the grass
+      // Three grounds at a cell: a pool in the soil with mud, which has no seam of its
+      // own, on one side.
+      "cell 42 65 base=130\ncell 42 66 base=83\n"
       // A road winding through moss, and the feet of two cliffs: one in the moss, one in
       // the grass.
       "brush moss base=73..78\nrect moss 56 56 72 84\n"
@@ -265,13 +298,12 @@ TEST_P(WorldSeams, NoSeamBetweenTwoGroundsIsLeftBare) {
   // Grass, meadow and soil run out over the others and over water, paving over what
   // lies round it, the shore over water, the roads' earth over moss, gravel, cobbles,
   // mud, water and the floor at a cliff's foot (seam decals); where three grounds meet,
-  // the map's few bare edges stay within its budget.
+  // two seams of one of them meet over the edge between the other two.
   const auto bare = ground_edges::Bare_Edges(map.Cells);
   std::ostringstream list;
   for (const auto& [pair, what] : bare)
     list << " " << pair << ":" << what.first << " first at " << what.second << ";";
-  EXPECT_LE(ground_edges::Count(bare), ground_edges::Bare_Budget(GetParam()))
-      << "bare seams:" << list.str();
+  EXPECT_EQ(ground_edges::Count(bare), 0) << "bare seams:" << list.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Outdoor, WorldSeams,

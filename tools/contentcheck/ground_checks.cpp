@@ -1,5 +1,5 @@
 // Reports the edges of the world's maps where two grounds meet bare, with no seam of
-// either ground on them (ground_edges.h says which), past each map's budget.
+// either ground on them (ground_edges.h says which).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,14 +17,14 @@ void Check_Ground_Seams(const std::string& workDir, const std::vector<TMapFile>&
   for (const TMapFile& m : maps) {
     if (fs::weakly_canonical(fs::path(m.path).parent_path(), ec) != world) continue;
     const auto bare = ground_edges::Bare_Edges(m.data.Cells);
-    const int all = ground_edges::Count(bare), budget = ground_edges::Bare_Budget(m.key);
-    if (all <= budget) continue;
+    const int all = ground_edges::Count(bare);
+    if (all == 0) continue;
     for (const auto& [pair, what] : bare)
       report.Fail(m.path, 0,
                   "map \"" + m.key + "\": " + std::to_string(what.first) + " edges where " + pair +
                       " meet carry no seam of either ground, the first at " + what.second +
                       ": the diamonds' outline shows as teeth (" + std::to_string(all) +
-                      " bare edges on the map, more than its " + std::to_string(budget) + ")");
+                      " bare edges on the map)");
   }
 }
 

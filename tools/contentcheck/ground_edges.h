@@ -92,6 +92,29 @@ inline bool Softens(int decal, int side, TGround beyond) {
   return ground_seam::Faces(decal, side);
 }
 
+// Whether the decals of two cells that share an edge (`side` of the first, 1 up-right,
+// 3 down-right, 5 down-left, 7 up-left; the opposite side of the second) both face it
+// drawing one and the same ground: then that ground runs on over the line from either
+// side, and the two grounds of the cells meet nowhere on it. Where three grounds meet
+// at a cell, which one decal cannot soften alone, the third cell's seam and its
+// neighbour's meet so.
+inline bool Meet_Over(int decal, int side, int other) {
+  const ground_seam::TBlock* a = ground_seam::Block_Of(decal);
+  if (!a) a = ground_seam::Multi_Of(decal);
+  const ground_seam::TBlock* b = ground_seam::Block_Of(other);
+  if (!b) b = ground_seam::Multi_Of(other);
+  if (!a || !b || a->Rim || b->Rim || Ground_Of(a->Ground) != Ground_Of(b->Ground)) return false;
+  return ground_seam::Faces(decal, side) && ground_seam::Faces(other, (side + 4) % 8);
+}
+
+// Whether the edge on `side` of cell `a` (numbered as above) against `b` is soft: a
+// seam on either side draws the ground across it, or both draw one ground over it.
+inline bool Soft(const TMapCell& a, int side, const TMapCell& b) {
+  return Softens(a.Base_Decal, side, Ground_Of(b)) ||
+         Softens(b.Base_Decal, (side + 4) % 8, Ground_Of(a)) ||
+         Meet_Over(a.Base_Decal, side, b.Base_Decal);
+}
+
 // Cells the game reads a decal or a record from, and the dark along the edges, keep
 // what they carry.
 inline bool Exempt(const TMapCell& c) {
@@ -112,13 +135,13 @@ inline std::map<std::string, std::pair<int, std::string>> Bare_Edges(
       // The two lower edge neighbours; the upper ones are counted from their side. Each
       // edge needs a seam of its own: a seam on one side of the cell leaves the
       // others bare.
-      for (const auto [nc, down, up] :
-           {std::array<int, 3>{c - 1 + (r & 1), 5, 1}, std::array<int, 3>{c + (r & 1), 3, 7}}) {
+      for (const auto [nc, down] :
+           {std::array<int, 2>{c - 1 + (r & 1), 5}, std::array<int, 2>{c + (r & 1), 3}}) {
         if (nc < 0 || nc >= MAP_COLUMNS) continue;
         const TMapCell& b = cells[std::size_t(nc + MAP_COLUMNS * (r + 1))];
         const TGround ga = Ground_Of(a), gb = Ground_Of(b);
         if (!Must_Soften(a, b) || Exempt(a) || Exempt(b)) continue;
-        if (Softens(a.Base_Decal, down, gb) || Softens(b.Base_Decal, up, ga)) continue;
+        if (Soft(a, down, b)) continue;
         const std::string pair =
             std::string(kGroundName[std::min(ga, gb)]) + "/" + kGroundName[std::max(ga, gb)];
         auto& [n, first] = bare[pair];
@@ -135,23 +158,6 @@ inline int Count(const std::map<std::string, std::pair<int, std::string>>& bare)
   int n = 0;
   for (const auto& [pair, what] : bare) n += what.first;
   return n;
-}
-
-// One decal draws one ground: a cell where three grounds meet softens its edges with
-// one of them only, and the roads' earth has no picture of several sides (the strip has
-// no frames left for one). Those few edges are left bare, most of them in the marshes
-// of the Boradan (mud, soil, water and the boardwalk's roads). Each world map is held
-// to the count it has now, which only goes down; every other map to none.
-struct TBareBudget {
-  const char* Key;
-  int Edges;
-};
-inline constexpr TBareBudget kBareBudgets[] = {{"14", 9},  {"22", 62}, {"32", 11}, {"34", 13},
-                                               {"35", 24}, {"43", 56}, {"44", 28}, {"52", 10}};
-inline int Bare_Budget(const std::string& key) {
-  for (const TBareBudget& b : kBareBudgets)
-    if (key == b.Key) return b.Edges;
-  return 0;
 }
 
 }  // namespace ground_edges

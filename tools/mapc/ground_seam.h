@@ -48,8 +48,7 @@ constexpr TBlock BLOCKS[] = {
     {{46, 47, 48, 49, 50, 51, 58, 59, 46, 48, 50, 58}, 37, "paving"},             // base 37..44
     {{64, 65, 66, 67, 68, 69, 70, 71, 72, 66, 74, 70}, 85, "chasm rim", true},     // base 85..94
     // The roads' trodden earth, over the grounds that have no seam of their own (moss,
-    // gravel, cobbles, mud, water and the floor at a cliff's foot). It has no pictures
-    // of several sides: the strip has no frames left for them.
+    // gravel, cobbles, mud, water and the floor at a cliff's foot).
     {{160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171}, 21, "road"},     // base 21..28
 };
 
@@ -69,30 +68,43 @@ inline const TBlock* Block_Of(int decal, int* dir = nullptr, int* shape = nullpt
 // A cell with the other ground on two opposite sides, on three or on all four (a
 // puddle of one cell) needs a line along each of them: one picture per ground and set
 // of sides. The strip's 192 frames are all spoken for, so these take the upper part of
-// the small ground details (90..140), which the map sources now scatter from 90..105
+// the small ground details (90..140), which the map sources now scatter from 90..98
 // alone. Sides are bits: 1 up-right, 2 down-right, 4 down-left, 8 up-left.
 constexpr int MULTI_FIRST = 106;
 constexpr int MULTI_MASKS[] = {0x5, 0xA, 0x7, 0xB, 0xD, 0xE, 0xF};
-constexpr int MULTI_BLOCKS = 5;  // the first blocks, which draw a ground (the rim has none, nor the road)
-constexpr int MULTI_COUNT = MULTI_BLOCKS * int(sizeof MULTI_MASKS / sizeof MULTI_MASKS[0]);
+constexpr int MULTI_KINDS = int(sizeof MULTI_MASKS / sizeof MULTI_MASKS[0]);
+constexpr int MULTI_BLOCKS = 5;  // the first blocks, which draw a ground (the rim has none)
+constexpr int MULTI_COUNT = MULTI_BLOCKS * MULTI_KINDS;
 constexpr int MULTI_LAST = MULTI_FIRST + MULTI_COUNT - 1;
 static_assert(MULTI_LAST <= 140, "the seams of several sides must stay within the details the sources leave");
+// The roads' earth takes the last details below those (99..105): a road through moss
+// or across a ford leaves many a cell of moss or water with the road on two or three
+// sides.
+constexpr int ROAD_BLOCK = 6;
+constexpr int ROAD_MULTI_FIRST = 99;
+static_assert(BLOCKS[ROAD_BLOCK].Ground == 21, "the road's block");
+static_assert(ROAD_MULTI_FIRST + MULTI_KINDS == MULTI_FIRST, "the road's seams of several sides end where the others begin");
 
 // The block and side bits of a decal of several sides; nullptr for any other decal.
 inline const TBlock* Multi_Of(int decal, int* mask = nullptr) {
+  if (decal >= ROAD_MULTI_FIRST && decal < ROAD_MULTI_FIRST + MULTI_KINDS) {
+    if (mask) *mask = MULTI_MASKS[decal - ROAD_MULTI_FIRST];
+    return &BLOCKS[ROAD_BLOCK];
+  }
   if (decal < MULTI_FIRST || decal > MULTI_LAST) return nullptr;
-  constexpr int masks = int(sizeof MULTI_MASKS / sizeof MULTI_MASKS[0]);
   const int i = decal - MULTI_FIRST;
-  if (mask) *mask = MULTI_MASKS[i % masks];
-  return &BLOCKS[i / masks];
+  if (mask) *mask = MULTI_MASKS[i % MULTI_KINDS];
+  return &BLOCKS[i / MULTI_KINDS];
 }
-// The decal of `block` (an index into BLOCKS below MULTI_BLOCKS) for side bits `mask`,
-// or 0 where that set of sides has no picture of its own.
+// The decal of `block` (an index into BLOCKS: one of the first MULTI_BLOCKS, or the
+// road's) for side bits `mask`, or 0 where that set of sides has no picture of its own.
 inline int Multi_Decal(int block, int mask) {
-  constexpr int masks = int(sizeof MULTI_MASKS / sizeof MULTI_MASKS[0]);
-  if (block < 0 || block >= MULTI_BLOCKS) return 0;
-  for (int i = 0; i < masks; ++i)
-    if (MULTI_MASKS[i] == mask) return MULTI_FIRST + block * masks + i;
+  const int first = block == ROAD_BLOCK ? ROAD_MULTI_FIRST
+                    : block >= 0 && block < MULTI_BLOCKS ? MULTI_FIRST + block * MULTI_KINDS
+                                                         : 0;
+  if (first == 0) return 0;
+  for (int i = 0; i < MULTI_KINDS; ++i)
+    if (MULTI_MASKS[i] == mask) return first + i;
   return 0;
 }
 
