@@ -870,10 +870,10 @@ void OuterHalls(qtest::TStoryPlayer& p) {
 
 // Gramuk, challenged, dies and the Dirachnid crawls out of him; its Silver Key.
 void Dirachnid(qtest::TStoryPlayer& p) {
-  // A caster's few hit points and her mana, her blows and (a healer's) her mending,
-  // want every potion the Warren holds before the Dirachnid: the Spire's stores by the
-  // stair.
-  if (Player->Class == "Magick User" || Player->Class == "Healer") {
+  // A caster's few hit points and her mana, her blows and (a healer's) her mending, and
+  // a rogue's dagger, slow against the Dirachnid's hide, want every potion the Warren
+  // holds before the Dirachnid: the Spire's stores by the stair.
+  if (Player->Class == "Magick User" || Player->Class == "Healer" || Player->Class == "Rogue") {
     p.Use_Object(kSpireStores, "the crate of the Spire's stores");
     p.Take_All();
   }
