@@ -925,7 +925,8 @@ void Spire(qtest::TStoryPlayer& p) {
 void Set_The_Crux(qtest::TStoryPlayer& p) {
   p.Use_Object(kPedestal, "the Pedestal of Ages");
   if (p.Quest(56) != 9) p.Fail("the pedestal did not take the Crux");
-  // He rises where he kept the ward, out of sight of the pedestal: looked for down the hall.
+  // Nothing of him shows from the pedestal: the hall, the one way on, is walked until the
+  // screen shows him.
   for (const int cell : kCruxHall)
     if (!p.Drawn(kChancellorName)) p.Walk_To(cell, 1, "down the Crux Hall");
   if (!p.Drawn(kChancellorName)) p.Fail("the Chancellor did not rise");
@@ -1013,7 +1014,7 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
           } else if (p.Hostile_Near(20)) {
             p.Fight(20);
           } else if (const int seen = p.Last_Seen(kSpireGuard); seen >= 0) {
-            // One gone out of sight: after it, to where it was last seen.
+            // One the screen showed and no longer shows: after it, to where it stood.
             p.Walk_To(seen, 1, "to where a Spire Guard was last seen");
             p.Forget_Sighting(seen);
           } else {
