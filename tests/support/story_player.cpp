@@ -948,9 +948,10 @@ void TStoryPlayer::Rest() {
       Wait(2);
     }
     Until_Ready("a round to rest in");
-    // A disease slows the rest to a crawl, and a caster's mana with it: a cure carried
-    // is drunk first.
-    if (Caster() && (Player->FLAG_AILMENT & 0x7E) != 0) Drink("Potion of Cure Lesser Disease");
+    // A disease slows the rest to a crawl ("You are diseased", the camp says), and a
+    // caster's mana with it, and a long camp draws what roams by night: a cure carried is
+    // drunk first, whatever the class.
+    if ((Player->FLAG_AILMENT & 0x7E) != 0) Drink("Potion of Cure Lesser Disease");
     if (!Camp_Site(Player->Tile)) {
       const int from = Player->Tile;
       const std::vector<int> way =

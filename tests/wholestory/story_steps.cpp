@@ -801,8 +801,24 @@ void Ossuary(qtest::TStoryPlayer& p) {
       if (Player->Class == "Ranger") Restock_Arrows(p, 0, 150);
       Stock_Up(p, 0);
     }
-  } else if (Player->Gold >= 100 && p.Quick_Travel(kAridellStoneNumber)) {
-    p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
+  } else {
+    // A trapped chest's acid may have eaten the sword ("Your weapon was destroyed by
+    // acid!"), and the goblins are not fought barehanded: Farwick's smithy sells swords,
+    // the longer one when the purse keeps a greater elixir beside it.
+    const ItemPtr& hand = Player_Inventory[SLOT_WEAPON];
+    const bool armed = hand && !hand->Description.empty();
+    constexpr int kLongSword = 120, kShortSword = 60, kGreaterElixir = 140;
+    const bool rearm = !armed && Player->Gold >= kShortSword;
+    if ((rearm || Player->Gold >= 100) && p.Quick_Travel(kAridellStoneNumber)) {
+      if (rearm) {
+        const std::string sword = Player->Gold >= kLongSword + kGreaterElixir
+                                      ? "Iron Long Sword"
+                                      : "Iron Short Sword";
+        p.Buy(kFarwick, "Let me see your wares", {{sword, 1}});
+        p.Wield(sword);
+      }
+      p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
+    }
   }
   four_keys::Go_To_Map(p, "44");
 }
