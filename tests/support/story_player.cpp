@@ -40,6 +40,7 @@
 #include "support/test_support.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/pointer.h"
 #include "ui/range_selector.h"
 #include "ui/windows.h"
@@ -774,6 +775,30 @@ void TStoryPlayer::Ready_Weapon() {
   }
 }
 
+// The log shows the hero's last blow hampered by the dark: its to-hit modifiers line
+// names a target concealed by darkness, under the line of the hero's own attack.
+bool Own_Blow_In_The_Dark() {
+  bool dark = false;
+  int lines = 0;
+  for (const TextLinePtr& l : Message_List) {
+    if (!l || ++lines > 8) break;
+    if (l->TextLine.rfind(Player->Name + " attacks", 0) == 0) return dark;
+    dark = l->TextLine.find("[ToHit Modifiers]") != std::string::npos &&
+           l->TextLine.find("concealed by") != std::string::npos;
+  }
+  return false;
+}
+
+// A rogue's dagger finds a foe in the dark half as often: it lights a torch for the fight
+// when it carries a spare one (the last is kept for the dark places the way leads into)
+// and no shield or lantern fills the other hand.
+bool Light_A_Torch() {
+  if (Player->Class != "Rogue" || Player->Torches < 2 || (Player->Light & (1 << LIGHT_TORCH)))
+    return false;
+  const ItemPtr& off = Player_Inventory[SLOT_SHIELD];
+  return (!off || off->Description.empty()) && Own_Blow_In_The_Dark();
+}
+
 void TStoryPlayer::Fight(int cells) {
   std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
   int far = INT32_MAX, busy = 0, waited = 0;
@@ -818,6 +843,11 @@ void TStoryPlayer::Fight(int cells) {
     if (Player->Effect[EFFECT_LEATHERSKIN] == 0 && Cast_On_Self("Leatherskin")) continue;
     if (Wounded_In_Fight() && Drink_Healing()) continue;
     if (Cure_Poison(0.5)) continue;
+    if (Light_A_Torch()) {
+      Type('t');
+      Fact("torch", "lit at cell " + std::to_string(Player->Tile));
+      continue;
+    }
     // Out of mana with the foe still standing: a mana potion, then the spell again.
     if (Caster() && !Can_Cast() && Drink("Mana Potion")) continue;
     const int d = Distance(Player->Tile, e->Tile);
@@ -1622,6 +1652,8 @@ bool TStoryPlayer::Cast_On_Self(const std::string& spell) {
 // ---------------------------------------------------------------- buying and curing
 
 int TStoryPlayer::Count(const std::string& item) const {
+  // Torches are carried as a count, the one the torch button shows.
+  if (item == "Torch") return Player->Torches;
   int n = 0;
   for (int s = 1; s < INVENTORY_SLOTS; ++s) {
     const ItemPtr& i = Player_Inventory[s];

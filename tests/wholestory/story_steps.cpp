@@ -99,6 +99,9 @@ void Stock_Up(qtest::TStoryPlayer& p, int keep) {
     if (Player->Class == "Rogue") p.Wield(arm);
   }
   if (Player->Class == "Ranger") Restock_Arrows(p, keep);
+  // A rogue's torches, for its fights by night: a few at Porter's, a few coppers each.
+  if (Player->Class == "Rogue" && Player->Torches < 4 && Player->Gold - keep >= 30)
+    p.Buy(kPorter, "What do you have for sale?", {{"Torch", 4 - Player->Torches}});
   // Her stock of the lesser elixir runs out first; the Owl's Roost keeps a few more.
   if (const int n = (Player->Gold - keep) / 50; n > 0) {
     const int had = p.Count("Healing Elixir I");
@@ -359,6 +362,7 @@ constexpr int kGruzz = 61, kOmar = 86;
 constexpr const char* kMercenary = "Barrea Mercenary";
 constexpr int kTrophyChest = Cell(84, 128);
 constexpr int kThorndikeGate = Cell(68, 130);
+constexpr int kMedicineChest = Cell(72, 138);
 // Map 35: Abygale's shop in Aridell sells elixirs.
 constexpr int kAbygale = 54;
 // Map 34: Hangman's Cut, where Vidar stops the road south.
@@ -618,7 +622,14 @@ void Tomb(qtest::TStoryPlayer& p) {
   // A caster comes out with its mana spent: whole again in the tomb's quiet, and out by
   // day, not among the Ossuary's bats at night.
   if (Casts()) p.Wait_For_Day();
-  if (Player->Class == "Rogue" || Player->Class == "Ranger") Cure_Disease(p);
+  if (Player->Class == "Rogue") {
+    // A rogue, too, with the corpses' fever cured first (it slows the rest): the
+    // Ossuary's Noximanders poison a dagger-hand unseen in the dark and it carries no
+    // second serum.
+    Cure_Disease(p);
+    p.Wait_For_Day();
+  }
+  if (Player->Class == "Ranger") Cure_Disease(p);
   Go_To_Map(p, "44");
   p.Rest();
 }
@@ -727,6 +738,12 @@ void Thorndike(qtest::TStoryPlayer& p) {
       kTrophyChest, "the trophy chest", [] { return bool(GUI_Container); }, 'y');
   p.Take_All();
   if (!p.Carries("Giant Skull")) p.Fail("no skull in the trophy chest");
+  // The mercenaries' medicine chest by the stockade's wall: the rogue finds no more
+  // elixirs for sale before the Citadel.
+  if (Player->Class == "Rogue") {
+    p.Use_Object(kMedicineChest, "the mercenaries' medicine chest");
+    p.Take_All();
+  }
 }
 
 // The skull to Omar, who gives the green key: the four Goblin Keys are carried, and the
@@ -756,6 +773,9 @@ constexpr int kCitadelGate = Cell(72, 48);
 // and on east to the stone.
 constexpr int kGoblinRoadTop = Cell(44, 40);
 constexpr int kGoblinRoad[] = {Cell(44, 40), Cell(50, 58), Cell(56, 62), Cell(66, 62)};
+// What the goblins left lying on their road: a supply cart overturned above its second
+// stretch, and the gate-wardens' stores on the forecourt.
+constexpr int kGoblinCart = Cell(50, 50), kWardensStores = Cell(75, 56);
 // The Citadel: the Outer Halls' stair down; in the Brood Warren Gramuk, the vault, the
 // Crux's chest, the goblins' portal to the Spire and the stair up.
 constexpr int kWarrenStair = Cell(50, 20);
@@ -856,6 +876,12 @@ void Citadel(qtest::TStoryPlayer& p) {
     p.Walk_To(cell, 1, "down the goblins' road");
     if (p.Hostile_Near(8)) p.Fight(8);
     p.Clear(10, "the goblins' road");
+    // A rogue, its elixirs bought out of Aridell's shops by now, takes up what the
+    // goblins' cart spilled once the stretch beside it is clear.
+    if (Player->Class == "Rogue" && cell == kGoblinRoad[1]) {
+      p.Use_Object(kGoblinCart, "the overturned supply cart");
+      p.Take_All();
+    }
   }
   p.Use_Object(kFourLockStone, "the Four-Lock Stone");
   if (p.Quest(55) != 9) p.Fail("the Four-Lock Stone did not take the four keys");
@@ -865,6 +891,11 @@ void Citadel(qtest::TStoryPlayer& p) {
   p.Walk([](int c) { return c != kCitadelGate && Distance(c, kCitadelGate) <= 52 * 2; },
          "up to the Citadel's gate");
   if (p.Hostile_Near(6)) p.Fight(6);
+  // The wardens fallen, their stores go with the rogue into the Outer Halls.
+  if (Player->Class == "Rogue") {
+    p.Use_Object(kWardensStores, "the gate-wardens' stores");
+    p.Take_All();
+  }
   if (Player->Current_HP < Player->MAX_HP) p.Rest();
   p.Take_Portal(kCitadelGate, "goblin_cit_l1", "the Citadel's gate");
 }
@@ -1167,10 +1198,11 @@ std::string Saved_As(const TChain& chain, const std::string& step) {
 }
 
 // The times a lost step is played again from the saved game it started from, as a player
-// reloads: each time the dice fall otherwise. Twice, or as STORY_RETRIES asks (0 to 2).
+// reloads: each time the dice fall otherwise. Twice, or as STORY_RETRIES asks (0 to 8:
+// more than a player would, to find what stops a chain further on).
 int Retries_Asked() {
   const char* retries = std::getenv("STORY_RETRIES");
-  return retries && *retries ? std::clamp(std::atoi(retries), 0, 2) : 2;
+  return retries && *retries ? std::clamp(std::atoi(retries), 0, 8) : 2;
 }
 
 }  // namespace
