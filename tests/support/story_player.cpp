@@ -40,6 +40,7 @@
 #include "support/test_support.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
+#include "ui/msgbox.h"
 #include "ui/pointer.h"
 #include "ui/range_selector.h"
 #include "ui/windows.h"
@@ -1190,11 +1191,17 @@ bool Tune_Heard(const char* name) {
 }
 }  // namespace
 
+bool TStoryPlayer::Box_Shown(const std::string& words) const {
+  for (const std::string& box : Box_Log())
+    if (box.find(words) != std::string::npos) return true;
+  return false;
+}
+
 bool TStoryPlayer::Ending_Shown(TEnding ending) const {
   const bool good = Tune_Heard("quendral_theme.ogg"), dark = Tune_Heard("insanity.ogg");
-  // The sixteenth guard's fall is what tells the Destroyer's screen from the dark one's:
-  // both play the same tune.
-  const bool rampage = Sys.Quest[60] >= 16;
+  // The box that names the Destroyer, over the game before his ending, is what tells his
+  // screen from the dark one's: both play the same tune.
+  const bool rampage = Box_Shown("title Destroyer");
   switch (ending) {
     case TEnding::Good:
       return good && !dark;

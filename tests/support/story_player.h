@@ -152,8 +152,11 @@ class TStoryPlayer {
   bool Cast_On_Self(const std::string& spell);
 
   // ---- acts added for the later steps
+  // A box of the game has shown `words` in this run.
+  bool Box_Shown(const std::string& words) const;
   // The ending screen of `ending` has begun: its own tune has started and the other's has
-  // not; the Destroyer's comes after the sixteenth guard's fall, the dark one's without it.
+  // not; the Destroyer's comes after the box that gives him his title, the dark one's
+  // without it.
   bool Ending_Shown(TEnding ending) const;
   // Waits for the ending screen of `ending` and keeps it showing for `frames` more frames;
   // fails when another ending's screen shows instead.

@@ -1023,7 +1023,7 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
           }
         }
       },
-      [&p] { return p.Quest(60) >= 16; });
+      [&p] { return p.Box_Shown("title Destroyer"); });
   // The box that names the Destroyer, then the ending.
   for (int tries = 0; tries < 10 && !p.Ending_Shown(qtest::TEnding::Destroyer); ++tries) {
     p.Wait(20);
