@@ -35,11 +35,13 @@
 #include "resources/tw_framework.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
+#include "script/quests.h"
 #include "support/ending_pictures.h"
 #include "support/map_reading.h"
 #include "support/test_support.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/msgbox.h"
 #include "ui/pointer.h"
 #include "ui/range_selector.h"
@@ -49,6 +51,7 @@
 #include "world/camp.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
+#include "world/quick_travel.h"
 #include "world/tile.h"
 
 namespace qtest {
@@ -193,6 +196,25 @@ void Watch_Drops() {
   }
 }
 
+// What the message log has shown in this run, its lines joined in the order they came:
+// a line the log wraps keeps its blank at the break, the last line of a message has a
+// blank put after it.
+std::string Log_Text;
+TextLinePtr Log_Newest;  // the newest line already taken into Log_Text
+
+void Watch_Log() {
+  std::vector<const TTextLine*> fresh;
+  for (const TextLinePtr& line : Message_List) {
+    if (line == Log_Newest) break;
+    if (line) fresh.push_back(line.get());
+  }
+  if (!Message_List.empty()) Log_Newest = Message_List.front();
+  for (auto l = fresh.rbegin(); l != fresh.rend(); ++l) {
+    Log_Text += (*l)->TextLine;
+    if (Log_Text.empty() || Log_Text.back() != ' ') Log_Text += ' ';
+  }
+}
+
 bool Seen_Shooting(const EntityPtr& e) {
   const auto it = Seen.find(e);
   return it != Seen.end() && it->second.Shoots;
@@ -238,7 +260,7 @@ int Backpack_Slot(const std::string& name) {
 // emptied on the way give her what she has no use for), one at a time until she walks
 // again. False when there was nothing of the kind to drop.
 bool Lighten_Load(TStoryPlayer& p) {
-  for (int drops = 0; drops < 8 && Player->FLAG_OVERBURD != 0; ++drops) {
+  for (int drops = 0; drops < 8 && p.Status_Shows("Overburdened"); ++drops) {
     int slot = 0;
     for (int s = 1; s <= BACKPACK_LAST; ++s) {
       const ItemPtr& i = Player_Inventory[s];
@@ -269,7 +291,7 @@ bool Lighten_Load(TStoryPlayer& p) {
     p.Fact("dropped", name);
     if (Held_Item && !Held_Item->Description.empty()) return false;
   }
-  return Player->FLAG_OVERBURD == 0;
+  return !p.Status_Shows("Overburdened");
 }
 
 }  // namespace
@@ -312,6 +334,7 @@ void TStoryPlayer::Next() {
   Watch_Reading();
   Watch_Creatures();
   Watch_Drops();
+  Watch_Log();
 }
 
 void TStoryPlayer::Wait(int frames) {
@@ -479,8 +502,26 @@ bool TStoryPlayer::Carries(const std::string& item) const {
   return false;
 }
 
+bool TStoryPlayer::Logged(const std::string& words) const {
+  return Log_Text.find(words) != std::string::npos;
+}
+
 int TStoryPlayer::Quest(int n) const {
-  return Sys.Quest[n];
+  if (n < 1 || n > QUEST_TOTAL || Quest_TX[std::size_t(n)].empty()) return 0;
+  const std::string& text = Quest_TX[std::size_t(n)];
+  if (Logged("[Quest Complete] : '" + text + "'")) return 9;
+  const std::vector<std::string> journal = Journal_Entries();
+  return std::find(journal.begin(), journal.end(), text) != journal.end() ? 1 : 0;
+}
+
+bool TStoryPlayer::Status_Shows(const std::string& entry) const {
+  for (const std::string& shown : Status_Entries(*Player))
+    if (shown.rfind(entry, 0) == 0) return true;
+  return false;
+}
+
+bool TStoryPlayer::Stone_Found(int n) const {
+  return ::Stone_Found(n);
 }
 
 // ---------------------------------------------------------------- walking
@@ -559,7 +600,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       }
       continue;
     }
-    if (ready && Player->FLAG_OVERBURD != 0 && Player->Class == "Magick User" && !unloaded) {
+    if (ready && Status_Shows("Overburdened") && Player->Class == "Magick User" && !unloaded) {
       Release();
       unloaded = true;
       Lighten_Load(*this);
@@ -951,7 +992,7 @@ void TStoryPlayer::Rest() {
     Until_Ready("a round to rest in");
     // A disease slows the rest to a crawl, and a caster's mana with it: a cure carried
     // is drunk first.
-    if (Caster() && (Player->FLAG_AILMENT & 0x7E) != 0) Drink("Potion of Cure Lesser Disease");
+    if (Caster() && Status_Shows("Diseased")) Drink("Potion of Cure Lesser Disease");
     if (!Camp_Site(Player->Tile)) {
       const int from = Player->Tile;
       const std::vector<int> way =
@@ -1289,7 +1330,7 @@ void TStoryPlayer::Until_Done(const std::function<void()>& act, const std::funct
 }
 
 bool TStoryPlayer::Quick_Travel(int n) {
-  if (CheckBit(Sys.QuickTravel, n) == 0) return false;
+  if (!Stone_Found(n)) return false;
   const std::string map = Map_Filename;
   const int cell = Player->Tile;
   Until_Ready("a round to travel in");
