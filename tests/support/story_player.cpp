@@ -80,16 +80,6 @@ bool Roadway(int cell) {
   return (base >= 13 && base <= 36);
 }
 
-// A portal, or a pad whose step carries the walker off the map (the shimmer a player
-// stepped out of leads back where he came from): a way crosses one only to take it.
-bool Carries_Off(int cell) {
-  const int code = Map_Tile[cell].Tile_Code;
-  if (code == TC_PORTAL) return true;
-  if (code != TC_STEP_TRIGGER) return false;
-  const TTInfoPtr record = TTInfo::Get(cell);
-  return record && record->Script.find("map_port") != std::string::npos;
-}
-
 // The cheapest way from `from` to a cell `goal` accepts: a road cell costs 1, open
 // ground 6, so the way keeps to the roads where they go, as a player keeps to them. `avoid` is
 // stepped round.

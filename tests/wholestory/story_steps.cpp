@@ -775,7 +775,8 @@ constexpr const char* kDirachnidFalls = "The Dirachnid screams and falls";
 constexpr int kCruxVaultDoor = Cell(82, 27);
 constexpr int kCruxChest = Cell(88, 27);
 constexpr int kSpirePortal = Cell(48, 70);
-constexpr int kSpireReturnPad = Cell(54, 101);  // back to the Brood Warren
+// The little ring of runes by the door, back to the Brood Warren.
+constexpr int kSpireReturnPad = Cell(54, 101);
 constexpr int kOuterHallsStair = Cell(20, 23);
 // The crate of the Spire's stores the goblins carried off, by the Warren's stair:
 // elixirs and mana.
@@ -951,10 +952,18 @@ void GoodEnding(qtest::TStoryPlayer& p) {
 // Where a blade meets many foes: the open cell near `from` that the fewest open cells
 // touch (a corner, a niche), so that few of them strike at once; -1 when none is near.
 int Back_To_The_Wall(int from) {
-  using qtest::map_reading::Step, qtest::map_reading::Walkable;
+  using qtest::map_reading::Carries_Off, qtest::map_reading::Step, qtest::map_reading::Walkable;
+  // Away from what carries the walker off (the ring back to the Warren): a step the fight
+  // forces would take it.
+  std::vector<int> away;
+  for (int c = 0; c < 100 * 200; ++c)
+    if (Carries_Off(c)) away.push_back(c);
+  const auto near_away = [&away](int c) {
+    return std::any_of(away.begin(), away.end(), [c](int a) { return Distance(c, a) <= 52 * 2; });
+  };
   int best = -1, fewest = 6;
   for (int c = 0; c < 100 * 200; ++c) {
-    if (!Walkable(c) || Distance(c, from) > 52 * 8 || Distance(c, kSpireReturnPad) <= 52 * 2 ||
+    if (!Walkable(c) || Distance(c, from) > 52 * 8 || near_away(c) ||
         Map_Tile[c].Tile_Code == TC_DOOR)
       continue;
     int open = 0;
