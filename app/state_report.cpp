@@ -7,9 +7,12 @@
 #include "items/inventory.h"
 #include "platform/harness.h"
 #include "platform/input.h"
+#include "script/quests.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "view/render.h"
 #include "world/mapfile.h"
+#include "world/quick_travel.h"
 #include "world/tile.h"
 
 std::string State_Report() {
@@ -51,6 +54,11 @@ std::string State_Report() {
   out << "devhelp: " << Sys.DEVHELP << "\n";
   for (std::size_t q = 1; q < Sys.Quest.size(); ++q)
     if (Sys.Quest[q] != 0) out << "quest." << q << ": " << Sys.Quest[q] << "\n";
+  for (const std::string& entry : Journal_Entries()) out << "journal: " << entry << "\n";
+  out << "quick_travel:";
+  for (int k = 1; k <= 8; ++k)
+    if (Stone_Found(k)) out << " " << k;
+  out << "\n";
   out << "narrative_seen:";
   for (std::size_t n = 1; n < Sys.Narrative_Exp.size(); ++n)
     if (Sys.Narrative_Exp[n] != 0) out << " " << n;
@@ -62,6 +70,7 @@ std::string State_Report() {
   }
   for (int e = 1; e < EFFECT_SLOTS; ++e)
     if (p.Effect[e] != 0) out << "effect." << e << ": " << p.Effect[e] << "\n";
+  for (const std::string& entry : Status_Entries(p)) out << "status: " << entry << "\n";
   for (const EntityPtr& e : Entity_List)
     if (e)
       out << "creature: " << e->ID << " " << e->Tile << " " << e->Current_HP << " " << e->Action

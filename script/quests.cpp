@@ -54,6 +54,13 @@ int FinishQuest(int q) {
   return 0;
 }
 
+std::vector<std::string> Journal_Entries() {
+  std::vector<std::string> out;
+  for (int q = 1; q <= QUEST_TOTAL; ++q)
+    if (Sys.Quest[q] == QUEST_ACTIVE && !Quest_TX[q].empty()) out.push_back(Quest_TX[q]);
+  return out;
+}
+
 std::vector<std::string> Journal_Lines() {
   // Guard: the line table used to hold 100 lines and overflow with long entries; it
   // grows with the text.
@@ -63,10 +70,9 @@ std::vector<std::string> Journal_Lines() {
     if (lines.size() <= i) lines.resize(i + 1);
     return lines[i];
   };
-  for (int q = 1; q <= QUEST_TOTAL; ++q) {
-    if (Sys.Quest[q] != QUEST_ACTIVE || Quest_TX[q].empty()) continue;
+  for (const std::string& entry : Journal_Entries()) {
     std::string word;
-    for (const char c : Quest_TX[q]) {
+    for (const char c : entry) {
       word += c;
       if (c != ' ') continue;
       if (plat::TextWidth(line(at) + word) < 325) {

@@ -24,6 +24,8 @@ int Quest_Journal();
 // 1 while the journal is open.
 extern int GUI_Journal;
 
+// The texts of the quests the journal lists, in its order.
+std::vector<std::string> Journal_Entries();
 // The journal's lines for the quests now given, wrapped in GameFont, one empty line
 // between entries (needs the font).
 std::vector<std::string> Journal_Lines();

@@ -34,6 +34,8 @@ struct TStrip {
 constexpr std::array<TStrip, 4> kStrips = {
     {{0, 0, 240, 600}, {240, 0, 320, 191}, {240, 408, 320, 192}, {560, 0, 240, 600}}};
 
+std::vector<std::string> Boxes;  // Box_Log
+
 std::string HotKey(const std::string& label) {
   if (label.empty()) return "";
   return std::string(1, char(std::tolower(static_cast<unsigned char>(label[0]))));
@@ -97,6 +99,14 @@ std::vector<TBoxWord> MSGBox_Layout(const std::string& text) {
   return out;
 }
 
+const std::vector<std::string>& Box_Log() {
+  return Boxes;
+}
+
+void Reset_Box_Log() {
+  Boxes.clear();
+}
+
 int MSGBox(const std::string& text, const std::string& button1, const std::string& button2) {
   plat::FlushKeys();
   if (Pointer) Pointer->ClearMouse();
@@ -132,6 +142,10 @@ int MSGBox(const std::string& text, const std::string& button1, const std::strin
   int answer = 0, pressed = 0;
   plat::SetColor(255, 255, 255);
   plat::SetImageFont(GameFont);
+  std::string words;
+  for (const TBoxWord& w : MSGBox_Layout(text)) words += w.Text;
+  if (Boxes.size() >= 64) Boxes.erase(Boxes.begin());
+  Boxes.push_back(words);
   while (answer == 0) {
     if (plat::AppTerminate()) plat::End(0);
     if (Pointer) Pointer->UpdatePointer();

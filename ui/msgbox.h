@@ -18,3 +18,8 @@ struct TBoxWord {
 // they stand in (gold, green, pale blue), "|" starts a line, words wrap whole at
 // 265 pixels from x 265, line n at y 212 + 15n.
 std::vector<TBoxWord> MSGBox_Layout(const std::string& text);
+
+// The words of every box opened since the last Reset_Box_Log, one entry a box, as the
+// box draws them (tests read what a player read there); the log keeps the latest 64.
+const std::vector<std::string>& Box_Log();
+void Reset_Box_Log();

@@ -29,6 +29,7 @@
 #include "view/automap.h"
 #include "view/render.h"
 #include "world/camp.h"
+#include "world/quick_travel.h"
 
 float MenuRot1 = 0;
 float MenuRot2 = 0;
@@ -218,28 +219,32 @@ void Draw_HUD_Frame() {
   }
 }
 
+std::vector<std::string> Status_Entries(const TEntity& p) {
+  std::vector<std::string> out;
+  for (int n = 1; n <= EFFECT_TOTAL; ++n)
+    if (p.Effect[std::size_t(n)] != 0) out.push_back(EFFECT_DESCRIPTION[std::size_t(n)]);
+  if (p.FLAG_WEAPON_PEN != 0) out.push_back("Unskilled Weapon Penalty");
+  if (p.FLAG_ARMOR_PEN != 0) out.push_back("Unskilled Armor Penalty");
+  if (p.FLAG_ENCUMB != 0) out.push_back("Encumbered");
+  if (p.FLAG_OVERBURD != 0) out.push_back("Overburdened");
+  if (p.FLAG_HIDDEN != 0) out.push_back("Hidden in shadow");
+  if (p.FLAG_SILENT != 0) out.push_back("Silent");
+  for (int d = 1; d <= 6; ++d)
+    if (p.FLAG_AILMENT & (1 << d)) out.push_back("Diseased: " + Disease_Name[std::size_t(d)]);
+  if (p.FLAG_AILMENT & (1 << 7)) out.push_back(Disease_Name[7]);
+  return out;
+}
+
 void Draw_Status_List() {
   if (!Player) return;
-  TEntity& p = *Player;
   plat::SetImageFont(StatFont);
   plat::SetColor(255, 100, 120);
   int count = 0;
-  auto entry = [&count](const std::string& text) {
+  for (const std::string& text : Status_Entries(*Player)) {
     ++count;
     if (count < 6)
       plat::DrawText(text, float(685 - plat::TextWidth(text) / 2), float(281 + 14 * count));
-  };
-  for (int n = 1; n <= EFFECT_TOTAL; ++n)
-    if (p.Effect[std::size_t(n)] != 0) entry(EFFECT_DESCRIPTION[std::size_t(n)]);
-  if (p.FLAG_WEAPON_PEN != 0) entry("Unskilled Weapon Penalty");
-  if (p.FLAG_ARMOR_PEN != 0) entry("Unskilled Armor Penalty");
-  if (p.FLAG_ENCUMB != 0) entry("Encumbered");
-  if (p.FLAG_OVERBURD != 0) entry("Overburdened");
-  if (p.FLAG_HIDDEN != 0) entry("Hidden in shadow");
-  if (p.FLAG_SILENT != 0) entry("Silent");
-  for (int d = 1; d <= 6; ++d)
-    if (p.FLAG_AILMENT & (1 << d)) entry("Diseased: " + Disease_Name[std::size_t(d)]);
-  if (p.FLAG_AILMENT & (1 << 7)) entry(Disease_Name[7]);
+  }
 }
 
 void Draw_Message_View() {
@@ -275,11 +280,10 @@ void Draw_HUD_Automap() {
   }
   plat::DrawImage(QT_Menu, 586, 76, 0);
   for (int k = 1; k <= 8; ++k)
-    if (Sys.QuickTravel & (1 << k))
-      plat::DrawImage(QT_Menu_Active, 586, float(100 + 22 * (k - 1)), k - 1);
+    if (Stone_Found(k)) plat::DrawImage(QT_Menu_Active, 586, float(100 + 22 * (k - 1)), k - 1);
   const int focus = Pointer ? Pointer->Focus : 0;
   for (int k = 1; k <= 8; ++k)
-    if (focus == 24 + k && (Sys.QuickTravel & (1 << k)))
+    if (focus == 24 + k && Stone_Found(k))
       plat::DrawImage(QT_Menu_HL, 586, float(100 + 22 * (k - 1)), k - 1);
 }
 

@@ -3,6 +3,7 @@
 // the pointer, which the next frame's input acts on.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -45,6 +46,9 @@ void Draw_Tile_Particles(int tile, int x, int y);  // the cell's map particles
 void Draw_Tile_Projectiles(int tile);              // projectiles over the cell
 void Draw_HUD_Frame();       // screen fade, compass, panels (full viewport again), bars
 void Draw_Status_List();     // the player's timed effects
+// The entries of the status list, in the order it draws them: timed effects, penalties,
+// the load, stealth, ailments ("Diseased: …"). The list draws the first five.
+std::vector<std::string> Status_Entries(const TEntity& p);
 void Draw_Message_View();    // the message log on the lower panel
 void Draw_HUD_Automap();     // the small automap, or the quick-travel menu
 void Draw_Inventory_Pass();  // the inventory window, when open

@@ -68,6 +68,10 @@ int Refuse(const std::string& text, int style, const char* sound = nullptr) {
 
 }  // namespace
 
+bool Stone_Found(int k) {
+  return k >= 1 && k <= 8 && CheckBit(Sys.QuickTravel, k) != 0;
+}
+
 int QuickTravel(int dest) {
   if (dest < 1 || dest > 8 || !Player) {
     Sys.QTMenu = 0;

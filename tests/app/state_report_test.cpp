@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/system.h"
+#include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "items/inventory.h"
 #include "platform/harness.h"
@@ -31,6 +32,7 @@ class StateReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::Harness_Reset();
+    Init_Text_Tables();
     Sys = TSystem{};
     Player.reset();
     Entity_List.clear();
@@ -72,7 +74,10 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
   Player->SKILL[SKILL_ALCHEMY] = 1;
   Sys.STAGE = 1;
   Sys.TGTurns = 61;
-  Sys.Quest[24] = 3;
+  Sys.Quest[24] = 3;  // done: the journal no longer lists it
+  Sys.Quest[2] = 1;
+  Sys.QuickTravel = (1 << 1) | (1 << 3);
+  Player->FLAG_AILMENT = 1 << 1;
   Sys.Narrative_Exp[51] = 1;
   Sys.Narrative_Exp[7] = 1;
   Player_Inventory[SLOT_WEAPON]->Description = "Short Sword";
@@ -118,12 +123,18 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
                                          "turns: 61",
                                          "days: 0",
                                          "devhelp: 0",
+                                         "quest.2: 1",
                                          "quest.24: 3",
+                                         "journal: " + Quest_TX[2],
+                                         "quick_travel: 1 3",
                                          "narrative_seen: 7 51",
                                          "slot.3: Arrow x12",
                                          "slot.76: Short Sword x1",
                                          "effect.3: 4",
                                          "effect.6: -1",
+                                         "status: Poisoned",
+                                         "status: Cat's Eyes",
+                                         "status: Diseased: Dungeon Fever",
                                          "creature: 4 3612 5 3 0",
                                          "object: 3513 5 1 12 0",
                                          "log: 5 line 32"};

@@ -26,6 +26,7 @@
 
 #include "app/startup.h"
 #include "core/system.h"
+#include "core/text_tables.h"
 #include "creatures/entity.h"
 #include "items/container_window.h"
 #include "items/inventory.h"
@@ -35,6 +36,7 @@
 #include "platform/system.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
+#include "script/quests.h"
 #include "support/map_reading.h"
 #include "support/test_support.h"
 #include "ui/char_editor.h"
@@ -465,8 +467,14 @@ class TPlayer {
     phase_ = kTalk;
   }
 
+  // The journal lists Maddock's errand, as a player reads it there.
+  static bool Errand_In_Journal() {
+    const std::vector<std::string> journal = Journal_Entries();
+    return std::find(journal.begin(), journal.end(), Quest_TX[kErrand]) != journal.end();
+  }
+
   void Talk() {
-    if (Sys.Quest[kErrand] >= 1) Finish("");
+    if (Errand_In_Journal()) Finish("");
     const std::size_t n = Talk_Log().size();
     if (n == 0 || n == talkSeen_) {
       if (frame_ - talkClick_ > 60) {  // not talking yet: a click on him
@@ -497,7 +505,7 @@ class TPlayer {
       out << "class: " << Player->Class << "\n";
       out << "hp: " << Player->Current_HP << "/" << Player->MAX_HP << "\n";
       out << "cell: " << Player->Tile << "\n";
-      out << "errand: " << Sys.Quest[kErrand] << "\n";
+      out << "errand: " << (Errand_In_Journal() ? 1 : 0) << "\n";
       out << "attributes:";
       for (int a = 1; a <= 8; ++a) out << " " << attributes_[a];
       out << "\nroll:";

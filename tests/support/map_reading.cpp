@@ -15,6 +15,13 @@ bool Walkable(int cell) {
   return c.Barrier == 0 || c.Barrier == 6 || c.Tile_Code == TC_DOOR;
 }
 
+bool Carries_Off(int cell) {
+  // The ring's two pictures, lit and cold.
+  constexpr int kRuneRing = 7, kColdRuneRing = 8;
+  const TTile& t = Map_Tile[cell];
+  return t.Tile_Code == TC_PORTAL || t.Obj == kRuneRing || t.Obj == kColdRuneRing;
+}
+
 bool Corner(int cell) {
   const int o = Map_Tile[cell].Obj;
   return (o >= 211 && o <= 214) || o == 219 || o == 220;

@@ -9,6 +9,9 @@ namespace qtest::map_reading {
 // A cell a way may lead over: a free one, one of the map data's barrier 6, or a door (it
 // opens at the click).
 bool Walkable(int cell);
+// A cell a step onto carries the walker off: a portal, or a ring of goblin runes on the
+// floor (lit or cold). A way crosses one only to take it.
+bool Carries_Off(int cell);
 // A wall's corner piece: no diagonal step squeezes between two of them.
 bool Corner(int cell);
 // The neighbour in direction d, or 0 when the step leaves the grid or squeezes between

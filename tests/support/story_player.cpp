@@ -35,12 +35,14 @@
 #include "resources/tw_framework.h"
 #include "script/dialogue.h"
 #include "script/narrative.h"
+#include "script/quests.h"
 #include "support/ending_pictures.h"
 #include "support/map_reading.h"
 #include "support/test_support.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "ui/msgbox.h"
 #include "ui/pointer.h"
 #include "ui/range_selector.h"
 #include "ui/windows.h"
@@ -49,6 +51,7 @@
 #include "world/camp.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
+#include "world/quick_travel.h"
 #include "world/tile.h"
 
 namespace qtest {
@@ -75,16 +78,6 @@ bool Roadway(int cell) {
   const int base = Map_Tile[cell].Base;
   // Road, village street, planks, paving and gravel.
   return (base >= 13 && base <= 36);
-}
-
-// A portal, or a pad whose step carries the walker off the map (the shimmer a player
-// stepped out of leads back where he came from): a way crosses one only to take it.
-bool Carries_Off(int cell) {
-  const int code = Map_Tile[cell].Tile_Code;
-  if (code == TC_PORTAL) return true;
-  if (code != TC_STEP_TRIGGER) return false;
-  const TTInfoPtr record = TTInfo::Get(cell);
-  return record && record->Script.find("map_port") != std::string::npos;
 }
 
 // The cheapest way from `from` to a cell `goal` accepts: a road cell costs 1, open
@@ -193,6 +186,25 @@ void Watch_Drops() {
   }
 }
 
+// What the message log has shown in this run, its lines joined in the order they came:
+// a line the log wraps keeps its blank at the break, the last line of a message has a
+// blank put after it.
+std::string Log_Text;
+TextLinePtr Log_Newest;  // the newest line already taken into Log_Text
+
+void Watch_Log() {
+  std::vector<const TTextLine*> fresh;
+  for (const TextLinePtr& line : Message_List) {
+    if (line == Log_Newest) break;
+    if (line) fresh.push_back(line.get());
+  }
+  if (!Message_List.empty()) Log_Newest = Message_List.front();
+  for (auto l = fresh.rbegin(); l != fresh.rend(); ++l) {
+    Log_Text += (*l)->TextLine;
+    if (Log_Text.empty() || Log_Text.back() != ' ') Log_Text += ' ';
+  }
+}
+
 bool Seen_Shooting(const EntityPtr& e) {
   const auto it = Seen.find(e);
   return it != Seen.end() && it->second.Shoots;
@@ -238,7 +250,7 @@ int Backpack_Slot(const std::string& name) {
 // emptied on the way give her what she has no use for), one at a time until she walks
 // again. False when there was nothing of the kind to drop.
 bool Lighten_Load(TStoryPlayer& p) {
-  for (int drops = 0; drops < 8 && Player->FLAG_OVERBURD != 0; ++drops) {
+  for (int drops = 0; drops < 8 && p.Status_Shows("Overburdened"); ++drops) {
     int slot = 0;
     for (int s = 1; s <= BACKPACK_LAST; ++s) {
       const ItemPtr& i = Player_Inventory[s];
@@ -269,7 +281,7 @@ bool Lighten_Load(TStoryPlayer& p) {
     p.Fact("dropped", name);
     if (Held_Item && !Held_Item->Description.empty()) return false;
   }
-  return Player->FLAG_OVERBURD == 0;
+  return !p.Status_Shows("Overburdened");
 }
 
 }  // namespace
@@ -312,6 +324,7 @@ void TStoryPlayer::Next() {
   Watch_Reading();
   Watch_Creatures();
   Watch_Drops();
+  Watch_Log();
 }
 
 void TStoryPlayer::Wait(int frames) {
@@ -479,8 +492,26 @@ bool TStoryPlayer::Carries(const std::string& item) const {
   return false;
 }
 
+bool TStoryPlayer::Logged(const std::string& words) const {
+  return Log_Text.find(words) != std::string::npos;
+}
+
 int TStoryPlayer::Quest(int n) const {
-  return Sys.Quest[n];
+  if (n < 1 || n > QUEST_TOTAL || Quest_TX[std::size_t(n)].empty()) return 0;
+  const std::string& text = Quest_TX[std::size_t(n)];
+  if (Logged("[Quest Complete] : '" + text + "'")) return 9;
+  const std::vector<std::string> journal = Journal_Entries();
+  return std::find(journal.begin(), journal.end(), text) != journal.end() ? 1 : 0;
+}
+
+bool TStoryPlayer::Status_Shows(const std::string& entry) const {
+  for (const std::string& shown : Status_Entries(*Player))
+    if (shown.rfind(entry, 0) == 0) return true;
+  return false;
+}
+
+bool TStoryPlayer::Stone_Found(int n) const {
+  return ::Stone_Found(n);
 }
 
 // ---------------------------------------------------------------- walking
@@ -559,7 +590,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       }
       continue;
     }
-    if (ready && Player->FLAG_OVERBURD != 0 && Player->Class == "Magick User" && !unloaded) {
+    if (ready && Status_Shows("Overburdened") && Player->Class == "Magick User" && !unloaded) {
       Release();
       unloaded = true;
       Lighten_Load(*this);
@@ -981,7 +1012,7 @@ void TStoryPlayer::Rest() {
     // A disease slows the rest to a crawl ("You are diseased", the camp says), and a
     // caster's mana with it, and a long camp draws what roams by night: a cure carried is
     // drunk first, whatever the class.
-    if ((Player->FLAG_AILMENT & 0x7E) != 0) Drink("Potion of Cure Lesser Disease");
+    if (Status_Shows("Diseased")) Drink("Potion of Cure Lesser Disease");
     if (!Camp_Site(Player->Tile)) {
       const int from = Player->Tile;
       const std::vector<int> way =
@@ -1221,11 +1252,17 @@ bool Tune_Heard(const char* name) {
 }
 }  // namespace
 
+bool TStoryPlayer::Box_Shown(const std::string& words) const {
+  for (const std::string& box : Box_Log())
+    if (box.find(words) != std::string::npos) return true;
+  return false;
+}
+
 bool TStoryPlayer::Ending_Shown(TEnding ending) const {
   const bool good = Tune_Heard("quendral_theme.ogg"), dark = Tune_Heard("insanity.ogg");
-  // The sixteenth guard's fall is what tells the Destroyer's screen from the dark one's:
-  // both play the same tune.
-  const bool rampage = Sys.Quest[60] >= 16;
+  // The box that names the Destroyer, over the game before his ending, is what tells his
+  // screen from the dark one's: both play the same tune.
+  const bool rampage = Box_Shown("title Destroyer");
   switch (ending) {
     case TEnding::Good:
       return good && !dark;
@@ -1313,7 +1350,7 @@ void TStoryPlayer::Until_Done(const std::function<void()>& act, const std::funct
 }
 
 bool TStoryPlayer::Quick_Travel(int n) {
-  if (CheckBit(Sys.QuickTravel, n) == 0) return false;
+  if (!Stone_Found(n)) return false;
   const std::string map = Map_Filename;
   const int cell = Player->Tile;
   Until_Ready("a round to travel in");

@@ -85,7 +85,16 @@ class TStoryPlayer {
   void Forget_Sighting(int cell);
   EntityPtr Hostile_Near(int cells) const;
   bool Carries(const std::string& item) const;
+  // The message log has shown `words` in this run (a narrative, a notice, a quest done).
+  bool Logged(const std::string& words) const;
+  // Quest `n` as the screen has told of it, by its text: 9 once the log has shown it
+  // complete in this run, 1 while the journal lists it, 0 otherwise.
   int Quest(int n) const;
+  // The status list under the portrait has an entry that begins with `entry`
+  // ("Diseased", "Overburdened").
+  bool Status_Shows(const std::string& entry) const;
+  // The quick-travel panel lights place `n` (1..8): its Wayfarer's Stone is woken.
+  bool Stone_Found(int n) const;
 
   // ---- acts
   // Walks to the first cell `goal` accepts, by the roads and paths where they go and
@@ -152,8 +161,11 @@ class TStoryPlayer {
   bool Cast_On_Self(const std::string& spell);
 
   // ---- acts added for the later steps
+  // A box of the game has shown `words` in this run.
+  bool Box_Shown(const std::string& words) const;
   // The ending screen of `ending` has begun: its own tune has started and the other's has
-  // not; the Destroyer's comes after the sixteenth guard's fall, the dark one's without it.
+  // not; the Destroyer's comes after the box that gives him his title, the dark one's
+  // without it.
   bool Ending_Shown(TEnding ending) const;
   // Waits for the ending screen of `ending` and keeps it showing for `frames` more frames;
   // fails when another ending's screen shows instead.

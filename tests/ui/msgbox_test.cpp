@@ -99,6 +99,18 @@ TEST_F(BoxTest, EscEndsTheBoxWithoutDrawingAnotherFrame) {
   EXPECT_EQ(plat::Harness_FrameCount() - before, 3);
 }
 
+// Each box opened leaves its words in the log as drawn, without the colour marks.
+TEST_F(BoxTest, TheLogHoldsEachBoxsWordsAsDrawn) {
+  Reset_Box_Log();
+  EXPECT_EQ(Run("2 char 13", "OK", "XXX", "You earned the title ^Destroyer. Well done."), 1);
+  EXPECT_EQ(Run("2 char 27", "Yes", "No", "A *second box?"), 0);
+  ASSERT_EQ(Box_Log().size(), 2u);
+  EXPECT_EQ(Box_Log()[0], "You earned the title Destroyer. Well done.");
+  EXPECT_EQ(Box_Log()[1], "A second box?");
+  Reset_Box_Log();
+  EXPECT_TRUE(Box_Log().empty());
+}
+
 class LayoutTest : public UiTest {
  protected:
   void SetUp() override {

@@ -146,7 +146,12 @@ void Hunt(qtest::TStoryPlayer& p, const std::string& name, std::vector<int> sear
 // A disease the status panel names, cured with the potion found on the way: it slows
 // the hand and every rest after.
 void Cure_Disease(qtest::TStoryPlayer& p) {
-  if ((Player->FLAG_AILMENT & 0x7E) != 0) p.Drink("Potion of Cure Lesser Disease");
+  if (p.Status_Shows("Diseased")) p.Drink("Potion of Cure Lesser Disease");
+}
+
+// An ailment the status panel names: a disease or a curse.
+bool Ailing(const qtest::TStoryPlayer& p) {
+  return p.Status_Shows("Diseased") || p.Status_Shows("Cursed");
 }
 
 // The sextant found with the whiskey goes back to Garrett at the Owl's Roost.
@@ -155,21 +160,21 @@ void Sextant(qtest::TStoryPlayer& p) {
   if (p.Quest(11) != 9) p.Fail("Garrett did not take his sextant back");
   // The crypt's dead leave a fever that slows every rest after: Brother Michael in
   // the chapel takes it away for a donation, from Garrett's gold.
-  if (Player->FLAG_AILMENT == 0) return;
+  if (!Ailing(p)) return;
   // He turns the Nefarious and the faithless away ("seek aid elsewhere"): they buy
   // Abygale's Potion of Cure Lesser Disease with that gold instead.
   if (Player->Axiom == "Nefarious" || Player->Axiom == "Atheistic") {
     constexpr int kAbygale = 54;
     p.Buy(kAbygale, "Show me what you have", {{"Potion of Cure Lesser Disease", 1}});
     if (!p.Drink("Potion of Cure Lesser Disease")) p.Fail("no cure for the fever was to be had");
-    if (Player->FLAG_AILMENT != 0) p.Fail("the potion did not cure the fever");
+    if (Ailing(p)) p.Fail("the potion did not cure the fever");
     return;
   }
   p.Talk(kMichael, {"Can you heal me?"});
   p.Answer_Box('o');  // the donation: Ok
   p.Wait(20);
   p.Answer(kMichael, {"Farewell", "Goodbye"});
-  if (Player->FLAG_AILMENT != 0)
+  if (Ailing(p))
     p.Fail("Brother Michael did not cure the fever (gold " + std::to_string(Player->Gold) + ")");
 }
 
@@ -273,6 +278,7 @@ namespace to_rerizuva {
 // The Wayfarer's Stones of Aridell (map 35) and Bordertown (map 14).
 constexpr int kAridellStone = Cell(72, 40);
 constexpr int kBordertownStone = Cell(42, 120);
+constexpr int kAridellPlace = 1, kBordertownPlace = 2;  // their rows in the quick-travel panel
 
 // Map 35: the Grimm Road east of Grimmhold.
 constexpr int kGrimmRoad = Cell(32, 31);
@@ -309,14 +315,14 @@ void Vale(qtest::TStoryPlayer& p) {
   if (const int spare = (Player->Gold - 75) / 50; spare > 0)
     p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", std::min(spare, 2)}});
   p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
-  if (!(Sys.QuickTravel & (1 << 1))) p.Fail("Aridell's stone did not wake");
+  if (!p.Stone_Found(kAridellPlace)) p.Fail("Aridell's stone did not wake");
 }
 
 // North up the Vale's road to Bordertown and its Wayfarer's Stone.
 void Bordertown(qtest::TStoryPlayer& p) {
   Cross(p, North_Edge, "14", "north up the Vale's road to Bordertown");
   p.Use_Object(kBordertownStone, "Bordertown's Wayfarer's Stone");
-  if (!(Sys.QuickTravel & (1 << 2))) p.Fail("Bordertown's stone did not wake");
+  if (!p.Stone_Found(kBordertownPlace)) p.Fail("Bordertown's stone did not wake");
   p.Rest();
 }
 
@@ -517,7 +523,7 @@ bool Knows(const std::string& spell) {
 void Healer_Buys(qtest::TStoryPlayer& p, int keep, int mana_share) {
   constexpr int kCure = 80, kScroll = 80, kManaPotion = 60, kElixir = 50;
   constexpr int kGreaterMana = 160, kGreaterElixir = 140;
-  const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
+  const bool diseased = p.Status_Shows("Diseased");
   int purse = Player->Gold - keep - (diseased ? kCure : 0);
   if (purse < kManaPotion + kElixir && !(diseased && purse >= 0)) return;
   if (Map_Filename != "35") Go_To_Map(p, "35");
@@ -557,7 +563,7 @@ void Healer_Buys(qtest::TStoryPlayer& p, int keep, int mana_share) {
 void Caster_Buys(qtest::TStoryPlayer& p, int keep = 0, int mana_share = 50) {
   if (Player->Class == "Healer") return Healer_Buys(p, keep, mana_share);
   constexpr int kCure = 80, kManaPotion = 60, kElixir = 50;
-  const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
+  const bool diseased = p.Status_Shows("Diseased");
   const int purse = Player->Gold - keep - (diseased ? kCure : 0);
   if (purse < kManaPotion + kElixir && !(diseased && purse >= 0)) return;
   if (Map_Filename != "35") Go_To_Map(p, "35");
@@ -576,10 +582,10 @@ void WestGate(qtest::TStoryPlayer& p) {
   // Through Aridell with the vault's pay: what the Tomb asks for, all but Vidar's toll.
   if (Map_Filename == "35" && (Player->Class == "Rogue" || Player->Class == "Ranger"))
     Stock_Up(p, 75);
-  if (Map_Filename == "35" && !CheckBit(Sys.QuickTravel, kStoneGrimmholdEast))
+  if (Map_Filename == "35" && !p.Stone_Found(kStoneGrimmholdEast))
     p.Use_Object(kGrimmholdEastStone, "Grimmhold's east Wayfarer's Stone");
   Go_To_Map(p, "34");
-  if (!CheckBit(Sys.QuickTravel, kStoneGrimmholdWest))
+  if (!p.Stone_Found(kStoneGrimmholdWest))
     p.Use_Object(kGrimmholdWestStone, "Grimmhold's west Wayfarer's Stone");
   p.Rest();
 }
@@ -600,7 +606,7 @@ void TollRoad(qtest::TStoryPlayer& p) {
   // holds beyond Vidar's toll buys more.
   if (Casts()) Caster_Buys(p, 75);
   Go_To_Map(p, "44");
-  if (!CheckBit(Sys.QuickTravel, kStoneOssuary))
+  if (!p.Stone_Found(kStoneOssuary))
     p.Use_Object(kOssuaryStoneCell, "the Ossuary's Wayfarer's Stone");
   p.Rest();
 }
@@ -645,7 +651,9 @@ void Larrus(qtest::TStoryPlayer& p) {
   }
   Go_To_Map(p, "22");
   p.Talk(kLarrus, {"Larrus! Hold on", "I'm here, Larrus", "I will stop him"});
-  if (p.Quest(21) != 9 || p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
+  // The errand to find him may never have come into the journal: his new one, to
+  // Shadowmirk, is what shows.
+  if (p.Quest(20) < 1) p.Fail("Larrus sent nobody to Shadowmirk");
   // Back up the boardwalk out of the slimes' reach to the ruins to rest.
   p.Walk_To(kRuinsYard, 1, "up the boardwalk to the Shadowmirk ruins");
   p.Rest();
@@ -781,10 +789,14 @@ constexpr int kGoblinCart = Cell(50, 50), kWardensStores = Cell(75, 56);
 constexpr int kWarrenStair = Cell(50, 20);
 constexpr int kGramuk = 87;  // whom the challenge is put to
 constexpr const char* kDirachnid = "Dirachnid";
+// What the log tells of the two deaths.
+constexpr const char* kGramukSplits = "Gramuk's body splits open";
+constexpr const char* kDirachnidFalls = "The Dirachnid screams and falls";
 constexpr int kCruxVaultDoor = Cell(82, 27);
 constexpr int kCruxChest = Cell(88, 27);
 constexpr int kSpirePortal = Cell(48, 70);
-constexpr int kSpireReturnPad = Cell(54, 101);  // back to the Brood Warren
+// The little ring of runes by the door, back to the Brood Warren.
+constexpr int kSpireReturnPad = Cell(54, 101);
 constexpr int kOuterHallsStair = Cell(20, 23);
 // The crate of the Spire's stores the goblins carried off, by the Warren's stair:
 // elixirs and mana.
@@ -847,7 +859,7 @@ void Ossuary(qtest::TStoryPlayer& p) {
 // hand and every rest after (a Potion of Cure Lesser Disease from Abygale ends it), and
 // the purse buys what elixirs it can. By the Wayfarer's Stones to Aridell and back.
 void Ready_For_The_Road(qtest::TStoryPlayer& p) {
-  const bool diseased = (Player->FLAG_AILMENT & 0x7E) != 0;
+  const bool diseased = p.Status_Shows("Diseased");
   if (!diseased && Player->Gold < 25) return;
   if (!p.Quick_Travel(kAridellStoneNumber)) return;
   p.Buy(kAbygaleShop, "Show me what you have",
@@ -856,7 +868,7 @@ void Ready_For_The_Road(qtest::TStoryPlayer& p) {
          {"Healing Elixir I", 6}});
   if (diseased) {
     p.Drink("Potion of Cure Lesser Disease");
-    if ((Player->FLAG_AILMENT & 0x7E) != 0) p.Fail("the disease was not cured");
+    if (p.Status_Shows("Diseased")) p.Fail("the disease was not cured");
   }
   if (!p.Quick_Travel(kStoneOssuary)) four_keys::Go_To_Map(p, "44");
 }
@@ -928,7 +940,7 @@ void Dirachnid(qtest::TStoryPlayer& p) {
   p.Drink("Potion of Ogre Strength");
   p.Talk(kGramuk, {"I have come for the Crux"});
   // Between Gramuk's fall and the Dirachnid's coming there is a moment with neither.
-  for (int rounds = 0; Sys.Narrative_Exp[77] == 0; ++rounds) {
+  for (int rounds = 0; !p.Logged(kDirachnidFalls); ++rounds) {
     if (rounds > 200) p.Fail("Gramuk and the Dirachnid would not die");
     const EntityPtr foe = p.Drawn("Gramuk") ? p.Drawn("Gramuk") : p.Drawn(kDirachnid);
     if (!foe) {
@@ -946,7 +958,7 @@ void Dirachnid(qtest::TStoryPlayer& p) {
     if (Distance(Player->Tile, foe->Tile) > 52 * 2) p.Walk_To(foe->Tile, 1, "after the foe");
     p.Fight(4);
   }
-  if (Sys.Narrative_Exp[76] == 0 || Sys.Narrative_Exp[77] == 0)
+  if (!p.Logged(kGramukSplits) || !p.Logged(kDirachnidFalls))
     p.Fail("Gramuk's death and the Dirachnid's did not tell of themselves");
   // The husk lies where the Dirachnid fell, maybe behind the shrine's pools and totems.
   if (!p.Take_Dropped("Silver Key", p.Seen_Fall(kDirachnid)))
@@ -987,10 +999,18 @@ void GoodEnding(qtest::TStoryPlayer& p) {
 // Where a blade meets many foes: the open cell near `from` that the fewest open cells
 // touch (a corner, a niche), so that few of them strike at once; -1 when none is near.
 int Back_To_The_Wall(int from) {
-  using qtest::map_reading::Step, qtest::map_reading::Walkable;
+  using qtest::map_reading::Carries_Off, qtest::map_reading::Step, qtest::map_reading::Walkable;
+  // Away from what carries the walker off (the ring back to the Warren): a step the fight
+  // forces would take it.
+  std::vector<int> away;
+  for (int c = 0; c < 100 * 200; ++c)
+    if (Carries_Off(c)) away.push_back(c);
+  const auto near_away = [&away](int c) {
+    return std::any_of(away.begin(), away.end(), [c](int a) { return Distance(c, a) <= 52 * 2; });
+  };
   int best = -1, fewest = 6;
   for (int c = 0; c < 100 * 200; ++c) {
-    if (!Walkable(c) || Distance(c, from) > 52 * 8 || Distance(c, kSpireReturnPad) <= 52 * 2 ||
+    if (!Walkable(c) || Distance(c, from) > 52 * 8 || near_away(c) ||
         Map_Tile[c].Tile_Code == TC_DOOR)
       continue;
     int open = 0;
@@ -1033,7 +1053,8 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
   Back_For_Elixirs(p);
   Set_The_Crux(p);
   p.Strike(kChancellorName);
-  p.Until([&p] { return p.Quest(57) == 2; }, 300, "the Chancellor's death to be marked");
+  p.Until([&p] { return p.Logged("a platoon of Spire Guards rushes"); }, 300,
+          "the guards to be called");
   // A rogue's blade takes them with its back to the walls while they come to it; the
   // guards that keep away are gone after as the others do.
   const int corner = Player->Class == "Rogue" ? Back_To_The_Wall(Player->Tile) : -1;
@@ -1070,7 +1091,7 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
           }
         }
       },
-      [&p] { return p.Quest(60) >= 16; });
+      [&p] { return p.Box_Shown("title Destroyer"); });
   // The box that names the Destroyer, then the ending.
   for (int tries = 0; tries < 10 && !p.Ending_Shown(qtest::TEnding::Destroyer); ++tries) {
     p.Wait(20);
