@@ -142,7 +142,16 @@ struct TSeen {
   bool Standing = true;
   bool Shoots = false;
 };
-std::map<EntityPtr, TSeen> Seen;
+// In the order the screen first showed each creature: ordered by address, a question such
+// as "where did I last see a Spire Guard" was answered differently from one run to the
+// next, as the allocator placed the creatures elsewhere.
+std::vector<std::pair<EntityPtr, TSeen>> Seen;
+
+TSeen& Sighting(const EntityPtr& e) {
+  for (auto& [seen, sighting] : Seen)
+    if (seen == e) return sighting;
+  return Seen.emplace_back(e, TSeen{}).second;
+}
 std::string Seen_On;  // the map those sightings were made on
 
 // Notes what the last frame drew of the creatures.
@@ -154,7 +163,7 @@ void Watch_Creatures() {
   if (!Player) return;
   for (const EntityPtr& e : Drawn_Creatures) {
     if (!e || e == Player) continue;
-    TSeen& s = Seen[e];
+    TSeen& s = Sighting(e);
     s.Tile = e->Tile;
     s.Standing = Standing(*e);
     const bool from_afar =
@@ -206,7 +215,8 @@ void Watch_Log() {
 }
 
 bool Seen_Shooting(const EntityPtr& e) {
-  const auto it = Seen.find(e);
+  const auto it = std::find_if(Seen.begin(), Seen.end(),
+                               [&e](const auto& sighting) { return sighting.first == e; });
   return it != Seen.end() && it->second.Shoots;
 }
 
