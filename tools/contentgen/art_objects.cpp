@@ -25,6 +25,20 @@ struct Obj {
 };
 
 // ---------- builders ----------
+
+// A ring of runes flat on a floor: lit, its runes glow copper; cold, they are dark marks.
+void RuneRing(Canvas& c, float x, float y, bool lit) {
+  c.Ring(x, y, 17, 8.5f, 2.2f, lit ? C(120, 84, 52, 235) : C(96, 74, 56, 235));
+  c.Ring(x, y, 12, 6, 1.2f, lit ? C(150, 104, 60, 220) : C(110, 86, 62, 220));
+  for (int i = 0; i < 8; ++i) {
+    const float a = float(i) * 0.785f;
+    const float rx = x + 14.5f * std::cos(a), ry = y + 7.2f * std::sin(a);
+    if (lit) c.Glow(rx, ry, 3, C(230, 150, 70, 150));
+    c.Line(rx - 1.5f, ry - 1, rx + 1.5f, ry + 1, 1, lit ? C(240, 190, 110) : C(70, 60, 52));
+  }
+  if (lit) c.Glow(x, y, 7, C(200, 130, 60, 60));
+}
+
 void Rock(Canvas& c, float x, float y, float r, Col col, Rng& rng) {
   c.Ball(x, y - r * 0.5f, r, r * 0.75f, col, 0.05f);
   c.Ball(x + r * 0.4f, y - r * 0.3f, r * 0.6f, r * 0.45f, Lit(col, 0.9f), 0.03f);
@@ -493,28 +507,9 @@ std::map<int, Obj> Catalogue() {
   });
   add_door(7, "rotten door shut", "rotten door open", 1, C(100, 86, 62), C(80, 66, 48), false);
   // The goblins' little ring of runes on a floor, a step onto which carries the walker
-  // away: flat on the cell, its runes a dull copper glow.
-  add(7, "rune ring", [](Canvas& c, float x, float y, Rng&) {
-    c.Ring(x, y, 17, 8.5f, 2.2f, C(120, 84, 52, 235));
-    c.Ring(x, y, 12, 6, 1.2f, C(150, 104, 60, 220));
-    for (int i = 0; i < 8; ++i) {
-      const float a = float(i) * 0.785f;
-      const float rx = x + 14.5f * std::cos(a), ry = y + 7.2f * std::sin(a);
-      c.Glow(rx, ry, 3, C(230, 150, 70, 150));
-      c.Line(rx - 1.5f, ry - 1, rx + 1.5f, ry + 1, 1, C(240, 190, 110));
-    }
-    c.Glow(x, y, 7, C(200, 130, 60, 60));
-  });
-  // The same ring unfed: its runes cold and dark.
-  add(8, "rune ring, cold", [](Canvas& c, float x, float y, Rng&) {
-    c.Ring(x, y, 17, 8.5f, 2.2f, C(96, 74, 56, 235));
-    c.Ring(x, y, 12, 6, 1.2f, C(110, 86, 62, 220));
-    for (int i = 0; i < 8; ++i) {
-      const float a = float(i) * 0.785f;
-      const float rx = x + 14.5f * std::cos(a), ry = y + 7.2f * std::sin(a);
-      c.Line(rx - 1.5f, ry - 1, rx + 1.5f, ry + 1, 1, C(70, 60, 52));
-    }
-  });
+  // away: flat on the cell, its runes a dull copper glow; unfed, cold and dark.
+  add(7, "rune ring", [](Canvas& c, float x, float y, Rng&) { RuneRing(c, x, y, true); });
+  add(8, "rune ring, cold", [](Canvas& c, float x, float y, Rng&) { RuneRing(c, x, y, false); });
   add(9, "crate", [](Canvas& c, float x, float y, Rng&) {
     IsoBox(c, x, y, 10, 10, 16, C(150, 112, 66), 0.15f, 9);
     c.Line(x - 20, y - 4, x, y + 6 - 16, 1.5f, pal::WoodDark);
