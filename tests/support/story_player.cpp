@@ -998,14 +998,11 @@ void TStoryPlayer::Rest() {
     // One that has followed (a goblin on the heels) is fought before the tent goes up: it
     // would strike into the camp.
     if (Hostile_Near(6) || Hostile_Beside()) {
-      Guarding = true;
-      try {
-        Fight(6);
-      } catch (...) {
-        Guarding = false;
-        throw;
-      }
-      Guarding = false;
+      struct TGuard {
+        TGuard() { Guarding = true; }
+        ~TGuard() { Guarding = false; }
+      } const guard;
+      Fight(6);
     }
     // Poison works on through a camp's hours faster than rest heals: it is waited out a
     // round at a time first, with an elixir when it runs the hit points low; again
