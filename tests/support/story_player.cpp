@@ -433,6 +433,37 @@ void TStoryPlayer::Click_On(const EntityPtr& e, int button) {
       x, y - lift[aim_++ % 4], [e] { return HL_Entity == e; }, button);
 }
 
+// A spell the game refused ("This target is obscured!", told since the log held `told`
+// characters): a wall stands between the caster and the foe, or the thing the pointer
+// also showed over it. A step aside, to the nearest free cell from which both lines are
+// clear and the foe still within the spell's reach, before the next cast.
+void TStoryPlayer::Clear_The_Line(const EntityPtr& e, std::size_t told) {
+  if (Log_Text.find("This target is obscured!", told) == std::string::npos) return;
+  const int at = e->Tile, object = HL_Tile;
+  const auto clear = [at, object](int c) {
+    return !(Map_Tile[c].Flag & (1 << TFLAG_ENTITY)) && !Carries_Off(c) &&
+           Distance(c, at) <= 52 * 6 && LineOfSight(c, at, 0) == 0 &&
+           (object <= 0 || LineOfSight(c, object, 0) == 0);
+  };
+  const int from = Player->Tile;
+  const std::vector<int> way =
+      Route(from, [from, &clear](int c) { return c != from && clear(c); });
+  Fact("obscured", Map_Filename + " " + std::to_string(e->Tile) + " from " +
+                       std::to_string(from) + ", stepped " + std::to_string(way.size() - 1));
+  if (way.size() < 2 || way.size() > 4) return;
+  const int to = way.back();
+  for (int f = 0; f < 200 && Player->Tile != to && e->Current_HP > 0; ++f) {
+    const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
+    const int now = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+    if (now == to) break;
+    const std::vector<int> rest = Route(now, [to](int c) { return c == to; });
+    if (rest.size() < 2) break;
+    Walk_Step(rest);
+    Next();
+  }
+  Release();
+}
+
 // ---------------------------------------------------------------- the game as seen
 
 bool TStoryPlayer::Ready() const {
@@ -539,8 +570,12 @@ void TStoryPlayer::Walk_Step(const std::vector<int>& path) {
   const bool blocked = HL_Entity || (HL_Tile > 0 && (!held_ || Map_Tile[HL_Tile].Obj == 3));
   if (blocked) {
     ++radius_;
+    // Someone or something stands over every place the pointer tried that way (a person
+    // on the way ahead, a sign beside it): the next step goes round.
+    if (++blocked_ > 20) sidestep_ = true;
     return;
   }
+  blocked_ = 0;
   if (!held_) {
     plat::InjectMouseButton(1, true);
     held_ = true;
@@ -560,15 +595,33 @@ std::vector<int> TStoryPlayer::Way(int at, const std::function<bool(int)>& goal)
 
 int Alert();  // how near a foe stops a walk, in cells
 
+bool TStoryPlayer::Stopped_To_Talk(std::size_t& talks) {
+  if (Talk_Log().size() <= talks) return false;
+  // Someone steps into the road and speaks (a toll asked, a challenge): a player answers
+  // before he walks on, with the first answer offered.
+  Release();
+  Fact("stopped", "by a talk at cell " + std::to_string(Player->Tile) + " on map " + Map_Filename);
+  Answer(0, {""});
+  talks = Talk_Log().size();
+  return true;
+}
+
 void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string& where) {
   if (Sys.Level_Notify != 0 && Ready()) Level_Up();
   way_.clear();
+  sidestep_ = false;
   int lastTile = Player->Tile, lastMove = frame_, steps = 0;
   bool unloaded = false;  // a load lightened once on this walk
+  int refusedAt = -1000;  // the cells walked when a camp for mana came to nothing
   const int start = frame_;
   const std::string map = Map_Filename;
+  std::size_t talks = Talk_Log().size();
   for (;; Next()) {
     if (Map_Filename != map) Fail("left the map " + map + " on the way " + where);
+    if (Stopped_To_Talk(talks)) {
+      lastMove = frame_;
+      continue;
+    }
     if (GUI_Container) {
       Release();
       Key(plat::VK_ESCAPE);
@@ -578,6 +631,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       lastTile = Player->Tile;
       lastMove = frame_;
       ++steps;
+      sidestep_ = false;
     } else if (frame_ - lastMove > kStuckFrames) {
       Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
            where);
@@ -615,19 +669,24 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       continue;
     }
     // Hurt (or a caster out of mana) with nothing about: camp, and where camping is
-    // refused, try again further on.
-    if (ready && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana()) &&
+    // refused, try again further on. A caster whose camp was refused with her mana low
+    // tries again only a good way further on: tried every few steps where the foes in view
+    // keep refusing it (slimes in their pools), each try's walk to a quieter place and back
+    // kept her from ever arriving.
+    if (ready &&
+        (Player->Current_HP * 2 < Player->MAX_HP || (Low_On_Mana() && steps - refusedAt > 30)) &&
         frame_ - triedRest_ > 400) {
       Release();
       triedRest_ = frame_;
       Rest();
+      if (Low_On_Mana()) refusedAt = steps;
       lastMove = frame_;
       continue;
     }
     std::vector<int> path = Way(at, goal);
     if (path.size() < 2)
       Fail("no way from cell " + std::to_string(at) + " on map " + map + " " + where);
-    if (Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) {  // someone stands in the way
+    if ((Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) || sidestep_) {  // someone in the way
       path = Route(at, goal, path[1]);
       if (path.size() < 2) continue;
     }
@@ -653,9 +712,15 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
                             const std::string& where) {
   const std::string map = Map_Filename;
   way_.clear();
+  sidestep_ = false;
   int lastTile = Player->Tile, lastMove = frame_;
   bool waitedOut = false;
+  std::size_t talks = Talk_Log().size();
   for (;; Next()) {
+    if (Stopped_To_Talk(talks)) {
+      lastMove = frame_;
+      continue;
+    }
     if (Map_Filename == key && Ready()) {
       Release();
       return;
@@ -668,6 +733,7 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
       lastTile = Player->Tile;
       lastMove = frame_;
       waitedOut = false;
+      sidestep_ = false;
     } else if (frame_ - lastMove > kStuckFrames) {
       Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
            where);
@@ -700,7 +766,7 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
       if (held_ || exit(at)) continue;
       Fail("no way off map " + map + " from cell " + std::to_string(at) + " " + where);
     }
-    if (Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) {  // someone stands in the way
+    if ((Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) || sidestep_) {  // someone in the way
       Release();
       path = Route(at, exit, path[1]);
       if (path.size() < 2) continue;
@@ -900,7 +966,10 @@ void TStoryPlayer::Fight(int cells) {
       --rounds;
     } else if ((Can_Cast() || Shoots()) && d <= 52 * 6) {
       if (!Can_Cast()) busy = 0;
-      Click_On(e, Can_Cast() ? 2 : 1);  // a spell or an arrow from where the hero stands
+      const bool cast = Can_Cast();
+      const std::size_t told = Log_Text.size();
+      Click_On(e, cast ? 2 : 1);  // a spell or an arrow from where the hero stands
+      if (cast) Clear_The_Line(e, told);
     } else if (d <= 52 * 1 + 10 && striking && busy < 90) {
       // A foe in the middle of its blow or spell cannot be struck: the blow comes after.
       ++busy;
@@ -994,6 +1063,7 @@ void TStoryPlayer::Rest() {
     TWalkFights() { Closing_In = false; }
     ~TWalkFights() { Closing_In = closing; }
   } const fights;
+  if (!restless_.empty() && Map_Filename == restless_) return;
   for (int tries = 0;; ++tries) {
     // One that has followed (a goblin on the heels) is fought before the tent goes up: it
     // would strike into the camp.
@@ -1020,6 +1090,16 @@ void TStoryPlayer::Rest() {
     // caster's mana with it, and a long camp draws what roams by night: a cure carried is
     // drunk first, whatever the class.
     if (Status_Shows("Diseased")) Drink("Potion of Cure Lesser Disease");
+    if (Camp_Away && (tries > 0 || !Camp_Site(Player->Tile))) {
+      // Out by the way in to camp, and back; no camp is tried in here on the way.
+      const std::function<void()> away = std::move(Camp_Away);
+      Camp_Away = nullptr;
+      restless_ = Map_Filename;
+      away();
+      restless_.clear();
+      Camp_Away = away;
+      return;
+    }
     if (!Camp_Site(Player->Tile)) {
       const int from = Player->Tile;
       const std::vector<int> way =
@@ -1044,14 +1124,30 @@ void TStoryPlayer::Rest() {
       return;
     }
   }
-  Until(
-      [] {
-        return !GUI_Camping ||
-               (Player->Current_HP >= Player->MAX_HP && Player->Current_MP >= Player->MAX_MP);
-      },
-      20000, "the rest to end");
-  if (GUI_Camping) Key(plat::VK_ESCAPE);
-  Until([] { return !GUI_Camping; }, 200, "the camp to close");
+  // A caster's mana comes back slowly, and the longer a camp lasts the likelier a party
+  // finds it, the camp's question warns: she rests in naps too short for any party to
+  // come (none comes before the 241st turn), camping again after each until she is whole.
+  constexpr int kNap = 230;
+  const bool naps = Player->Class == "Magick User" || Player->Class == "Healer";
+  const auto whole = [] {
+    return Player->Current_HP >= Player->MAX_HP && Player->Current_MP >= Player->MAX_MP;
+  };
+  for (int nap = 0;; ++nap) {
+    const int began = Sys.TGTurns, hp = Player->Current_HP, mana = Player->Current_MP;
+    Until([&] { return !GUI_Camping || whole() || (naps && Sys.TGTurns - began >= kNap); },
+          20000, "the rest to end");
+    if (GUI_Camping) Key(plat::VK_ESCAPE);
+    Until([] { return !GUI_Camping; }, 200, "the camp to close");
+    // A nap that brought nothing back (a curse stops the healing) is not slept again.
+    const bool mended = Player->Current_HP > hp || Player->Current_MP > mana;
+    if (!naps || whole() || !mended || nap >= 40 || Hostile_Near(6) || Hostile_Beside()) break;
+    Until_Ready("a round to camp again");
+    Type('c');
+    Wait(6);
+    Type('r');
+    Wait(4);
+    if (!GUI_Camping) break;
+  }
   if (Hostile_Near(6)) Fight(6);
 }
 
@@ -1832,7 +1928,9 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
     const bool cast = Can_Cast() && d <= 52 * 6;
     if (cast || d <= 52 * 1 + 10 || (Shoots() && d <= 52 * 6)) {
       if (Wounded_In_Fight() && Drink_Healing()) continue;
+      const std::size_t told = Log_Text.size();
       Click_On(e, cast ? 2 : 1);
+      if (cast) Clear_The_Line(e, told);
       Next();
       continue;
     }

@@ -208,6 +208,10 @@ class TStoryPlayer {
   // noticed the character, so that none joins the fight beyond the next door.
   void Clear(int cells, const std::string& where);
 
+  // Where the player goes to camp when the place will not let him (foes in view): back out
+  // by the way he came, rested there and in again. Unset: a quieter place near by.
+  std::function<void()> Camp_Away;
+
 
  private:
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
@@ -216,6 +220,10 @@ class TStoryPlayer {
   std::vector<int> Way(int at, const std::function<bool(int)>& goal);
   void Aim_Click(int x, int y, const std::function<bool()>& under, int button = 1);
   void Click_On(const EntityPtr& e, int button = 1);
+  void Clear_The_Line(const EntityPtr& e, std::size_t told);
+  // A talk the game opened on the way (more frames of talk than `talks`), answered; the
+  // talk frames seen so far go into `talks`.
+  bool Stopped_To_Talk(std::size_t& talks);
   void Watch_Reading();
 
   TShared* shared_ = nullptr;
@@ -223,11 +231,14 @@ class TStoryPlayer {
   int frame_ = 0, frameLimit_ = 0;
   bool held_ = false;
   int px_ = -1, py_ = -1, radius_ = 0, aim_ = 0;
+  int blocked_ = 0;         // walking steps the pointer found nothing but obstacles for
+  bool sidestep_ = false;   // so the next step goes round them
   int triedRest_ = -1000;  // the frame camping was last tried on a walk
   std::size_t reading_ = 0;
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
   std::function<bool()> stop_;
+  std::string restless_;  // the map left to camp elsewhere: no camp is tried on it meanwhile
 };
 
 }  // namespace qtest
