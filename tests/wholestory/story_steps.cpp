@@ -708,8 +708,9 @@ void Thorndike(qtest::TStoryPlayer& p) {
   Go_To_Map(p, "43");
   p.Talk(kOmar, {"What is that goblin key at your belt", "I will bring it"});
   if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
-  // The rogue's dagger finds the mercenaries half as often in the dark: it goes by day.
-  if (Player->Class == "Rogue")
+  // The rogue's dagger finds the mercenaries half as often in the dark: it goes by day;
+  // so does a healer, whose cudgel is all she has once her mana is spent.
+  if (Player->Class == "Rogue" || Player->Class == "Healer")
     p.Wait_For_Day();
   else
     p.Rest();
@@ -914,14 +915,30 @@ void Citadel(qtest::TStoryPlayer& p) {
 
 // Through the Outer Halls, fighting the goblins that come, and down into the Brood Warren.
 void OuterHalls(qtest::TStoryPlayer& p) {
-  // Hall by hall, whole again between them; round the Warlord's armoury by the
-  // east passage.
-  if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
+  // A caster spent in the halls, where the goblins in view refuse her camp, goes back
+  // out of the gate to camp before the Citadel, where the road's goblins lie slain, and
+  // in again: with her mana gone her fists or her cudgel are all she has against them.
+  if (four_keys::Casts())
+    p.Camp_Away = [&p] {
+      const int from = Player->Tile;
+      p.Take_Portal(kOuterHallsExit, "44", "the Citadel's gate, out to camp");
+      p.Rest();
+      p.Take_Portal(kCitadelGate, "goblin_cit_l1", "the Citadel's gate");
+      p.Walk_To(from, 1, "back into the Outer Halls");
+    };
+  // Hall by hall, whole again between them (a caster with her mana too); round the
+  // Warlord's armoury by the east passage.
+  const auto spent = [] {
+    return Player->Current_HP * 5 < Player->MAX_HP * 4 ||
+           (four_keys::Casts() && Player->Current_MP * 2 < Player->MAX_MP);
+  };
+  if (spent()) p.Rest();
   for (const int cell : kOuterHallsWay) {
     p.Walk_To(cell, 1, "up the Outer Halls");
     if (p.Hostile_Near(6)) p.Fight(6);
-    if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
+    if (spent()) p.Rest();
   }
+  p.Camp_Away = nullptr;
   p.Take_Portal(kWarrenStair, "goblin_cit_l2", "the stair down to the Brood Warren");
   p.Level_Up();
   p.Rest();
@@ -1055,22 +1072,26 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
   p.Strike(kChancellorName);
   p.Until([&p] { return p.Logged("a platoon of Spire Guards rushes"); }, 300,
           "the guards to be called");
-  // A rogue's blade takes them with its back to the walls while they come to it; the
-  // guards that keep away are gone after as the others do.
-  const int corner = Player->Class == "Rogue" ? Back_To_The_Wall(Player->Tile) : -1;
+  // A rogue's blade takes them with its back to the walls while they come to it, and a
+  // caster's spell, her hit points kept from all but the one or two that reach her
+  // there; the guards that keep away are gone after as the others do.
+  const bool wall = Player->Class == "Rogue" || four_keys::Casts();
+  const int corner = wall ? Back_To_The_Wall(Player->Tile) : -1;
+  // The rogue strikes what stands beside it, a caster what her spell reaches.
+  const int reach = four_keys::Casts() ? 6 : 1;
   if (corner >= 0) {
     p.Walk([corner](int c) { return c == corner; }, "back to the wall");
     p.Fact("stood", "at cell " + std::to_string(corner));
   }
   // The last guard's death puts up a box over the game: the fight stops there.
   p.Until_Done(
-      [&p, corner] {
+      [&p, corner, reach] {
         int idle = 0;  // rounds waited at the wall with none coming
         for (int rounds = 0;; ++rounds) {
           if (rounds > 200) p.Fail("the Spire Guards were not all slain");
           if (corner >= 0 && idle < 12 && Player->Tile == corner) {
-            if (p.Hostile_Near(1)) {
-              p.Fight(1);
+            if (p.Hostile_Near(reach)) {
+              p.Fight(reach);
               idle = 0;
             } else {
               p.Until_Ready("the guards to come to the wall");
