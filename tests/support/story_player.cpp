@@ -47,6 +47,7 @@
 #include "ui/range_selector.h"
 #include "ui/windows.h"
 #include "view/effects.h"
+#include "view/hud.h"
 #include "view/render.h"
 #include "world/camp.h"
 #include "world/geometry.h"
@@ -561,7 +562,7 @@ std::vector<int> TStoryPlayer::Way(int at, const std::function<bool(int)>& goal)
 int Alert();  // how near a foe stops a walk, in cells
 
 void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string& where) {
-  if (Sys.Level_Notify != 0 && Ready()) Level_Up();
+  if (Level_Icon_Flashing() && Ready()) Level_Up();
   way_.clear();
   int lastTile = Player->Tile, lastMove = frame_, steps = 0;
   bool unloaded = false;  // a load lightened once on this walk
@@ -961,7 +962,7 @@ void TStoryPlayer::Fight(int cells) {
                      std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP) +
                      (against.empty() ? "" : "," + against) + ", hour " +
                      std::to_string(Sys.Cycle / 60));
-  if (Sys.Level_Notify != 0) Level_Up();
+  if (Level_Icon_Flashing()) Level_Up();
   // A caster camps for its mana between the rooms, as for its wounds.
   if (!Guarding && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana())) Rest();
 }
@@ -1153,7 +1154,7 @@ bool TStoryPlayer::Take_Dropped(const std::string& item, int fell) {
 // The flashing level icon opens the editor for the new level: the attribute points go
 // to what the class fights with, the skill points to its best skill, then Done.
 void TStoryPlayer::Level_Up() {
-  for (int levels = 0; Sys.Level_Notify != 0 && levels < 6; ++levels) {
+  for (int levels = 0; Level_Icon_Flashing() && levels < 6; ++levels) {
     Until_Ready("a round to level up in");
     Click(686, 52);
     Wait(10);
@@ -1230,7 +1231,7 @@ void TStoryPlayer::Level_Up() {
 }
 
 void TStoryPlayer::Quick_Save() {
-  if (Sys.Level_Notify != 0) Level_Up();
+  if (Level_Icon_Flashing()) Level_Up();
   Until_Ready("a round to save in");
   Key(plat::VK_F2);
   Wait(20);
@@ -1855,7 +1856,7 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
     }
     Release();
   }
-  if (Sys.Level_Notify != 0) Level_Up();
+  if (Level_Icon_Flashing()) Level_Up();
   Fact("cleared",
        where + " hp " + std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP));
 }
