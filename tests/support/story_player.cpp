@@ -215,6 +215,34 @@ void Watch_Log() {
   }
 }
 
+// The hour as a player knows it: the day dial where the frame draws one; where it draws
+// none (indoors) the dial last seen and the turns spent since. The dial moves a degree
+// every four minutes, so the turn it moves on tells the minute exactly.
+int Dial_Minute = -1;  // the minute of the day the reckoning starts from, -1 before a dial
+int Dial_Turns = 0;    // the turns played at that minute
+
+// The minute of the day as the player reckons it, or -1 when no dial has been seen.
+int Known_Minute() {
+  if (Dial_Minute < 0) return -1;
+  return (Dial_Minute + std::max(0, Sys.TGTurns - Dial_Turns)) % 1440;
+}
+
+void Watch_Clock() {
+  if (!Player || Sys.STAGE == 0) return;
+  const float angle = Day_Dial_Angle();
+  if (angle < 0) return;
+  // The reckoning agrees with the dial: it holds.
+  if (Known_Minute() >= 0 && Known_Minute() / 4 == int(angle)) return;
+  Dial_Minute = int(angle) * 4;
+  Dial_Turns = Sys.TGTurns;
+}
+
+// The hour for the log, "?" before any dial was seen.
+std::string Known_Hour() {
+  const int m = Known_Minute();
+  return m < 0 ? "?" : std::to_string(m / 60);
+}
+
 bool Seen_Shooting(const EntityPtr& e) {
   const auto it = std::find_if(Seen.begin(), Seen.end(),
                                [&e](const auto& sighting) { return sighting.first == e; });
@@ -336,6 +364,7 @@ void TStoryPlayer::Next() {
   Watch_Creatures();
   Watch_Drops();
   Watch_Log();
+  Watch_Clock();
 }
 
 void TStoryPlayer::Wait(int frames) {
@@ -960,8 +989,7 @@ void TStoryPlayer::Fight(int cells) {
   for (const auto& [name, each] : foes) against += " " + name + " x" + std::to_string(each.size());
   Fact("fought", Map_Filename + " " + std::to_string(Player->Tile) + " hp " +
                      std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP) +
-                     (against.empty() ? "" : "," + against) + ", hour " +
-                     std::to_string(Sys.Cycle / 60));
+                     (against.empty() ? "" : "," + against) + ", hour " + Known_Hour());
   if (Level_Icon_Flashing()) Level_Up();
   // A caster camps for its mana between the rooms, as for its wounds.
   if (!Guarding && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana())) Rest();
@@ -1798,7 +1826,7 @@ bool TStoryPlayer::Cure_Poison(double share) {
 void TStoryPlayer::Wait_For_Day() {
   // Dusk falls at turn 700 of the day's 1,440; a fight and the walk to it want a few
   // hundred turns of light.
-  auto late = [] { return Sys.Cycle >= 450; };
+  auto late = [] { return Known_Minute() >= 450; };
   for (int tries = 0; tries < 6; ++tries) {
     Rest();
     if (!late()) break;
@@ -1816,7 +1844,7 @@ void TStoryPlayer::Wait_For_Day() {
     Until([] { return !GUI_Camping; }, 200, "the camp to close");
     if (Hostile_Near(6)) Fight(6);
   }
-  Fact("morning", Map_Filename + " hour " + std::to_string(Sys.Cycle / 60) + ", hp " +
+  Fact("morning", Map_Filename + " hour " + Known_Hour() + ", hp " +
                       std::to_string(Player->Current_HP));
 }
 
