@@ -1116,14 +1116,18 @@ void TStoryPlayer::Use_Object(int cell, const std::string& what) {
     Centre(cell, x, y);
     const int before = Sys.TGTurns;
     const bool open = bool(GUI_Container);
-    // A trap the player has spotted is asked about before the lid lifts: a player
-    // tries to disarm it, and a failed try springs it and goes on.
-    const TTInfoPtr record = TTInfo::Get(cell);
-    const bool asked = record && record->Trap > 0 && record->Discovered == 1;
+    const std::size_t boxes = Box_Log().size();
+    const std::string lastBox = boxes ? Box_Log().back() : "";
     static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
     const int k = aim_++ % 4;
     Aim_Click(x + dx[k], y + dy[k], [cell] { return HL_Tile == cell; });
     Wait(6);
+    // A trap the player has spotted is asked about before the lid lifts (the box names
+    // the trap and the chance): a player tries to disarm it, and a failed try springs it
+    // and goes on.
+    const bool boxed = Box_Log().size() != boxes || (boxes && Box_Log().back() != lastBox);
+    const bool asked =
+        boxed && Box_Log().back().find("This object is trapped!") != std::string::npos;
     if (asked && !GUI_Container && Sys.TGTurns == before) {
       Type('y');
       Until([&] { return bool(GUI_Container) || Sys.TGTurns != before || Ready(); }, 400,
