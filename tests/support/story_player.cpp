@@ -284,10 +284,11 @@ int Backpack_Slot(const std::string& name) {
   return 0;
 }
 
-// Overburdened, the status panel says, and no step can be taken: a magick user, whose
-// arms bear little, drops the heaviest weapon or armour of the backpack (the piles she
-// emptied on the way give her what she has no use for), one at a time until she walks
-// again. False when there was nothing of the kind to drop.
+// Overburdened, the status panel says, and no step can be taken ("Your inventory is too
+// heavy"): the player drops the heaviest weapon or armour of the backpack (the piles
+// emptied on the way give what the class has no use for; a magick user's arms bear
+// little), one at a time until the hero walks again. False when there was nothing of the
+// kind to drop.
 bool Lighten_Load(TStoryPlayer& p) {
   for (int drops = 0; drops < 8 && p.Status_Shows("Overburdened"); ++drops) {
     int slot = 0;
@@ -630,7 +631,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       }
       continue;
     }
-    if (ready && Status_Shows("Overburdened") && Player->Class == "Magick User" && !unloaded) {
+    if (ready && Status_Shows("Overburdened") && !unloaded) {
       Release();
       unloaded = true;
       Lighten_Load(*this);
