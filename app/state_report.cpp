@@ -10,6 +10,7 @@
 #include "script/quests.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "view/hud.h"
 #include "view/render.h"
 #include "world/mapfile.h"
 #include "world/quick_travel.h"
@@ -51,6 +52,8 @@ std::string State_Report() {
   out << "ticks: " << Sys.TGTicks << "\n";
   out << "turns: " << Sys.TGTurns << "\n";
   out << "days: " << Sys.TGDays << "\n";
+  out << "day_dial: " << int(Day_Dial_Angle()) << "\n";
+  out << "level_icon: " << (Level_Icon_Flashing() ? 1 : 0) << "\n";
   out << "devhelp: " << Sys.DEVHELP << "\n";
   for (std::size_t q = 1; q < Sys.Quest.size(); ++q)
     if (Sys.Quest[q] != 0) out << "quest." << q << ": " << Sys.Quest[q] << "\n";

@@ -121,6 +121,14 @@ void Bars(TEntity& p) {
 
 }  // namespace
 
+float Day_Dial_Angle() {
+  return Sys.GameOption[4] != 0 && Sys.Map_Outdoors != 0 ? Sys.DayPhase : -1;
+}
+
+bool Level_Icon_Flashing() {
+  return Sys.Level_Notify != 0;
+}
+
 void Draw_HUD_Frame() {
   // 1. The fade covers the world view only.
   if (Sys.ScreenFade > 0) {
@@ -142,8 +150,8 @@ void Draw_HUD_Frame() {
   plat::DrawImage(SOL1, 570, 0);
   plat::DrawImage(SOL2, 0, 448);
   // 5. The day dial.
-  if (Sys.GameOption[4] != 0 && Sys.Map_Outdoors != 0) {
-    plat::SetRotation(Sys.DayPhase);
+  if (const float angle = Day_Dial_Angle(); angle >= 0) {
+    plat::SetRotation(angle);
     plat::DrawImage(SunMoon, 285, -9);
     plat::SetRotation(0);
     plat::DrawImage(phasedial, 285, -7);
@@ -176,7 +184,7 @@ void Draw_HUD_Frame() {
   if (Sys.WINDOW_OPTIONS != 0) plat::DrawImage(Menu_Bar, 747, 36, 19);
   // 8. The level-up pulse.
   plat::SetAlpha(1);
-  if (Sys.Level_Notify != 0) {
+  if (Level_Icon_Flashing()) {
     plat::SetAlpha(float(std::fabs(std::sin((plat::MilliSecs() / 3) * DEG))));
     plat::DrawImage(LevelUp, 671, 37);
     plat::SetAlpha(1);

@@ -8,3 +8,9 @@ extern plat::ImagePtr Warning_Plaque;  // the paralysis warning, loaded when fir
 
 // Puts the flares, their turns and the plaque back to their start (tests, a fresh start).
 void Reset_HUD_State();
+
+// The day dial's angle in degrees as the frame draws it (the sun and the moon turn once a
+// day), or -1 where the frame draws no dial: indoors, or with the dial turned off.
+float Day_Dial_Angle();
+// The level icon flashes: a level the experience has earned waits to be taken.
+bool Level_Icon_Flashing();

@@ -122,6 +122,8 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
                                          "ticks: 0",
                                          "turns: 61",
                                          "days: 0",
+                                         "day_dial: -1",
+                                         "level_icon: 0",
                                          "devhelp: 0",
                                          "quest.2: 1",
                                          "quest.24: 3",
@@ -142,6 +144,37 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
   ASSERT_EQ(got.size(), want.size() + 29);  // 30 log lines in all
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << i;
   EXPECT_EQ(got.back(), "log: 5 line 3");
+}
+
+// What the frame shows of the hour and of a level earned: the dial only outdoors and
+// with its option on, at the angle the frame turns it to.
+TEST_F(StateReportTest, TheDayDialAndTheLevelIconAsTheFrameDrawsThem) {
+  struct TCase {
+    int Outdoors, Option, Notify;
+    const char* Dial;
+    const char* Icon;
+  };
+  const TCase cases[] = {
+      {1, 1, 0, "day_dial: 250", "level_icon: 0"},
+      {0, 1, 1, "day_dial: -1", "level_icon: 1"},
+      {1, 0, 1, "day_dial: -1", "level_icon: 1"},
+  };
+  Player = TEntity::New();
+  Map_Filename = "35";
+  for (const TCase& c : cases) {
+    Sys.Map_Outdoors = c.Outdoors;
+    Sys.GameOption[4] = c.Option;
+    Sys.Level_Notify = c.Notify;
+    Sys.DayPhase = 250;  // the dial's angle at turn 1,000 of the day
+    const std::vector<std::string> got = Lines(State_Report());
+    const auto line = [&got](const std::string& key) {
+      for (const std::string& l : got)
+        if (l.rfind(key + ":", 0) == 0) return l;
+      return std::string();
+    };
+    EXPECT_EQ(line("day_dial"), c.Dial) << c.Outdoors << c.Option;
+    EXPECT_EQ(line("level_icon"), c.Icon) << c.Notify;
+  }
 }
 
 }  // namespace

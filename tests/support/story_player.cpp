@@ -47,6 +47,7 @@
 #include "ui/range_selector.h"
 #include "ui/windows.h"
 #include "view/effects.h"
+#include "view/hud.h"
 #include "view/render.h"
 #include "world/camp.h"
 #include "world/geometry.h"
@@ -214,6 +215,34 @@ void Watch_Log() {
   }
 }
 
+// The hour as a player knows it: the day dial where the frame draws one; where it draws
+// none (indoors) the dial last seen and the turns spent since. The dial moves a degree
+// every four minutes, so the turn it moves on tells the minute exactly.
+int Dial_Minute = -1;  // the minute of the day the reckoning starts from, -1 before a dial
+int Dial_Turns = 0;    // the turns played at that minute
+
+// The minute of the day as the player reckons it, or -1 when no dial has been seen.
+int Known_Minute() {
+  if (Dial_Minute < 0) return -1;
+  return (Dial_Minute + std::max(0, Sys.TGTurns - Dial_Turns)) % 1440;
+}
+
+void Watch_Clock() {
+  if (!Player || Sys.STAGE == 0) return;
+  const float angle = Day_Dial_Angle();
+  if (angle < 0) return;
+  // The reckoning agrees with the dial: it holds.
+  if (Known_Minute() >= 0 && Known_Minute() / 4 == int(angle)) return;
+  Dial_Minute = int(angle) * 4;
+  Dial_Turns = Sys.TGTurns;
+}
+
+// The hour for the log, "?" before any dial was seen.
+std::string Known_Hour() {
+  const int m = Known_Minute();
+  return m < 0 ? "?" : std::to_string(m / 60);
+}
+
 bool Seen_Shooting(const EntityPtr& e) {
   const auto it = std::find_if(Seen.begin(), Seen.end(),
                                [&e](const auto& sighting) { return sighting.first == e; });
@@ -255,10 +284,11 @@ int Backpack_Slot(const std::string& name) {
   return 0;
 }
 
-// Overburdened, the status panel says, and no step can be taken: a magick user, whose
-// arms bear little, drops the heaviest weapon or armour of the backpack (the piles she
-// emptied on the way give her what she has no use for), one at a time until she walks
-// again. False when there was nothing of the kind to drop.
+// Overburdened, the status panel says, and no step can be taken ("Your inventory is too
+// heavy"): the player drops the heaviest weapon or armour of the backpack (the piles
+// emptied on the way give what the class has no use for; a magick user's arms bear
+// little), one at a time until the hero walks again. False when there was nothing of the
+// kind to drop.
 bool Lighten_Load(TStoryPlayer& p) {
   for (int drops = 0; drops < 8 && p.Status_Shows("Overburdened"); ++drops) {
     int slot = 0;
@@ -335,6 +365,7 @@ void TStoryPlayer::Next() {
   Watch_Creatures();
   Watch_Drops();
   Watch_Log();
+  Watch_Clock();
 }
 
 void TStoryPlayer::Wait(int frames) {
@@ -607,7 +638,7 @@ bool TStoryPlayer::Stopped_To_Talk(std::size_t& talks) {
 }
 
 void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string& where) {
-  if (Sys.Level_Notify != 0 && Ready()) Level_Up();
+  if (Level_Icon_Flashing() && Ready()) Level_Up();
   way_.clear();
   sidestep_ = false;
   int lastTile = Player->Tile, lastMove = frame_, steps = 0;
@@ -654,7 +685,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       }
       continue;
     }
-    if (ready && Status_Shows("Overburdened") && Player->Class == "Magick User" && !unloaded) {
+    if (ready && Status_Shows("Overburdened") && !unloaded) {
       Release();
       unloaded = true;
       Lighten_Load(*this);
@@ -1028,9 +1059,8 @@ void TStoryPlayer::Fight(int cells) {
   for (const auto& [name, each] : foes) against += " " + name + " x" + std::to_string(each.size());
   Fact("fought", Map_Filename + " " + std::to_string(Player->Tile) + " hp " +
                      std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP) +
-                     (against.empty() ? "" : "," + against) + ", hour " +
-                     std::to_string(Sys.Cycle / 60));
-  if (Sys.Level_Notify != 0) Level_Up();
+                     (against.empty() ? "" : "," + against) + ", hour " + Known_Hour());
+  if (Level_Icon_Flashing()) Level_Up();
   // A caster camps for its mana between the rooms, as for its wounds.
   if (!Guarding && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana())) Rest();
 }
@@ -1183,14 +1213,18 @@ void TStoryPlayer::Use_Object(int cell, const std::string& what) {
     Centre(cell, x, y);
     const int before = Sys.TGTurns;
     const bool open = bool(GUI_Container);
-    // A trap the player has spotted is asked about before the lid lifts: a player
-    // tries to disarm it, and a failed try springs it and goes on.
-    const TTInfoPtr record = TTInfo::Get(cell);
-    const bool asked = record && record->Trap > 0 && record->Discovered == 1;
+    const std::size_t boxes = Box_Log().size();
+    const std::string lastBox = boxes ? Box_Log().back() : "";
     static const int dx[] = {0, -8, 8, 0}, dy[] = {-8, -18, -18, -28};
     const int k = aim_++ % 4;
     Aim_Click(x + dx[k], y + dy[k], [cell] { return HL_Tile == cell; });
     Wait(6);
+    // A trap the player has spotted is asked about before the lid lifts (the box names
+    // the trap and the chance): a player tries to disarm it, and a failed try springs it
+    // and goes on.
+    const bool boxed = Box_Log().size() != boxes || (boxes && Box_Log().back() != lastBox);
+    const bool asked =
+        boxed && Box_Log().back().find("This object is trapped!") != std::string::npos;
     if (asked && !GUI_Container && Sys.TGTurns == before) {
       Type('y');
       Until([&] { return bool(GUI_Container) || Sys.TGTurns != before || Ready(); }, 400,
@@ -1249,7 +1283,7 @@ bool TStoryPlayer::Take_Dropped(const std::string& item, int fell) {
 // The flashing level icon opens the editor for the new level: the attribute points go
 // to what the class fights with, the skill points to its best skill, then Done.
 void TStoryPlayer::Level_Up() {
-  for (int levels = 0; Sys.Level_Notify != 0 && levels < 6; ++levels) {
+  for (int levels = 0; Level_Icon_Flashing() && levels < 6; ++levels) {
     Until_Ready("a round to level up in");
     Click(686, 52);
     Wait(10);
@@ -1326,7 +1360,7 @@ void TStoryPlayer::Level_Up() {
 }
 
 void TStoryPlayer::Quick_Save() {
-  if (Sys.Level_Notify != 0) Level_Up();
+  if (Level_Icon_Flashing()) Level_Up();
   Until_Ready("a round to save in");
   Key(plat::VK_F2);
   Wait(20);
@@ -1893,7 +1927,7 @@ bool TStoryPlayer::Cure_Poison(double share) {
 void TStoryPlayer::Wait_For_Day() {
   // Dusk falls at turn 700 of the day's 1,440; a fight and the walk to it want a few
   // hundred turns of light.
-  auto late = [] { return Sys.Cycle >= 450; };
+  auto late = [] { return Known_Minute() >= 450; };
   for (int tries = 0; tries < 6; ++tries) {
     Rest();
     if (!late()) break;
@@ -1911,7 +1945,7 @@ void TStoryPlayer::Wait_For_Day() {
     Until([] { return !GUI_Camping; }, 200, "the camp to close");
     if (Hostile_Near(6)) Fight(6);
   }
-  Fact("morning", Map_Filename + " hour " + std::to_string(Sys.Cycle / 60) + ", hp " +
+  Fact("morning", Map_Filename + " hour " + Known_Hour() + ", hp " +
                       std::to_string(Player->Current_HP));
 }
 
@@ -1953,7 +1987,7 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
     }
     Release();
   }
-  if (Sys.Level_Notify != 0) Level_Up();
+  if (Level_Icon_Flashing()) Level_Up();
   Fact("cleared",
        where + " hp " + std::to_string(Player->Current_HP) + "/" + std::to_string(Player->MAX_HP));
 }
