@@ -846,17 +846,21 @@ bool Light_A_Torch() {
 bool TStoryPlayer::Step_Back(const EntityPtr& foe) {
   const int at = foe->Tile;
   const auto clear = [at](int c) {
-    return Distance(c, at) >= 52 * 3 && LineOfSight(c, at, 0) == 0;
+    return Distance(c, at) >= 52 * 3 && LineOfSight(c, at, 0) == 0 && !Carries_Off(c);
   };
   const std::vector<int> way = Route(Player->Tile, clear, at);
   if (way.size() < 2 || way.size() > 6) return false;
-  // Nor beside another foe the screen shows.
-  for (std::size_t i = 1; i < way.size(); ++i)
+  for (std::size_t i = 1; i < way.size(); ++i) {
+    // Not onto a map's edge: a step onto one is a step off the map.
+    const int x = way[i] % 100, y = way[i] / 100;
+    if (x < 3 || x > 96 || y < 4 || y > 195) return false;
+    // Nor beside another foe the screen shows.
     for (const EntityPtr& o : Drawn_Creatures)
       if (o && o != Player && o->Current_HP > 0 &&
           (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
           Distance(way[i], o->Tile) <= kReach)
         return false;
+  }
   const int goal = way.back();
   for (int f = 0; f < 200 && Player->Tile != goal; ++f) {
     const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
