@@ -937,9 +937,49 @@ bool Light_A_Torch() {
   return (!off || off->Description.empty()) && Own_Blow_In_The_Dark();
 }
 
+// A few steps away from `foe`, to where it is three cells off and in a clear line of
+// shot, by a way that never passes beside it or another foe in sight: false when there
+// is no such way.
+bool TStoryPlayer::Step_Back(const EntityPtr& foe) {
+  const int at = foe->Tile;
+  const auto clear = [at](int c) {
+    return Distance(c, at) >= 52 * 3 && LineOfSight(c, at, 0) == 0 && !Carries_Off(c);
+  };
+  const std::vector<int> way = Route(Player->Tile, clear, at);
+  if (way.size() < 2 || way.size() > 6) return false;
+  for (std::size_t i = 1; i < way.size(); ++i) {
+    // Not onto a map's edge: a step onto one is a step off the map.
+    const int x = way[i] % 100, y = way[i] / 100;
+    if (x < 3 || x > 96 || y < 4 || y > 195) return false;
+    // Nor beside another foe the screen shows.
+    for (const EntityPtr& o : Drawn_Creatures)
+      if (o && o != Player && o->Current_HP > 0 &&
+          (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
+          Distance(way[i], o->Tile) <= kReach)
+        return false;
+  }
+  const int goal = way.back();
+  for (int f = 0; f < 200 && Player->Tile != goal; ++f) {
+    const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
+    const int now = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+    if (now == goal) {
+      Release();
+      Next();
+      continue;
+    }
+    const auto here = std::find(way.begin(), way.end(), now);
+    if (here == way.end() || here + 1 == way.end()) break;
+    Walk_Step({here, way.end()});
+    Next();
+  }
+  Release();
+  Fact("stepped_back", Map_Filename + " " + std::to_string(Player->Tile) + " from " + foe->Name);
+  return true;
+}
+
 void TStoryPlayer::Fight(int cells) {
   std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
-  int far = INT32_MAX, busy = 0, waited = 0;
+  int far = INT32_MAX, busy = 0, waited = 0, backed = 0;
   // A foe that no short way leads to is noted and left, so the fight goes on without it.
   const auto left_out_of_reach = [this](const EntityPtr& e, const auto& near) {
     const std::size_t way = Route(Player->Tile, near).size();
@@ -991,6 +1031,13 @@ void TStoryPlayer::Fight(int cells) {
     const int d = Distance(Player->Tile, e->Tile);
     const bool striking = e->Action == ACTION_MELEE || e->Action == ACTION_RANGED ||
                           e->Action == ACTION_BOW || e->Action == ACTION_CAST;
+    if (Player->Class == "Ranger" && Shoots() && d <= kReach && !striking && !Seen_Shooting(e) &&
+        backed < 12 && Step_Back(e)) {
+      // A bow loosed beside its mark flies wide: a ranger steps back out of a walker's
+      // reach and shoots as it comes again.
+      ++backed;
+      continue;
+    }
     if (Shoots() && !Can_Cast() && d <= 52 * 6 && striking && busy < 90) {
       // An arrow finds no foe in the middle of its blow or spell either: it is loosed after.
       ++busy;

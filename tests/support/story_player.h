@@ -109,6 +109,8 @@ class TStoryPlayer {
   // Fights until no hostile creature is within `cells`; drinks a healing potion when
   // hurt and rests when the fight is over and the hit points are low.
   void Fight(int cells);
+  // A ranger's few steps back from a foe beside it, to shoot from out of its reach.
+  bool Step_Back(const EntityPtr& foe);
   bool Drink_Healing();
   void Rest();
   // Speaks with the person `id` (walking up to them first); at each statement the

@@ -214,9 +214,10 @@ bool South_Edge(int cell) {
 void Grimmhold(qtest::TStoryPlayer& p) {
   Wield_Kit(p);
   if (Player->Class == "Ranger") {
-    // The ranger's second elixir goes on arrows: its bow strikes nothing without them.
-    p.Buy(kPorter, "What do you have for sale?", {{"Detox Serum", 1}, {"Healing Elixir I", 1}});
-    Restock_Arrows(p, 0);
+    // The ranger's elixirs go on arrows, a gold piece each: its bow strikes nothing
+    // without them, and the Hive beyond the forest takes a full quiver or two.
+    p.Buy(kPorter, "What do you have for sale?", {{"Detox Serum", 1}});
+    Restock_Arrows(p, 0, 90);
   } else {
     p.Buy(
         kPorter, "What do you have for sale?",
