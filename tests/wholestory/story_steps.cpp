@@ -249,9 +249,10 @@ void Hive(qtest::TStoryPlayer& p) {
   p.Wait_For_Day();
   const int before = p.Drops_Seen();
   if (Player->Class == "Rogue") {
-    // The Queen does not mend her wounds, and a rogue's dagger is slow against her: a rogue
-    // too hurt to go on, with no elixir left, leaves her (she follows on the highland, so
-    // south into Tangletree), camps there and comes back whole by day to finish her.
+    // A rogue's dagger is slow against the Queen: a rogue too hurt to go on, with no elixir
+    // left, leaves her (she follows on the highland, so south into Tangletree), camps there
+    // and comes back whole by day to finish her. She mends only half of what she lost while
+    // the hero is off her highland.
     const auto spent = [&p] {
       return Player->Current_HP * 2 < Player->MAX_HP && !p.Carries("Healing Elixir I") &&
              !p.Carries("Healing Elixir II");
