@@ -111,6 +111,10 @@ class TStoryPlayer {
   void Fight(int cells);
   // A ranger's few steps back from a foe beside it, to shoot from out of its reach.
   bool Step_Back(const EntityPtr& foe);
+  // While `when` holds, the hero breaks off: a fight ends at the start of its next round
+  // and a walk neither stops for foes nor camps on the way (nullptr: fights to the end).
+  void Break_Off(std::function<bool()> when);
+  bool Breaking_Off() const;
   bool Drink_Healing();
   void Rest();
   // Speaks with the person `id` (walking up to them first); at each statement the
@@ -241,6 +245,7 @@ class TStoryPlayer {
   std::map<std::string, std::vector<std::string>> facts_;
   std::function<bool()> stop_;
   std::string restless_;  // the map left to camp elsewhere: no camp is tried on it meanwhile
+  std::function<bool()> breakOff_;
 };
 
 }  // namespace qtest
