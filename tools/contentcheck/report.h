@@ -79,10 +79,11 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
 // kDoorwayHiddenBudget such cells of all the world's maps together. An opening in a wall
 // running down the screen hides whoever stands in it behind the wall's next piece, which
 // has no low form (the object and wall-decal strips have no frame left for one), so a
-// house is best entered through its low front wall.
+// house is best entered through its low front wall; the openings left are on 14 (Oswell's
+// side door) and 35.
 constexpr int kNothingHiddenBudget = 335;
 constexpr int kStreetHalfHiddenBudget = 46;
-constexpr int kDoorwayHiddenBudget = 16;
+constexpr int kDoorwayHiddenBudget = 5;
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
                        const std::string& creatureText, TReport& report,
                        std::vector<std::string>* table = nullptr,
