@@ -525,10 +525,11 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
       << run.Out;
 }
 
-// A stone wall down the screen with an opening of two cells every seven rows: whoever
-// stands in an opening is behind the wall's next piece, two rows further down. And a
-// room's side wall open just above its corner, where the corner in front of the opening
-// stands low, and a door in a house's low front wall: whoever stands in them shows.
+// A stone wall down the screen with one opening of two cells: whoever stands in it is
+// behind the wall's next piece, two rows further down, and one such doorway on any map
+// breaks the rule. And a room's side wall open just above its corner, where the corner
+// in front of the opening stands low, and a door in a house's low front wall: whoever
+// stands in them shows.
 TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
   std::string source =
       "key door\nname Door Test\nstart 20 100\noutdoors 1\nplayer_cell 666\n"
@@ -539,8 +540,7 @@ TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
       "brush timber barrier=1 obj=118\nframe timber 60 140 70 148\nlow_wall 60 148 70 149\n"
       "object 65 148\n  tile_code 5\n  obj 101\n  barrier 1\n  state 1\n"
       "  description a door.\nend\n";
-  for (int r = 10; r + 4 < 190; r += 7)
-    source += "wall stone 50 " + std::to_string(r) + " 50 " + std::to_string(r + 4) + "\n";
+  source += "wall stone 50 10 50 14\nwall stone 50 17 50 21\n";
   qtest::TempDir tmp;
   const std::string data = tmp / "data";
   std::filesystem::create_directories(data);
