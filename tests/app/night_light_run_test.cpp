@@ -1,6 +1,7 @@
-// The real program, headless, on Tangletree by day and then at night: the signposts
-// and the doorway a walker must find stand by a torch on a pole, so that by night the
-// ground about them is lit warm instead of sinking into the dark blue of the night.
+// The real program, headless, on Tangletree and the Loneloft Highlands by day and then at
+// night: the signposts, the doorway and the Hive's mouth a walker must find stand by a
+// torch on a pole, so that by night the ground about them is lit warm instead of sinking
+// into the dark blue of the night.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,25 +22,33 @@ constexpr int Cell(int col, int row) {
   return col + 100 * row;
 }
 
+// The day tints of Tangletree and of the Loneloft Highlands, and the night's, as a cell's
+// light before any source.
+constexpr std::array<int, 3> kTangletree = {170, 190, 160};
+constexpr std::array<int, 3> kLoneloft = {190, 195, 205};
+constexpr std::array<int, 3> kNight = {0, 25, 50};
+
 struct TPlace {
   const char* Name;
   const char* Map;
   int Stand;   // where the player stands, off the lit cells, torch unlit
-  int Target;  // the signpost or the doorway that must be found
+  int Target;  // the signpost, the doorway or the mouth that must be found
   int Light;   // the torch nearest to it
+  std::array<int, 3> Day;
 };
 
 const TPlace kPlaces[] = {
     // The signpost by the ring of stones about Lilith's hut, and the hut's doorway.
-    {"lilith_signpost", "34", Cell(54, 91), Cell(52, 85), Cell(53, 84)},
-    {"lilith_doorway", "34", Cell(54, 91), Cell(56, 89), Cell(55, 87)},
+    {"lilith_signpost", "34", Cell(54, 91), Cell(52, 85), Cell(53, 84), kTangletree},
+    {"lilith_doorway", "34", Cell(54, 91), Cell(56, 89), Cell(55, 87), kTangletree},
     // The first fork west of the Grimmhold gate.
-    {"gate_road_signpost", "34", Cell(72, 30), Cell(71, 34), Cell(72, 34)},
+    {"gate_road_signpost", "34", Cell(72, 30), Cell(71, 34), Cell(72, 34), kTangletree},
+    // The Hive's mouth in its rampart, and the signpost where its path leaves the road:
+    // whoever waits there for the day sees what comes out.
+    {"hive_mouth", "43", Cell(50, 119), Cell(48, 113), Cell(47, 113), kLoneloft},
+    {"hive_signpost", "43", Cell(46, 120), Cell(42, 115), Cell(43, 115), kLoneloft},
 };
 
-// The day tint of Tangletree and the night's, as a cell's light before any source.
-constexpr std::array<int, 3> kDay = {170, 190, 160};
-constexpr std::array<int, 3> kNight = {0, 25, 50};
 constexpr std::array<int, 3> kWarm = {155, 140, 130};
 
 // The light of `target` at night when a warm source stands on `light`: each channel the
@@ -156,8 +165,8 @@ TEST_F(NightLightRun, TheWaysSignpostsAndDoorsAreLitAtNight) {
     // day's about as the two lights do: with the torch near, about as its light at that
     // distance stands to the day's; without it, as the night's blue does (under a sixth).
     // Half-way between the two tells them apart.
-    const double lit = Sum(Lit_At(p.Target, p.Light, p.Stand)) / Sum(kDay);
-    const double dark = Sum(kNight) / Sum(kDay);
+    const double lit = Sum(Lit_At(p.Target, p.Light, p.Stand)) / Sum(p.Day);
+    const double dark = Sum(kNight) / Sum(p.Day);
     EXPECT_GT(ratio, (lit + dark) / 2) << "lit by the torch " << lit << ", unlit " << dark;
   }
 }

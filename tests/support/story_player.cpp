@@ -448,10 +448,12 @@ EntityPtr TStoryPlayer::Creature(int id) const {
   return map_reading::Creature(id);
 }
 
+// Only what the last frame drew: a foe beyond the view, or one the game has not drawn, is
+// not known until it shows (or its blow lands, Hostile_Beside).
 EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
   EntityPtr nearest;
   int best = 52 * cells + 1;
-  for (const EntityPtr& e : Entity_List) {
+  for (const EntityPtr& e : Drawn_Creatures) {
     if (!e || e->Current_HP <= 0 || e == Player) continue;
     if (e->Alignment != ALIGN_HOSTILE && e->Alignment != ALIGN_ANGERED) continue;
     if (std::find(Out_Of_Reach.begin(), Out_Of_Reach.end(), e) != Out_Of_Reach.end()) continue;
@@ -592,7 +594,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
                          std::to_string(frame_ - start) + " frames");
       return;
     }
-    if (!Closing_In && Hostile_Near(Alert())) {
+    if (!Closing_In && !Breaking_Off() && Hostile_Near(Alert())) {
       Release();
       if (ready) {
         Fight(Alert() + 1);
@@ -617,7 +619,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
     // Hurt (or a caster out of mana) with nothing about: camp, and where camping is
     // refused, try again further on.
     if (ready && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana()) &&
-        frame_ - triedRest_ > 400) {
+        frame_ - triedRest_ > 400 && !Breaking_Off()) {
       Release();
       triedRest_ = frame_;
       Rest();
@@ -683,7 +685,7 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
     const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
     const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
     const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
-    if (Hostile_Near(Alert())) {
+    if (!Breaking_Off() && Hostile_Near(Alert())) {
       Release();
       if (ready) {
         Fight(Alert() + 1);
@@ -840,6 +842,14 @@ bool Light_A_Torch() {
   return (!off || off->Description.empty()) && Own_Blow_In_The_Dark();
 }
 
+void TStoryPlayer::Break_Off(std::function<bool()> when) {
+  breakOff_ = std::move(when);
+}
+
+bool TStoryPlayer::Breaking_Off() const {
+  return breakOff_ && breakOff_();
+}
+
 void TStoryPlayer::Fight(int cells) {
   std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
   int far = INT32_MAX, busy = 0, waited = 0;
@@ -855,6 +865,7 @@ void TStoryPlayer::Fight(int cells) {
     if (rounds > 400)
       Fail("a fight of more than 400 rounds at cell " + std::to_string(Player->Tile));
     Until_Ready("the player's round in a fight");
+    if (Breaking_Off()) break;
     Ready_Weapon();
     EntityPtr e = Hostile_Near(cells);
     // A foe beside the hero round a corner, out of the line of sight, still strikes.
@@ -963,7 +974,8 @@ void TStoryPlayer::Fight(int cells) {
                      std::to_string(Sys.Cycle / 60));
   if (Sys.Level_Notify != 0) Level_Up();
   // A caster camps for its mana between the rooms, as for its wounds.
-  if (!Guarding && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana())) Rest();
+  if (!Guarding && !Breaking_Off() && (Player->Current_HP * 2 < Player->MAX_HP || Low_On_Mana()))
+    Rest();
 }
 
 // A cell a tent can stand on: dry, room to the east, and no creature the screen has shown

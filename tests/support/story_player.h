@@ -109,6 +109,10 @@ class TStoryPlayer {
   // Fights until no hostile creature is within `cells`; drinks a healing potion when
   // hurt and rests when the fight is over and the hit points are low.
   void Fight(int cells);
+  // While `when` holds, the hero breaks off: a fight ends at the start of its next round
+  // and a walk neither stops for foes nor camps on the way (nullptr: fights to the end).
+  void Break_Off(std::function<bool()> when);
+  bool Breaking_Off() const;
   bool Drink_Healing();
   void Rest();
   // Speaks with the person `id` (walking up to them first); at each statement the
@@ -228,6 +232,7 @@ class TStoryPlayer {
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
   std::function<bool()> stop_;
+  std::function<bool()> breakOff_;
 };
 
 }  // namespace qtest

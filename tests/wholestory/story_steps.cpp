@@ -125,8 +125,9 @@ void Close_In(qtest::TStoryPlayer& p, int tile, const std::string& what) {
 // The foe named `name`, who keeps somewhere about the cells `search`, fought until the
 // screen shows him fall: the one the screen shows, else where he was last seen, else on
 // to the next of those cells to look for him.
-void Hunt(qtest::TStoryPlayer& p, const std::string& name, std::vector<int> search, int cells) {
-  for (int rounds = 0; p.Seen_Fall(name) < 0; ++rounds) {
+void Hunt(qtest::TStoryPlayer& p, const std::string& name, std::vector<int> search, int cells,
+          const std::function<bool()>& leave = nullptr) {
+  for (int rounds = 0; p.Seen_Fall(name) < 0 && !(leave && leave()); ++rounds) {
     if (rounds > 40) p.Fail("the " + name + " would not fall");
     if (const EntityPtr e = p.Drawn(name)) {
       Close_In(p, e->Tile, "to the " + name);
@@ -247,7 +248,29 @@ void Hive(qtest::TStoryPlayer& p) {
   p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
   p.Wait_For_Day();
   const int before = p.Drops_Seen();
-  Hunt(p, kHiveQueen, {kHiveDepths, kHiveRemains}, 4);
+  if (Player->Class == "Rogue") {
+    // The Queen does not mend her wounds, and a rogue's dagger is slow against her: a rogue
+    // too hurt to go on, with no elixir left, leaves her (she follows on the highland, so
+    // south into Tangletree), camps there and comes back whole by day to finish her.
+    const auto spent = [&p] {
+      return Player->Current_HP * 2 < Player->MAX_HP && !p.Carries("Healing Elixir I") &&
+             !p.Carries("Healing Elixir II");
+    };
+    for (int bouts = 0; p.Seen_Fall(kHiveQueen) < 0; ++bouts) {
+      if (bouts > 6) p.Fail("the Hive Queen would not fall");
+      p.Break_Off(spent);
+      Hunt(p, kHiveQueen, {kHiveDepths, kHiveRemains}, 4, spent);
+      if (p.Seen_Fall(kHiveQueen) >= 0) break;
+      p.Walk_Off(South_Edge, "34", "south away from the Hive Queen");
+      p.Break_Off(nullptr);
+      p.Wait_For_Day();
+      p.Walk_Off(North_Edge, "43", "north again to the Hive");
+      p.Walk_To(kHiveMouth, 1, "back to the Hive's mouth");
+    }
+    p.Break_Off(nullptr);
+  } else {
+    Hunt(p, kHiveQueen, {kHiveDepths, kHiveRemains}, 4);
+  }
   // The stinger falls when her death has played out (an arrow's kill leaves the hero
   // ready before that).
   p.Until([&] { return p.Drops_Seen() > before; }, 300, "the stinger to fall");
@@ -578,6 +601,12 @@ void Caster_Buys(qtest::TStoryPlayer& p, int keep = 0, int mana_share = 50) {
 // Out of Rerizuva through the Lower City to Bordertown, by the stone to Aridell and west
 // through Grimmhold's gate into Tangletree, waking the stones on both sides of it.
 void WestGate(qtest::TStoryPlayer& p) {
+  // Poisoned, the hero could neither travel by the stones nor outlast the road on foot:
+  // Siam's shop by the vault sells the serum, paid from the deposit.
+  constexpr int kSiam = 94;
+  if (Map_Filename == "51" && p.Status_Shows("Poisoned") && !p.Carries("Detox Serum"))
+    p.Buy(kSiam, "Show me your wares", {{"Detox Serum", 1}});
+  if (p.Status_Shows("Poisoned")) p.Drink("Detox Serum");
   Go_To_Map(p, "35");
   // Through Aridell with the vault's pay: what the Tomb asks for, all but Vidar's toll.
   if (Map_Filename == "35" && (Player->Class == "Rogue" || Player->Class == "Ranger"))
