@@ -525,18 +525,22 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
       << run.Out;
 }
 
-// A stone wall down the screen with an opening of two cells every seven rows: whoever
-// stands in an opening is behind the wall's next piece, two rows further down. And a
-// room's side wall open just above its corner, where the corner in front of the opening
-// stands low: whoever stands in it shows.
+// A stone wall down the screen with one opening of two cells: whoever stands in it is
+// behind the wall's next piece, two rows further down, and one such doorway on any map
+// breaks the rule. And a room's side wall open just above its corner, where the corner
+// in front of the opening stands low, and a door in a house's low front wall: whoever
+// stands in them shows.
 TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
   std::string source =
       "key door\nname Door Test\nstart 20 100\noutdoors 1\nplayer_cell 666\n"
       "brush grass base=79..82 barrier=0 obj=0\nbrush stone barrier=1 obj=111\n"
       "rect grass 0 0 99 199\n"
-      "frame stone 10 140 20 148\ncell 10 145 barrier=0 obj=0\ncell 10 146 barrier=0 obj=0\n";
-  for (int r = 10; r + 4 < 190; r += 7)
-    source += "wall stone 50 " + std::to_string(r) + " 50 " + std::to_string(r + 4) + "\n";
+      "frame stone 10 140 20 148\ncell 10 145 barrier=0 obj=0\ncell 10 146 barrier=0 obj=0\n"
+      // A timber house with a door in its low front wall.
+      "brush timber barrier=1 obj=118\nframe timber 60 140 70 148\nlow_wall 60 148 70 149\n"
+      "object 65 148\n  tile_code 5\n  obj 101\n  barrier 1\n  state 1\n"
+      "  description a door.\nend\n";
+  source += "wall stone 50 10 50 14\nwall stone 50 17 50 21\n";
   qtest::TempDir tmp;
   const std::string data = tmp / "data";
   std::filesystem::create_directories(data);
@@ -557,6 +561,10 @@ TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
   EXPECT_NE(run.Out.find("map \"door\" cell 1650 (50,16): whoever stands in this doorway"),
             std::string::npos)
       << run.Out;
+  // The door stands open flat against its wall, between slender posts: whoever waits in
+  // its doorway or just behind it shows.
+  EXPECT_EQ(run.Out.find("cell 14865 (65,148): whoever"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("cell 14665 (65,146): whoever"), std::string::npos) << run.Out;
   // Open ground away from the wall is no doorway.
   EXPECT_EQ(run.Out.find("cell 1520 (20,15): whoever"), std::string::npos) << run.Out;
   EXPECT_EQ(run.Out.find("cell 14510 (10,145): whoever"), std::string::npos) << run.Out;

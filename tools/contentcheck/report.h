@@ -75,14 +75,12 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
 // street cells; `table`, when given, receives how much each outdoor map hides him and
 // the doorways that hide a figure, and `cells` each walkable cell of theirs that hides half of him or more, as
 // "KEY CELL PERCENT COVER" (COVER: the cell whose pictures hide most of him).
-// Whoever stands in a doorway or just behind a door shows at least half, but on at most
-// kDoorwayHiddenBudget such cells of all the world's maps together. An opening in a wall
-// running down the screen hides whoever stands in it behind the wall's next piece, which
-// has no low form (the object and wall-decal strips have no frame left for one), so a
-// house is best entered through its low front wall.
+// Whoever stands in a doorway or just behind a door shows at least half, on every map.
+// An opening in a wall running down the screen hides whoever stands in it behind the
+// wall's next piece, which has no low form (the object and wall-decal strips have no
+// frame left for one), so a house is entered through its low front wall.
 constexpr int kNothingHiddenBudget = 335;
 constexpr int kStreetHalfHiddenBudget = 46;
-constexpr int kDoorwayHiddenBudget = 16;
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
                        const std::string& creatureText, TReport& report,
                        std::vector<std::string>* table = nullptr,

@@ -445,8 +445,7 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
     door_faults.insert(door_faults.end(), t.door_faults.begin(), t.door_faults.end());
     if (m.data.Header.Outdoors != 0) tallies.push_back(std::move(t));
   }
-  if (int(door_faults.size()) > kDoorwayHiddenBudget)
-    for (const auto& [path, fault] : door_faults) report.Fail(path, 0, fault);
+  for (const auto& [path, fault] : door_faults) report.Fail(path, 0, fault);
   std::sort(tallies.begin(), tallies.end(),
             [](const TSightTally& a, const TSightTally& b) { return a.key < b.key; });
 

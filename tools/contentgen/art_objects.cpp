@@ -84,9 +84,10 @@ void Door(Canvas& c, float gx, float gy, int dir, bool open, Col wood, Col frame
   // A door in a wall running along `dir`, hinged on its far side; open = swung back.
   float len = 24, h = 44;
   float x0 = gx - dir * len / 2, y0 = gy + len / 4;
-  // Frame posts.
-  IsoBox(c, x0, y0, 2.5f, 2.5f, h + 4, frameCol, 0.1f);
-  IsoBox(c, x0 + dir * len, y0 - len / 2, 2.5f, 2.5f, h + 4, frameCol, 0.1f);
+  // Frame posts, slender, so that whoever stands in the doorway or just behind it
+  // shows between them.
+  IsoBox(c, x0, y0, 1.5f, 1.5f, h + 4, frameCol, 0.1f);
+  IsoBox(c, x0 + dir * len, y0 - len / 2, 1.5f, 1.5f, h + 4, frameCol, 0.1f);
   if (!open) {
     IsoPanel(c, x0, y0, len, h, dir, wood, [&](float px, float py, Col f) {
       float along = dir > 0 ? (px - x0) : (x0 - px);
@@ -100,8 +101,10 @@ void Door(Canvas& c, float gx, float gy, int dir, bool open, Col wood, Col frame
     c.FillEllipse(x0 + dir * len * 0.75f, y0 - len * 0.375f - h * 0.45f, 1.3f, 1.3f,
                   C(200, 170, 80));
   } else {
-    // Swung open toward the viewer: a narrow panel along the other diagonal.
-    IsoPanel(c, x0 + dir * len, y0 - len / 2, 14, h, -dir, Lit(wood, 1.05f));
+    // Swung right back on its hinges, flat along the wall beyond the far post: the
+    // opening stays clear, so whoever stands in it or just behind it shows through.
+    const float hinge = len + 3;  // the outer face of the far post
+    IsoPanel(c, x0 + dir * hinge, y0 - hinge / 2, 10, h, dir, Lit(wood, 1.05f));
     IsoPanel(c, x0, y0, len, 2, dir, C(60, 50, 40));  // threshold
   }
   IsoBox(c, x0 + dir * len / 2, y0 - len / 4 - h - 2, dir > 0 ? 3 : 13, dir > 0 ? 13 : 3, 4,
