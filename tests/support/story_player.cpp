@@ -483,13 +483,23 @@ void TStoryPlayer::Clear_The_Line(const EntityPtr& e, std::size_t told) {
                        std::to_string(from) + ", stepped " + std::to_string(way.size() - 1));
   if (way.size() < 2 || way.size() > 4) return;
   const int to = way.back();
-  for (int f = 0; f < 200 && Player->Tile != to && e->Current_HP > 0; ++f) {
-    const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
-    const int now = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
-    if (now == to) break;
-    const std::vector<int> rest = Route(now, [to](int c) { return c == to; });
-    if (rest.size() < 2) break;
-    Walk_Step(rest);
+  Step_Toward([to](int c) { return c == to; }, 200,
+              [to, &e] { return Player->Tile != to && e->Current_HP > 0; });
+}
+
+int TStoryPlayer::Stepping_Into() const {
+  const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
+  return stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+}
+
+void TStoryPlayer::Step_Toward(const std::function<bool(int)>& goal, int frames,
+                               const std::function<bool()>& still) {
+  for (int f = 0; f < frames && still(); ++f) {
+    const int now = Stepping_Into();
+    if (goal(now)) break;
+    const std::vector<int> way = Route(now, goal);
+    if (way.size() < 2) break;
+    Walk_Step(way);
     Next();
   }
   Release();
@@ -962,8 +972,7 @@ bool TStoryPlayer::Step_Back(const EntityPtr& foe) {
   }
   const int goal = way.back();
   for (int f = 0; f < 200 && Player->Tile != goal; ++f) {
-    const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
-    const int now = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+    const int now = Stepping_Into();
     if (now == goal) {
       Release();
       Next();
@@ -1084,17 +1093,7 @@ void TStoryPlayer::Fight(int cells) {
         continue;
       } else {
         // Held on the way, as a walk is, until beside it or the foe has moved on.
-        for (int f = 0; f < 120 && e->Tile == at && e->Current_HP > 0; ++f) {
-          const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
-          const int now =
-              stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
-          if (beside(now)) break;
-          const std::vector<int> way = Route(now, beside);
-          if (way.size() < 2) break;
-          Walk_Step(way);
-          Next();
-        }
-        Release();
+        Step_Toward(beside, 120, [&e, at] { return e->Tile == at && e->Current_HP > 0; });
       }
     } else if (++waited > 3) {
       // One that keeps away without shooting (it has not seen the hero in the dark): go

@@ -227,6 +227,12 @@ class TStoryPlayer {
   void Aim_Click(int x, int y, const std::function<bool()>& under, int button = 1);
   void Click_On(const EntityPtr& e, int button = 1);
   void Clear_The_Line(const EntityPtr& e, std::size_t told);
+  // The cell the hero stands in, or the one he is stepping into.
+  int Stepping_Into() const;
+  // Steps on toward the nearest cell `goal` holds, a cell a round, for at most `frames`
+  // frames while `still` holds; the button is let go at the end.
+  void Step_Toward(const std::function<bool(int)>& goal, int frames,
+                   const std::function<bool()>& still);
   // A talk the game opened on the way (more frames of talk than `talks`), answered; the
   // talk frames seen so far go into `talks`.
   bool Stopped_To_Talk(std::size_t& talks);
