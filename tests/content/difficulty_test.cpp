@@ -178,6 +178,41 @@ class Curve : public ::testing::Test {
 
 }  // namespace
 
+// A rest where the game finds no cell to set a party's creature on is quiet: ground
+// above 82 (the halls' stone) takes none, nor does a cell out of the camp's sight. A
+// camp with a creature still standing on the screen is refused.
+TEST(Difficulty, ACampNoPartyCanReachIsSafe) {
+  struct {
+    const char* what;
+    int ground;      // the floor's base
+    bool room;       // the fight shut in a room of rows 96..101, columns 46..54
+    int roomGround;  // the room's floor
+    bool watcher;    // a creature standing in the room
+    bool expected;
+  } cases[] = {
+      {"open ground", 50, false, 50, false, false},
+      {"the halls' stone", 90, false, 90, false, true},
+      {"a stone room, open ground beyond its walls", 50, true, 90, false, true},
+      {"a stone room with a creature in it", 50, true, 90, true, false},
+      {"a room of open ground", 90, true, 50, false, false},
+  };
+  for (const auto& c : cases) {
+    TMapData m = Floor();
+    for (int cell = 0; cell < MAP_CELLS; ++cell) {
+      const int col = cell % MAP_COLUMNS, row = cell / MAP_COLUMNS;
+      TMapCell& t = m.Cells[std::size_t(cell)];
+      t.Base = c.ground;
+      if (!c.room || row < 93 || row > 104 || col < 44 || col > 56) continue;
+      const bool wall = row < 96 || row > 101 || col < 46 || col > 54;
+      t.Barrier = wall ? BARRIER_SOLID : BARRIER_NONE;
+      if (!wall) t.Base = c.roomGround;
+    }
+    std::vector<int> watchers;
+    if (c.watcher) watchers.push_back(At(47, 97));
+    EXPECT_EQ(cc::Safe_Camp(m, {At(50, 98)}, nullptr, watchers), c.expected) << c.what;
+  }
+}
+
 // A foe's blows, played out: chance 3 x to-hit - 2 x armour + 50 (2 to 98 %), times 0.6
 // for a bow beside its target, 0.75 beyond 325 pixels, 0.4 beyond 450; a roll from a
 // third of the damage to all of it (at least 1), one critical in 30 doubling it; the
@@ -358,6 +393,15 @@ TEST_F(Curve, ACampsPartyComesDuringTheRest) {
     EXPECT_EQ(fresh.hp, 90);
   }
   EXPECT_GT(dead, 0);
+}
+
+// The ranger's quiver holds the forty arrows of the class's kit, however many a stack
+// forged by name would hold.
+TEST_F(Curve, TheRangerCarriesTheKitsFortyArrows) {
+  std::string error;
+  const cc::TFighter ranger = cc::Make_Fighter(qtest::WorkDir() + "/data/ranger", 4, {}, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(ranger.ammo, 40);
 }
 
 // A cure is drunk before a rest when it reaches a disease caught: the Potion of Cure

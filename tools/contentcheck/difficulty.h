@@ -118,6 +118,15 @@ enum class TJoin { Together, InTurn, Apart };
 TJoin Join_Of(const TMapData& map, const std::vector<int>& first, const std::vector<int>& second,
               const int secondArea[4], bool secondOpensDoors);
 
+// Whether a player who has fought on the cells `from` finds a camp no party reaches: a
+// walk of at most 60 steps (keeping out of `avoid`, the next fight's area, when given) to
+// a cell where a tent stands, with none of `watchers` on the screen and not one cell round
+// it that the game would set a party's creature on (the floor, the walls and the sight
+// of `Camp_Encounter_Cell_Fit`). The game draws the party, finds nowhere to put it, and
+// the rest goes on.
+bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avoid,
+               const std::vector<int>& watchers);
+
 // How many of one fight's foes, standing on `cells`, come at once: those that hear one
 // another (a blow is heard 450 pixels off) and can walk to one another come together,
 // whatever a player means to take one at a time. The largest such company.

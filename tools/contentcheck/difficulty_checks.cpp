@@ -5,6 +5,7 @@
 // and regeneration follow the rules the game plays by. The character is the game's own
 // record, raised and equipped, and its figures come from its own Update_Stats.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -158,7 +159,11 @@ TFighter Make_Fighter(const std::string& premadePath, int level,
   if (e.Class == "Fighter") Wear(TItem::Forge_Item("Iron Short Sword", 0));
   if (e.Class == "Ranger") {
     Wear(TItem::Forge_Item("Birch Short Bow", 0));
-    if (ItemPtr arrows = TItem::Forge_Item("Arrow", 40)) Player_Inventory[SLOT_QUIVER] = arrows;
+    // A stack forged by name holds a handful; the kit's quiver holds forty.
+    if (ItemPtr arrows = TItem::Forge_Item("Arrow", 0)) {
+      arrows->Quantity = 40;
+      Player_Inventory[SLOT_QUIVER] = arrows;
+    }
   }
   // Levels: each gives three skill points and three attribute points.
   for (int l = 2; l <= level; ++l) {
@@ -784,6 +789,56 @@ int Come_At_Once(const TMapData& map, const std::vector<int>& cells, bool opensD
   return most;
 }
 
+bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avoid,
+               const std::vector<int>& watchers) {
+  if (from.empty() || map.Cells.size() < std::size_t(MAP_CELLS)) return false;
+  auto cell = [&map](int c) -> const TMapCell& { return map.Cells[std::size_t(c)]; };
+  auto avoided = [avoid](int c) {
+    const int x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
+    return avoid && x >= avoid[0] && x <= avoid[2] && y >= avoid[1] && y <= avoid[3];
+  };
+  const std::vector<int> walk = Reach(from, 60, [&](int c) {
+    const TMapCell& t = cell(c);
+    return !avoided(c) && (t.Barrier == BARRIER_NONE || t.Barrier == 6 || t.Tile_Code == TC_DOOR);
+  });
+  // The game's own test of a party's cell reads the map in play and the player's cell.
+  struct TPlay {
+    std::array<TTile, MAP_CELLS> tiles = Map_Tile;
+    EntityPtr player = Player;
+    ~TPlay() {
+      Map_Tile = tiles;
+      Player = player;
+    }
+  } const keep;
+  for (int c = 0; c < MAP_CELLS; ++c) {
+    const TMapCell& m = cell(c);
+    TTile& t = Map_Tile[std::size_t(c)];
+    t = TTile{};
+    t.Barrier = m.Barrier, t.Base = m.Base, t.Base_Decal = m.Base_Decal, t.Obj = m.Obj;
+    t.Obj_Decal = m.Obj_Decal, t.Tile_Code = m.Tile_Code;
+  }
+  Player = TEntity::New();
+  for (int c : walk) {
+    const int east = c + 1, x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
+    if (east >= MAP_CELLS || cell(c).Barrier != BARRIER_NONE || cell(c).Base > 124) continue;
+    if (cell(east).Barrier != BARRIER_NONE || cell(east).Obj != 0 || cell(east).Base > 124)
+      continue;
+    bool seen = false;
+    for (int w : watchers) {
+      const int wx = w % MAP_COLUMNS, wy = w / MAP_COLUMNS;
+      seen = seen || (std::abs(wx - x) <= VIEW_PLAYER_COLUMN && wy >= y - VIEW_PLAYER_ROW &&
+                      wy <= y + 42 - VIEW_PLAYER_ROW);
+    }
+    if (seen) continue;
+    Player->Tile = c;
+    bool open = false;  // a cell a party's creature may be set on
+    for (int py = y - 13; py <= y + 14 && !open; ++py)
+      for (int px = x - 6; px <= x + 7 && !open; ++px) open = Camp_Encounter_Cell_Fit(px, py);
+    if (!open) return true;
+  }
+  return false;
+}
+
 const std::vector<TStepSpec>& Story_Steps() {
   // Quests a player has finished by each step: the story's, and the side quests of the
   // maps already walked whose way needs no fight of their own (the sextant from the old
@@ -967,13 +1022,7 @@ struct TKnownLoss {
 const TKnownLoss kKnownLosses[] = {
     {"Eversleep crypt: the amulet: crypt inner chamber", "Rogue",
      "the Walking Corpse (40 HP, disease) against a level-1 blade or bow with one elixir"},
-    {"Eversleep crypt: the amulet: crypt inner chamber", "Ranger",
-     "the Walking Corpse (40 HP, disease) against a level-1 blade or bow with one elixir"},
-    {"Eversleep crypt: the amulet: resting after the step", "Ranger",
-     "a level-1 camp party after the corpse, its disease slowing the rest"},
     {"Grimmhold gatehouse: the lever: gatehouse", "Rogue",
-     "two Noximanders and their poison at level 2"},
-    {"Grimmhold gatehouse: the lever: gatehouse", "Ranger",
      "two Noximanders and their poison at level 2"},
     {"The Hive: the Queen's stinger: the Hive", "Rogue",
      "the Queen's paralysis: three or four turns of free blows"},
@@ -981,88 +1030,36 @@ const TKnownLoss kKnownLosses[] = {
      "noximander parties of two to four at level 3"},
     {"The Hive: the Queen's stinger: the Hive", "Ranger",
      "the Queen's paralysis: three or four turns of free blows"},
-    {"The Hive: the Queen's stinger: resting after the step", "Ranger",
-     "noximander parties of two to four at level 3"},
-    {"The Hive: the Queen's stinger: the Hive", "Magick User",
-     "the Queen's paralysis: three or four turns of free blows"},
     {"The Hive: the Queen's stinger: resting after the step", "Magick User",
      "noximander parties of two to four at level 3"},
-    {"The Hive: the Queen's stinger: the Hive", "Healer",
-     "the Queen's paralysis: three or four turns of free blows"},
     {"The Hive: the Queen's stinger: resting after the step", "Healer",
      "noximander parties of two to four at level 3"},
     {"Rerizuva: deposit 15: resting after the step", "Magick User",
      "noximander parties of three or four at level 4"},
     {"Rerizuva: deposit 15: resting after the step", "Healer",
      "noximander parties of three or four at level 4"},
-    {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Rogue",
-     "a level-4 camp party after the corridor, its elixirs spent"},
-    {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Ranger",
-     "two Walking Corpses and their disease, with three Healing Elixir I and two cures"},
-    {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Ranger",
-     "a level-4 camp party after the corridor, its elixirs spent"},
-    {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Magick User",
-     "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Healer",
      "two Walking Corpses and their disease, with three Healing Elixir I and two cures"},
-    {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Healer",
-     "a level-4 camp party after the corridor, its elixirs spent"},
-    {"Omar's key: Camp Thorndike: resting after the step", "Ranger",
-     "thug parties of two to four, the medicine chest's elixirs spent on the mercenaries"},
     {"Omar's key: Camp Thorndike: resting after the step", "Healer",
      "thug parties of two to four, the medicine chest's elixirs spent on the mercenaries"},
-    {"The Citadel road: resting after the step", "Ranger",
-     "thug parties of three or four, the supply cart's elixirs spent on the road"},
     {"The Citadel road: resting after the step", "Magick User",
      "thug parties of three or four against a caster's hit points, the supply cart's elixirs "
      "spent on the road"},
     {"The Citadel road: resting after the step", "Healer",
      "thug parties of three or four against a caster's hit points, the supply cart's elixirs "
      "spent on the road"},
-    {"Goblin Citadel: the Outer Halls: the way north", "Fighter",
-     "a goblin party of three to five at the rest before it, then five goblins, the "
-     "gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Fighter",
-     "goblin parties of three to five, the gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: gate hall", "Rogue",
      "archers shooting from the first turn, two goblins at a time, with the gate-wardens' "
      "two elixirs"},
     {"Goblin Citadel: the Outer Halls: the way north", "Rogue",
      "a goblin party of three to five at the rest before it, then five goblins, the "
      "gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Rogue",
-     "goblin parties of three to five, the gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: the way north", "Ranger",
-     "a goblin party of three to five at the rest before it, then five goblins, the "
-     "gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Ranger",
-     "goblin parties of three to five, the gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: the way north", "Magick User",
      "a goblin party of three to five at the rest before it, then five goblins, the "
      "gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Magick User",
-     "goblin parties of three to five, the gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: the way north", "Healer",
      "a goblin party of three to five at the rest before it, then five goblins, the "
      "gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Healer",
-     "goblin parties of three to five, the gate-wardens' elixirs spent"},
-    {"Brood Warren: the Dirachnid: the way down to the portal", "Fighter",
-     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
-    {"Brood Warren: the Dirachnid: the way down to the portal", "Rogue",
-     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
-    {"Brood Warren: the Dirachnid: resting after the step", "Rogue",
-     "goblin parties of three to five after the portal's guard"},
-    {"Brood Warren: the Dirachnid: the way down to the portal", "Ranger",
-     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
-    {"Brood Warren: the Dirachnid: resting after the step", "Ranger",
-     "goblin parties of three to five after the portal's guard"},
-    {"Brood Warren: the Dirachnid: the way down to the portal", "Magick User",
-     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
-    {"Brood Warren: the Dirachnid: the way down to the portal", "Healer",
-     "a goblin party at the rest after the Dirachnid, then the portal's archer"},
-    {"Brood Warren: the Dirachnid: resting after the step", "Healer",
-     "goblin parties of three to five after the portal's guard"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Fighter",
      "eight Spire Guards at once with no potion"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Rogue",
@@ -1234,7 +1231,41 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
     }
     killed += stepKills;
     if (bouts.empty()) continue;
-    const bool quiet = Camp_Quiet_Map(bouts.front().map->key);
+    // Where each rest is taken (before bout i, and after the last): the map's quiet, or a
+    // camp near the fight before it that no party reaches, out of sight of the creatures
+    // still standing on the map.
+    std::vector<char> quietRest(bouts.size() + 1, 0);
+    for (std::size_t i = 1; i <= bouts.size(); ++i) {
+      const TBout& fought = bouts[i - 1];
+      const TMapData& map = fought.map->data;
+      if (Camp_Quiet_Map(fought.map->key)) {
+        quietRest[i] = 1;
+        continue;
+      }
+      // Where the fight was: its foes' cells, or where the creatures the game makes
+      // there stand on the map before they change (Gramuk).
+      std::vector<int> place = fought.cells;
+      if (place.empty())
+        for (const TEntityRecord& r : map.Creatures)
+          if (std::find(fought.fs.extra.begin(), fought.fs.extra.end(), r.ID) !=
+              fought.fs.extra.end())
+            place.push_back(r.X + MAP_COLUMNS * r.Y);
+      std::vector<int> down;  // the foes of this map's fights so far
+      for (std::size_t k = 0; k < i; ++k)
+        if (bouts[k].map == fought.map)
+          down.insert(down.end(), bouts[k].cells.begin(), bouts[k].cells.end());
+      std::vector<int> standing;
+      for (const TEntityRecord& r : map.Creatures) {
+        const int c = r.X + MAP_COLUMNS * r.Y;
+        if (std::find(down.begin(), down.end(), c) == down.end() &&
+            std::find(place.begin(), place.end(), c) == place.end())
+          standing.push_back(c);
+      }
+      const bool next = i < bouts.size() && bouts[i].map == fought.map;
+      const int area[4] = {next ? bouts[i].fs.c0 : 0, next ? bouts[i].fs.r0 : 0,
+                           next ? bouts[i].fs.c1 : 0, next ? bouts[i].fs.r1 : 0};
+      quietRest[i] = Safe_Camp(map, place, next ? area : nullptr, standing);
+    }
     for (const char* name : kPremadeFiles) {
       const std::vector<TPurseStep>& purse = purses[name];
       std::vector<std::string> gear = step.gear;
@@ -1258,11 +1289,11 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
         TBody body = Fresh(p);
         bool living = true;
         for (std::size_t i = 0; i < bouts.size() && living; ++i) {
-          if (i > 0 && !bouts[i].inTurn) living = Rest(p, body, sheets, quiet);
+          if (i > 0 && !bouts[i].inTurn) living = Rest(p, body, sheets, quietRest[i]);
           living = living && Play_Fight(p, bouts[i].battle, body);
           alive[i] += living;
         }
-        if (living) living = Rest(p, body, sheets, quiet);
+        if (living) living = Rest(p, body, sheets, quietRest[bouts.size()]);
         alive[bouts.size()] += living;
         if (living) dartsLeft += body.ammo;
       }
