@@ -921,7 +921,11 @@ const std::vector<TStepSpec>& Story_Steps() {
       {"Goblin Citadel: the Outer Halls",
        with(side, {55}),
        {{"gate hall", "goblin_cit_l1", 20, 160, 80, 190, 2, {}},
-        {"the way north", "goblin_cit_l1", 20, 76, 80, 159, 2, {}}},
+        // The halls' stone takes no camp party: a player rests between one company of
+        // the way north and the next.
+        {"the long hall's foot", "goblin_cit_l1", 20, 125, 80, 159, 2, {}},
+        {"the long hall's head", "goblin_cit_l1", 20, 76, 80, 124, 2, {}},
+        {"the stair down", "goblin_cit_l1", 51, 15, 80, 75, 2, {}}},
        {he2, he2, mp2, mp2},
        {he2, he2, mp2, mp2, mp2, mp2},
        ""},
@@ -1048,18 +1052,6 @@ const TKnownLoss kKnownLosses[] = {
     {"The Citadel road: resting after the step", "Healer",
      "thug parties of three or four against a caster's hit points, the supply cart's elixirs "
      "spent on the road"},
-    {"Goblin Citadel: the Outer Halls: gate hall", "Rogue",
-     "archers shooting from the first turn, two goblins at a time, with the gate-wardens' "
-     "two elixirs"},
-    {"Goblin Citadel: the Outer Halls: the way north", "Rogue",
-     "a goblin party of three to five at the rest before it, then five goblins, the "
-     "gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: the way north", "Magick User",
-     "a goblin party of three to five at the rest before it, then five goblins, the "
-     "gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: the way north", "Healer",
-     "a goblin party of three to five at the rest before it, then five goblins, the "
-     "gate-wardens' elixirs spent"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Fighter",
      "eight Spire Guards at once with no potion"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Rogue",
