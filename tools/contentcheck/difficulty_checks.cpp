@@ -797,8 +797,7 @@ bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avo
     const int x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
     return avoid && x >= avoid[0] && x <= avoid[2] && y >= avoid[1] && y <= avoid[3];
   };
-  const bool dbg = std::getenv("SAFE_DEBUG") != nullptr;
-  const std::vector<int> walk = Reach(from, dbg ? 400 : 60, [&](int c) {
+  const std::vector<int> walk = Reach(from, 60, [&](int c) {
     const TMapCell& t = cell(c);
     return !avoided(c) && (t.Barrier == BARRIER_NONE || t.Barrier == 6 || t.Tile_Code == TC_DOOR);
   });
@@ -819,7 +818,6 @@ bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avo
     t.Obj_Decal = m.Obj_Decal, t.Tile_Code = m.Tile_Code;
   }
   Player = TEntity::New();
-  int shown = 0;
   for (int c : walk) {
     const int east = c + 1, x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
     if (east >= MAP_CELLS || cell(c).Barrier != BARRIER_NONE || cell(c).Base > 124) continue;
@@ -836,8 +834,7 @@ bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avo
     bool open = false;  // a cell a party's creature may be set on
     for (int py = y - 13; py <= y + 14 && !open; ++py)
       for (int px = x - 6; px <= x + 7 && !open; ++px) open = Camp_Encounter_Cell_Fit(px, py);
-    if (!open && !dbg) return true;
-    if (!open && shown++ < 15) std::fprintf(stderr, "safe %d,%d\n", x, y);
+    if (!open) return true;
   }
   return false;
 }
@@ -1045,8 +1042,6 @@ const TKnownLoss kKnownLosses[] = {
      "noximander parties of three or four at level 4"},
     {"Rerizuva: deposit 15: resting after the step", "Healer",
      "noximander parties of three or four at level 4"},
-    {"Omar's key: Camp Thorndike: resting after the step", "Healer",
-     "thug parties of two to four, the medicine chest's elixirs spent on the mercenaries"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Fighter",
      "eight Spire Guards at once with no potion"},
     {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Rogue",
@@ -1251,7 +1246,6 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
       const bool next = i < bouts.size() && bouts[i].map == fought.map;
       const int area[4] = {next ? bouts[i].fs.c0 : 0, next ? bouts[i].fs.r0 : 0,
                            next ? bouts[i].fs.c1 : 0, next ? bouts[i].fs.r1 : 0};
-      if (std::getenv("SAFE_DEBUG")) std::fprintf(stderr, "== %s rest %zu map %s\n", step.name.c_str(), i, fought.map->key.c_str());
       quietRest[i] = Safe_Camp(map, place, next ? area : nullptr, standing);
     }
     for (const char* name : kPremadeFiles) {
