@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/startup.h"
+#include "app/state_report.h"
 #include "core/system.h"
 #include "core/text_tables.h"
 #include "creatures/spells.h"
@@ -129,6 +130,20 @@ bool Closing_In = false;
 // lets be what keeps away (a slime in the marsh, an archer up the road), and goes to
 // camp elsewhere if it keeps the camp from being made.
 bool Guarding = false;
+
+// What the screen shows of a hero who takes no step, for the report of a stuck walk: the
+// status list, the open windows and the newest lines of the log.
+std::string Stuck_Scene() {
+  std::string scene = " (status:";
+  for (const std::string& entry : Status_Entries(*Player)) scene += " " + entry + ";";
+  scene += " windows:";
+  for (const std::string& w : Open_Windows()) scene += " " + w;
+  scene += "; log:";
+  int lines = 0;
+  for (const TextLinePtr& l : Message_List)
+    if (l && ++lines <= 3) scene += " | " + l->TextLine;
+  return scene + ")";
+}
 
 // A creature the screen shows on its feet: not fallen, nor in its death.
 bool Standing(const TEntity& e) {
@@ -677,7 +692,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       sidestep_ = false;
     } else if (frame_ - lastMove > kStuckFrames) {
       Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
-           where);
+           where + Stuck_Scene());
     }
     const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
     const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
@@ -779,7 +794,7 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
       sidestep_ = false;
     } else if (frame_ - lastMove > kStuckFrames) {
       Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
-           where);
+           where + Stuck_Scene());
     } else if (frame_ - lastMove > kStuckFrames / 3 && !waitedOut && Ready()) {
       // Someone who stands in the way for long is waited out: a few rounds let them go.
       waitedOut = true;
@@ -809,8 +824,10 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
       if (held_ || exit(at)) continue;
       Fail("no way off map " + map + " from cell " + std::to_string(at) + " " + where);
     }
-    if ((Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) || sidestep_) {  // someone in the way
-      Release();
+    // Someone in the way: round them, the button held on. Let go and pressed again on
+    // every frame, it made a click of each and never the held press that walks, and the
+    // hero stood before them for good.
+    if ((Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) || sidestep_) {
       path = Route(at, exit, path[1]);
       if (path.size() < 2) continue;
     }
