@@ -66,8 +66,10 @@ bool Door_Shut(int cell) {
 }
 
 bool Someone_On(int cell) {
+  // One in its fall is still in the way; one lying still (no hit points, no action) is not.
   for (const EntityPtr& e : Drawn_Creatures)
-    if (e && e != Player && e->Tile == cell && e->Current_HP > 0 && e->Action != ACTION_DEAD)
+    if (e && e != Player && e->Tile == cell &&
+        (e->Current_HP > 0 || e->Action != ACTION_INACTIVE))
       return true;
   return false;
 }

@@ -30,7 +30,7 @@ void Pointer_Towards(int d, int r, int& x, int& y);
 EntityPtr Creature(int id);
 // A door on `cell` that stands shut, as the state report's object line gives its state.
 bool Door_Shut(int cell);
-// A creature the last frame drew on its feet on `cell`: someone in the way.
+// A creature the last frame drew on `cell`, standing or falling: someone in the way.
 bool Someone_On(int cell);
 // The hand on the mouse while a headless player walks: where the pointer was put, how far
 // from the hero, and whether the button is held; and the step the hero took last.
