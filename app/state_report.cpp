@@ -4,17 +4,41 @@
 
 #include "core/system.h"
 #include "creatures/entity.h"
+#include "creatures/spells.h"
 #include "items/inventory.h"
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "script/quests.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "ui/spell_selector.h"
+#include "ui/windows.h"
 #include "view/hud.h"
 #include "view/render.h"
+#include "world/camp.h"
 #include "world/mapfile.h"
 #include "world/quick_travel.h"
 #include "world/tile.h"
+
+std::vector<std::string> Open_Windows() {
+  std::vector<std::string> open;
+  const auto add = [&open](bool shown, const char* name) {
+    if (shown) open.push_back(name);
+  };
+  add(bool(GUI_Inventory), "inventory");
+  add(bool(GUI_Paperdoll), "equipment");
+  add(bool(GUI_Stats), "stats");
+  add(bool(GUI_Container), "container");
+  add(bool(GUI_Spell), "spellbook");
+  add(bool(GUI_Mixer), "mixer");
+  add(Sys.WINDOW_TRADE != 0, "trade");
+  add(Sys.WINDOW_OPTIONS != 0, "options");
+  add(Sys.WINDOW_CHARED != 0, "editor");
+  add(Sys.QTMenu != 0, "quick_travel");
+  add(GUI_Camping != 0, "camp");
+  add(GUI_Journal != 0, "journal");
+  return open;
+}
 
 std::string State_Report() {
   std::ostringstream out;
@@ -47,6 +71,8 @@ std::string State_Report() {
   for (int s = 1; s <= SKILL_TOTAL; ++s)
     if (p.SKILL[s] != 0) out << " " << s << ":" << p.SKILL[s];
   out << "\n";
+  for (int n : Spell_Book_List(p))
+    if (Master_Spell[std::size_t(n)]) out << "spell: " << Master_Spell[std::size_t(n)]->Name << "\n";
   out << "stage: " << Sys.STAGE << "\n";
   out << "action: " << p.Action << "\n";
   out << "ticks: " << Sys.TGTicks << "\n";
@@ -54,6 +80,10 @@ std::string State_Report() {
   out << "days: " << Sys.TGDays << "\n";
   out << "day_dial: " << int(Day_Dial_Angle()) << "\n";
   out << "level_icon: " << (Level_Icon_Flashing() ? 1 : 0) << "\n";
+  out << "torch: " << (Torch_Burning() ? 1 : 0) << "\n";
+  out << "windows:";
+  for (const std::string& w : Open_Windows()) out << " " << w;
+  out << "\n";
   out << "devhelp: " << Sys.DEVHELP << "\n";
   for (std::size_t q = 1; q < Sys.Quest.size(); ++q)
     if (Sys.Quest[q] != 0) out << "quest." << q << ": " << Sys.Quest[q] << "\n";
@@ -83,6 +113,10 @@ std::string State_Report() {
       out << "object: " << o->Tile << " "
           << (Tile_In_Map(o->Tile) ? Map_Tile[o->Tile].Tile_Code : 0) << " " << o->State << " "
           << o->Lock << " " << o->Trap << "\n";
+  out << "traps_marked:";
+  for (int c = 0; c < MAP_CELLS; ++c)
+    if (Trap_Marked(c)) out << " " << c;
+  out << "\n";
   for (const TTInfoPtr& o : Ext_Tile_List)
     if (o && !o->Description.empty())
       out << "object_name: " << o->Tile << " " << o->Description << "\n";

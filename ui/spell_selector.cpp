@@ -40,6 +40,13 @@ std::string Skill_Text(const TSpell& s, int req, int level) {
 
 }  // namespace
 
+std::vector<int> Spell_Book_List(const TEntity& p) {
+  std::vector<int> known;
+  for (int n = 1; n < MASTER_SPELL_SIZE; ++n)
+    if (p.Spell[n] == 1) known.push_back(n);
+  return known;
+}
+
 int TSpell_Selector::Create() {
   auto w = std::make_shared<TSpell_Selector>();
   GUI_Spell = w;
@@ -86,8 +93,7 @@ int TSpell_Selector::Do_Functions() {
 
   Highlighted_Spell = Highlighted_Level = Total_Known_Spells = Selector_HL = 0;
   std::fill(Known_Spell.begin() + 1, Known_Spell.end(), 0);
-  for (int n = 1; n < MASTER_SPELL_SIZE; ++n)
-    if (Player->Spell[n] == 1) Known_Spell[++Total_Known_Spells] = n;
+  for (int n : Spell_Book_List(*Player)) Known_Spell[++Total_Known_Spells] = n;
 
   const int rx = ptr.X - x, ry = ptr.Y - y;
   const bool focus = ptr.Focus == FOCUS_SPELLBOOK;

@@ -2,8 +2,15 @@
 // slot (or cast Portal at once), read a spell's description.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "platform/graphics.h"
+
+class TEntity;
+
+// The spells `p` knows, as the book lists them from its first row: their numbers in
+// Master_Spell.
+std::vector<int> Spell_Book_List(const TEntity& p);
 
 class TSpell_Selector {
  public:

@@ -129,6 +129,10 @@ bool Level_Icon_Flashing() {
   return Sys.Level_Notify != 0;
 }
 
+bool Torch_Burning() {
+  return Player && (Player->Light & (1 << LIGHT_TORCH)) != 0;
+}
+
 void Draw_HUD_Frame() {
   // 1. The fade covers the world view only.
   if (Sys.ScreenFade > 0) {
@@ -208,7 +212,7 @@ void Draw_HUD_Frame() {
     plat::DrawText(text, 37, 5);
   }
   // 11. The lit torch.
-  if (p.Light & (1 << LIGHT_TORCH)) {
+  if (Torch_Burning()) {
     plat::SetBlend(plat::LIGHTBLEND);
     plat::SetScale(1.75f, 1.5f);
     plat::DrawImage(Torch_Flame, 599, 14, Flame_Cycle);

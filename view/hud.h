@@ -14,3 +14,5 @@ void Reset_HUD_State();
 float Day_Dial_Angle();
 // The level icon flashes: a level the experience has earned waits to be taken.
 bool Level_Icon_Flashing();
+// The flame burns over the torch button: the player holds a lit torch.
+bool Torch_Burning();

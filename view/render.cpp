@@ -36,6 +36,10 @@ void Reset_Highlights() {
   Drawn_Creatures.clear();
 }
 
+bool Trap_Marked(int cell) {
+  return Tile_In_Map(cell) && (Map_Tile[cell].Flag & (1 << TFLAG_TRAP_SEEN)) != 0;
+}
+
 void Reset_Render_State() {
   Reset_Highlights();
   Parallax_Image = Fog_Map = nullptr;
@@ -343,8 +347,7 @@ bool Pickable_Object(int code) {
 }
 
 void Draw_Object(const TTile& cell, int i, int x, int y, int c, int r, const TView& v) {
-  const bool trap = cell.Flag & (1 << TFLAG_TRAP_SEEN);
-  if (trap)
+  if (Trap_Marked(i))
     plat::SetColor(Byte_R(cell.Shader), 0, 0);
   else
     Colour_Of(cell.Shader);

@@ -23,6 +23,9 @@ extern std::vector<EntityPtr> Drawn_Creatures;
 // Forgets the picks, so nothing acts on a cell or creature of a map just left
 // (map loading, the end of a game).
 void Reset_Highlights();
+// The cell's trap is known: the frame draws its object tinted red, or the mark on its
+// floor.
+bool Trap_Marked(int cell);
 
 extern plat::ImagePtr Parallax_Image;  // the map's backdrop, none when it has none
 extern plat::ImagePtr Fog_Map;         // the map's fog tile, 300 x 300

@@ -9,11 +9,14 @@
 #include "core/system.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
+#include "creatures/spells.h"
 #include "items/inventory.h"
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "ui/menus.h"
+#include "script/quests.h"
 #include "ui/messages.h"
+#include "world/camp.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
 
@@ -72,6 +75,16 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
   Player->Available_Skill_Points = 5;
   Player->SKILL[SKILL_WEAPON_BOW] = 2;
   Player->SKILL[SKILL_ALCHEMY] = 1;
+  // Two spells known, listed as the book lists them; a third unknown.
+  const auto spells = Master_Spell;
+  for (int n : {2, 5, 9}) {
+    Master_Spell[std::size_t(n)] = std::make_shared<TSpell>();
+    Master_Spell[std::size_t(n)]->Name = "Spell " + std::to_string(n);
+  }
+  Player->Spell[9] = Player->Spell[2] = 1;
+  Player->Light = 1 << LIGHT_TORCH;
+  Sys.WINDOW_TRADE = 1;
+  Sys.QTMenu = 1;
   Sys.STAGE = 1;
   Sys.TGTurns = 61;
   Sys.Quest[24] = 3;  // done: the journal no longer lists it
@@ -95,6 +108,7 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
   door->State = STATE_SHUT;
   door->Lock = 12;
   Map_Tile[3513].Tile_Code = TC_DOOR;
+  Map_Tile[3513].Flag = 1 << TFLAG_TRAP_SEEN;
   Ext_Tile_List.push_back(door);
   for (int i = 1; i <= 32; ++i) Add_Message("line " + std::to_string(i), MSG_WHITE);
 
@@ -117,6 +131,8 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
                                          "attributes: 11 9 14 7 12 10 13 8",
                                          "points: 2 5",
                                          "skills: 1:1 20:2",
+                                         "spell: Spell 2",
+                                         "spell: Spell 9",
                                          "stage: 1",
                                          "action: 2",
                                          "ticks: 0",
@@ -124,6 +140,8 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
                                          "days: 0",
                                          "day_dial: -1",
                                          "level_icon: 0",
+                                         "torch: 1",
+                                         "windows: trade quick_travel",
                                          "devhelp: 0",
                                          "quest.2: 1",
                                          "quest.24: 3",
@@ -139,8 +157,10 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
                                          "status: Diseased: Dungeon Fever",
                                          "creature: 4 3612 5 3 0",
                                          "object: 3513 5 1 12 0",
+                                         "traps_marked: 3513",
                                          "log: 5 line 32"};
   const std::vector<std::string> got = Lines(State_Report());
+  Master_Spell = spells;
   ASSERT_EQ(got.size(), want.size() + 29);  // 30 log lines in all
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << i;
   EXPECT_EQ(got.back(), "log: 5 line 3");
@@ -175,6 +195,23 @@ TEST_F(StateReportTest, TheDayDialAndTheLevelIconAsTheFrameDrawsThem) {
     EXPECT_EQ(line("day_dial"), c.Dial) << c.Outdoors << c.Option;
     EXPECT_EQ(line("level_icon"), c.Icon) << c.Notify;
   }
+}
+
+// The windows that are flags rather than window records, each named when open.
+TEST_F(StateReportTest, TheOpenWindowsByName) {
+  Player = TEntity::New();
+  Map_Filename = "35";
+  const auto windows = [] {
+    for (const std::string& l : Lines(State_Report()))
+      if (l.rfind("windows:", 0) == 0) return l;
+    return std::string();
+  };
+  EXPECT_EQ(windows(), "windows:");
+  Sys.WINDOW_OPTIONS = Sys.WINDOW_CHARED = 1;
+  GUI_Camping = GUI_Journal = 1;
+  const std::string open = windows();
+  GUI_Camping = GUI_Journal = 0;
+  EXPECT_EQ(open, "windows: options editor camp journal");
 }
 
 }  // namespace

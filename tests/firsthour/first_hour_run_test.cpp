@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/state_report.h"
 #include "core/system.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
@@ -78,6 +79,12 @@ std::ostream& operator<<(std::ostream& os, const TCase& c) {
 
 // ---------------------------------------------------------------- reading the map
 
+// The character editor is open, as the frame shows it (the state report's windows).
+bool Editor_Open() {
+  const std::vector<std::string> open = Open_Windows();
+  return std::find(open.begin(), open.end(), "editor") != open.end();
+}
+
 bool Roadway(int cell) {
   const int base = Map_Tile[cell].Base;
   // Road, village street, planks, and the brook where the road fords it (water one
@@ -122,11 +129,12 @@ class TPlayer {
 
   void Frame(int shown) {
     frame_ = shown;
+    Watch_Step(hand_);
     if (std::getenv("FIRST_HOUR_TRACE") && (shown % 250 == 0 || phase_ != tracedPhase_)) {
       tracedPhase_ = phase_;
       std::fprintf(stderr,
                    "frame %d phase %d menu %d chared %d rolling %d rolls %d cell %d stage %d\n",
-                   shown, phase_, Menu_Depth, Sys.WINDOW_CHARED, Editor.Rolling, rolls_,
+                   shown, phase_, Menu_Depth, int(Editor_Open()), Editor.Rolling, rolls_,
                    Player ? Player->Tile : -1, Sys.STAGE);
     }
     if (frame_ > kFrameLimit)
@@ -211,11 +219,7 @@ class TPlayer {
       At(frame_ + 10, [] {});
     });
   }
-  void Release() {
-    if (!held_) return;
-    held_ = false;
-    plat::InjectMouseButton(1, false);
-  }
+  void Release() { Let_Go(hand_); }
 
   // With FIRST_HOUR_SHOTS naming a folder, the frame just shown is kept there, for a
   // person to look at the run as a player saw it.
@@ -235,7 +239,7 @@ class TPlayer {
     reading_ = n;
     queue_.clear();
     tail_ = frame_;
-    held_ = true;  // whatever was pending, the button is let go first
+    hand_.Held = true;  // whatever was pending, the button is let go first
     Click(400, 435, 6);
   }
 
@@ -255,7 +259,7 @@ class TPlayer {
   }
 
   void Editor_Frame() {
-    if (Sys.WINDOW_CHARED != 1 || Editor.Rolling != 0) return;
+    if (!Editor_Open() || Editor.Rolling != 0) return;
     if (case_.Preset) {
       Key(plat::VK_F1 + case_.Preset - 1, 4);
       phase_ = kLeaveEditor;
@@ -286,7 +290,7 @@ class TPlayer {
 
   // The questions on leaving: "Save 'em" for the skill points, then "Yes".
   void Leave_Editor() {
-    if (Sys.WINDOW_CHARED != 1) {
+    if (!Editor_Open()) {
       phase_ = kWake;
       return;
     }
@@ -306,27 +310,6 @@ class TPlayer {
 
   bool Near(int a, int b, int cells) const { return Distance(a, b) <= 52 * cells; }
 
-  // Holds the pointer towards the next cell of `path` with the button down.
-  void Walk_Along(const std::vector<int>& path) {
-    static const int radius[] = {90, 60, 130, 45, 160};
-    int x, y;
-    Pointer_Towards(Direction(path[0], path[1]), radius[tryRadius_ % 5], x, y);
-    if (x != px_ || y != py_) {
-      plat::InjectMouseMove(x, y);
-      px_ = x, py_ = y;
-      return;  // the highlight under the new place is known after the next frame
-    }
-    const bool blocked = HL_Entity || (HL_Tile > 0 && (!held_ || Map_Tile[HL_Tile].Obj == 3));
-    if (blocked) {
-      ++tryRadius_;
-      return;
-    }
-    if (!held_) {
-      plat::InjectMouseButton(1, true);
-      held_ = true;
-    }
-  }
-
   // One frame of walking by the road towards `goal`: false while on the way.
   bool Walk(const std::function<bool(int)>& goal, const std::function<bool(int)>& allowed,
             const char* where) {
@@ -341,9 +324,8 @@ class TPlayer {
     }
     // A step under way ends on its cell: the pointer already shows the one after it,
     // which the held button takes as soon as the step is done.
-    const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
-    const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
-    const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+    const bool ready = Sys.STAGE == 1 && Player->Action == ACTION_READY;
+    const int at = Stepping_Into(hand_);
     if (goal(at)) {
       Release();
       return ready;
@@ -354,19 +336,20 @@ class TPlayer {
       return false;
     }
     std::vector<int> path = Route(at, goal, allowed);
+    if (path.size() < 2 && Player->Action == ACTION_WALK) return false;  // known when it ends
     if (path.size() < 2)
       Finish(std::string("no road from cell ") + std::to_string(at) + " " + where +
              Road_End(at, allowed));
-    if (Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) {  // someone stands on the road: round them
+    if (Someone_On(path[1])) {  // someone stands on the road: round them
       path = Route(at, goal, allowed, path[1]);
       if (path.size() < 2) return false;
     }
-    if (Map_Tile[path[1]].Tile_Code == TC_DOOR && Map_Tile[path[1]].Barrier != 0) {
+    if (Door_Shut(path[1])) {
       Release();
       if (ready) Open_Door(path[1]);
       return false;
     }
-    Walk_Along(path);
+    Hold_Towards(hand_, path);
     return false;
   }
 
@@ -390,9 +373,9 @@ class TPlayer {
            ", row " + std::to_string(farthest / 100);
   }
 
-  // A hostile creature within `cells` steps of the player.
+  // A hostile creature the last frame drew within `cells` steps of the player.
   EntityPtr Hostile_Near(int cells) const {
-    for (const EntityPtr& e : Entity_List)
+    for (const EntityPtr& e : Drawn_Creatures)
       if (e && e->Current_HP > 0 &&
           (e->Alignment == ALIGN_HOSTILE || e->Alignment == ALIGN_ANGERED) &&
           Distance(Player->Tile, e->Tile) <= 52 * cells)
@@ -527,8 +510,8 @@ class TPlayer {
   int tail_ = 0;
   int phase_ = kLaunch, tracedPhase_ = -1;
   int frame_ = 0;
-  bool held_ = false;
-  int px_ = -1, py_ = -1, tryRadius_ = 0, aim_ = 0;
+  TWalkHand hand_;
+  int aim_ = 0;
   int menuWait_ = 0, rolls_ = 0, answer_ = 0;
   bool rolling_ = false;
   int roll_[9] = {}, attributes_[9] = {};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/input.h"
 #include "ui/pointer.h"
 #include "view/render.h"
 #include "world/geometry.h"
@@ -56,6 +57,71 @@ EntityPtr Creature(int id) {
   for (const EntityPtr& e : Entity_List)
     if (e && e->ID == id && e->Current_HP > 0) return e;
   return nullptr;
+}
+
+bool Door_Shut(int cell) {
+  const TTInfoPtr door = TTInfo::Get(cell);
+  return door && Tile_In_Map(cell) && Map_Tile[cell].Tile_Code == TC_DOOR &&
+         door->State == STATE_SHUT;
+}
+
+bool Someone_On(int cell) {
+  // One in its fall is still in the way; one lying still (no hit points, no action) is not.
+  for (const EntityPtr& e : Drawn_Creatures)
+    if (e && e != Player && e->Tile == cell &&
+        (e->Current_HP > 0 || e->Action != ACTION_INACTIVE))
+      return true;
+  return false;
+}
+
+void Watch_Step(TWalkHand& hand) {
+  if (!Player || Player->Action != ACTION_WALK) {
+    hand.From = -1;
+    return;
+  }
+  if (Player->Tile == hand.From) {
+    ++hand.Frames;
+    return;
+  }
+  hand.From = Player->Tile;
+  hand.Toward = Pointer_Angle(plat::MouseX(), plat::MouseY());
+  hand.Frames = 0;
+}
+
+int Stepping_Into(const TWalkHand& hand) {
+  if (Player->Action != ACTION_WALK) return Player->Tile;
+  // The figure turns on the walk's fourth frame at the latest.
+  const bool turned = hand.From != Player->Tile || hand.Frames >= 4;
+  return Neighbour_Tile(Player->Tile, turned ? Player->Facing : hand.Toward);
+}
+
+void Let_Go(TWalkHand& hand) {
+  if (!hand.Held) return;
+  hand.Held = false;
+  plat::InjectMouseButton(1, false);
+}
+
+void Hold_Towards(TWalkHand& hand, const std::vector<int>& path) {
+  static const int radius[] = {90, 60, 130, 45, 160};
+  int x, y;
+  Pointer_Towards(Direction(path[0], path[1]), radius[hand.Radius % 5], x, y);
+  if (x != hand.X || y != hand.Y) {
+    hand.X = x, hand.Y = y;
+    plat::InjectMouseMove(x, y);
+    return;  // what lies under the new place is known after the next frame
+  }
+  const bool blocked =
+      HL_Entity || (HL_Tile > 0 && (!hand.Held || Map_Tile[HL_Tile].Obj == 3));
+  if (blocked) {
+    ++hand.Radius;
+    ++hand.Blocked;
+    return;
+  }
+  hand.Blocked = 0;
+  if (!hand.Held) {
+    plat::InjectMouseButton(1, true);
+    hand.Held = true;
+  }
 }
 
 }  // namespace qtest::map_reading

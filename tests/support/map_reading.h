@@ -2,6 +2,8 @@
 // where a cell stands on the screen, who lives where. They read the game and never
 // change it.
 #pragma once
+#include <vector>
+
 #include "creatures/entity.h"
 
 namespace qtest::map_reading {
@@ -26,5 +28,32 @@ void Centre(int cell, int& x, int& y);
 void Pointer_Towards(int d, int r, int& x, int& y);
 // The living creature of that ID on this map, or none.
 EntityPtr Creature(int id);
+// A door on `cell` that stands shut, as the state report's object line gives its state.
+bool Door_Shut(int cell);
+// A creature the last frame drew on `cell`, standing or falling: someone in the way.
+bool Someone_On(int cell);
+// The hand on the mouse while a headless player walks: where the pointer was put, how far
+// from the hero, and whether the button is held; and the step the hero took last.
+struct TWalkHand {
+  int X = -1, Y = -1;
+  int Radius = 0;   // which of the distances from the hero the pointer is tried at
+  bool Held = false;
+  int Blocked = 0;  // tries in a row that found something other than ground there
+  int From = -1;    // the cell the step under way began on, -1 while none is
+  int Toward = 0;   // the way the pointer pointed when it began
+  int Frames = 0;   // frames it has lasted
+};
+// Follows the hero's steps, once a frame: when one begins, the way the pointer points.
+void Watch_Step(TWalkHand& hand);
+// The cell the hero stands in, or, while the report's action is a step, the one he steps
+// into: the way his figure faces, but in the first frames of a step, before the figure
+// has turned, the way the pointer pointed when it began.
+int Stepping_Into(const TWalkHand& hand);
+// One frame of a walk along `path` (its first cell the hero's, or the one he steps into):
+// the pointer is put towards the next cell, and the button pressed once what the frame
+// shows there is open ground; held on, it keeps the hero walking.
+void Hold_Towards(TWalkHand& hand, const std::vector<int>& path);
+// Lets the button go.
+void Let_Go(TWalkHand& hand);
 
 }  // namespace qtest::map_reading

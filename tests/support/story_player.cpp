@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/startup.h"
+#include "app/state_report.h"
 #include "core/system.h"
 #include "core/text_tables.h"
 #include "creatures/spells.h"
@@ -45,6 +46,7 @@
 #include "ui/msgbox.h"
 #include "ui/pointer.h"
 #include "ui/range_selector.h"
+#include "ui/spell_selector.h"
 #include "ui/windows.h"
 #include "view/effects.h"
 #include "view/hud.h"
@@ -108,7 +110,7 @@ std::vector<int> Route(int from, const std::function<bool(int)>& goal, int avoid
       if (!to || to == avoid || !Walkable(to)) continue;
       if (Carries_Off(to) && !goal(to)) continue;
       // A trap the player has seen is stepped round wherever there is room.
-      const bool trap = Map_Tile[to].Flag & (1 << TFLAG_TRAP_SEEN);
+      const bool trap = Trap_Marked(to);
       const int next = c + (Roadway(to) ? 1 : 6) + (trap ? 200 : 0);
       if (cost[to] <= next) continue;
       cost[to] = next;
@@ -129,6 +131,26 @@ bool Closing_In = false;
 // lets be what keeps away (a slime in the marsh, an archer up the road), and goes to
 // camp elsewhere if it keeps the camp from being made.
 bool Guarding = false;
+
+// What the screen shows of a hero who takes no step, for the report of a stuck walk: the
+// status list, the open windows and the newest lines of the log.
+std::string Stuck_Scene() {
+  std::string scene = " (status:";
+  for (const std::string& entry : Status_Entries(*Player)) scene += " " + entry + ";";
+  scene += " windows:";
+  for (const std::string& w : Open_Windows()) scene += " " + w;
+  scene += "; log:";
+  int lines = 0;
+  for (const TextLinePtr& l : Message_List)
+    if (l && ++lines <= 3) scene += " | " + l->TextLine;
+  return scene + ")";
+}
+
+// The window `name` is open, as the frame shows it (the state report's windows).
+bool Window_Open(const std::string& name) {
+  const std::vector<std::string> open = Open_Windows();
+  return std::find(open.begin(), open.end(), name) != open.end();
+}
 
 // A creature the screen shows on its feet: not fallen, nor in its death.
 bool Standing(const TEntity& e) {
@@ -361,6 +383,7 @@ void TStoryPlayer::Next() {
     Fail("the run took more than " + std::to_string(frameLimit_) + " frames");
   if (Player && Player->Current_HP <= 0 && Sys.STAGE != 0) Fail("the character died");
   if (stop_ && stop_()) throw TStopped{};
+  Watch_Step(hand_);
   Watch_Reading();
   Watch_Creatures();
   Watch_Drops();
@@ -412,13 +435,11 @@ void TStoryPlayer::Watch_Reading() {
 
 void TStoryPlayer::Move(int x, int y) {
   plat::InjectMouseMove(x, y);
-  px_ = x, py_ = y;
+  hand_.X = x, hand_.Y = y;
 }
 
 void TStoryPlayer::Release() {
-  if (!held_) return;
-  held_ = false;
-  plat::InjectMouseButton(1, false);
+  Let_Go(hand_);
 }
 
 void TStoryPlayer::Click(int x, int y, int button, int hold) {
@@ -472,7 +493,7 @@ void TStoryPlayer::Clear_The_Line(const EntityPtr& e, std::size_t told) {
   if (Log_Text.find("This target is obscured!", told) == std::string::npos) return;
   const int at = e->Tile, object = HL_Tile;
   const auto clear = [at, object](int c) {
-    return !(Map_Tile[c].Flag & (1 << TFLAG_ENTITY)) && !Carries_Off(c) &&
+    return !Someone_On(c) && !Carries_Off(c) &&
            Distance(c, at) <= 52 * 6 && LineOfSight(c, at, 0) == 0 &&
            (object <= 0 || LineOfSight(c, object, 0) == 0);
   };
@@ -487,15 +508,10 @@ void TStoryPlayer::Clear_The_Line(const EntityPtr& e, std::size_t told) {
               [to, &e] { return Player->Tile != to && e->Current_HP > 0; });
 }
 
-int TStoryPlayer::Stepping_Into() const {
-  const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
-  return stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
-}
-
 void TStoryPlayer::Step_Toward(const std::function<bool(int)>& goal, int frames,
                                const std::function<bool()>& still) {
   for (int f = 0; f < frames && still(); ++f) {
-    const int now = Stepping_Into();
+    const int now = Stepping_Into(hand_);
     if (goal(now)) break;
     const std::vector<int> way = Route(now, goal);
     if (way.size() < 2) break;
@@ -508,8 +524,7 @@ void TStoryPlayer::Step_Toward(const std::function<bool(int)>& goal, int frames,
 // ---------------------------------------------------------------- the game as seen
 
 bool TStoryPlayer::Ready() const {
-  return Player && Sys.STAGE == 1 && Player->Action == ACTION_READY && !GUI_Container &&
-         Player->Travel_Dir == 0;
+  return Player && Sys.STAGE == 1 && Player->Action == ACTION_READY && !GUI_Container;
 }
 
 void TStoryPlayer::Until_Ready(const std::string& what) {
@@ -603,26 +618,10 @@ bool TStoryPlayer::Stone_Found(int n) const {
 // Holds the pointer towards the next cell of `path` with the button down; the held
 // button keeps the hero walking.
 void TStoryPlayer::Walk_Step(const std::vector<int>& path) {
-  static const int radius[] = {90, 60, 130, 45, 160};
-  int x, y;
-  Pointer_Towards(Direction(path[0], path[1]), radius[radius_ % 5], x, y);
-  if (x != px_ || y != py_) {
-    Move(x, y);
-    return;  // what lies under the new place is known after the next frame
-  }
-  const bool blocked = HL_Entity || (HL_Tile > 0 && (!held_ || Map_Tile[HL_Tile].Obj == 3));
-  if (blocked) {
-    ++radius_;
-    // Someone or something stands over every place the pointer tried that way (a person
-    // on the way ahead, a sign beside it): the next step goes round.
-    if (++blocked_ > 20) sidestep_ = true;
-    return;
-  }
-  blocked_ = 0;
-  if (!held_) {
-    plat::InjectMouseButton(1, true);
-    held_ = true;
-  }
+  Hold_Towards(hand_, path);
+  // Someone or something stands over every place the pointer tried that way (a person
+  // on the way ahead, a sign beside it): the next step goes round.
+  if (hand_.Blocked > 20) sidestep_ = true;
 }
 
 // The rest of the way worked out before, while the hero keeps to it and nobody stands
@@ -630,7 +629,7 @@ void TStoryPlayer::Walk_Step(const std::vector<int>& path) {
 std::vector<int> TStoryPlayer::Way(int at, const std::function<bool(int)>& goal) {
   const auto here = std::find(way_.begin(), way_.end(), at);
   if (here != way_.end() && here + 1 != way_.end() && Walkable(*(here + 1)) &&
-      !(Map_Tile[*(here + 1)].Flag & (1 << TFLAG_ENTITY)))
+      !Someone_On(*(here + 1)))
     return {here, way_.end()};
   way_ = Route(at, goal);
   return way_;
@@ -677,11 +676,10 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       sidestep_ = false;
     } else if (frame_ - lastMove > kStuckFrames) {
       Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
-           where);
+           where + Stuck_Scene());
     }
-    const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
-    const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
-    const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+    const bool ready = Sys.STAGE == 1 && Player->Action == ACTION_READY;
+    const int at = Stepping_Into(hand_);
     if (goal(at)) {
       Release();
       if (!ready) continue;
@@ -727,13 +725,14 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       continue;
     }
     std::vector<int> path = Way(at, goal);
+    if (path.size() < 2 && Player->Action == ACTION_WALK) continue;  // known when it ends
     if (path.size() < 2)
       Fail("no way from cell " + std::to_string(at) + " on map " + map + " " + where);
-    if ((Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) || sidestep_) {  // someone in the way
+    if (Someone_On(path[1]) || sidestep_) {  // someone in the way
       path = Route(at, goal, path[1]);
       if (path.size() < 2) continue;
     }
-    if (Map_Tile[path[1]].Tile_Code == TC_DOOR && Map_Tile[path[1]].Barrier != 0) {
+    if (Door_Shut(path[1])) {
       Release();
       if (ready) {
         int x, y;
@@ -779,7 +778,7 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
       sidestep_ = false;
     } else if (frame_ - lastMove > kStuckFrames) {
       Fail("stuck at cell " + std::to_string(Player->Tile) + " on map " + map + " on the way " +
-           where);
+           where + Stuck_Scene());
     } else if (frame_ - lastMove > kStuckFrames / 3 && !waitedOut && Ready()) {
       // Someone who stands in the way for long is waited out: a few rounds let them go.
       waitedOut = true;
@@ -789,9 +788,8 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
         Wait(12);
       }
     }
-    const bool stepping = Player->Action == ACTION_WALK && Player->Travel_Dir != 0;
-    const bool ready = !stepping && Sys.STAGE == 1 && Player->Action == ACTION_READY;
-    const int at = stepping ? Neighbour_Tile(Player->Tile, Player->Travel_Dir) : Player->Tile;
+    const bool ready = Sys.STAGE == 1 && Player->Action == ACTION_READY;
+    const int at = Stepping_Into(hand_);
     if (!Breaking_Off() && Hostile_Near(Alert())) {
       Release();
       if (ready) {
@@ -806,11 +804,13 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
       // ends on the edge (one a fight took towards a foe too) loads the next map while
       // the loading plaque shows, the hero still on this one: that is waited out, and
       // a crossing that never comes is caught as a stuck walk.
-      if (held_ || exit(at)) continue;
+      if (hand_.Held || exit(at)) continue;
       Fail("no way off map " + map + " from cell " + std::to_string(at) + " " + where);
     }
-    if ((Map_Tile[path[1]].Flag & (1 << TFLAG_ENTITY)) || sidestep_) {  // someone in the way
-      Release();
+    // Someone in the way: round them, the button held on. Let go and pressed again on
+    // every frame, it made a click of each and never the held press that walks, and the
+    // hero stood before them for good.
+    if (Someone_On(path[1]) || sidestep_) {
       path = Route(at, exit, path[1]);
       if (path.size() < 2) continue;
     }
@@ -943,7 +943,7 @@ bool Own_Blow_In_The_Dark() {
 // when it carries a spare one (the last is kept for the dark places the way leads into)
 // and no shield or lantern fills the other hand.
 bool Light_A_Torch() {
-  if (Player->Class != "Rogue" || Player->Torches < 2 || (Player->Light & (1 << LIGHT_TORCH)))
+  if (Player->Class != "Rogue" || Player->Torches < 2 || Torch_Burning())
     return false;
   const ItemPtr& off = Player_Inventory[SLOT_SHIELD];
   return (!off || off->Description.empty()) && Own_Blow_In_The_Dark();
@@ -972,7 +972,7 @@ bool TStoryPlayer::Step_Back(const EntityPtr& foe) {
   }
   const int goal = way.back();
   for (int f = 0; f < 200 && Player->Tile != goal; ++f) {
-    const int now = Stepping_Into();
+    const int now = Stepping_Into(hand_);
     if (now == goal) {
       Release();
       Next();
@@ -1345,7 +1345,7 @@ void TStoryPlayer::Level_Up() {
     Until_Ready("a round to level up in");
     Click(686, 52);
     Wait(10);
-    if (Sys.WINDOW_CHARED != 1) {
+    if (!Window_Open("editor")) {
       Fact("level_icon_refused", std::to_string(Player->Current_Level));
       return;
     }
@@ -1382,11 +1382,11 @@ void TStoryPlayer::Level_Up() {
     }
     Click(660, 380, 1, 1);
     Wait(8);
-    for (int answer = 0; Sys.WINDOW_CHARED == 1 && answer < 10; ++answer) {
+    for (int answer = 0; Window_Open("editor") && answer < 10; ++answer) {
       Type(answer % 2 ? 'y' : 's');
       Wait(8);
     }
-    if (Sys.WINDOW_CHARED == 1) Fail("the editor of the new level would not close");
+    if (Window_Open("editor")) Fail("the editor of the new level would not close");
     Until_Ready("the game after the new level");
     Fact("levelled", std::to_string(Player->Current_Level));
   }
@@ -1549,7 +1549,7 @@ bool TStoryPlayer::Quick_Travel(int n) {
   const std::string map = Map_Filename;
   const int cell = Player->Tile;
   Until_Ready("a round to travel in");
-  if (Sys.QTMenu == 0) Click(690, 90);
+  if (!Window_Open("quick_travel")) Click(690, 90);
   Wait(4);
   static const int rows[8] = {101, 123, 145, 167, 189, 211, 233, 255};
   Click(690, rows[n - 1] + 10);
@@ -1822,9 +1822,9 @@ void TStoryPlayer::Equip(const std::string& item, int slot) {
 
 void TStoryPlayer::Ready_Spell(const std::string& name, int slot) {
   int known = 0, row = -1, spell = 0;
-  for (int n = 1; n < int(Master_Spell.size()); ++n) {
-    if (!Master_Spell[std::size_t(n)] || Player->Spell[std::size_t(n)] != 1) continue;
-    if (Master_Spell[std::size_t(n)]->Name == name) row = known, spell = n;
+  for (int n : Spell_Book_List(*Player)) {
+    if (Master_Spell[std::size_t(n)] && Master_Spell[std::size_t(n)]->Name == name)
+      row = known, spell = n;
     ++known;
   }
   if (row < 0) Fail("the spell " + name + " is not known");
@@ -1897,7 +1897,7 @@ int TStoryPlayer::Count(const std::string& item) const {
 void TStoryPlayer::Buy(int id, const std::string& ask,
                        const std::vector<std::pair<std::string, int>>& wares) {
   Talk(id, {ask});
-  Until([] { return Sys.WINDOW_TRADE != 0 && Merchant && Trade_Partner; }, 300,
+  Until([] { return Window_Open("trade") && Merchant; }, 300,
         "the trade of person " + std::to_string(id));
   Wait(6);
   for (const auto& [name, want] : wares) {
@@ -1941,7 +1941,7 @@ void TStoryPlayer::Buy(int id, const std::string& ask,
     }
   }
   Click(397, 431);  // Done
-  Until([] { return Sys.WINDOW_TRADE == 0; }, 200, "the trade to close");
+  Until([] { return !Window_Open("trade"); }, 200, "the trade to close");
   // The talk goes on after the trade: take leave.
   for (int tries = 0; tries < 4; ++tries) {
     const std::size_t seen = Talk_Log().size();
@@ -2053,31 +2053,30 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
 // ---------------------------------------------------------------- acts of the keys' road
 
 void TStoryPlayer::Light_Sconce(int cell) {
-  // An unlit sconce (decal 15 or 16) takes its torch only from the sides its cup faces.
-  const int decal = Map_Tile[cell].Obj_Decal;
-  if (decal == 17 || decal == 18) return;
-  const bool one_way = decal == 15;
-  auto side = [cell, one_way](int c) {
-    const int d = Direction(c, cell);
+  // A sconce takes its torch only from the sides its cup faces, and the small cup on the
+  // pillar hardly shows which those are: the torch is offered from the nearest free side,
+  // and where it is not taken (the torch button counts no fewer), from the next.
+  std::vector<int> refused;
+  auto side = [cell, &refused](int c) {
     // The hero's own cell counts as taken: it is free for this.
-    if (d == 0 || c == cell || (c != Player->Tile && !Walkable(c))) return false;
-    return one_way ? (d != 3 && d != 4 && d != 5) : (d != 5 && d != 6 && d != 7);
+    if (Direction(c, cell) == 0 || c == cell || (c != Player->Tile && !Walkable(c))) return false;
+    return std::find(refused.begin(), refused.end(), c) == refused.end();
   };
   const std::string what = "the sconce at cell " + std::to_string(cell);
+  const std::size_t told = Log_Text.size();
+  const auto lit = [told] {
+    return Log_Text.find("placed in the sconce", told) != std::string::npos;
+  };
   for (int tries = 0; tries < 12; ++tries) {
-    if (Map_Tile[cell].Obj_Decal == decal + 2) {
-      Fact("lit", std::to_string(cell));
-      return;
-    }
     if (Player->Torches < 1) Fail("no torch left for " + what);
     if (!side(Player->Tile)) {
-      // The nearest free cell on a side the cup faces, walked to exactly.
+      // The nearest free cell beside it, walked to exactly.
       // A cell level with it or behind it first: from in front, the hero's own figure
       // stands between the pointer and the cup.
       int best = 0, bestScore = 0;
       for (int d = 1; d <= 8; ++d) {
         const int c = Neighbour_Tile(cell, d);
-        if (!Tile_In_Map(c) || !side(c) || (Map_Tile[c].Flag & (1 << TFLAG_ENTITY))) continue;
+        if (!Tile_In_Map(c) || !side(c) || Someone_On(c)) continue;
         const int score = Distance(Player->Tile, c) + (c / 100 > cell / 100 ? 10000 : 0);
         if (!best || score < bestScore) best = c, bestScore = score;
       }
@@ -2086,6 +2085,7 @@ void TStoryPlayer::Light_Sconce(int cell) {
     }
     if (Hostile_Near(1)) Fight(1);
     Until_Ready("a round to light " + what);
+    const int torches = Player->Torches;
     // The cup is a small figure on the pillar, about a pillar's half-height up: it is
     // found by pointing over that part of the pillar.
     int x, y;
@@ -2102,6 +2102,11 @@ void TStoryPlayer::Light_Sconce(int cell) {
         clicked = HL_Tile == cell;
       }
     Wait(6);
+    if (Player->Torches < torches && lit()) {
+      Fact("lit", std::to_string(cell));
+      return;
+    }
+    refused.push_back(Player->Tile);
   }
   Fail("could not light " + what);
 }
@@ -2123,7 +2128,7 @@ void TStoryPlayer::Use_Object_Until(int cell, const std::string& what,
     Until_Ready("a round to use " + what);
     // Someone who stands on a pile (a giant wandering by) hides it from the pointer: the
     // rounds pass until he has moved off it.
-    if (pile && (Map_Tile[cell].Flag & (1 << TFLAG_ENTITY)) && waited < 40) {
+    if (pile && Someone_On(cell) && waited < 40) {
       ++waited;
       --tries;
       Key(plat::VK_SPACE);

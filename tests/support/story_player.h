@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "creatures/entity.h"
+#include "support/map_reading.h"
 
 namespace qtest {
 
@@ -227,8 +228,6 @@ class TStoryPlayer {
   void Aim_Click(int x, int y, const std::function<bool()>& under, int button = 1);
   void Click_On(const EntityPtr& e, int button = 1);
   void Clear_The_Line(const EntityPtr& e, std::size_t told);
-  // The cell the hero stands in, or the one he is stepping into.
-  int Stepping_Into() const;
   // Steps on toward the nearest cell `goal` holds, a cell a round, for at most `frames`
   // frames while `still` holds; the button is let go at the end.
   void Step_Toward(const std::function<bool(int)>& goal, int frames,
@@ -241,10 +240,9 @@ class TStoryPlayer {
   TShared* shared_ = nullptr;
   std::string name_, shots_;
   int frame_ = 0, frameLimit_ = 0;
-  bool held_ = false;
-  int px_ = -1, py_ = -1, radius_ = 0, aim_ = 0;
-  int blocked_ = 0;         // walking steps the pointer found nothing but obstacles for
-  bool sidestep_ = false;   // so the next step goes round them
+  map_reading::TWalkHand hand_;
+  int aim_ = 0;
+  bool sidestep_ = false;  // the pointer found nothing but obstacles that way: round them
   int triedRest_ = -1000;  // the frame camping was last tried on a walk
   std::size_t reading_ = 0;
   std::vector<int> way_;

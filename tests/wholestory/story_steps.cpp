@@ -27,6 +27,7 @@
 #include "support/story_player.h"
 #include "support/test_support.h"
 #include "ui/pointer.h"
+#include "ui/spell_selector.h"
 #include "ui/windows.h"
 #include "view/effects.h"
 #include "wholestory/first_steps.h"
@@ -405,7 +406,6 @@ constexpr int kMournersBox = Cell(79, 184);
 constexpr int kSconces[] = {Cell(73, 143), Cell(75, 139), Cell(76, 145),
                             Cell(74, 143), Cell(76, 139), Cell(77, 145)};
 constexpr int kAltar = Cell(75, 141);
-constexpr int kHallWall = Cell(78, 136);  // falls at the altar's word
 constexpr int kUrn = Cell(80, 80);
 constexpr int kTombDoor = Cell(75, 187);
 // Map 22: Larrus in the ferryman's hut, the abbey stair; in Shadowmirk the stair up, the
@@ -532,8 +532,8 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
 
 // A spell the character has learned, as its spell book lists it.
 bool Knows(const std::string& spell) {
-  for (std::size_t n = 1; n < Master_Spell.size(); ++n)
-    if (Master_Spell[n] && Master_Spell[n]->Name == spell && Player->Spell[n] == 1) return true;
+  for (int n : Spell_Book_List(*Player))
+    if (Master_Spell[std::size_t(n)] && Master_Spell[std::size_t(n)]->Name == spell) return true;
   return false;
 }
 
@@ -650,7 +650,9 @@ void Tomb(qtest::TStoryPlayer& p) {
   p.Take_All();
   if (Player->Torches < 6) p.Fail("six torches were not to be had");
   for (int sconce : kSconces) p.Light_Sconce(sconce);
-  p.Use_Object_Until(kAltar, "the altar of Lorus", [] { return Map_Tile[kHallWall].Barrier == 0; });
+  // The wall behind the altar slides away, the log tells, at the six flames.
+  p.Use_Object_Until(kAltar, "the altar of Lorus",
+                     [&p] { return p.Logged("the wall behind the altar slides away"); });
   p.Use_Object_Until(
       kUrn, "the funerary urn", [] { return bool(GUI_Container); }, 'y');
   p.Take_All();
@@ -708,7 +710,7 @@ void Shadowmirk(qtest::TStoryPlayer& p) {
   p.Walk_To(kBlackDoor + 200, 0, "to the black door");
   const std::size_t seen = Talk_Log().size();
   p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
-    return Talk_Log().size() > seen || Map_Tile[kBlackDoor].Barrier == 0;
+    return Talk_Log().size() > seen || !qtest::map_reading::Door_Shut(kBlackDoor);
   });
   if (Talk_Log().size() > seen)
     p.Answer_Talk(seen, kShadyCharacter, {"Then try", "Then come and earn it", "Stand aside"});
