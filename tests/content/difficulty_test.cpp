@@ -450,6 +450,18 @@ TEST_F(Curve, ShadowmirksGearAtTheTradeScreensPriceWithTheGoldFoundBeforeIt) {
 
 // An item the sheet has no row for forges an empty record; the character goes without
 // it rather than wearing nothing in a slot.
+// The ranger's kit is a bow and forty arrows, whatever count a quiver forged from the
+// item sheet would draw.
+TEST_F(Curve, TheRangerCarriesTheFortyArrowsOfItsKit) {
+  for (int k = 0; k < 5; ++k) {
+    std::string error;
+    const cc::TFighter ranger = cc::Make_Fighter(qtest::WorkDir() + "/data/ranger", 1, {}, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(ranger.weapon, cc::TWeapon::Bow);
+    EXPECT_EQ(ranger.ammo, 40);
+  }
+}
+
 TEST_F(Curve, AnItemWithoutItsRowIsNotWorn) {
   Init_Player_Inventory();
   EXPECT_FALSE(cc::Wear(nullptr));

@@ -158,7 +158,10 @@ TFighter Make_Fighter(const std::string& premadePath, int level,
   if (e.Class == "Fighter") Wear(TItem::Forge_Item("Iron Short Sword", 0));
   if (e.Class == "Ranger") {
     Wear(TItem::Forge_Item("Birch Short Bow", 0));
-    if (ItemPtr arrows = TItem::Forge_Item("Arrow", 40)) Player_Inventory[SLOT_QUIVER] = arrows;
+    if (ItemPtr arrows = TItem::Forge_Item("Arrow", 0)) {
+      arrows->Quantity = 40;
+      Player_Inventory[SLOT_QUIVER] = arrows;
+    }
   }
   // Levels: each gives three skill points and three attribute points.
   for (int l = 2; l <= level; ++l) {
@@ -967,13 +970,7 @@ struct TKnownLoss {
 const TKnownLoss kKnownLosses[] = {
     {"Eversleep crypt: the amulet: crypt inner chamber", "Rogue",
      "the Walking Corpse (40 HP, disease) against a level-1 blade or bow with one elixir"},
-    {"Eversleep crypt: the amulet: crypt inner chamber", "Ranger",
-     "the Walking Corpse (40 HP, disease) against a level-1 blade or bow with one elixir"},
-    {"Eversleep crypt: the amulet: resting after the step", "Ranger",
-     "a level-1 camp party after the corpse, its disease slowing the rest"},
     {"Grimmhold gatehouse: the lever: gatehouse", "Rogue",
-     "two Noximanders and their poison at level 2"},
-    {"Grimmhold gatehouse: the lever: gatehouse", "Ranger",
      "two Noximanders and their poison at level 2"},
     {"The Hive: the Queen's stinger: the Hive", "Rogue",
      "the Queen's paralysis: three or four turns of free blows"},
@@ -981,8 +978,6 @@ const TKnownLoss kKnownLosses[] = {
      "noximander parties of two to four at level 3"},
     {"The Hive: the Queen's stinger: the Hive", "Ranger",
      "the Queen's paralysis: three or four turns of free blows"},
-    {"The Hive: the Queen's stinger: resting after the step", "Ranger",
-     "noximander parties of two to four at level 3"},
     {"The Hive: the Queen's stinger: the Hive", "Magick User",
      "the Queen's paralysis: three or four turns of free blows"},
     {"The Hive: the Queen's stinger: resting after the step", "Magick User",
@@ -997,22 +992,14 @@ const TKnownLoss kKnownLosses[] = {
      "noximander parties of three or four at level 4"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Rogue",
      "a level-4 camp party after the corridor, its elixirs spent"},
-    {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Ranger",
-     "two Walking Corpses and their disease, with three Healing Elixir I and two cures"},
-    {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Ranger",
-     "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Magick User",
      "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Healer",
      "two Walking Corpses and their disease, with three Healing Elixir I and two cures"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Healer",
      "a level-4 camp party after the corridor, its elixirs spent"},
-    {"Omar's key: Camp Thorndike: resting after the step", "Ranger",
-     "thug parties of two to four, the medicine chest's elixirs spent on the mercenaries"},
     {"Omar's key: Camp Thorndike: resting after the step", "Healer",
      "thug parties of two to four, the medicine chest's elixirs spent on the mercenaries"},
-    {"The Citadel road: resting after the step", "Ranger",
-     "thug parties of three or four, the supply cart's elixirs spent on the road"},
     {"The Citadel road: resting after the step", "Magick User",
      "thug parties of three or four against a caster's hit points, the supply cart's elixirs "
      "spent on the road"},
@@ -1032,11 +1019,6 @@ const TKnownLoss kKnownLosses[] = {
      "gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: resting after the step", "Rogue",
      "goblin parties of three to five, the gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: the way north", "Ranger",
-     "a goblin party of three to five at the rest before it, then five goblins, the "
-     "gate-wardens' elixirs spent"},
-    {"Goblin Citadel: the Outer Halls: resting after the step", "Ranger",
-     "goblin parties of three to five, the gate-wardens' elixirs spent"},
     {"Goblin Citadel: the Outer Halls: the way north", "Magick User",
      "a goblin party of three to five at the rest before it, then five goblins, the "
      "gate-wardens' elixirs spent"},
@@ -1052,10 +1034,6 @@ const TKnownLoss kKnownLosses[] = {
     {"Brood Warren: the Dirachnid: the way down to the portal", "Rogue",
      "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
     {"Brood Warren: the Dirachnid: resting after the step", "Rogue",
-     "goblin parties of three to five after the portal's guard"},
-    {"Brood Warren: the Dirachnid: the way down to the portal", "Ranger",
-     "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
-    {"Brood Warren: the Dirachnid: resting after the step", "Ranger",
      "goblin parties of three to five after the portal's guard"},
     {"Brood Warren: the Dirachnid: the way down to the portal", "Magick User",
      "a goblin party at the rest after the Dirachnid, the elixirs spent on Gramuk"},
