@@ -280,6 +280,51 @@ TEST(Difficulty, AFoesBlowsTakeWhatTheCombatRulesGive) {
   EXPECT_FALSE(cc::Play_Fight(p, One(ghost), body));
 }
 
+// With its back to a wall the character is struck only from the open cells round it:
+// of eight foes that never fall, as many strike each turn as there is room beside it,
+// the rest waiting behind; in the open, all eight. A corner of two walls leaves three
+// open cells of eight, a wall along one side five.
+TEST(Difficulty, FoesStrikeOnlyFromTheOpenCellsBesideACharacterHoldingItsGround) {
+  const double oneFoe = 0.64 * 4.5 * 31 / 30;  // to-hit 10, damage 7 against armour 8
+  for (const int beside : {0, 1, 3}) {
+    cc::TFighter p = Swordsman();
+    p.hp = 1000000;
+    for (auto& bare : p.stats)
+      for (cc::TBlowStats& s : bare) s.toHit = -100;
+    cc::TBattle b;
+    for (int k = 0; k < 8; ++k) b.foes.push_back({Foe(10, 7, 0, 100000000), 2});
+    b.beside = beside;
+    double lost = 0;
+    const int plays = 20;
+    for (int k = 0; k < plays; ++k) {
+      cc::TBody body = cc::Fresh(p);
+      cc::Play_Fight(p, b, body);
+      lost += double(p.hp - body.hp);
+    }
+    const double perTurn = lost / plays / 400;
+    const double expected = (beside == 0 ? 8 : beside) * oneFoe;
+    EXPECT_NEAR(perTurn, expected, 0.05 * expected) << beside << " beside";
+  }
+  struct {
+    const char* what;
+    std::vector<int> walls;
+    int expected;
+  } cases[] = {
+      {"open floor", {}, 8},
+      {"the rows above walled", {At(49, 98), At(50, 98), At(51, 98), At(49, 99), At(50, 99)}, 5},
+      {"a corner: the rows above and the column west walled",
+       {At(49, 98), At(50, 98), At(51, 98), At(49, 99), At(50, 99), At(49, 100), At(49, 101),
+        At(49, 102)},
+       3},
+      {"the cell itself a wall", {At(50, 100)}, -1},
+  };
+  for (const auto& c : cases) {
+    TMapData m = Floor();
+    for (int w : c.walls) m.Cells[std::size_t(w)].Barrier = BARRIER_SOLID;
+    EXPECT_EQ(cc::Open_Beside(m, At(50, 100)), c.expected) << c.what;
+  }
+}
+
 // Every point of poison takes a hit point, and poison adds up; a serum carried cures
 // what is left after the fight. A Noximander-like foe of 36 HP against the swordsman
 // (50 HP): without the serum the poison it leaves kills more than one play in twenty.
@@ -395,15 +440,6 @@ TEST_F(Curve, ACampsPartyComesDuringTheRest) {
   EXPECT_GT(dead, 0);
 }
 
-// The ranger's quiver holds the forty arrows of the class's kit, however many a stack
-// forged by name would hold.
-TEST_F(Curve, TheRangerCarriesTheKitsFortyArrows) {
-  std::string error;
-  const cc::TFighter ranger = cc::Make_Fighter(qtest::WorkDir() + "/data/ranger", 4, {}, error);
-  ASSERT_EQ(error, "");
-  EXPECT_EQ(ranger.ammo, 40);
-}
-
 // A cure is drunk before a rest when it reaches a disease caught: the Potion of Cure
 // Lesser Disease cures Dungeon Fever and Rusty Knuckles (diseases 1 and 2), not a third.
 TEST_F(Curve, ACureIsDrunkBeforeTheRestWhenItReachesTheDisease) {
@@ -490,6 +526,18 @@ TEST_F(Curve, ShadowmirksGearAtTheTradeScreensPriceWithTheGoldFoundBeforeIt) {
   EXPECT_EQ(rogue[shadowmirk].gold, fighter[shadowmirk].gold);
   EXPECT_EQ(rogue[thorndike].gold, fighter[thorndike].gold);
   EXPECT_GE(fighter[thorndike].gold - (fighter[shadowmirk].gold - fighter[shadowmirk].spent), 500);
+}
+
+// The ranger's kit is a bow and forty arrows, whatever count a quiver forged from the
+// item sheet would draw.
+TEST_F(Curve, TheRangerCarriesTheFortyArrowsOfItsKit) {
+  for (int k = 0; k < 5; ++k) {
+    std::string error;
+    const cc::TFighter ranger = cc::Make_Fighter(qtest::WorkDir() + "/data/ranger", 1, {}, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(ranger.weapon, cc::TWeapon::Bow);
+    EXPECT_EQ(ranger.ammo, 40);
+  }
 }
 
 // An item the sheet has no row for forges an empty record; the character goes without

@@ -477,12 +477,14 @@ void TStoryPlayer::Aim_Click(int x, int y, const std::function<bool()>& under, i
   Wait(2);
 }
 
-void TStoryPlayer::Click_On(const EntityPtr& e, int button) {
+bool TStoryPlayer::Click_On(const EntityPtr& e, int button) {
   int x, y;
   Centre(e->Tile, x, y);
   static const int lift[] = {20, 30, 10, 40};
+  bool aimed = false;
   Aim_Click(
-      x, y - lift[aim_++ % 4], [e] { return HL_Entity == e; }, button);
+      x, y - lift[aim_++ % 4], [e, &aimed] { return aimed = HL_Entity == e; }, button);
+  return aimed;
 }
 
 // A spell the game refused ("This target is obscured!", told since the log held `told`
@@ -998,7 +1000,7 @@ bool TStoryPlayer::Breaking_Off() const {
 
 void TStoryPlayer::Fight(int cells) {
   std::map<std::string, std::set<EntityPtr>> foes;  // who was fought, for the log
-  int far = INT32_MAX, busy = 0, waited = 0, backed = 0;
+  int far = INT32_MAX, busy = 0, waited = 0, backed = 0, unaimed = 0;
   // A foe that no short way leads to is noted and left, so the fight goes on without it.
   const auto left_out_of_reach = [this](const EntityPtr& e, const auto& near) {
     const std::size_t way = Route(Player->Tile, near).size();
@@ -1066,7 +1068,19 @@ void TStoryPlayer::Fight(int cells) {
       if (!Can_Cast()) busy = 0;
       const bool cast = Can_Cast();
       const std::size_t told = Log_Text.size();
-      Click_On(e, cast ? 2 : 1);  // a spell or an arrow from where the hero stands
+      // A spell or an arrow from where the hero stands.
+      if (Click_On(e, cast ? 2 : 1)) {
+        unaimed = 0;
+      } else if (++unaimed >= 4) {
+        // The pointer finds it at none of its heights: it stands at the screen's edge,
+        // under the side panel. Closer, and the screen follows.
+        unaimed = 0;
+        const int at = e->Tile;
+        Closing_In = true;
+        Walk([at](int c) { return Distance(c, at) <= 52 * 2 || Hostile_Beside(); },
+             "to a foe at the screen's edge");
+        Closing_In = false;
+      }
       if (cast) Clear_The_Line(e, told);
     } else if (d <= 52 * 1 + 10 && striking && busy < 90) {
       // A foe in the middle of its blow or spell cannot be struck: the blow comes after.

@@ -226,7 +226,8 @@ class TStoryPlayer {
   void Walk_Step(const std::vector<int>& path);
   std::vector<int> Way(int at, const std::function<bool(int)>& goal);
   void Aim_Click(int x, int y, const std::function<bool()>& under, int button = 1);
-  void Click_On(const EntityPtr& e, int button = 1);
+  // True when the pointer found it and the click was made.
+  bool Click_On(const EntityPtr& e, int button = 1);
   void Clear_The_Line(const EntityPtr& e, std::size_t told);
   // Steps on toward the nearest cell `goal` holds, a cell a round, for at most `frames`
   // frames while `still` holds; the button is let go at the end.

@@ -846,6 +846,10 @@ constexpr int kChancellor = 89;
 constexpr const char* kChancellorName = "Chancellor Malcolm";
 constexpr int kCruxHall[] = {Cell(42, 99), Cell(34, 99)};  // west from the pedestal
 constexpr const char* kSpireGuard = "Spire Guard";
+constexpr int kPhysicCoffer = Cell(60, 96);  // by the portal's landing
+// Round the Crux Hall's pillars and down the guard hall.
+constexpr int kGuardSearch[] = {Cell(34, 98), Cell(46, 95), Cell(56, 98),
+                                Cell(46, 101), Cell(34, 112), Cell(34, 120)};
 // Shadowmirk: the abbey stair on the Vela Coast and Erubor's Umbral Mirror.
 constexpr int kAbbeyStair = Cell(18, 70);
 constexpr int kUmbralMirror = Cell(50, 52);
@@ -1101,6 +1105,9 @@ void Back_For_Elixirs(qtest::TStoryPlayer& p) {
 // The Chancellor struck down: sixteen Spire Guards, all of them slain.
 void DestroyerEnding(qtest::TStoryPlayer& p) {
   Back_For_Elixirs(p);
+  // The Chancellor's own draughts, before he is struck down.
+  p.Use_Object(kPhysicCoffer, "the Chancellor's physic coffer");
+  p.Take_All();
   Set_The_Crux(p);
   p.Strike(kChancellorName);
   p.Until([&p] { return p.Logged("a platoon of Spire Guards rushes"); }, 300,
@@ -1119,7 +1126,9 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
   // The last guard's death puts up a box over the game: the fight stops there.
   p.Until_Done(
       [&p, corner, reach] {
-        int idle = 0;  // rounds waited at the wall with none coming
+        int idle = 0;    // rounds waited at the wall with none coming
+        int waited = 0;  // and away from it, with none in sight
+        std::size_t search = 0;
         for (int rounds = 0;; ++rounds) {
           if (rounds > 200) p.Fail("the Spire Guards were not all slain");
           if (corner >= 0 && idle < 12 && Player->Tile == corner) {
@@ -1135,13 +1144,23 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
             --rounds;
           } else if (p.Hostile_Near(20)) {
             p.Fight(20);
+          } else if (const EntityPtr shown = p.Drawn(kSpireGuard)) {
+            // One the screen shows that has lost sight of the hero behind a pillar
+            // stands where it is: round the pillar to it.
+            p.Walk_To(shown->Tile, 1, "round the pillar to a Spire Guard");
           } else if (const int seen = p.Last_Seen(kSpireGuard); seen >= 0) {
             // One the screen showed and no longer shows: after it, to where it stood.
             p.Walk_To(seen, 1, "to where a Spire Guard was last seen");
             p.Forget_Sighting(seen);
-          } else {
+          } else if (waited < 12) {
             p.Until_Ready("the guards to come");
             p.Key(plat::VK_SPACE);
+            ++waited;
+          } else {
+            // None comes: one stands where neither sees the other, past a pillar or
+            // down in the guard hall. Round the halls to find it.
+            p.Walk_To(kGuardSearch[search++ % std::size(kGuardSearch)], 1,
+                      "round the halls for the last guards");
           }
         }
       },

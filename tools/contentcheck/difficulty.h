@@ -75,6 +75,11 @@ struct TBattle {
   int atOnce = 0;
   bool successors = false;
   int lum = 255;
+  // Where the character holds its ground with its back to a wall: no more foes stand
+  // beside it at once than open cells touch it, and those that come after wait behind
+  // for a place; the character waits there for them rather than stepping out (0: it
+  // meets them in the open, and goes to them).
+  int beside = 0;
 };
 // How a character stands between fights.
 struct TBody {
@@ -107,6 +112,9 @@ struct TFightSpec {
   int atOnce = 0;
   std::vector<int> extra;   // creatures the game makes there (by ID), beside those placed
   bool successors = false;  // each extra comes out of the one before when it dies
+  // The cell a player holds against them, its back to a wall, when the fight comes to
+  // him (-1: he meets them where they stand).
+  int standColumn = -1, standRow = -1;
 };
 // How two fights of a step, one after the other on one map, stand to each other: the
 // foes of the second can walk to the first while it is fought (they come together, as
@@ -131,6 +139,10 @@ bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avo
 // another (a blow is heard 450 pixels off) and can walk to one another come together,
 // whatever a player means to take one at a time. The largest such company.
 int Come_At_Once(const TMapData& map, const std::vector<int>& cells, bool opensDoors);
+
+// The open cells beside `cell` of the map, where a creature can stand to strike at whoever
+// holds it; -1 when the cell itself is no open floor.
+int Open_Beside(const TMapData& map, int cell);
 
 struct TStepSpec {
   std::string name;

@@ -397,6 +397,12 @@ struct TFight {
     if (f.hp < 1) Kill(i);
   }
 
+  int Beside() const {
+    int n = 0;
+    for (const TFoeState& f : foes) n += f.in && !f.done && f.cells <= 1;
+    return n;
+  }
+
   // A foe's blow or shot at the character.
   void Foe_Blow(TFoeState& f) {
     const TBlowStats& s = Stats();
@@ -517,6 +523,8 @@ struct TFight {
       Strike(target);
       return;
     }
+    // Holding its ground, the character waits for them to come.
+    if (b.beside > 0) return;
     for (TFoeState& f : foes)
       if (f.in && !f.done) f.cells = std::max(1, f.cells - 1);
   }
@@ -527,6 +535,9 @@ struct TFight {
     for (TFoeState& f : foes) {
       if (!f.in || f.done) continue;
       if (f.s.range <= f.cells * kCellPx) {
+        // One cell holds one creature: with the places beside the character taken, the
+        // next waits behind them.
+        if (f.cells == 2 && b.beside > 0 && Beside() >= b.beside) continue;
         f.cells = std::max(1, f.cells - 1);
         continue;
       }
@@ -839,6 +850,18 @@ bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avo
   return false;
 }
 
+int Open_Beside(const TMapData& map, int cell) {
+  if (cell < 0 || cell >= MAP_CELLS || map.Cells.size() < std::size_t(MAP_CELLS) ||
+      map.Cells[std::size_t(cell)].Barrier != BARRIER_NONE)
+    return -1;
+  int open = 0;
+  for (int d = 1; d <= 8; ++d) {
+    const int to = Neighbour_On_Grid(cell, d);
+    open += to >= 0 && map.Cells[std::size_t(to)].Barrier == BARRIER_NONE;
+  }
+  return open;
+}
+
 const std::vector<TStepSpec>& Story_Steps() {
   // Quests a player has finished by each step: the story's, and the side quests of the
   // maps already walked whose way needs no fight of their own (the sextant from the old
@@ -863,8 +886,8 @@ const std::vector<TStepSpec>& Story_Steps() {
   // two mana potions of its alms box, the pilgrims' offerings in Shadowmirk's tithe
   // chest, Camp Thorndike's medicine chest, the goblins' supply cart on their road and
   // the gate-wardens' stores before the Citadel's gate, the Spire's elixirs and mana
-  // potions by the Brood Warren's stair; the rest bought, the potions of the step before
-  // counted as drunk.
+  // potions by the Brood Warren's stair, the Chancellor's physic coffer in the Crux Hall;
+  // the rest bought, the potions of the step before counted as drunk.
   static const std::vector<TStepSpec> steps = {
       {"Eversleep crypt: the amulet",
        {1, 14},
@@ -938,9 +961,11 @@ const std::vector<TStepSpec>& Story_Steps() {
        ""},
       {"Bastion Spire: the destroyer ending",
        with(side, {55, 56, 59}),
-       {{"sixteen Spire Guards", "bs", 0, 0, 0, 0, 8, std::vector<int>(16, 23)}},
+       // The guards charge from the hall below; a player meets them in the Crux Hall's
+       // north-west corner, three cells open round him.
+       {{"sixteen Spire Guards", "bs", 0, 0, 0, 0, 8, std::vector<int>(16, 23), false, 24, 91}},
+       {he2, mp2, mp2, mp2},
        {},
-       {he2, he2, he2, mp2, mp2, mp2, mp2, mp2, mp2},
        ""},
   };
   return steps;
@@ -1042,16 +1067,6 @@ const TKnownLoss kKnownLosses[] = {
      "noximander parties of three or four at level 4"},
     {"Rerizuva: deposit 15: resting after the step", "Healer",
      "noximander parties of three or four at level 4"},
-    {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Fighter",
-     "eight Spire Guards at once with no potion"},
-    {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Rogue",
-     "eight Spire Guards at once with no potion"},
-    {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Ranger",
-     "eight Spire Guards at once with no potion"},
-    {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Magick User",
-     "eight Spire Guards at once with no potion"},
-    {"Bastion Spire: the destroyer ending: sixteen Spire Guards", "Healer",
-     "eight Spire Guards at once with no potion"},
 };
 
 // Why a fight is listed as lost for a class; none when it is not listed.
@@ -1205,6 +1220,17 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
         b.fs.atOnce = std::max(b.fs.atOnce, Come_At_Once(b.map->data, b.cells, opens));
       }
       b.battle.atOnce = b.fs.atOnce;
+      if (b.fs.standColumn >= 0 && b.map) {
+        const int open =
+            Open_Beside(b.map->data, b.fs.standColumn + MAP_COLUMNS * b.fs.standRow);
+        if (open <= 0)
+          report.Fail(file, int(s + 1),
+                      b.fs.what + ": the cell it is held at (" + std::to_string(b.fs.standColumn) +
+                          "," + std::to_string(b.fs.standRow) +
+                          ") is no open floor with room beside it");
+        else
+          b.battle.beside = open;
+      }
       // The foes in the order the map has them, each as far behind the first as it
       // stands from it.
       for (std::size_t i = 1; i < b.cells.size() && i < b.battle.foes.size(); ++i)
@@ -1297,10 +1323,13 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
         char line[900];
         std::snprintf(
             line, sizeof line,
-            "%s | %d (%d xp) | %s: %zu foes, %d at once | %s lv %d: HP %d, MP %d%s | "
+            "%s | %d (%d xp) | %s: %zu foes, %d at once%s | %s lv %d: HP %d, MP %d%s | "
             "lives %s | %s",
             step.name.c_str(), level, xp, what.c_str(),
             camp ? std::size_t(0) : bouts[i].battle.foes.size(), camp ? 0 : bouts[i].battle.atOnce,
+            !camp && bouts[i].battle.beside > 0
+                ? (", " + std::to_string(bouts[i].battle.beside) + " beside").c_str()
+                : "",
             p.cls.c_str(), level, p.hp, p.mp,
             p.weapon == TWeapon::Thrown ? (", " + std::to_string(p.ammo) + " darts").c_str() : "",
             Percent(share).c_str(),
