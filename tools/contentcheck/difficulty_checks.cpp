@@ -805,7 +805,7 @@ const std::vector<TStepSpec>& Story_Steps() {
   const std::string blackwater = "Gamfari and Vekkar in Blackwater";
   // What a step's potions are: the start chest's elixir early on, the three elixirs and
   // the cure of the gravedigger's chest in the crypt's hall, the elixir of the guardsman's
-  // chest in Grimmhold's gatehouse, the Hive's remains'
+  // chest in Grimmhold's yard, the Hive's remains'
   // elixir and serum, the cures in the Tomb's mourners' box and urn and the elixir and
   // two mana potions of its alms box, the pilgrims' offerings in Shadowmirk's tithe
   // chest, Camp Thorndike's medicine chest, the goblins' supply cart on their road and
