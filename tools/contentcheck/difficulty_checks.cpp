@@ -967,6 +967,10 @@ struct TKnownLoss {
   const char* why;
 };
 const TKnownLoss kKnownLosses[] = {
+    {"Rerizuva: deposit 15: resting after the step", "Magick User",
+     "noximander parties of three or four at level 4"},
+    {"Rerizuva: deposit 15: resting after the step", "Healer",
+     "noximander parties of three or four at level 4"},
     {"Gruzz's prize: the Tomb of Lorus: resting after the step", "Rogue",
      "a level-4 camp party after the corridor, its elixirs spent"},
     {"Gruzz's prize: the Tomb of Lorus: tomb: inner corridor", "Ranger",
