@@ -554,8 +554,7 @@ TEST_F(Curve, AnItemWithoutItsRowIsNotWorn) {
 }
 
 // The shipped world passes; the Hive Queen as strong as she once was, with her six
-// drones, fails the step that asks for her stinger: the fighter, who wins her as she
-// stands, is named (the other classes lose her already, and are listed so).
+// drones, fails the step that asks for her stinger, for the fighter as for the others.
 TEST(Difficulty, TheHiveQueenOfOldIsReportedAtTheStepThatNeedsHer) {
   const std::string checker = qtest::BinaryDir() + "/tools/contentcheck/contentcheck";
   const std::string maps = qtest::BinaryDir() + "/test-data/maps";
@@ -584,8 +583,8 @@ TEST(Difficulty, TheHiveQueenOfOldIsReportedAtTheStepThatNeedsHer) {
 
 // The crypt of Eversleep with the inner chamber's door taken out: the Walking Corpse
 // hears the fight in the hall and comes, and the hall and the chamber are one fight,
-// which the rogue, the ranger and the healer do not win at the level a player has by
-// then. With the door, they were judged as two fights with a camp between.
+// which the ranger does not win at the level a player has by then, for all the
+// gravedigger's elixirs. With the door, they are judged as two fights with a camp between.
 TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
   namespace fs = std::filesystem;
   qtest::TempDir tmp;
@@ -606,13 +605,10 @@ TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
       qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
                         " " + qtest::ShellQuote(tmp.Path()));
   EXPECT_NE(run.Status, 0);
-  for (const char* cls : {"Rogue", "Ranger", "Healer"})
-    EXPECT_NE(run.Out.find("Eversleep crypt: the amulet: crypt hall with crypt inner chamber, "
-                           "together is not won by a level-1 " +
-                           std::string(cls)),
-              std::string::npos)
-        << cls << "\n"
-        << run.Out;
+  EXPECT_NE(run.Out.find("Eversleep crypt: the amulet: crypt hall with crypt inner chamber, "
+                         "together is not won by a level-1 Ranger"),
+            std::string::npos)
+      << run.Out;
 }
 
 // The goblins' road to the Citadel as it stood: the archer above the road's turn stood

@@ -62,7 +62,7 @@ TEST_F(Creation, TheCreatureRowsHoldTheirValues) {
       {10, "Goblin Archer", 38, 15, 17, 6, 80, 10, ACTION_BOW, 325, 1, 0, 0.75f},
       {11, "Goblin Warlord", 75, 25, 23, 14, 250, 11, ACTION_MELEE, 60, 1, 0, 0.75f},
       {12, "Hive Drone", 40, 14, 12, 9, 60, 12, ACTION_MELEE, 60, 0, 1, 1.5f},
-      {13, "Hive Queen", 45, 14, 14, 8, 500, 13, ACTION_MELEE, 60, 0, 1, 0.5f},
+      {13, "Hive Queen", 30, 14, 12, 6, 500, 13, ACTION_MELEE, 60, 0, 1, 0.5f},
       {14, "Thug", 40, 13, 13, 7, 50, 14, ACTION_MELEE, 60, 0, 0, 0.75f},
       {15, "Dimensional Eye", 20, 10, 25, 12, 250, 15, ACTION_CAST, 275, 0, 1, 0.5f},
       {16, "Giant Arachnid", 70, 20, 22, 12, 150, 16, ACTION_MELEE, 60, 0, 0, 0.75f},

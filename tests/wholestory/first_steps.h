@@ -27,6 +27,7 @@ constexpr int kMaddock = 51, kLeurik = 67;
 constexpr int kWatchtowerRubble = Cell(44, 146);
 constexpr int kCasket = Cell(56, 106);
 constexpr int kCryptHall = Cell(55, 114);
+constexpr int kGravediggersChest = Cell(59, 111);
 constexpr int kCemeteryGate = Cell(50, 128);
 
 inline std::string Saves(const std::string& step) {
@@ -99,6 +100,9 @@ inline void Amulet(qtest::TStoryPlayer& p) {
   if (Player->Current_HP < Player->MAX_HP) p.Rest();
   p.Walk_To(kCryptHall, 0, "into the crypt hall");
   p.Clear(6, "the crypt hall");
+  // The gravedigger's chest by the hall's east wall: elixirs and a cure for the chamber.
+  p.Use_Object(kGravediggersChest, "the gravedigger's chest");
+  p.Take_All();
   if (Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
   p.Use_Object(kCasket, "Adler Keldam's casket");
   p.Take_All();

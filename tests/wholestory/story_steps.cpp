@@ -187,6 +187,7 @@ void Sextant(qtest::TStoryPlayer& p) {
 constexpr int kPorter = 57;
 constexpr int kGatekeeper = 62;
 constexpr int kGatehouseLever = Cell(9, 19);
+constexpr int kGuardsmansChest = Cell(14, 28);
 
 // Map 34, Tangletree Forest.
 constexpr int kLilith = 59;
@@ -226,6 +227,9 @@ void Grimmhold(qtest::TStoryPlayer& p) {
         {{"Detox Serum", 1}, {"Healing Elixir I", 1}, {"Detox Serum", 1}, {"Healing Elixir I", 1}});
   }
   if (!p.Carries("Detox Serum")) p.Fail("bought no Detox Serum");
+  // The guards' elixir from their chest in the yard.
+  p.Use_Object(kGuardsmansChest, "the guardsman's chest");
+  p.Take_All();
   p.Talk(kGatekeeper, {"Give me the key", "Why is the gate stuck"});
   if (!p.Carries("Gate Key")) p.Fail("the Gatekeeper gave no key");
   p.Wait_For_Day();

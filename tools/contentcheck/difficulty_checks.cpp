@@ -881,7 +881,9 @@ const std::vector<TStepSpec>& Story_Steps() {
   // stands on the way.
   const std::string aridellShop = "Porter and Abygale in Aridell";
   const std::string blackwater = "Gamfari and Vekkar in Blackwater";
-  // What a step's potions are: the start chest's elixir early on, the Hive's remains'
+  // What a step's potions are: the start chest's elixir early on, the three elixirs and
+  // the cure of the gravedigger's chest in the crypt's hall, the elixir of the guardsman's
+  // chest in Grimmhold's yard, the Hive's remains'
   // elixir and serum, the cures in the Tomb's mourners' box and urn and the elixir and
   // two mana potions of its alms box, the pilgrims' offerings in Shadowmirk's tithe
   // chest, Camp Thorndike's medicine chest, the goblins' supply cart on their road and
@@ -893,13 +895,13 @@ const std::vector<TStepSpec>& Story_Steps() {
        {1, 14},
        {{"crypt hall", "35", 50, 108, 60, 116, 0, {}},
         {"crypt inner chamber", "35", 50, 103, 60, 107, 0, {}}},
-       {he1},
+       {he1, he1, he1, he1, cure},
        {},
        aridellShop},
       {"Grimmhold gatehouse: the lever",
        aridell,
        {{"gatehouse", "35", 6, 16, 16, 24, 0, {}}},
-       {he1},
+       {he1, he1},
        {he1, detox},
        aridellShop},
       {"Tangletree: Lilith", with(aridell, {6}), {}, {}, {}, aridellShop},
@@ -1049,20 +1051,6 @@ struct TKnownLoss {
   const char* why;
 };
 const TKnownLoss kKnownLosses[] = {
-    {"Eversleep crypt: the amulet: crypt inner chamber", "Rogue",
-     "the Walking Corpse (40 HP, disease) against a level-1 blade or bow with one elixir"},
-    {"Grimmhold gatehouse: the lever: gatehouse", "Rogue",
-     "two Noximanders and their poison at level 2"},
-    {"The Hive: the Queen's stinger: the Hive", "Rogue",
-     "the Queen's paralysis: three or four turns of free blows"},
-    {"The Hive: the Queen's stinger: resting after the step", "Rogue",
-     "noximander parties of two to four at level 3"},
-    {"The Hive: the Queen's stinger: the Hive", "Ranger",
-     "the Queen's paralysis: three or four turns of free blows"},
-    {"The Hive: the Queen's stinger: resting after the step", "Magick User",
-     "noximander parties of two to four at level 3"},
-    {"The Hive: the Queen's stinger: resting after the step", "Healer",
-     "noximander parties of two to four at level 3"},
     {"Rerizuva: deposit 15: resting after the step", "Magick User",
      "noximander parties of three or four at level 4"},
     {"Rerizuva: deposit 15: resting after the step", "Healer",
