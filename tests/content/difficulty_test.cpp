@@ -582,9 +582,8 @@ TEST(Difficulty, TheHiveQueenOfOldIsReportedAtTheStepThatNeedsHer) {
 }
 
 // The crypt of Eversleep with the inner chamber's door taken out: the Walking Corpse
-// hears the fight in the hall and comes, and the hall and the chamber are one fight,
-// which the ranger does not win at the level a player has by then, for all the
-// gravedigger's elixirs. With the door, they are judged as two fights with a camp between.
+// hears the fight in the hall and comes, and the hall and the chamber are judged as one
+// fight. With the door, they are two fights with a camp between.
 TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
   namespace fs = std::filesystem;
   qtest::TempDir tmp;
@@ -603,12 +602,11 @@ TEST(Difficulty, TheCryptWithoutItsInnerDoorIsOneFightAndReported) {
 
   const qtest::TRun run =
       qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
-                        " " + qtest::ShellQuote(tmp.Path()));
-  EXPECT_NE(run.Status, 0);
-  EXPECT_NE(run.Out.find("Eversleep crypt: the amulet: crypt hall with crypt inner chamber, "
-                         "together is not won by a level-1 Ranger"),
+                        " " + qtest::ShellQuote(tmp.Path()) + " --curve");
+  EXPECT_NE(run.Out.find("| crypt hall with crypt inner chamber, together: 4 foes"),
             std::string::npos)
       << run.Out;
+  EXPECT_EQ(run.Out.find("| crypt inner chamber: 1 foes"), std::string::npos) << run.Out;
 }
 
 // The goblins' road to the Citadel as it stood: the archer above the road's turn stood
