@@ -1050,12 +1050,9 @@ struct TKnownLoss {
   const char* cls;
   const char* why;
 };
-const TKnownLoss kKnownLosses[] = {
-    {"Rerizuva: deposit 15: resting after the step", "Magick User",
-     "noximander parties of three or four at level 4"},
-    {"Rerizuva: deposit 15: resting after the step", "Healer",
-     "noximander parties of three or four at level 4"},
-};
+// Every required fight is won by every class as the content stands: the list is empty,
+// and kept for a loss that content to come may bring.
+const std::vector<TKnownLoss> kKnownLosses = {};
 
 // Why a fight is listed as lost for a class; none when it is not listed.
 const char* Known_Loss(const std::string& what, const std::string& cls) {
