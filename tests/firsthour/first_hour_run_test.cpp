@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "app/state_report.h"
 #include "core/system.h"
 #include "core/text_tables.h"
 #include "creatures/entity.h"
@@ -79,12 +78,6 @@ std::ostream& operator<<(std::ostream& os, const TCase& c) {
 
 // ---------------------------------------------------------------- reading the map
 
-// The character editor is open, as the frame shows it (the state report's windows).
-bool Editor_Open() {
-  const std::vector<std::string> open = Open_Windows();
-  return std::find(open.begin(), open.end(), "editor") != open.end();
-}
-
 bool Roadway(int cell) {
   const int base = Map_Tile[cell].Base;
   // Road, village street, planks, and the brook where the road fords it (water one
@@ -134,7 +127,7 @@ class TPlayer {
       tracedPhase_ = phase_;
       std::fprintf(stderr,
                    "frame %d phase %d menu %d chared %d rolling %d rolls %d cell %d stage %d\n",
-                   shown, phase_, Menu_Depth, int(Editor_Open()), Editor.Rolling, rolls_,
+                   shown, phase_, Menu_Depth, int(Window_Open("editor")), Editor.Rolling, rolls_,
                    Player ? Player->Tile : -1, Sys.STAGE);
     }
     if (frame_ > kFrameLimit)
@@ -259,7 +252,7 @@ class TPlayer {
   }
 
   void Editor_Frame() {
-    if (!Editor_Open() || Editor.Rolling != 0) return;
+    if (!Window_Open("editor") || Editor.Rolling != 0) return;
     if (case_.Preset) {
       Key(plat::VK_F1 + case_.Preset - 1, 4);
       phase_ = kLeaveEditor;
@@ -290,7 +283,7 @@ class TPlayer {
 
   // The questions on leaving: "Save 'em" for the skill points, then "Yes".
   void Leave_Editor() {
-    if (!Editor_Open()) {
+    if (!Window_Open("editor")) {
       phase_ = kWake;
       return;
     }

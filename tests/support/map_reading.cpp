@@ -1,8 +1,10 @@
 #include "support/map_reading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "app/state_report.h"
 #include "platform/input.h"
 #include "ui/pointer.h"
 #include "view/render.h"
@@ -57,6 +59,11 @@ EntityPtr Creature(int id) {
   for (const EntityPtr& e : Entity_List)
     if (e && e->ID == id && e->Current_HP > 0) return e;
   return nullptr;
+}
+
+bool Window_Open(const std::string& name) {
+  const std::vector<std::string> open = Open_Windows();
+  return std::find(open.begin(), open.end(), name) != open.end();
 }
 
 bool Door_Shut(int cell) {

@@ -2,6 +2,7 @@
 // where a cell stands on the screen, who lives where. They read the game and never
 // change it.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "creatures/entity.h"
@@ -28,6 +29,8 @@ void Centre(int cell, int& x, int& y);
 void Pointer_Towards(int d, int r, int& x, int& y);
 // The living creature of that ID on this map, or none.
 EntityPtr Creature(int id);
+// The window of that name is open, as the frame shows it (the state report's windows).
+bool Window_Open(const std::string& name);
 // A door on `cell` that stands shut, as the state report's object line gives its state.
 bool Door_Shut(int cell);
 // A creature the last frame drew on `cell`, standing or falling: someone in the way.

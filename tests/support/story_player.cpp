@@ -146,12 +146,6 @@ std::string Stuck_Scene() {
   return scene + ")";
 }
 
-// The window `name` is open, as the frame shows it (the state report's windows).
-bool Window_Open(const std::string& name) {
-  const std::vector<std::string> open = Open_Windows();
-  return std::find(open.begin(), open.end(), name) != open.end();
-}
-
 // A creature the screen shows on its feet: not fallen, nor in its death.
 bool Standing(const TEntity& e) {
   return e.Current_HP > 0 && e.Action != ACTION_DEAD && e.Death_Done == 0;
