@@ -57,7 +57,8 @@ namespace {
 using namespace qtest::map_reading;
 
 constexpr int kKitChest = 32 + 100 * 173;
-constexpr int kMaddock = 51;
+// Maddock's house, where the village sends a newcomer to find him.
+constexpr int kMaddocksHouse = 65 + 100 * 33;
 constexpr int kErrand = 2;          // Maddock's quest: fetch the amulet from the crypt
 constexpr int kFrameLimit = 16000;  // frames a run may take before it counts as lost
 constexpr int kStuckFrames = 600;   // frames without a step before the walk is given up
@@ -427,12 +428,10 @@ class TPlayer {
 
   // North by the road to Maddock, close enough to speak to him.
   void Road() {
-    const EntityPtr m = Creature(kMaddock);
-    if (!m) Finish("Maddock is not on the map");
-    const int him = m->Tile, start = start_;
-    auto talkable = [him](int c) { return Distance(c, him) <= 200 && LineOfSight(c, him, 0) == 0; };
-    auto allowed = [this, him, start](int c) {
-      return Roadway(c) || Near(c, start, 4) || Near(c, him, 4);
+    const int house = kMaddocksHouse, start = start_;
+    auto talkable = [house](int c) { return Distance(c, house) <= 200 && LineOfSight(c, house, 0) == 0; };
+    auto allowed = [this, house, start](int c) {
+      return Roadway(c) || Near(c, start, 4) || Near(c, house, 4);
     };
     if (!inVillage_ && Player->Y < 62) {
       inVillage_ = true;
@@ -455,8 +454,8 @@ class TPlayer {
     if (n == 0 || n == talkSeen_) {
       if (frame_ - talkClick_ > 60) {  // not talking yet: a click on him
         talkClick_ = frame_;
-        const EntityPtr m = Creature(kMaddock);
-        if (m) Click_On(m);
+        // Him as the screen shows him, at his door or by it.
+        if (const EntityPtr m = Drawn_Named("Maddock")) Click_On(m);
       }
       talkSeen_ = n;
       return;

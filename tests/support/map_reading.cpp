@@ -55,10 +55,17 @@ void Pointer_Towards(int d, int r, int& x, int& y) {
   y = POINTER_ORIGIN_Y + int(r * std::sin(centre[d] * M_PI / 180));
 }
 
-EntityPtr Creature(int id) {
-  for (const EntityPtr& e : Entity_List)
-    if (e && e->ID == id && e->Current_HP > 0) return e;
-  return nullptr;
+bool Standing(const TEntity& e) {
+  return e.Current_HP > 0 && e.Action != ACTION_DEAD && e.Death_Done == 0;
+}
+
+EntityPtr Drawn_Named(const std::string& name) {
+  EntityPtr nearest;
+  for (const EntityPtr& e : Drawn_Creatures)
+    if (e && e != Player && e->Name.rfind(name, 0) == 0 && Standing(*e) &&
+        (!nearest || Distance(Player->Tile, e->Tile) < Distance(Player->Tile, nearest->Tile)))
+      nearest = e;
+  return nearest;
 }
 
 bool Window_Open(const std::string& name) {

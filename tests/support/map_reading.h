@@ -27,8 +27,12 @@ void Centre(int cell, int& x, int& y);
 // The place on the screen `r` pixels from the pointer's origin (where the hero stands) in
 // the screen's angle of direction d: the button held there walks that way.
 void Pointer_Towards(int d, int r, int& x, int& y);
-// The living creature of that ID on this map, or none.
-EntityPtr Creature(int id);
+// A creature the screen shows on its feet: not fallen, nor in its death.
+bool Standing(const TEntity& e);
+// The creature whose name begins with `name` that the last frame drew on its feet, the
+// nearest to the hero, or none: a player knows the story's people by their pictures and
+// the names the screen gives them, and knows of no one the screen has not shown.
+EntityPtr Drawn_Named(const std::string& name);
 // The window of that name is open, as the frame shows it (the state report's windows).
 bool Window_Open(const std::string& name);
 // A door on `cell` that stands shut, as the state report's object line gives its state.

@@ -68,6 +68,8 @@ constexpr const char* kSaves = "Quendral Book 1 Saved Games";
 constexpr int kStuckFrames = 900;  // frames without a step before a walk is given up
 // Within a blow's reach: one cell's width apart and a little more, by `Distance`.
 constexpr int kReach = 52 + 10;
+// Near enough that the view round the hero shows it: four cells' width.
+constexpr int kInView = 52 * 4;
 
 struct TFailed {
   std::string Why;
@@ -144,11 +146,6 @@ std::string Stuck_Scene() {
   for (const TextLinePtr& l : Message_List)
     if (l && ++lines <= 3) scene += " | " + l->TextLine;
   return scene + ")";
-}
-
-// A creature the screen shows on its feet: not fallen, nor in its death.
-bool Standing(const TEntity& e) {
-  return e.Current_HP > 0 && e.Action != ACTION_DEAD && e.Death_Done == 0;
 }
 
 // What the screen has shown of each creature of this map: the cell it was last seen on,
@@ -527,9 +524,6 @@ void TStoryPlayer::Until_Ready(const std::string& what) {
   Until([this] { return Ready(); }, 3000, what);
 }
 
-EntityPtr TStoryPlayer::Creature(int id) const {
-  return map_reading::Creature(id);
-}
 
 // Only what the last frame drew: a foe beyond the view, or one the game has not drawn, is
 // not known until it shows (or its blow lands, Hostile_Beside).
@@ -557,12 +551,7 @@ bool Named(const EntityPtr& e, const std::string& name) {
 }  // namespace
 
 EntityPtr TStoryPlayer::Drawn(const std::string& name) const {
-  EntityPtr nearest;
-  for (const EntityPtr& e : Drawn_Creatures)
-    if (e != Player && Named(e, name) && Standing(*e) &&
-        (!nearest || Distance(Player->Tile, e->Tile) < Distance(Player->Tile, nearest->Tile)))
-      nearest = e;
-  return nearest;
+  return map_reading::Drawn_Named(name);
 }
 
 int TStoryPlayer::Last_Seen(const std::string& name) const {
@@ -1249,21 +1238,41 @@ void TStoryPlayer::Rest() {
 
 // ---------------------------------------------------------------- people and things
 
-void TStoryPlayer::Talk(int id, const std::vector<std::string>& wanted) {
-  std::size_t seen = Talk_Log().size();
+EntityPtr TStoryPlayer::Look_For(const TPerson& who) {
+  const std::string name = who.Name;
+  if (const EntityPtr e = Drawn(name)) return e;
+  // Where the screen last showed them, then where they keep, then a few steps round it
+  // each way, as far as the screen shows from there.
+  std::vector<int> places;
+  if (Last_Seen(name) >= 0) places.push_back(Last_Seen(name));
+  places.push_back(who.Home);
+  constexpr int kRound = 6;
+  for (const int d : {kRound, -kRound, 100 * kRound, -100 * kRound})
+    if (Tile_In_Map(who.Home + d) && map_reading::Walkable(who.Home + d))
+      places.push_back(who.Home + d);
+  for (const int place : places) {
+    Walk([place](int c) { return Distance(c, place) <= kInView && LineOfSight(c, place, 0) == 0; },
+         "to where " + name + " keeps");
+    Until_Ready("a look round for " + name);
+    if (const EntityPtr e = Drawn(name)) return e;
+  }
+  Fail(name + " is nowhere near cell " + std::to_string(who.Home) + " on map " + Map_Filename);
+}
+
+void TStoryPlayer::Talk(const TPerson& who, const std::vector<std::string>& wanted) {
+  const std::string name = who.Name;
+  const std::size_t seen = Talk_Log().size();
   for (int tries = 0; Talk_Log().size() == seen; ++tries) {
-    if (tries > 12) Fail("person " + std::to_string(id) + " would not talk");
-    const EntityPtr who = Creature(id);
-    if (!who) Fail("person " + std::to_string(id) + " is not on map " + Map_Filename);
+    if (tries > 12) Fail(name + " would not talk");
     // People wander: walk up to where they stand now.
-    const int him = who->Tile;
+    const int him = Look_For(who)->Tile;
     Walk([him](int c) { return Distance(c, him) <= 104 && LineOfSight(c, him, 0) == 0; },
-         "to person " + std::to_string(id));
+         "to " + name);
     Until_Ready("a round to talk in");
-    Click_On(who);
+    if (const EntityPtr e = Drawn(name)) Click_On(e);
     Wait(6);
   }
-  Answer(id, wanted);
+  Answer(name, wanted);
 }
 
 void TStoryPlayer::Use_Object(int cell, const std::string& what) {
@@ -1593,7 +1602,7 @@ void TStoryPlayer::Strike(const std::string& name) {
   if (Seen_Fall(name) < 0) Fail("could not strike " + name + " down");
 }
 
-void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {
+void TStoryPlayer::Answer(const std::string& who, const std::vector<std::string>& wanted) {
   // A talk goes on the same way whether a click began it or the game did (a door, a
   // trigger).
   std::vector<std::string> used;
@@ -1604,7 +1613,7 @@ void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {
     const TTalkFrame f = Talk_Log().back();
     std::string said;
     for (const std::string& l : f.Statement) said += l + " ";
-    Fact("heard", std::to_string(id) + ": " + said);
+    Fact("heard", who + ": " + said);
     if (f.End) {
       Click(399, 438);
       Wait(6);
@@ -1627,7 +1636,7 @@ void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {
     if (pick < 0) pick = int(f.Responses.size()) - 1;
     if (pick < 0) return;
     used.push_back(f.Responses[pick]);
-    Fact("said", std::to_string(id) + ": " + f.Responses[pick]);
+    Fact("said", who + ": " + f.Responses[pick]);
     const std::size_t before = Talk_Log().size();
     Click(400, f.RowTops[pick] + 7);
     Wait(4);
@@ -1636,7 +1645,7 @@ void TStoryPlayer::Answer(int id, const std::vector<std::string>& wanted) {
     Wait(4);
     if (Talk_Log().size() == n && n <= before + 8) return;
   }
-  Fail("a talk with person " + std::to_string(id) + " that never ended");
+  Fail("a talk with " + who + " that never ended");
 }
 
 // ---------------------------------------------------------------- the run
@@ -1902,11 +1911,11 @@ int TStoryPlayer::Count(const std::string& item) const {
   return n;
 }
 
-void TStoryPlayer::Buy(int id, const std::string& ask,
+void TStoryPlayer::Buy(const TPerson& who, const std::string& ask,
                        const std::vector<std::pair<std::string, int>>& wares) {
-  Talk(id, {ask});
+  Talk(who, {ask});
   Until([] { return Window_Open("trade") && Merchant; }, 300,
-        "the trade of person " + std::to_string(id));
+        "the trade of " + std::string(who.Name));
   Wait(6);
   for (const auto& [name, want] : wares) {
     int bought = 0;
@@ -2155,11 +2164,11 @@ void TStoryPlayer::Use_Object_Until(int cell, const std::string& what,
   if (!done()) Fail("could not use " + what + " at cell " + std::to_string(cell));
 }
 
-void TStoryPlayer::Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted) {
+void TStoryPlayer::Answer_Talk(std::size_t seen, const std::string& who,
+                              const std::vector<std::string>& wanted) {
   Release();
-  Until([seen] { return Talk_Log().size() > seen; }, 900,
-        "person " + std::to_string(id) + " to speak");
-  Answer(id, wanted);
+  Until([seen] { return Talk_Log().size() > seen; }, 900, who + " to speak");
+  Answer(who, wanted);
 }
 
 }  // namespace qtest

@@ -20,6 +20,14 @@ namespace qtest {
 
 class TStoryPlayer;
 
+// Someone of the story a player goes to speak with: the name the screen gives them, and
+// the cell of their map where the texts say they keep, walked to until the screen shows
+// them.
+struct TPerson {
+  const char* Name;
+  int Home;
+};
+
 // The three ways the story ends.
 enum class TEnding { Good, Dark, Destroyer };
 using TStoryScript = std::function<void(TStoryPlayer&)>;
@@ -70,7 +78,6 @@ class TStoryPlayer {
   // ---- the game as a player sees it
   bool Ready() const;  // the player's round, nothing under way, no window open
   void Until_Ready(const std::string& what);
-  EntityPtr Creature(int id) const;  // the living creature of that ID on this map
   // The creature named `name` that the last frame drew standing, the nearest to the hero,
   // or none: a player knows the story's foes by their pictures and by the names the
   // fight's lines give them, and knows of no creature the screen has not shown.
@@ -118,10 +125,13 @@ class TStoryPlayer {
   bool Breaking_Off() const;
   bool Drink_Healing();
   void Rest();
-  // Speaks with the person `id` (walking up to them first); at each statement the
-  // first response that contains one of `wanted`, in order of preference, is clicked,
-  // otherwise "Farewell"-like endings; the talk ends at END or when nothing is wanted.
-  void Talk(int id, const std::vector<std::string>& wanted);
+  // The person as the screen shows them: where it last did, else looked for where they
+  // keep and a few steps round it. Fails when they are nowhere there.
+  EntityPtr Look_For(const TPerson& who);
+  // Speaks with `who` (walking up to them first); at each statement the first response
+  // that contains one of `wanted`, in order of preference, is clicked, otherwise
+  // "Farewell"-like endings; the talk ends at END or when nothing is wanted.
+  void Talk(const TPerson& who, const std::vector<std::string>& wanted);
   // Clicks the object on `cell` (a container, a door, a lever, a sconce) from beside it.
   void Use_Object(int cell, const std::string& what);
   // With a container window open: takes everything.
@@ -133,9 +143,10 @@ class TStoryPlayer {
   void Quick_Save();
   // Takes every level the experience has earned, in the editor the flashing icon opens.
   void Level_Up();
-  // Opens the trade of the merchant `id` by the response `ask`, buys up to the count of
+  // Opens the trade of the merchant `who` by the response `ask`, buys up to the count of
   // each named ware the gold pays for, closes the trade and takes leave.
-  void Buy(int id, const std::string& ask, const std::vector<std::pair<std::string, int>>& wares);
+  void Buy(const TPerson& who, const std::string& ask,
+           const std::vector<std::pair<std::string, int>>& wares);
   // Drinks the first potion in the backpack whose name begins with `name`.
   bool Drink(const std::string& name);
   // Drinks a Detox Serum when the poison in the blood would take `share` of the hit
@@ -192,9 +203,9 @@ class TStoryPlayer {
   // Strikes the person named `name` down, the one the screen shows (Left Shift held with
   // the click forces the blow), until the screen shows him fall.
   void Strike(const std::string& name);
-  // Answers the person `id` in a talk the game opened by itself (a door or a step that
-  // calls them out), as Talk does.
-  void Answer(int id, const std::vector<std::string>& wanted);
+  // Answers `who` in a talk the game opened by itself (a door or a step that calls them
+  // out), as Talk does.
+  void Answer(const std::string& who, const std::vector<std::string>& wanted);
   // Sets a torch into the sconce on `cell`: from a free cell beside it on a side the
   // sconce can be reached from, clicked until it burns.
   void Light_Sconce(int cell);
@@ -208,7 +219,7 @@ class TStoryPlayer {
                         int answer = 0);
   // Answers a talk the game opened by itself (a trigger on the road): waits for it to be
   // drawn after the `seen`-th frame of the talk log, then answers as Talk does.
-  void Answer_Talk(std::size_t seen, int id, const std::vector<std::string>& wanted);
+  void Answer_Talk(std::size_t seen, const std::string& who, const std::vector<std::string>& wanted);
 
   // Clears a room as a player does before going on into the next: every hostile
   // creature in sight within `cells` is fought, walking up to those that have not

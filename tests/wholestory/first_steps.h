@@ -13,17 +13,15 @@
 #include "items/inventory.h"
 #include "support/story_player.h"
 #include "support/test_support.h"
+#include "wholestory/people.h"
 
 namespace first_steps {
 
-// Cells are column + 100 x row.
-constexpr int Cell(int column, int row) {
-  return column + 100 * row;
-}
+using namespace people;
+
 
 // Map 35, the Vale of Aridell.
 constexpr int kKitCoffer = Cell(32, 173);
-constexpr int kMaddock = 51, kLeurik = 67;
 constexpr int kWatchtowerRubble = Cell(44, 146);
 constexpr int kCasket = Cell(56, 106);
 constexpr int kCryptHall = Cell(55, 114);

@@ -31,6 +31,7 @@
 #include "ui/windows.h"
 #include "view/effects.h"
 #include "wholestory/first_steps.h"
+#include "wholestory/people.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -40,9 +41,8 @@ namespace story_steps {
 namespace {
 
 using namespace first_steps;
+using namespace people;
 
-constexpr int kGarrett = 56;  // at the Owl's Roost in Aridell
-constexpr int kMichael = 52;  // at the chapel's altar in Aridell
 
 // What the character is and carries at the end of a step, for the log: the next step
 // starts from it.
@@ -76,7 +76,6 @@ void Expect_Step(const qtest::TStoryResult& r) {
   }
 }
 
-constexpr int kFarwick = 53;  // sells arrows in Aridell, a gold piece each
 
 // The ranger's quiver filled at Farwick's with the gold above `keep`, up to `full` arrows
 // (a quiver and a half); the arrows go into the quiver and the bow into the hand.
@@ -89,7 +88,6 @@ void Restock_Arrows(qtest::TStoryPlayer& p, int keep, int full = 60) {
 // What a rogue or a ranger buys when the way passes Aridell's shops, with the gold above
 // `keep`: the ranger's arrows first, then Healing Elixir I at Abygale's.
 void Stock_Up(qtest::TStoryPlayer& p, int keep) {
-  constexpr int kAbygale = 54, kPorter = 57;
   // A weapon that acid has eaten (the trophy chest's trap) is bought again first.
   const std::string arm = Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Dagger";
   const ItemPtr& hand = Player_Inventory[SLOT_WEAPON];
@@ -166,7 +164,6 @@ void Sextant(qtest::TStoryPlayer& p) {
   // He turns the Nefarious and the faithless away ("seek aid elsewhere"): they buy
   // Abygale's Potion of Cure Lesser Disease with that gold instead.
   if (Player->Axiom == "Nefarious" || Player->Axiom == "Atheistic") {
-    constexpr int kAbygale = 54;
     p.Buy(kAbygale, "Show me what you have", {{"Potion of Cure Lesser Disease", 1}});
     if (!p.Drink("Potion of Cure Lesser Disease")) p.Fail("no cure for the fever was to be had");
     if (Ailing(p)) p.Fail("the potion did not cure the fever");
@@ -175,7 +172,7 @@ void Sextant(qtest::TStoryPlayer& p) {
   p.Talk(kMichael, {"Can you heal me?"});
   p.Answer_Box('o');  // the donation: Ok
   p.Wait(20);
-  p.Answer(kMichael, {"Farewell", "Goodbye"});
+  p.Answer(kMichael.Name, {"Farewell", "Goodbye"});
   if (Ailing(p))
     p.Fail("Brother Michael did not cure the fever (gold " + std::to_string(Player->Gold) + ")");
 }
@@ -184,13 +181,10 @@ void Sextant(qtest::TStoryPlayer& p) {
 // Grimmhold's gate, Lilith in Tangletree, the Hive Queen's stinger, and the amulet made
 // a passkey.
 
-constexpr int kPorter = 57;
-constexpr int kGatekeeper = 62;
 constexpr int kGatehouseLever = Cell(9, 19);
 constexpr int kGuardsmansChest = Cell(14, 28);
 
 // Map 34, Tangletree Forest.
-constexpr int kLilith = 59;
 
 // Map 43, the Loneloft Highlands.
 constexpr const char* kHiveQueen = "Hive Queen";
@@ -314,7 +308,6 @@ constexpr int kAridellPlace = 1, kBordertownPlace = 2;  // their rows in the qui
 constexpr int kGrimmRoad = Cell(32, 31);
 
 // Map 51, the Upper City of Rerizuva.
-constexpr int kVaultMaster = 68;
 
 // Onto the map `key` by the cells `exit` accepts, noting the frame of the arrival.
 void Cross(qtest::TStoryPlayer& p, const std::function<bool(int)>& exit, const std::string& key,
@@ -394,15 +387,13 @@ constexpr int kOssuaryStoneCell = Cell(22, 135);   // map 44
 // The cellar under Bordertown (14_basement): its stair up.
 constexpr int kCellarStair = Cell(30, 72);
 // Map 43: Gruzz in the Whistling Cave; Omar on the plains; Camp Thorndike's chest.
-constexpr int kGruzz = 61, kOmar = 86;
 constexpr const char* kMercenary = "Barrea Mercenary";
 constexpr int kTrophyChest = Cell(84, 128);
 constexpr int kThorndikeGate = Cell(68, 130);
 constexpr int kMedicineChest = Cell(72, 138);
 // Map 35: Abygale's shop in Aridell sells elixirs.
-constexpr int kAbygale = 54;
 // Map 34: Hangman's Cut, where Vidar stops the road south.
-constexpr int kAboveTheCut = Cell(42, 93), kHangmansCut = Cell(42, 95), kVidar = 79;
+constexpr int kAboveTheCut = Cell(42, 93), kHangmansCut = Cell(42, 95);
 // Map 44 and the tomb ("to"): the tomb's gate, its mourners' box of torches, the six
 // sconces about the altar, the urn with the red key, and the way out.
 constexpr int kTombGate = Cell(30, 150);
@@ -414,10 +405,9 @@ constexpr int kUrn = Cell(80, 80);
 constexpr int kTombDoor = Cell(75, 187);
 // Map 22: Larrus in the ferryman's hut, the abbey stair; in Shadowmirk the stair up, the
 // black door the Order's knife waits behind, and Erubor.
-constexpr int kLarrus = 72, kErubor = 83;
 constexpr int kAbbeyStair = Cell(18, 70), kRuinsYard = Cell(18, 74);
 constexpr int kAbbeyExit = Cell(50, 182);
-constexpr int kBlackDoor = Cell(50, 98), kShadyCharacter = 88;
+constexpr int kBlackDoor = Cell(50, 98);
 constexpr int kTitheChest = Cell(46, 178);
 
 // The classes that fight with their spells, while the mana lasts.
@@ -457,7 +447,7 @@ void Through_Hangmans_Cut(qtest::TStoryPlayer& p) {
   for (int i = 0; i < 300 && Talk_Log().size() == seen; ++i) p.Next();
   const int purse = Player->Gold;
   if (Talk_Log().size() > seen) {
-    p.Answer_Talk(seen, kVidar, {Player->Gold >= 75 ? "Here is your toll" : "I pay nothing"});
+    p.Answer_Talk(seen, kVidar.Name, {Player->Gold >= 75 ? "Here is your toll" : "I pay nothing"});
     p.Wait(20);
     for (int rounds = 0; rounds < 6 && p.Hostile_Near(6); ++rounds) p.Fight(6);
   }
@@ -609,7 +599,6 @@ void Caster_Buys(qtest::TStoryPlayer& p, int keep = 0, int mana_share = 50) {
 void WestGate(qtest::TStoryPlayer& p) {
   // Poisoned, the hero could neither travel by the stones nor outlast the road on foot:
   // Siam's shop by the vault sells the serum, paid from the deposit.
-  constexpr int kSiam = 94;
   if (Map_Filename == "51" && p.Status_Shows("Poisoned") && !p.Carries("Detox Serum"))
     p.Buy(kSiam, "Show me your wares", {{"Detox Serum", 1}});
   if (p.Status_Shows("Poisoned")) p.Drink("Detox Serum");
@@ -717,7 +706,7 @@ void Shadowmirk(qtest::TStoryPlayer& p) {
     return Talk_Log().size() > seen || !qtest::map_reading::Door_Shut(kBlackDoor);
   });
   if (Talk_Log().size() > seen)
-    p.Answer_Talk(seen, kShadyCharacter, {"Then try", "Then come and earn it", "Stand aside"});
+    p.Answer_Talk(seen, kKnife.Name, {"Then try", "Then come and earn it", "Stand aside"});
   for (int rounds = 0; rounds < 4 && p.Hostile_Near(8); ++rounds) p.Fight(8);
   p.Rest();
   p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
@@ -812,7 +801,6 @@ namespace endings {
 // Map 44, the Ossuary: the Four-Lock Stone before the Citadel's gate, and the gate.
 constexpr int kFourLockStone = Cell(73, 52);
 constexpr int kAridellStoneNumber = 1;  // its Wayfarer's Stone
-constexpr int kAbygaleShop = 54;        // Abygale, who sells elixirs in Aridell
 using four_keys::kStoneGrimmholdEast, four_keys::kStoneOssuary, four_keys::kStoneVela;
 constexpr int kCitadelGate = Cell(72, 48);
 // The goblins' road from where it leaves the road south to the gap in the dividing cliff
@@ -825,7 +813,6 @@ constexpr int kGoblinCart = Cell(50, 50), kWardensStores = Cell(75, 56);
 // The Citadel: the Outer Halls' stair down; in the Brood Warren Gramuk, the vault, the
 // Crux's chest, the goblins' portal to the Spire and the stair up.
 constexpr int kWarrenStair = Cell(50, 20);
-constexpr int kGramuk = 87;  // whom the challenge is put to
 constexpr const char* kDirachnid = "Dirachnid";
 // What the log tells of the two deaths.
 constexpr const char* kGramukSplits = "Gramuk's body splits open";
@@ -846,8 +833,6 @@ constexpr int kOuterHallsWay[] = {Cell(50, 158), Cell(50, 136), Cell(50, 112), C
 constexpr int kOuterHallsExit = Cell(50, 182);
 // Bastion Spire: the Pedestal of Ages; the Chancellor revived by the Crux; the guards.
 constexpr int kPedestal = Cell(50, 99);
-constexpr int kChancellor = 89;
-constexpr const char* kChancellorName = "Chancellor Malcolm";
 constexpr int kCruxHall[] = {Cell(42, 99), Cell(34, 99)};  // west from the pedestal
 constexpr const char* kSpireGuard = "Spire Guard";
 constexpr int kPhysicCoffer = Cell(60, 96);  // by the portal's landing
@@ -857,7 +842,6 @@ constexpr int kGuardSearch[] = {Cell(34, 98), Cell(46, 95), Cell(56, 98),
 // Shadowmirk: the abbey stair on the Vela Coast and Erubor's Umbral Mirror.
 constexpr int kAbbeyStair = Cell(18, 70);
 constexpr int kUmbralMirror = Cell(50, 52);
-constexpr int kKnife = 88;  // the Shady Character in the Vestibule of Knives
 
 // On to the Ossuary with the four keys.
 void Ossuary(qtest::TStoryPlayer& p) {
@@ -891,7 +875,7 @@ void Ossuary(qtest::TStoryPlayer& p) {
         p.Buy(kFarwick, "Let me see your wares", {{sword, 1}});
         p.Wield(sword);
       }
-      p.Buy(kAbygaleShop, "Show me what you have", {{"Healing Elixir II", 4}});
+      p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir II", 4}});
     }
   }
   four_keys::Go_To_Map(p, "44");
@@ -904,7 +888,7 @@ void Ready_For_The_Road(qtest::TStoryPlayer& p) {
   const bool diseased = p.Status_Shows("Diseased");
   if (!diseased && Player->Gold < 25) return;
   if (!p.Quick_Travel(kAridellStoneNumber)) return;
-  p.Buy(kAbygaleShop, "Show me what you have",
+  p.Buy(kAbygale, "Show me what you have",
         {{"Potion of Cure Lesser Disease", diseased ? 1 : 0},
          {"Healing Elixir II", 4},
          {"Healing Elixir I", 6}});
@@ -1045,8 +1029,8 @@ void Set_The_Crux(qtest::TStoryPlayer& p) {
   // Nothing of him shows from the pedestal: the hall, the one way on, is walked until the
   // screen shows him.
   for (const int cell : kCruxHall)
-    if (!p.Drawn(kChancellorName)) p.Walk_To(cell, 1, "down the Crux Hall");
-  if (!p.Drawn(kChancellorName)) p.Fail("the Chancellor did not rise");
+    if (!p.Drawn(kChancellor.Name)) p.Walk_To(cell, 1, "down the Crux Hall");
+  if (!p.Drawn(kChancellor.Name)) p.Fail("the Chancellor did not rise");
 }
 
 void GoodEnding(qtest::TStoryPlayer& p) {
@@ -1113,7 +1097,7 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
   p.Use_Object(kPhysicCoffer, "the Chancellor's physic coffer");
   p.Take_All();
   Set_The_Crux(p);
-  p.Strike(kChancellorName);
+  p.Strike(kChancellor.Name);
   p.Until([&p] { return p.Logged("a platoon of Spire Guards rushes"); }, 300,
           "the guards to be called");
   // A rogue's blade takes them with its back to the walls while they come to it, and a
@@ -1217,7 +1201,7 @@ void DarkEnding(qtest::TStoryPlayer& p) {
     const std::size_t talks = Talk_Log().size();
     p.Until_Done(to_mirror, [talks] { return Talk_Log().size() > talks; });
     if (Talk_Log().size() > talks) {
-      p.Answer(kKnife, {"Then try", "Then come and earn it", "Stand aside"});
+      p.Answer(kKnife.Name, {"Then try", "Then come and earn it", "Stand aside"});
       p.Until_Ready("the knife's answer");
       if (p.Hostile_Near(8)) p.Fight(8);
     }
