@@ -178,12 +178,13 @@ def write_whole_story(steps, path):
             if header[-len(CLASSES):] != CLASSES or "required fights" not in header:
                 raise CurveError(f"{path}:{i + 1}: a table without the class columns")
             fights_col = header.index("required fights")
+            level_col = header.index("level")
             continue
         if set(lines[i].replace("|", "").strip()) <= set("-: "):
             continue
         if len(c) != len(header):
             raise CurveError(f"{path}:{i + 1}: {len(c)} cells where the header has {len(header)}")
-        rows[i] = (c, fights_col)
+        rows[i] = (c, fights_col, level_col)
     # Each fight of the curve goes to the row that names it; a fight no row names yet to
     # the row of the fight before it in its step, or after it for the first (a company
     # added to a step, fights judged together, a fight renamed). A fight with no foe left,
@@ -193,7 +194,7 @@ def write_whole_story(steps, path):
         fights = [f for f in step["fights"] if f["name"] != REST and f["foes"] > 0]
         at = []
         for fight in fights:
-            named = [i for i, (c, col) in rows.items() if fight_key(fight["name"]) in row_fights(c[col])]
+            named = [i for i, (c, col, _) in rows.items() if fight_key(fight["name"]) in row_fights(c[col])]
             if len(named) > 1:
                 raise CurveError(f"{step['name']}: {fight['name']}: named by {len(named)} rows")
             at.append(named[0] if named else None)
@@ -207,13 +208,20 @@ def write_whole_story(steps, path):
             if row is None:
                 raise CurveError(f"{step['name']}: no row of {path} names a fight of it; name "
                                  "one in its row's required fights")
-            placed[row].append(fight)
-    for i, (c, col) in rows.items():
+            placed[row].append(dict(fight, level=step["level"]))
+    for i, (c, col, lcol) in rows.items():
         fights = placed[i]
         if row_fights(c[col]) and not fights:
             raise CurveError(f"{path}:{i + 1}: names fights the curve no longer judges")
         if fights:
             c[col] = "<br>".join(f"{f['name']}: {foes_text(f)}" for f in fights)
+            # The experience the curve plays the step at, where the row's run is at the
+            # curve's level (a fight the curve judges in the step before, as the way down
+            # to the Spire's portal, leaves the run's own level as it is); what the row says
+            # after it (the story's own share, a quest counted early) is kept.
+            level, xp = re.match(r"(\d+) \((\d+) xp\)", fights[0]["level"]).groups()
+            if c[lcol].startswith(level + " ("):
+                c[lcol] = re.sub(r"^\d+ \([\d,]+ xp", f"{level} ({int(xp):,} xp", c[lcol])
         for k, cls in enumerate(CLASSES):
             c[len(c) - len(CLASSES) + k] = "<br>".join(share_cell(*f["shares"][cls]) for f in fights)
         # A row the curve leaves as it was keeps its spelling to the byte.
