@@ -73,6 +73,10 @@ std::string State_Report() {
   out << "\n";
   for (int n : Spell_Book_List(p))
     if (Master_Spell[std::size_t(n)]) out << "spell: " << Master_Spell[std::size_t(n)]->Name << "\n";
+  out << "readied_spell:";
+  if (const TReadiedLabel readied = Readied_Spell_Label(); !readied.Name.empty())
+    out << " " << readied.Name << " / Level " << readied.Level;
+  out << "\n";
   out << "stage: " << Sys.STAGE << "\n";
   out << "action: " << p.Action << "\n";
   out << "ticks: " << Sys.TGTicks << "\n";

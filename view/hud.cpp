@@ -133,6 +133,14 @@ bool Torch_Burning() {
   return Player && (Player->Light & (1 << LIGHT_TORCH)) != 0;
 }
 
+TReadiedLabel Readied_Spell_Label() {
+  const int q = Sys.SelectQuickSpell;
+  if (!Player || q < 0 || q >= READIED_SLOTS) return {};
+  const std::size_t at = std::size_t(q);
+  if (Player->Readied_Spell[at].empty()) return {};
+  return {Player->Readied_Spell[at], Player->Readied_Spell_Level[at]};
+}
+
 void Draw_HUD_Frame() {
   // 1. The fade covers the world view only.
   if (Sys.ScreenFade > 0) {
@@ -199,10 +207,9 @@ void Draw_HUD_Frame() {
   plat::SetColor(255, 255, 255);
   plat::DrawText(std::to_string(p.Torches), 598, 22);
   // 10. Readied spell.
-  const int q = Sys.SelectQuickSpell;
-  if (q >= 0 && q < int(p.Readied_Spell.size()) && !p.Readied_Spell[std::size_t(q)].empty()) {
-    const std::string text = "Readied Spell: " + p.Readied_Spell[std::size_t(q)] + " / Level " +
-                             std::to_string(p.Readied_Spell_Level[std::size_t(q)]);
+  if (const TReadiedLabel readied = Readied_Spell_Label(); !readied.Name.empty()) {
+    const std::string text =
+        "Readied Spell: " + readied.Name + " / Level " + std::to_string(readied.Level);
     const int w = plat::TextWidth(text) + 16;
     plat::SetColor(133, 133, 133);
     plat::DrawRect(30, 4, float(w + 2), 14);

@@ -1,5 +1,7 @@
 // State of the HUD frame drawn over the world view.
 #pragma once
+#include <string>
+
 #include "platform/graphics.h"
 
 extern float MenuRot1;  // turn of the white star of the menu buttons' flares, degrees
@@ -16,3 +18,12 @@ float Day_Dial_Angle();
 bool Level_Icon_Flashing();
 // The flame burns over the torch button: the player holds a lit torch.
 bool Torch_Burning();
+
+// The label over the view that names the quick spell: the spell in the quick slot the digit
+// keys chose and the level it is readied at. No name when that slot holds none: the frame
+// then draws no label.
+struct TReadiedLabel {
+  std::string Name;
+  int Level = 0;
+};
+TReadiedLabel Readied_Spell_Label();

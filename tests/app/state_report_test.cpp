@@ -82,6 +82,9 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
     Master_Spell[std::size_t(n)]->Name = "Spell " + std::to_string(n);
   }
   Player->Spell[9] = Player->Spell[2] = 1;
+  Player->Readied_Spell[2] = "Spell 9";
+  Player->Readied_Spell_Level[2] = 3;
+  Sys.SelectQuickSpell = 2;  // the key 3
   Player->Light = 1 << LIGHT_TORCH;
   Sys.WINDOW_TRADE = 1;
   Sys.QTMenu = 1;
@@ -133,6 +136,7 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
                                          "skills: 1:1 20:2",
                                          "spell: Spell 2",
                                          "spell: Spell 9",
+                                         "readied_spell: Spell 9 / Level 3",
                                          "stage: 1",
                                          "action: 2",
                                          "ticks: 0",
@@ -212,6 +216,33 @@ TEST_F(StateReportTest, TheOpenWindowsByName) {
   const std::string open = windows();
   GUI_Camping = GUI_Journal = 0;
   EXPECT_EQ(open, "windows: options editor camp journal");
+}
+
+// The quick spell as the label over the view names it: only the slot the digit keys chose,
+// nothing when that slot is empty though another holds a spell; the key 0 chooses the tenth.
+TEST_F(StateReportTest, TheReadiedSpellOfTheChosenQuickSlot) {
+  Player = TEntity::New();
+  Map_Filename = "35";
+  Player->Readied_Spell[1] = "Fire Dart";
+  Player->Readied_Spell_Level[1] = 4;
+  Player->Readied_Spell[9] = "Air Shield";
+  Player->Readied_Spell_Level[9] = 1;
+  struct TCase {
+    int Chosen;
+    const char* Line;
+  };
+  const TCase cases[] = {
+      {0, "readied_spell:"},
+      {1, "readied_spell: Fire Dart / Level 4"},
+      {9, "readied_spell: Air Shield / Level 1"},
+  };
+  for (const TCase& c : cases) {
+    Sys.SelectQuickSpell = c.Chosen;
+    std::string got;
+    for (const std::string& l : Lines(State_Report()))
+      if (l.rfind("readied_spell:", 0) == 0) got = l;
+    EXPECT_EQ(got, c.Line) << c.Chosen;
+  }
 }
 
 }  // namespace
