@@ -272,10 +272,9 @@ EntityPtr Hostile_Beside() {
   return nullptr;
 }
 
-// The class fights with a spell: one is readied as the quick spell.
+// The class fights with a spell: the label over the view names a quick spell.
 bool Caster() {
-  const std::size_t q = std::size_t(Sys.SelectQuickSpell);
-  return q < Player->Readied_Spell.size() && !Player->Readied_Spell[q].empty();
+  return !Readied_Spell_Label().Name.empty();
 }
 
 // A caster whose mana would not see the next room through: under half of it left.
@@ -598,6 +597,12 @@ bool TStoryPlayer::Stone_Found(int n) const {
   return ::Stone_Found(n);
 }
 
+bool TStoryPlayer::Knows(const std::string& spell) const {
+  for (int n : Spell_Book_List(*Player))
+    if (Master_Spell[std::size_t(n)] && Master_Spell[std::size_t(n)]->Name == spell) return true;
+  return false;
+}
+
 // ---------------------------------------------------------------- walking
 
 // Holds the pointer towards the next cell of `path` with the button down; the held
@@ -821,14 +826,19 @@ bool Wounded_In_Fight() {
   return Player->Current_HP * 5 < Player->MAX_HP * 2;
 }
 
-// The quick spell readied and the mana to cast it once more.
-bool Can_Cast() {
-  const std::size_t q = std::size_t(Sys.SelectQuickSpell);
-  if (q >= Player->Readied_Spell.size() || Player->Readied_Spell[q].empty()) return false;
+// The spell book's row of the spell named `name` (its realm and what it costs), or none.
+SpellPtr Spell_Named(const std::string& name) {
+  if (name.empty()) return nullptr;
   for (const SpellPtr& s : Master_Spell)
-    if (s && s->Name == Player->Readied_Spell[q])
-      return s->Mana_Cost(Player->Readied_Spell_Level[q]) <= Player->Current_MP;
-  return false;
+    if (s && s->Name == name) return s;
+  return nullptr;
+}
+
+// The quick spell the label over the view names, and the mana to cast it once more.
+bool Can_Cast() {
+  const TReadiedLabel readied = Readied_Spell_Label();
+  const SpellPtr s = Spell_Named(readied.Name);
+  return s && s->Mana_Cost(readied.Level) <= Player->Current_MP;
 }
 
 // The highest level of spell `s` the character's skill in its realm allows, as the
@@ -1408,29 +1418,20 @@ void TStoryPlayer::Level_Up() {
     Fact("levelled", std::to_string(Player->Current_Level));
   }
   // The skill gained may allow the quick spell a level higher: readied again at it.
-  if (Caster()) {
-    const std::size_t q = std::size_t(Sys.SelectQuickSpell);
-    const std::string name = Player->Readied_Spell[q];
-    for (const SpellPtr& s : Master_Spell)
-      if (s && s->Name == name && Spell_Level_Allowed(*s) > Player->Readied_Spell_Level[q]) {
-        Ready_Spell(name);
-        break;
-      }
-    // A healer's spells on herself, each in a quick slot of its own, likewise; then her
-    // attack spell is the quick spell again.
-    const auto& readied = Player->Readied_Spell;
-    for (const char* own : {"Divine Heal", "Leatherskin"}) {
-      const std::size_t at =
-          std::size_t(std::find(readied.begin(), readied.end(), own) - readied.begin());
-      if (Player->Class != "Healer" || at >= readied.size()) continue;
-      for (const SpellPtr& s : Master_Spell)
-        if (s && s->Name == own && Spell_Level_Allowed(*s) > Player->Readied_Spell_Level[at]) {
-          Ready_Spell(own, int(at));
-          Type('1' + int(q));
-          Wait(2);
-          break;
-        }
-    }
+  const TReadiedLabel readied = Readied_Spell_Label();
+  if (const SpellPtr s = Spell_Named(readied.Name); s && Spell_Level_Allowed(*s) > readied.Level)
+    Ready_Spell(readied.Name);
+  // A healer's spells on herself, each in a quick slot of its own, likewise; then her
+  // attack spell is the quick spell again.
+  if (readied.Name.empty() || Player->Class != "Healer") return;
+  for (const char* own : {"Divine Heal", "Leatherskin"}) {
+    const int at = Slot_Of(own);
+    const SpellPtr s = Spell_Named(own);
+    if (at < 0 || !s || Spell_Level_Allowed(*s) <= slots_[std::size_t(at)].Level) continue;
+    const int attack = chosen_;
+    Ready_Spell(own, at);
+    Choose_Slot(attack);
+    Wait(2);
   }
 }
 
@@ -1865,32 +1866,73 @@ void TStoryPlayer::Ready_Spell(const std::string& name, int slot) {
   if (GUI_Spell) Type('m');  // the readying closes it
   Wait(6);
   Until_Ready("the book to close");
-  const auto& readied = Player->Readied_Spell;
-  const auto q = std::find(readied.begin() + slot, readied.end(), name);
-  if (q == readied.end()) Fail("could not ready " + name);
-  Type('1' + int(q - readied.begin()));  // the digit keys choose quick spells 0..8
+  // The slot chosen, the label over the view names what it holds.
+  Choose_Slot(slot);
+  const TSlotKnown& now = slots_[std::size_t(slot)];
+  if (now.Spell != name || now.Level != level) Fail("could not ready " + name);
   Wait(2);
   Fact("readied", name + " " + std::to_string(level));
 }
 
+void TStoryPlayer::Choose_Slot(int slot) {
+  if (slot < 0 || slot >= READIED_SLOTS) return;
+  Type(slot == 9 ? '0' : '1' + slot);
+  chosen_ = slot;
+  const TReadiedLabel label = Readied_Spell_Label();
+  slots_[std::size_t(slot)] = {true, label.Name, label.Level};
+}
+
+int TStoryPlayer::Known_Slot(const std::string& spell) const {
+  for (std::size_t q = 0; q < slots_.size(); ++q)
+    if (slots_[q].Known && slots_[q].Spell == spell) return int(q);
+  return -1;
+}
+
+int TStoryPlayer::Look_For(const std::string& spell) {
+  // A spell the book does not list was readied in no slot.
+  if (!Knows(spell)) return -1;
+  for (std::size_t q = 0; q < slots_.size(); ++q) {
+    if (slots_[q].Known) continue;
+    Choose_Slot(int(q));
+    if (slots_[q].Spell == spell) return int(q);
+  }
+  return -1;
+}
+
+int TStoryPlayer::Slot_Of(const std::string& spell) {
+  if (const int q = Known_Slot(spell); q >= 0) return q;
+  // What the label names before the looking: in a game just loaded no key has chosen a
+  // slot yet, and the one chosen again is the first seen to hold that.
+  const std::string before = Readied_Spell_Label().Name;
+  int back = chosen_;
+  const int q = Look_For(spell);
+  if (back < 0) back = Known_Slot(before);
+  if (back >= 0 && back != chosen_) Choose_Slot(back);
+  return q;
+}
+
+bool TStoryPlayer::Choose_Spell(const std::string& spell) {
+  const int q = Known_Slot(spell);
+  if (q >= 0) Choose_Slot(q);
+  return q >= 0 || Look_For(spell) >= 0;
+}
+
 bool TStoryPlayer::Cast_On_Self(const std::string& spell) {
   if (Player->Class != "Healer") return false;
-  const auto& readied = Player->Readied_Spell;
-  const auto q = std::find(readied.begin(), readied.end(), spell);
-  if (q == readied.end()) return false;
-  const int slot = int(q - readied.begin()), attack = Sys.SelectQuickSpell;
-  const SpellPtr own = TSpell::Fetch_Spell(spell, Player->Readied_Spell_Level[slot]);
-  if (!own || own->Mana_Cost(own->Level) > Player->Current_MP) return false;
+  const int slot = Slot_Of(spell), attack = chosen_;
+  if (slot < 0) return false;
+  const SpellPtr own = Spell_Named(spell);
+  if (!own || own->Mana_Cost(slots_[std::size_t(slot)].Level) > Player->Current_MP) return false;
   const int hp = Player->Current_HP, mana = Player->Current_MP;
   Until_Ready("a round to cast " + spell + " in");
-  Type('1' + slot);
+  Choose_Slot(slot);
   // A spell on herself: a right click on the map where she stands.
   int x, y;
   Centre(Player->Tile, x, y);
   Click(x, y - 20, 2);
   for (int f = 0; f < 60 && Player->Current_MP == mana; ++f) Next();
   Until_Ready("the cast of " + spell + " to end");
-  Type('1' + attack);
+  Choose_Slot(attack);
   Wait(2);
   Fact("cast_on_self", spell + ": hp " + std::to_string(hp) + "->" +
                            std::to_string(Player->Current_HP) + ", mana " + std::to_string(mana) +

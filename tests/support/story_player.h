@@ -7,6 +7,7 @@
 // a frame and waits, the script reads what it needs and queues the input for the next
 // frame, then gives the turn back. So nothing is read while the game is writing it.
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,6 +104,8 @@ class TStoryPlayer {
   bool Status_Shows(const std::string& entry) const;
   // The quick-travel panel lights place `n` (1..8): its Wayfarer's Stone is woken.
   bool Stone_Found(int n) const;
+  // A spell the character has learned, as the spell book lists it.
+  bool Knows(const std::string& spell) const;
 
   // ---- acts
   // Walks to the first cell `goal` accepts, by the roads and paths where they go and
@@ -173,6 +176,10 @@ class TStoryPlayer {
   // allows, in the spell book, into the quick spell the fights cast with a right click
   // (quick slot `slot`, 0 for the key 1), and chooses that quick spell.
   void Ready_Spell(const std::string& name, int slot = 0);
+  // Chooses by its key the quick slot that holds `spell`: one the hero knows holds it, or
+  // else the first the label over the view names it in, the slots he does not know chosen
+  // in turn. False when no slot holds it.
+  bool Choose_Spell(const std::string& spell);
   // A healer who has readied `spell` (Divine Heal, Leatherskin) in a quick slot of its own
   // casts it on herself and chooses her attack spell again; false when she has not, or
   // lacks the mana.
@@ -248,6 +255,17 @@ class TStoryPlayer {
   // talk frames seen so far go into `talks`.
   bool Stopped_To_Talk(std::size_t& talks);
   void Watch_Reading();
+  // Chooses quick slot `slot` (0 for the key 1, 9 for the key 0) and notes what the label
+  // over the view then names in it.
+  void Choose_Slot(int slot);
+  // The quick slot the hero knows holds `spell`, or -1.
+  int Known_Slot(const std::string& spell) const;
+  // Chooses the quick slots the hero does not know in turn until the label names `spell`,
+  // which stays chosen; -1 when none holds it.
+  int Look_For(const std::string& spell);
+  // The quick slot that holds `spell`, looked for as Look_For does when the hero does not
+  // know, and the slot chosen before chosen again; -1 when none holds it.
+  int Slot_Of(const std::string& spell);
 
   TShared* shared_ = nullptr;
   std::string name_, shots_;
@@ -262,6 +280,15 @@ class TStoryPlayer {
   std::function<bool()> stop_;
   std::string restless_;  // the map left to camp elsewhere: no camp is tried on it meanwhile
   std::function<bool()> breakOff_;
+  // What the hero knows a quick slot holds: what he readied there himself, or what the
+  // label over the view named when he chose it. He knows none in a game just loaded.
+  struct TSlotKnown {
+    bool Known = false;
+    std::string Spell;  // "" when the slot is empty
+    int Level = 0;
+  };
+  std::array<TSlotKnown, READIED_SLOTS> slots_{};
+  int chosen_ = -1;  // the quick slot his last digit key chose; -1 before his first
 };
 
 }  // namespace qtest

@@ -30,6 +30,7 @@
 #include "ui/spell_selector.h"
 #include "ui/windows.h"
 #include "view/effects.h"
+#include "view/hud.h"
 #include "wholestory/first_steps.h"
 #include "wholestory/people.h"
 #include "world/geometry.h"
@@ -524,13 +525,6 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
   if (Map_Filename != key) p.Fail("did not come to map " + key);
 }
 
-// A spell the character has learned, as its spell book lists it.
-bool Knows(const std::string& spell) {
-  for (int n : Spell_Book_List(*Player))
-    if (Master_Spell[std::size_t(n)] && Master_Spell[std::size_t(n)]->Name == spell) return true;
-  return false;
-}
-
 // What a healer's purse buys at Abygale's in Aridell, `keep` gold kept back: a cure for
 // a disease caught (drunk at once); the scrolls of Divine Heal and Leatherskin, once the
 // purse holds them beside four potions of each kind (a thin purse buys the potions the
@@ -546,8 +540,7 @@ void Healer_Buys(qtest::TStoryPlayer& p, int keep, int mana_share) {
   int purse = Player->Gold - keep - (diseased ? kCure : 0);
   if (purse < kManaPotion + kElixir && !(diseased && purse >= 0)) return;
   if (Map_Filename != "35") Go_To_Map(p, "35");
-  const bool learn =
-      !Knows("Divine Heal") && purse >= 2 * kScroll + 4 * (kManaPotion + kElixir);
+  const bool learn = !p.Knows("Divine Heal") && purse >= 2 * kScroll + 4 * (kManaPotion + kElixir);
   if (learn) purse -= 2 * kScroll;
   const int mana = std::max(purse, 0) * mana_share / 100 / kManaPotion;
   p.Buy(kAbygale, "Show me what you have",
@@ -557,13 +550,13 @@ void Healer_Buys(qtest::TStoryPlayer& p, int keep, int mana_share) {
          {"Mana Potion I", mana},
          {"Healing Elixir I", std::max(purse - mana * kManaPotion, 0) / kElixir}});
   if (diseased) p.Drink("Potion of Cure Lesser Disease");
-  const int attack = Sys.SelectQuickSpell;
+  const std::string attack = Readied_Spell_Label().Name;
   int slot = 1;
   for (const char* spell : {"Divine Heal", "Leatherskin"}) {
     if (!p.Carries(std::string("Scroll of ") + spell)) continue;
     p.Use_Item(std::string("Scroll of ") + spell);
     p.Ready_Spell(spell, slot++);
-    p.Type('1' + attack);
+    p.Choose_Spell(attack);
   }
   // What the lesser potions' stock left unspent.
   if (const int left = Player->Gold - keep; left >= kGreaterElixir) {
