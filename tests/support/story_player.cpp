@@ -1888,7 +1888,7 @@ int TStoryPlayer::Known_Slot(const std::string& spell) const {
   return -1;
 }
 
-int TStoryPlayer::Look_For(const std::string& spell) {
+int TStoryPlayer::Look_For_Spell(const std::string& spell) {
   // A spell the book does not list was readied in no slot.
   if (!Knows(spell)) return -1;
   for (std::size_t q = 0; q < slots_.size(); ++q) {
@@ -1905,7 +1905,7 @@ int TStoryPlayer::Slot_Of(const std::string& spell) {
   // slot yet, and the one chosen again is the first seen to hold that.
   const std::string before = Readied_Spell_Label().Name;
   int back = chosen_;
-  const int q = Look_For(spell);
+  const int q = Look_For_Spell(spell);
   if (back < 0) back = Known_Slot(before);
   if (back >= 0 && back != chosen_) Choose_Slot(back);
   return q;
@@ -1914,7 +1914,7 @@ int TStoryPlayer::Slot_Of(const std::string& spell) {
 bool TStoryPlayer::Choose_Spell(const std::string& spell) {
   const int q = Known_Slot(spell);
   if (q >= 0) Choose_Slot(q);
-  return q >= 0 || Look_For(spell) >= 0;
+  return q >= 0 || Look_For_Spell(spell) >= 0;
 }
 
 bool TStoryPlayer::Cast_On_Self(const std::string& spell) {

@@ -262,8 +262,8 @@ class TStoryPlayer {
   int Known_Slot(const std::string& spell) const;
   // Chooses the quick slots the hero does not know in turn until the label names `spell`,
   // which stays chosen; -1 when none holds it.
-  int Look_For(const std::string& spell);
-  // The quick slot that holds `spell`, looked for as Look_For does when the hero does not
+  int Look_For_Spell(const std::string& spell);
+  // The quick slot that holds `spell`, looked for as Look_For_Spell does when the hero does not
   // know, and the slot chosen before chosen again; -1 when none holds it.
   int Slot_Of(const std::string& spell);
 
