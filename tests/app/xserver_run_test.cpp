@@ -353,6 +353,15 @@ TEST_P(XServerRun, TheFrameStandsWholeInItsPlaceAndThePointerMapsThroughIt) {
   env.push_back("DISPLAY=" + dpy);
   env.push_back("QUENDRAL_FRAMES=" + std::to_string(LAST_REPORT + 10));
   env.push_back(*c.Raster ? std::string("QUENDRAL_RASTER=") + c.Raster : "QUENDRAL_RASTER");
+  // Drawn by the OpenGL driver, the game runs the driver's worker threads too, and at the
+  // game's exit the leak checker's tracer, stopping every thread to look, once crashed
+  // ("Tracer caught signal 11", the exit status 1) on a loaded machine. The game's own
+  // leaks are checked by every other run of it; here the leak check is left out.
+  if (std::string(c.Raster) == "renderer") {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back("ASAN_OPTIONS=" + std::string(asan ? std::string(asan) + ":" : "") +
+                  "detect_leaks=0");
+  }
   TChild game({qtest::BinaryDir() + "/quendral"}, env, work_->Path(), out / "game.log");
 
   const std::string at = out / ("at" + std::to_string(SHOT_FRAME) + ".txt");
