@@ -224,7 +224,6 @@ void Tab_Readout() {
 
 void Draw_Pointer(int shape) {
   const TPointer& ptr = *Pointer;
-  if (Held_Item) shape = SHAPE_HELD_ITEM;
   plat::SetColor(255, 255, 255);
   plat::SetAlpha(1.0f);
   const float x = float(ptr.X), y = float(ptr.Y);
@@ -359,10 +358,48 @@ int Ammunition_Count() {
   return -1;
 }
 
-int Draw_Highlights() {
+int Creature_Pointer_Shape(const TEntity& e) {
+  int shape = SHAPE_TALK;
+  if (e.Effect[EFFECT_CHARMED] > 0) shape = SHAPE_PLAIN;
+  if (e.Alignment == ALIGN_HOSTILE) shape = Attack_Shape();
+  if (e.Alignment == ALIGN_ANGERED) shape = Attack_Shape();
+  if (Sys.ForceAttack != 0) shape = Attack_Shape();
+  return shape;
+}
+
+int Pointer_Shape() {
   int shape = SHAPE_WALK;
+  if (HL_Tile > 0) shape = Sys.ForceAttack != 0 ? Attack_Shape() : SHAPE_PLAIN;
+  if (!Pointer || Pointer->Focus != FOCUS_MAP) shape = SHAPE_PLAIN;
+  if (GUI_Inventory) shape = SHAPE_PLAIN;
+  if (HL_Entity) shape = Creature_Pointer_Shape(*HL_Entity);
+  // The Tab readout takes the view; the pointer over it points and no more.
+  if (Sys.CntlKey == 9 && Player) shape = SHAPE_PLAIN;
+  if (Held_Item) shape = SHAPE_HELD_ITEM;
+  return shape;
+}
+
+const char* Pointer_Shape_Name(int shape) {
+  switch (shape) {
+    case SHAPE_WALK:
+      return "walk";
+    case SHAPE_PLAIN:
+      return "plain";
+    case SHAPE_TALK:
+      return "talk";
+    case SHAPE_HELD_ITEM:
+      return "held_item";
+    case SHAPE_ATTACK:
+      return "attack";
+    case SHAPE_BOW:
+      return "bow";
+    default:
+      return "";
+  }
+}
+
+void Draw_Highlights() {
   if (HL_Tile > 0) {
-    shape = SHAPE_PLAIN;
     THighlight h;
     if (Tile_In_Map(HL_Tile) && Highlight_Of(Map_Tile[HL_Tile], HL_Layer, h)) {
       if (const plat::ImagePtr img = Strip_Image(h.Strip)) {
@@ -370,22 +407,15 @@ int Draw_Highlights() {
         plat::DrawImage(img, float(HL_X + h.DX), float(HL_Y + h.DY), h.Frame);
       }
     }
-    if (Sys.ForceAttack != 0) shape = Attack_Shape();
     plat::SetBlend(plat::ALPHABLEND);
   }
-  if (Pointer->Focus != FOCUS_MAP) shape = SHAPE_PLAIN;
-  if (GUI_Inventory) shape = SHAPE_PLAIN;
   if (HL_Entity) {
     const TEntity& e = *HL_Entity;
     plat::SetBlend(plat::LIGHTBLEND);
     Draw_Creature_Again(e);
     plat::SetBlend(plat::ALPHABLEND);
-    shape = SHAPE_TALK;
-    if (e.Effect[EFFECT_CHARMED] > 0) shape = SHAPE_PLAIN;
-    if (e.Alignment == ALIGN_HOSTILE) shape = Attack_Shape();
-    if (e.Alignment == ALIGN_ANGERED) shape = Attack_Shape();
-    if (Sys.ForceAttack != 0) shape = Attack_Shape();
-    if (shape != SHAPE_TALK) {
+    // The health bar under every pointer but the talk shape.
+    if (Creature_Pointer_Shape(e) != SHAPE_TALK) {
       const TPointer& ptr = *Pointer;
       plat::SetAlpha(1.0f);
       plat::SetColor(20, 20, 20);
@@ -398,7 +428,6 @@ int Draw_Highlights() {
       plat::SetColor(255, 255, 255);
     }
   }
-  return shape;
 }
 
 void Main_Loop_Pass() {
@@ -443,12 +472,9 @@ void Main_Loop_Pass() {
   const bool tab = Sys.CntlKey == 9 && Player;
   Draw_Game_Screen();
   if (slot > 0) Attach_Query_To_Mouse(Player_Inventory[slot], 0);
-  int shape = Draw_Highlights();
-  if (tab) {
-    shape = SHAPE_PLAIN;
-    Tab_Readout();
-  }
-  Draw_Pointer(shape);
+  Draw_Highlights();
+  if (tab) Tab_Readout();
+  Draw_Pointer(Pointer_Shape());
   Developer_Overlay();
 
   // 21.

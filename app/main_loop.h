@@ -40,7 +40,17 @@ enum : int {
   SHAPE_ATTACK = 4,
   SHAPE_BOW = 5,
 };
-// Draws the highlights of the pass and returns the pointer shape they choose.
-int Draw_Highlights();
+// The pointer shape the frame draws over creature `e`: talk over a peaceful one, plain over
+// a charmed one, the attack shape (the bow's with a bow in hand) over a hostile or angered
+// one and over anyone while Left Shift forces the blow.
+int Creature_Pointer_Shape(const TEntity& e);
+// The pointer shape the frame draws, from what the pass highlighted under the pointer, the
+// held item and the Tab readout: what the state report's `pointer_shape` names.
+int Pointer_Shape();
+// The state report's name of a shape ("walk", "plain", "talk", "held_item", "attack", "bow").
+const char* Pointer_Shape_Name(int shape);
+// Draws the highlights of the pass: the cell or creature under the pointer, and the health
+// bar under every shape Creature_Pointer_Shape gives but talk.
+void Draw_Highlights();
 // The ammunition count shown beside the attack pointers, or -1 for none.
 int Ammunition_Count();

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/main_loop.h"
 #include "core/system.h"
 #include "creatures/entity.h"
 #include "creatures/spells.h"
@@ -88,6 +89,7 @@ std::string State_Report() {
   out << "windows:";
   for (const std::string& w : Open_Windows()) out << " " << w;
   out << "\n";
+  out << "pointer_shape: " << Pointer_Shape_Name(Pointer_Shape()) << "\n";
   out << "devhelp: " << Sys.DEVHELP << "\n";
   for (std::size_t q = 1; q < Sys.Quest.size(); ++q)
     if (Sys.Quest[q] != 0) out << "quest." << q << ": " << Sys.Quest[q] << "\n";

@@ -16,6 +16,8 @@
 #include "ui/menus.h"
 #include "script/quests.h"
 #include "ui/messages.h"
+#include "ui/pointer.h"
+#include "view/render.h"
 #include "world/camp.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
@@ -45,8 +47,15 @@ class StateReportTest : public ::testing::Test {
     Map_Filename.clear();
     Menu_Depth = Menu_Depth_Max = 0;
     plat::ResetInput();
+    Pointer = std::make_shared<TPointer>();  // over no part of the screen yet
+    HL_Tile = 0;
+    HL_Entity = nullptr;
+    Held_Item = nullptr;
   }
-  void TearDown() override { SetUp(); }
+  void TearDown() override {
+    SetUp();
+    Pointer = nullptr;
+  }
 };
 
 TEST_F(StateReportTest, WithoutAGameOnlyTheFrameAndAnEmptyMap) {
@@ -146,6 +155,7 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
                                          "level_icon: 0",
                                          "torch: 1",
                                          "windows: trade quick_travel",
+                                         "pointer_shape: plain",
                                          "devhelp: 0",
                                          "quest.2: 1",
                                          "quest.24: 3",
@@ -216,6 +226,64 @@ TEST_F(StateReportTest, TheOpenWindowsByName) {
   const std::string open = windows();
   GUI_Camping = GUI_Journal = 0;
   EXPECT_EQ(open, "windows: options editor camp journal");
+}
+
+// The pointer as the frame draws it: over a creature, the attack shape for a hostile or
+// angered one (the bow's with a bow in hand, and over anyone while Left Shift forces the
+// blow), talk for a peaceful one, plain for a charmed one; over the map's open ground the
+// walking pointer, over an object plain; an item on the pointer and the Tab readout show
+// in place of all of them.
+TEST_F(StateReportTest, ThePointerShapeOverWhatItPointsAt) {
+  Player = TEntity::New();
+  Map_Filename = "35";
+  auto someone = TEntity::New();
+  someone->Current_HP = someone->MAX_HP = 10;
+  struct TCase {
+    const char* What;
+    int Focus;
+    int Cell;       // an object under the pointer, 0 none
+    int Alignment;  // of the creature under the pointer, -1 none
+    bool Charmed, Shift, Bow, Held, Tab;
+    const char* Line;
+  };
+  const TCase cases[] = {
+      {"open ground", FOCUS_MAP, 0, -1, false, false, false, false, false, "walk"},
+      {"the side panel", 0, 0, -1, false, false, false, false, false, "plain"},
+      {"an object", FOCUS_MAP, 3513, -1, false, false, false, false, false, "plain"},
+      {"an object, Shift held", FOCUS_MAP, 3513, -1, false, true, false, false, false, "attack"},
+      {"a hostile creature", FOCUS_MAP, 0, ALIGN_HOSTILE, false, false, false, false, false,
+       "attack"},
+      {"an angered creature", FOCUS_MAP, 0, ALIGN_ANGERED, false, false, false, false, false,
+       "attack"},
+      {"a peaceful creature", FOCUS_MAP, 0, ALIGN_PEACEFUL, false, false, false, false, false,
+       "talk"},
+      {"a charmed peaceful creature", FOCUS_MAP, 0, ALIGN_PEACEFUL, true, false, false, false,
+       false, "plain"},
+      {"a peaceful creature, Shift held", FOCUS_MAP, 0, ALIGN_PEACEFUL, false, true, false,
+       false, false, "attack"},
+      {"a hostile creature, bow in hand", FOCUS_MAP, 0, ALIGN_HOSTILE, false, false, true, false,
+       false, "bow"},
+      {"a hostile creature, an item held", FOCUS_MAP, 0, ALIGN_HOSTILE, false, false, false,
+       true, false, "held_item"},
+      {"a hostile creature, Tab held", FOCUS_MAP, 0, ALIGN_HOSTILE, false, false, false, false,
+       true, "plain"},
+  };
+  for (const TCase& c : cases) {
+    Pointer->Focus = c.Focus;
+    HL_Tile = c.Cell;
+    someone->Alignment = c.Alignment;
+    someone->Effect[EFFECT_CHARMED] = c.Charmed ? 3 : 0;
+    HL_Entity = c.Alignment >= 0 ? someone : nullptr;
+    Sys.ForceAttack = c.Shift ? 1 : 0;
+    Player_Inventory[SLOT_WEAPON]->Description = c.Bow ? "Birch Short Bow" : "";
+    Player_Inventory[SLOT_WEAPON]->Skill_Req = c.Bow ? SKILL_WEAPON_BOW : 0;
+    Held_Item = c.Held ? std::make_shared<TItem>() : nullptr;
+    Sys.CntlKey = c.Tab ? 9 : 0;
+    std::string got;
+    for (const std::string& l : Lines(State_Report()))
+      if (l.rfind("pointer_shape:", 0) == 0) got = l;
+    EXPECT_EQ(got, std::string("pointer_shape: ") + c.Line) << c.What;
+  }
 }
 
 // The quick spell as the label over the view names it: only the slot the digit keys chose,

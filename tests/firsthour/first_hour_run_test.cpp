@@ -124,6 +124,7 @@ class TPlayer {
   void Frame(int shown) {
     frame_ = shown;
     Watch_Step(hand_);
+    sides_.Watch(false);
     if (std::getenv("FIRST_HOUR_TRACE") && (shown % 250 == 0 || phase_ != tracedPhase_)) {
       tracedPhase_ = phase_;
       std::fprintf(stderr,
@@ -324,6 +325,7 @@ class TPlayer {
       Release();
       return ready;
     }
+    if (Look_Round(2)) return false;
     if (Hostile_Near(2)) {
       Release();
       if (ready) Fight();
@@ -367,14 +369,28 @@ class TPlayer {
            ", row " + std::to_string(farthest / 100);
   }
 
-  // A hostile creature the last frame drew within `cells` steps of the player.
-  EntityPtr Hostile_Near(int cells) const {
-    for (const EntityPtr& e : Drawn_Creatures)
-      if (e && e->Current_HP > 0 &&
-          (e->Alignment == ALIGN_HOSTILE || e->Alignment == ALIGN_ANGERED) &&
-          Distance(Player->Tile, e->Tile) <= 52 * cells)
-        return e;
-    return nullptr;
+  // A creature the last frame drew within `cells` steps of the player that the screen has
+  // shown him to be a foe.
+  EntityPtr Hostile_Near(int cells) const { return sides_.Foe_Near(Player->Tile, 52 * cells); }
+
+  // The nearest creature within `cells` steps that the player knows nothing of is looked at:
+  // the pointer put on it for two frames, for its shape to tell foe from friend, and put
+  // back. False when there is none to look at.
+  bool Look_Round(int cells) {
+    const std::vector<EntityPtr> unknown = sides_.To_Look_At(52 * cells, false);
+    if (unknown.empty()) return false;
+    const EntityPtr& e = unknown.front();
+    sides_.Looked(e);
+    Release();
+    int x, y;
+    Centre(e->Tile, x, y);
+    const int b = Block();
+    At(b, [x, y] { plat::InjectMouseMove(x, y - 20); });
+    At(b + 2, [this] {
+      if (hand_.X >= 0) plat::InjectMouseMove(hand_.X, hand_.Y);
+    });
+    At(b + 3, [] {});
+    return true;
   }
 
   // A hostile creature beside the player is fought with a click on it; one further
@@ -503,6 +519,7 @@ class TPlayer {
   int phase_ = kLaunch, tracedPhase_ = -1;
   int frame_ = 0;
   TWalkHand hand_;
+  TSides sides_;
   int aim_ = 0;
   int menuWait_ = 0, rolls_ = 0, answer_ = 0;
   bool rolling_ = false;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/main_loop.h"
 #include "app/state_report.h"
+#include "script/dialogue.h"
+#include "world/mapfile.h"
 #include "platform/input.h"
 #include "ui/pointer.h"
 #include "view/render.h"
@@ -136,6 +139,126 @@ void Hold_Towards(TWalkHand& hand, const std::vector<int>& path) {
     plat::InjectMouseButton(1, true);
     hand.Held = true;
   }
+}
+
+void TSides::New_Map() {
+  if (map_ == Map_Filename) return;
+  map_ = Map_Filename;
+  known_.clear();
+}
+
+TSides::TKnown& TSides::Entry(const EntityPtr& e) {
+  for (TKnown& k : known_)
+    if (k.Who == e) return k;
+  return known_.emplace_back(TKnown{e});
+}
+
+const TSides::TKnown* TSides::Find(const EntityPtr& e) const {
+  for (const TKnown& k : known_)
+    if (k.Who == e) return &k;
+  return nullptr;
+}
+
+void TSides::Watch(bool forcing) {
+  New_Map();
+  if (!Player) return;
+  // The pointer over a creature.
+  if (const EntityPtr e = HL_Entity; e && e != Player && !forcing) {
+    const int shape = Pointer_Shape();
+    if (shape == SHAPE_ATTACK || shape == SHAPE_BOW) Entry(e).Side = Foe;
+    if (shape == SHAPE_TALK) Entry(e).Side = Friend;
+  }
+  // What a talk said may turn a friend against the hero (a challenge, a refusal): once a
+  // talk has been shown, those taken for friends are looked at again.
+  if (Talk_Log().size() != talks_) {
+    talks_ = Talk_Log().size();
+    for (TKnown& k : known_)
+      if (k.Side == Friend) k = TKnown{k.Who};
+  }
+  // The log's lines since the last frame: a blow, a shot or a spell at the hero names the
+  // one who struck. Of the drawn creatures of that name, the ones the frame shows striking;
+  // when none is, the nearest.
+  std::vector<const TTextLine*> fresh;
+  for (const TextLinePtr& line : Message_List) {
+    if (line == newest_) break;
+    if (line) fresh.push_back(line.get());
+  }
+  if (!Message_List.empty()) newest_ = Message_List.front();
+  const std::string at_hero = " attacks " + Player->Name;
+  for (const TTextLine* line : fresh) {
+    // A crime witnessed or heard angers who tells of it: looked at again.
+    if (line->TextLine.find(" has witnessed you commit a crime!") != std::string::npos ||
+        line->TextLine.find(" has heard a crime being committed!") != std::string::npos)
+      for (TKnown& k : known_)
+        if (k.Side == Friend && line->TextLine.rfind(k.Who->Name + " has ", 0) == 0)
+          k = TKnown{k.Who};
+    std::vector<EntityPtr> named;
+    for (const EntityPtr& e : Drawn_Creatures)
+      if (e && e != Player && line->TextLine.rfind(e->Name + at_hero, 0) == 0) named.push_back(e);
+    if (named.empty()) continue;
+    bool striking = false;
+    for (const EntityPtr& e : named) {
+      if (e->Action != ACTION_MELEE && e->Action != ACTION_RANGED && e->Action != ACTION_BOW &&
+          e->Action != ACTION_CAST)
+        continue;
+      Entry(e).Side = Foe;
+      striking = true;
+    }
+    if (striking) continue;
+    EntityPtr nearest = named.front();
+    for (const EntityPtr& e : named)
+      if (Distance(Player->Tile, e->Tile) < Distance(Player->Tile, nearest->Tile)) nearest = e;
+    Entry(nearest).Side = Foe;
+  }
+}
+
+TSides::TSide TSides::Side(const EntityPtr& e) const {
+  if (map_ != Map_Filename) return Unknown;
+  if (const TKnown* k = Find(e); k && k->Side != Unknown) return k->Side;
+  if (!e || e->Portrait > 0) return Unknown;
+  bool foe = false;
+  for (const TKnown& k : known_) {
+    if (k.Who->Name != e->Name) continue;
+    if (k.Side == Friend) return Unknown;
+    foe = foe || k.Side == Foe;
+  }
+  return foe ? Foe : Unknown;
+}
+
+std::vector<EntityPtr> TSides::To_Look_At(int reach, bool sighted) const {
+  constexpr int kBeside = 52 + 10;
+  constexpr int kLooks = 3;
+  std::vector<EntityPtr> out;
+  if (!Player) return out;
+  for (const EntityPtr& e : Drawn_Creatures) {
+    if (!e || e == Player || e->Current_HP <= 0 || Side(e) != Unknown) continue;
+    const int d = Distance(Player->Tile, e->Tile);
+    if (d > reach) continue;
+    if (sighted && d > kBeside && LineOfSight(Player->Tile, e->Tile, 0) != 0) continue;
+    if (const TKnown* k = map_ == Map_Filename ? Find(e) : nullptr;
+        k && (k->Looks >= kLooks || (k->From == Player->Tile && k->At == e->Tile)))
+      continue;
+    out.push_back(e);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const EntityPtr& a, const EntityPtr& b) {
+    return Distance(Player->Tile, a->Tile) < Distance(Player->Tile, b->Tile);
+  });
+  return out;
+}
+
+void TSides::Looked(const EntityPtr& e) {
+  New_Map();
+  TKnown& k = Entry(e);
+  ++k.Looks;
+  k.From = Player->Tile;
+  k.At = e->Tile;
+}
+
+EntityPtr TSides::Foe_Near(int cell, int reach) const {
+  for (const EntityPtr& e : Drawn_Creatures)
+    if (e && e != Player && e->Current_HP > 0 && Distance(cell, e->Tile) <= reach && Known_Foe(e))
+      return e;
+  return nullptr;
 }
 
 }  // namespace qtest::map_reading

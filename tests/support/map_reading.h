@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/messages.h"
+
 #include "creatures/entity.h"
 
 namespace qtest::map_reading {
@@ -62,5 +64,50 @@ int Stepping_Into(const TWalkHand& hand);
 void Hold_Towards(TWalkHand& hand, const std::vector<int>& path);
 // Lets the button go.
 void Let_Go(TWalkHand& hand);
+
+// Foe or friend, as the screen has told the hero of each creature of the map he is on: the
+// pointer put on a creature shows the attack shape over a foe and the talk shape over a
+// friend (the state report's `pointer_shape`), and a foe shows itself striking at him (the
+// log's "NAME attacks HERO" under its blow, shot or spell). What he has not been told he
+// does not know.
+class TSides {
+ public:
+  enum TSide { Unknown, Foe, Friend };
+  // Once a frame: what the pointer shows over the creature under it (unless the hand holds
+  // Left Shift, which shows the attack shape over anyone), and the log's newest lines. A
+  // friend is looked at again after a talk, or once the log tells of a crime he saw.
+  void Watch(bool forcing);
+  // What the hero knows `e` for. A creature he has not been told of is taken for a foe
+  // when others of its name have shown themselves foes on this map and none a friend (a
+  // player knows a kind); not a person, who has a face of their own in the talk window
+  // and may be peaceful where the next of that name is not.
+  TSide Side(const EntityPtr& e) const;
+  bool Known_Foe(const EntityPtr& e) const { return Side(e) == Foe; }
+  // The creatures the last frame drew standing within `reach` of the hero that he knows
+  // nothing of and has not yet looked at from where both stand now, nearest first; `sighted`
+  // keeps to those in a clear line of sight, but takes those beside him in any case. A
+  // look that found nothing (the figure under the side panel) is tried again from
+  // elsewhere, a few times at most.
+  std::vector<EntityPtr> To_Look_At(int reach, bool sighted) const;
+  // Notes a look at `e` from where the hero stands.
+  void Looked(const EntityPtr& e);
+  // A drawn creature standing within `reach` of `cell` that the hero knows for a foe.
+  EntityPtr Foe_Near(int cell, int reach) const;
+
+ private:
+  struct TKnown {
+    EntityPtr Who;
+    TSide Side = Unknown;
+    int Looks = 0;                 // looks at it so far
+    int From = -1, At = -1;        // the hero's cell and its own at the last look
+  };
+  TKnown& Entry(const EntityPtr& e);
+  const TKnown* Find(const EntityPtr& e) const;
+  void New_Map();
+  std::string map_;  // the map it was learned on
+  std::vector<TKnown> known_;
+  TextLinePtr newest_;  // the newest log line already read
+  std::size_t talks_ = 0;  // the talk frames shown so far
+};
 
 }  // namespace qtest::map_reading

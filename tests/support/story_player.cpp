@@ -262,14 +262,15 @@ bool Seen_Shooting(const EntityPtr& e) {
   return it != Seen.end() && it->second.Shoots;
 }
 
-// A hostile creature on a cell beside the hero that the screen shows.
+// What the screen has told the hero of the creatures of this map: foe or friend.
+TSides Sides;
+// Set while the hand holds Left Shift to force a blow: the pointer then shows the attack
+// shape over anyone, and tells nothing of who is a foe.
+bool Forcing = false;
+
+// A creature on a cell beside the hero that the screen shows and that he knows for a foe.
 EntityPtr Hostile_Beside() {
-  for (const EntityPtr& c : Drawn_Creatures)
-    if (c && c != Player && c->Current_HP > 0 &&
-        (c->Alignment == ALIGN_HOSTILE || c->Alignment == ALIGN_ANGERED) &&
-        Distance(Player->Tile, c->Tile) <= kReach)
-      return c;
-  return nullptr;
+  return Sides.Foe_Near(Player->Tile, kReach);
 }
 
 // The class fights with a spell: the label over the view names a quick spell.
@@ -376,6 +377,7 @@ void TStoryPlayer::Next() {
   Watch_Step(hand_);
   Watch_Reading();
   Watch_Creatures();
+  Sides.Watch(Forcing);
   Watch_Drops();
   Watch_Log();
   Watch_Clock();
@@ -524,14 +526,39 @@ void TStoryPlayer::Until_Ready(const std::string& what) {
 }
 
 
+void TStoryPlayer::Look_At(const std::vector<EntityPtr>& unknown) {
+  if (unknown.empty()) return;
+  const int x = hand_.X, y = hand_.Y;
+  Release();
+  for (const EntityPtr& e : unknown) {
+    // Told meanwhile (it struck, or another look showed its kind), or fallen.
+    if (Sides.Side(e) != TSides::Unknown || e->Current_HP <= 0) continue;
+    Sides.Looked(e);
+    // Where the figure stands over its cell, as Click_On aims.
+    for (const int lift : {20, 30, 10}) {
+      int cx, cy;
+      Centre(e->Tile, cx, cy);
+      plat::InjectMouseMove(cx, cy - lift);
+      Wait(2);
+      if (HL_Entity == e || Sides.Side(e) != TSides::Unknown) break;
+    }
+  }
+  // The hand back where it was: a walk holds on from there.
+  if (x >= 0) {
+    plat::InjectMouseMove(x, y);
+    Next();
+  }
+}
+
 // Only what the last frame drew: a foe beyond the view, or one the game has not drawn, is
-// not known until it shows (or its blow lands, Hostile_Beside).
-EntityPtr TStoryPlayer::Hostile_Near(int cells) const {
+// not known until it shows (or its blow lands, Hostile_Beside). One the hero knows nothing
+// of is looked at first.
+EntityPtr TStoryPlayer::Hostile_Near(int cells) {
+  Look_At(Sides.To_Look_At(52 * cells, true));
   EntityPtr nearest;
   int best = 52 * cells + 1;
   for (const EntityPtr& e : Drawn_Creatures) {
-    if (!e || e->Current_HP <= 0 || e == Player) continue;
-    if (e->Alignment != ALIGN_HOSTILE && e->Alignment != ALIGN_ANGERED) continue;
+    if (!e || e->Current_HP <= 0 || e == Player || !Sides.Known_Foe(e)) continue;
     if (std::find(Out_Of_Reach.begin(), Out_Of_Reach.end(), e) != Out_Of_Reach.end()) continue;
     const int d = Distance(Player->Tile, e->Tile);
     if (d < best && LineOfSight(Player->Tile, e->Tile, 0) == 0) best = d, nearest = e;
@@ -885,14 +912,18 @@ constexpr int kBlastReach = 74;
 
 // A bombthug the screen shows coming, still beyond its blast and within the spell's
 // reach: a magick user's first mark, since one that reaches her blows up beside her.
-EntityPtr Bombthug_To_Stop() {
+EntityPtr TStoryPlayer::Bombthug_To_Stop() {
   if (Player->Class != "Magick User" || !Can_Cast()) return nullptr;
+  const auto bombthug = [](const EntityPtr& o) {
+    return o->Name.rfind("Goblin Bombthug", 0) == 0;
+  };
+  std::vector<EntityPtr> unknown = Sides.To_Look_At(52 * 6, true);
+  std::erase_if(unknown, [&bombthug](const EntityPtr& o) { return !bombthug(o); });
+  Look_At(unknown);
   EntityPtr nearest;
   int best = 52 * 6 + 1;
   for (const EntityPtr& o : Drawn_Creatures) {
-    if (!o || o == Player || o->Current_HP <= 0 || o->Name.rfind("Goblin Bombthug", 0) != 0)
-      continue;
-    if (o->Alignment != ALIGN_HOSTILE && o->Alignment != ALIGN_ANGERED) continue;
+    if (!o || o == Player || o->Current_HP <= 0 || !bombthug(o) || !Sides.Known_Foe(o)) continue;
     const int d = Distance(Player->Tile, o->Tile);
     if (d > kBlastReach && d < best && LineOfSight(Player->Tile, o->Tile, 0) == 0)
       best = d, nearest = o;
@@ -959,11 +990,7 @@ bool TStoryPlayer::Step_Back(const EntityPtr& foe) {
     const int x = way[i] % 100, y = way[i] / 100;
     if (x < 3 || x > 96 || y < 4 || y > 195) return false;
     // Nor beside another foe the screen shows.
-    for (const EntityPtr& o : Drawn_Creatures)
-      if (o && o != Player && o->Current_HP > 0 &&
-          (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
-          Distance(way[i], o->Tile) <= kReach)
-        return false;
+    if (Sides.Foe_Near(way[i], kReach)) return false;
   }
   const int goal = way.back();
   for (int f = 0; f < 200 && Player->Tile != goal; ++f) {
@@ -1018,8 +1045,7 @@ void TStoryPlayer::Fight(int cells) {
       return float(c->Current_HP) / float(std::max(1, c->MAX_HP));
     };
     for (const EntityPtr& o : Drawn_Creatures)
-      if (o && o != Player && o->Current_HP > 0 && bar(o) < bar(e) &&
-          (o->Alignment == ALIGN_HOSTILE || o->Alignment == ALIGN_ANGERED) &&
+      if (o && o != Player && o->Current_HP > 0 && bar(o) < bar(e) && Sides.Known_Foe(o) &&
           Distance(Player->Tile, o->Tile) <= kReach)
         e = o;
     if (const EntityPtr b = Bombthug_To_Stop()) e = b;
@@ -1594,11 +1620,14 @@ void TStoryPlayer::Strike(const std::string& name) {
       continue;
     }
     Until_Ready("a round to strike in");
+    Forcing = true;
     plat::InjectKey(plat::VK_LSHIFT, true);
     Next();
     Click_On(who);
     plat::InjectKey(plat::VK_LSHIFT, false);
-    Wait(20);
+    Next();
+    Forcing = false;
+    Wait(19);
   }
   if (Seen_Fall(name) < 0) Fail("could not strike " + name + " down");
 }

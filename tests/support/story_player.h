@@ -92,7 +92,9 @@ class TStoryPlayer {
   int Drops_Seen() const;
   // Forgets the sightings made on `cell` (a place reached and found empty).
   void Forget_Sighting(int cell);
-  EntityPtr Hostile_Near(int cells) const;
+  // The nearest creature the last frame drew within `cells` in a clear line that the hero
+  // knows for a foe (map_reading::TSides), those he knows nothing of looked at first.
+  EntityPtr Hostile_Near(int cells);
   bool Carries(const std::string& item) const;
   // The message log has shown `words` in this run (a narrative, a notice, a quest done).
   bool Logged(const std::string& words) const;
@@ -247,6 +249,10 @@ class TStoryPlayer {
   // True when the pointer found it and the click was made.
   bool Click_On(const EntityPtr& e, int button = 1);
   void Clear_The_Line(const EntityPtr& e, std::size_t told);
+  // Puts the pointer on each of `unknown` in turn for a frame or two, for the screen to
+  // tell foe from friend by the shape it shows there; the hand is put back after.
+  void Look_At(const std::vector<EntityPtr>& unknown);
+  EntityPtr Bombthug_To_Stop();
   // Steps on toward the nearest cell `goal` holds, a cell a round, for at most `frames`
   // frames while `still` holds; the button is let go at the end.
   void Step_Toward(const std::function<bool(int)>& goal, int frames,
