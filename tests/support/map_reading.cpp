@@ -62,10 +62,14 @@ bool Standing(const TEntity& e) {
   return e.Current_HP > 0 && e.Action != ACTION_DEAD && e.Death_Done == 0;
 }
 
+bool Named(const EntityPtr& e, const std::string& name) {
+  return e && e->Name.rfind(name, 0) == 0;
+}
+
 EntityPtr Drawn_Named(const std::string& name) {
   EntityPtr nearest;
   for (const EntityPtr& e : Drawn_Creatures)
-    if (e && e != Player && e->Name.rfind(name, 0) == 0 && Standing(*e) &&
+    if (e != Player && Named(e, name) && Standing(*e) &&
         (!nearest || Distance(Player->Tile, e->Tile) < Distance(Player->Tile, nearest->Tile)))
       nearest = e;
   return nearest;
@@ -226,7 +230,6 @@ TSides::TSide TSides::Side(const EntityPtr& e) const {
 }
 
 std::vector<EntityPtr> TSides::To_Look_At(int reach, bool sighted) const {
-  constexpr int kBeside = 52 + 10;
   constexpr int kLooks = 3;
   std::vector<EntityPtr> out;
   if (!Player) return out;
@@ -234,7 +237,7 @@ std::vector<EntityPtr> TSides::To_Look_At(int reach, bool sighted) const {
     if (!e || e == Player || e->Current_HP <= 0 || Side(e) != Unknown) continue;
     const int d = Distance(Player->Tile, e->Tile);
     if (d > reach) continue;
-    if (sighted && d > kBeside && LineOfSight(Player->Tile, e->Tile, 0) != 0) continue;
+    if (sighted && d > kReach && LineOfSight(Player->Tile, e->Tile, 0) != 0) continue;
     if (const TKnown* k = map_ == Map_Filename ? Find(e) : nullptr;
         k && (k->Looks >= kLooks || (k->From == Player->Tile && k->At == e->Tile)))
       continue;

@@ -29,8 +29,13 @@ void Centre(int cell, int& x, int& y);
 // The place on the screen `r` pixels from the pointer's origin (where the hero stands) in
 // the screen's angle of direction d: the button held there walks that way.
 void Pointer_Towards(int d, int r, int& x, int& y);
+// Within a blow's reach: one cell's width apart and a little more, by `Distance`.
+constexpr int kReach = 52 + 10;
+
 // A creature the screen shows on its feet: not fallen, nor in its death.
 bool Standing(const TEntity& e);
+// A creature whose name, as the screen gives it, begins with `name`.
+bool Named(const EntityPtr& e, const std::string& name);
 // The creature whose name begins with `name` that the last frame drew on its feet, the
 // nearest to the hero, or none: a player knows the story's people by their pictures and
 // the names the screen gives them, and knows of no one the screen has not shown.

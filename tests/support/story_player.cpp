@@ -66,8 +66,6 @@ namespace {
 
 constexpr const char* kSaves = "Quendral Book 1 Saved Games";
 constexpr int kStuckFrames = 900;  // frames without a step before a walk is given up
-// Within a blow's reach: one cell's width apart and a little more, by `Distance`.
-constexpr int kReach = 52 + 10;
 // Near enough that the view round the hero shows it: four cells' width.
 constexpr int kInView = 52 * 4;
 
@@ -569,12 +567,6 @@ EntityPtr TStoryPlayer::Hostile_Near(int cells) {
 int TStoryPlayer::Drops_Seen() const {
   return int(Drops.size());
 }
-
-namespace {
-bool Named(const EntityPtr& e, const std::string& name) {
-  return e && e->Name.rfind(name, 0) == 0;
-}
-}  // namespace
 
 EntityPtr TStoryPlayer::Drawn(const std::string& name) const {
   return map_reading::Drawn_Named(name);
@@ -1101,11 +1093,11 @@ void TStoryPlayer::Fight(int cells) {
         Closing_In = false;
       }
       if (cast) Clear_The_Line(e, told);
-    } else if (d <= 52 * 1 + 10 && striking && busy < 90) {
+    } else if (d <= kReach && striking && busy < 90) {
       // A foe in the middle of its blow or spell cannot be struck: the blow comes after.
       ++busy;
       --rounds;
-    } else if (d <= 52 * 1 + 10) {
+    } else if (d <= kReach) {
       busy = waited = 0;
       Click_On(e);
     } else if (!Seen_Shooting(e) && Distance(Player->Tile, e->Tile) < far) {
@@ -2106,7 +2098,7 @@ void TStoryPlayer::Clear(int cells, const std::string& where) {
     // Struck, shot or cast at as the fights do.
     const int d = Distance(Player->Tile, e->Tile);
     const bool cast = Can_Cast() && d <= 52 * 6;
-    if (cast || d <= 52 * 1 + 10 || (Shoots() && d <= 52 * 6)) {
+    if (cast || d <= kReach || (Shoots() && d <= 52 * 6)) {
       if (Wounded_In_Fight() && Drink_Healing()) continue;
       const std::size_t told = Log_Text.size();
       Click_On(e, cast ? 2 : 1);
