@@ -133,8 +133,9 @@ void Player_Input(int slot) {
     }
   }
   if (ptr.M1 == MOUSE_HELD && ptr.Focus == FOCUS_MAP) Walk_Function();
-  // Guard: the log's arrows act only while the button is held, and a tap is never held:
-  // a tap on an arrow did nothing. It scrolls as one held frame.
+  // Guard: the log's arrows act only while the button is held, and a press let go before
+  // its second frame (a tap, a quick click) is never held: such a click on an arrow did
+  // nothing. It scrolls as one held frame.
   if (ptr.Held_Or_Tapped()) {
     if (ptr.Focus == FOCUS_MSG_UP && MSG_WINDOW_HANDLE < 420) MSG_WINDOW_HANDLE += 1;
     if (ptr.Focus == FOCUS_MSG_DOWN && MSG_WINDOW_HANDLE > 0) MSG_WINDOW_HANDLE -= 1;

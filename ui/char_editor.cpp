@@ -795,8 +795,8 @@ void Left_Clicks(int mx, int my) {
 void Scroll_Buttons(int mx, int my) {
   TEditor& e = Editor;
   // Guard: the arrows step only while the button is held, from the second frame of the
-  // press; a tap is never held, so a tap on an arrow did nothing. It steps as one held
-  // frame, within the same 80 ms rule.
+  // press; a press let go before then (a tap, a quick click) is never held, so such a
+  // click on an arrow did nothing. It steps as one held frame, within the same 80 ms rule.
   if (!Pointer->Held_Or_Tapped() || plat::MilliSecs() <= e.LastScroll + 80) return;
   const int now = plat::MilliSecs();
   if (mx >= 217 && mx <= 231 && my >= 206 && my <= 220 && e.SkillTop > 1) {

@@ -55,11 +55,11 @@ void TPointer::ClearMouse() {
   for (int b = 1; b <= 3; ++b) Consumed[b] = plat::MouseDown(b) != 0;
   plat::FlushMouse();
   M1 = M2 = M3 = MOUSE_UP;
-  Tapped = false;
+  Tapped = Unheld = false;
 }
 
 bool TPointer::Held_Or_Tapped() const {
-  return M1 == MOUSE_HELD || (M1 == MOUSE_HIT && Tapped);
+  return M1 == MOUSE_HELD || Tapped;
 }
 
 int Pointer_Angle(int x, int y) {
@@ -167,15 +167,24 @@ void TPointer::UpdatePointer() {
     tapped[b] = hit && !held;
   }
   const auto next = [](int state, bool press) { return press ? MOUSE_HIT : Advance(state); };
+  // Guard: what acts while the left button is held (the scroll arrows) never saw a
+  // press that ended before its second update: a tap, or a click let go in the next
+  // frame (17 to 33 ms), did nothing at all. Such a press counts as one held frame in
+  // the update that sees it end, once; a press that was held, or whose click was
+  // consumed, does not.
   Tapped = false;
   if (down[1]) {
     if (ctrl) {
       M2 = next(M2, pressed[1]);
+      Unheld = false;
     } else {
       M1 = next(M1, pressed[1]);
       Tapped = tapped[1];
+      Unheld = M1 == MOUSE_HIT && !tapped[1];
     }
   } else {
+    Tapped = Unheld;
+    Unheld = false;
     M1 = MOUSE_UP;
     if (ctrl) M2 = MOUSE_UP;
   }

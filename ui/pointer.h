@@ -84,8 +84,11 @@ class TPointer {
   std::array<bool, 4> Consumed{};
   // The press count (plat::MousePressCount) of each button's last press an update took.
   std::array<unsigned, 4> Taken{};
-  // M1's hit of this update was a press already let go (a touchpad tap).
+  // This update ends a left press that was never held: a tap let go within its frame
+  // (seen with its hit), or a press let go in the frame after its hit.
   bool Tapped = false;
+  // M1's press reported its hit, is still down and has not yet been held.
+  bool Unheld = false;
 
   // Makes the global Pointer, replacing any earlier one, with its images.
   static void Create();
@@ -93,8 +96,8 @@ class TPointer {
   void UpdatePointer();
   // Forgets the buttons so that a click that was taken is not seen again.
   void ClearMouse();
-  // What acts while the left button is held (scrolling by an arrow): M1 is held, or its
-  // hit was a tap, which is never held and counts as one held frame.
+  // What acts while the left button is held (scrolling by an arrow): M1 is held, or a
+  // press that was never held ends in this update and counts as one held frame.
   bool Held_Or_Tapped() const;
 };
 

@@ -107,8 +107,8 @@ int TSpell_Selector::Do_Functions() {
   }
 
   // Guard: the arrows step only while the button is held, from the second frame of the
-  // press; a tap is never held, so a tap on an arrow did nothing. It steps as one held
-  // frame, within the same 50 ms rule.
+  // press; a press let go before then (a tap, a quick click) is never held, so such a
+  // click on an arrow did nothing. It steps as one held frame, within the same 50 ms rule.
   if (ptr.Held_Or_Tapped() && ptr.X > x + 260 && ptr.X < x + 270) {
     const int now = plat::MilliSecs();
     const bool up = ptr.Y > y + 54 && ptr.Y < y + 66;

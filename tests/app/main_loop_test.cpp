@@ -226,27 +226,30 @@ TEST_F(MainLoopTest, AParalysedPlayerTakesNoMouseCommandButSpaceStillPassesTheRo
 }
 
 // The log's arrows: held, the view moves a pixel a frame from the press's second frame
-// on, up to 420 and down to 0; a tap, never held, moves it by one.
-TEST_F(MainLoopTest, TheLogsArrowsMoveAPixelAFrameHeldAndOneForATap) {
+// on, up to 420 and down to 0; a click never held (a tap within its frame, or let go in
+// the next) moves it by one when it ends.
+TEST_F(MainLoopTest, TheLogsArrowsMoveAPixelAFrameHeldAndOneForAClickNeverHeld) {
+  constexpr int kTap = 0, kHeld = 99;
   struct Case {
     int Y;
-    bool Tap;
+    int Down;  // passes the button stays down: 0 a tap, 1 let go after the first
     int Start;
     std::vector<int> Handles;  // after each pass
-  } cases[] = {{478, true, 0, {1, 1}},       {579, true, 5, {4, 4}},
-               {478, false, 0, {0, 1, 2}},   {579, false, 2, {2, 1, 0, 0}},
-               {478, true, 420, {420, 420}}, {579, true, 0, {0, 0}}};
+  } cases[] = {{478, kTap, 0, {1, 1}},       {579, kTap, 5, {4, 4}},
+               {478, 1, 0, {0, 1, 1}},       {579, 1, 5, {5, 4, 4}},
+               {478, kHeld, 0, {0, 1, 2}},   {579, kHeld, 2, {2, 1, 0, 0}},
+               {478, kTap, 420, {420, 420}}, {579, 1, 0, {0, 0, 0}}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.Y < 500 ? "up" : "down") << (c.Tap ? " tap" : " held")
-                                    << " from " << c.Start);
+    SCOPED_TRACE(testing::Message() << (c.Y < 500 ? "up" : "down") << ", down for " << c.Down
+                                    << " passes, from " << c.Start);
     plat::ResetInput();
     Main_Loop_Pass();
     MSG_WINDOW_HANDLE = c.Start;
     plat::InjectMouseMove(8, c.Y);
     plat::InjectMouseButton(1, true);
-    if (c.Tap) plat::InjectMouseButton(1, false);
     std::vector<int> handles;
-    for (std::size_t i = 0; i < c.Handles.size(); ++i) {
+    for (int i = 0; i < int(c.Handles.size()); ++i) {
+      if (i == c.Down) plat::InjectMouseButton(1, false);
       Main_Loop_Pass();
       handles.push_back(MSG_WINDOW_HANDLE);
     }

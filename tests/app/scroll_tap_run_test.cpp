@@ -1,7 +1,8 @@
-// The real program, headless through the fast launch: a tap on a scroll arrow, the left
-// button pressed and let go within one frame (a touchpad's tap), scrolls one step, on the
-// message log, in the level-up editor's two skill lists and in the spell book; a tap on
-// the other arrow of each brings the list back to where it stood.
+// The real program, headless through the fast launch: a click on a scroll arrow that is
+// never held, the left button pressed and let go within one frame (a touchpad's tap) or
+// in the next (a quick click), scrolls one step, on the message log, in the level-up
+// editor's two skill lists and in the spell book; such a click on the other arrow of each
+// brings the list back to where it stood.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,6 +31,7 @@ int Changed(const plat::TPixmap& a, const plat::TPixmap& b, const TRect& r) {
 
 class TScript {
  public:
+  explicit TScript(int hold = 0) : hold_(hold) {}
   void At(int frame, const std::string& event) { s_ << frame << " " << event << "\n"; }
   void Key(int frame, int vk, int hold = 1) {
     At(frame, "key " + std::to_string(vk));
@@ -38,11 +40,12 @@ class TScript {
   void Move(int frame, int x, int y) {
     At(frame, "move " + std::to_string(x) + " " + std::to_string(y));
   }
-  // The pointer on (x, y) two frames ahead, pressed and let go on `frame`.
+  // The pointer on (x, y) two frames ahead, pressed on `frame` and let go the script's
+  // hold of frames later (0: in the same frame).
   void Tap(int frame, int x, int y) {
     Move(frame - 2, x, y);
     At(frame, "down 1");
-    At(frame, "up 1");
+    At(frame + hold_, "up 1");
   }
   void Developer(int frame) {
     for (int vk : {0xA1, 0x4B, 0x78}) Key(frame, vk);
@@ -50,11 +53,15 @@ class TScript {
   std::string Text() const { return s_.str(); }
 
  private:
+  int hold_;
   std::ostringstream s_;
 };
 
-TEST(ScrollTapRun, ATapOnEachScrollArrowStepsOnce) {
-  TScript s;
+// The frames between a click's press and its release: 0 a tap, 1 a click of one frame.
+class ScrollTapRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScrollTapRun, AClickNeverHeldOnEachScrollArrowStepsOnce) {
+  TScript s(GetParam());
   s.At(1, "move 165 400");
   s.At(2, "down 1");
   s.At(3, "up 1");
@@ -124,6 +131,11 @@ TEST(ScrollTapRun, ATapOnEachScrollArrowStepsOnce) {
     EXPECT_EQ(Changed(*before, *back, r), 0) << "and back";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Hold, ScrollTapRun, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return i.param == 0 ? std::string("Tap") : std::string("OneFrame");
+                         });
 
 }  // namespace
 

@@ -165,6 +165,43 @@ TEST_F(PointerTest, AnotherReaderTakesNothingAndATapCountsAsHeldOnce) {
   EXPECT_FALSE(Pointer->Held_Or_Tapped());
 }
 
+// A left press that ends before it was ever held counts as one held frame, once, in the
+// update that sees it end: a tap (down and up before one update) and a press let go in
+// the frame after its hit alike. A held press counts on its held updates only; a press
+// whose click was consumed, or that Left Ctrl makes the right button's, never.
+TEST_F(PointerTest, APressNeverHeldCountsAsOneHeldFrameWhenItEnds) {
+  enum Step { Down, Up, Tap, Stay, Consume };
+  struct Case {
+    const char* Name;
+    bool Ctrl;
+    std::vector<Step> Steps;  // one update after each step
+    std::vector<bool> Held;   // Held_Or_Tapped after each update
+  } cases[] = {
+      {"tap", false, {Tap, Stay}, {true, false}},
+      {"click of one frame", false, {Down, Up, Stay}, {false, true, false}},
+      {"held two frames", false, {Down, Stay, Up, Stay}, {false, true, false, false}},
+      {"consumed", false, {Down, Consume, Up, Stay}, {false, false, false, false}},
+      {"Left Ctrl's right click", true, {Down, Up}, {false, false}},
+      {"tap after a click of one frame", false, {Down, Up, Tap, Stay}, {false, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    plat::ResetInput();
+    Pointer->ClearMouse();
+    plat::InjectKey(plat::VK_LCONTROL, c.Ctrl);
+    std::vector<bool> held;
+    for (Step s : c.Steps) {
+      if (s == Down || s == Tap) plat::InjectMouseButton(1, true);
+      if (s == Up || s == Tap) plat::InjectMouseButton(1, false);
+      if (s == Consume) Pointer->ClearMouse();  // the click taken, the button still down
+      Update();
+      held.push_back(Pointer->Held_Or_Tapped());
+      plat::Flip();
+    }
+    EXPECT_EQ(held, c.Held);
+  }
+}
+
 enum class Open { None, QuickTravel, Stats, Paperdoll, Container, Mixer };
 
 struct FocusCase {
