@@ -402,6 +402,7 @@ int TEntity::Attack_INIT(const EntityPtr& target) {
     return 0;
   }
   bool ready = Action == ACTION_READY;
+  bool target_busy = false;
   Face(target->Tile);
   switch (target->Action) {
     case ACTION_READY:
@@ -412,15 +413,24 @@ int TEntity::Attack_INIT(const EntityPtr& target) {
       break;
     case ACTION_INACTIVE:
     case ACTION_DEAD:
+      ready = false;
+      break;
     case ACTION_MELEE:
     case ACTION_RANGED:
     case ACTION_BOW:
     case ACTION_CAST:
       ready = false;
+      target_busy = true;
       break;
     default:
       break;
   }
+  // Guard: a foe in the midst of its own blow, shot or spell cannot be struck until it
+  // ends, and the click said nothing: an archer beside the player, whose shot outlasts
+  // the start of the player's round, took click after click that seemed lost. The player
+  // is told to let the turns play out.
+  if (target_busy && Action == ACTION_READY)
+    Refuse("Please wait for all turns to finish before attempting this action.", MSG_YELLOW);
   if (!ready) return 0;
   Attk_Entity = target;
   Attk_Tile = target->Tile;

@@ -31,11 +31,27 @@ bool Empty(const ItemPtr& it) {
   return Slot_Empty(it);
 }
 
-// Guard: taking spends the player's action, so it waits for the player's own idle
-// turn like every other action; putting items in is free.
+// Guard: taking spends the player's round, so it waits for the player's own turn with
+// no action of the player's under way: a step, a blow, a shot or a spell spends the
+// round again when it ends, and the creatures would lose their turn. A flinch spends
+// none (the window opens during one too), so taking goes on through it, unless it broke
+// into a step. Putting items in is free. A refused take says why, with the notice
+// sound: a silent one was a dead click.
 bool May_Take() {
-  return Player && Sys.STAGE == STAGE_PLAYER && Player->Action == ACTION_READY &&
-         Player->Effect[EFFECT_PARALYZED] == 0;
+  if (!Player) return false;
+  const TEntity& p = *Player;
+  if (p.Effect[EFFECT_PARALYZED] != 0) {
+    Add_Message(
+        "You are paralyzed and cannot perform any actions. Press [SPACE] to pass this round.",
+        MSG_YELLOW);
+  } else if (Sys.STAGE == STAGE_PLAYER &&
+             (p.Action == ACTION_READY || (p.Action == ACTION_HURT && p.Travel_Dir == 0))) {
+    return true;
+  } else {
+    Add_Message("Please wait for all turns to finish before attempting this action.", MSG_YELLOW);
+  }
+  plat::PlaySound(SFX_Notice);
+  return false;
 }
 
 void Alembic_Check(TTInfo& rec) {

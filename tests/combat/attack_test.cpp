@@ -11,6 +11,7 @@
 #include "items/inventory.h"
 #include "platform/system.h"
 #include "support/world_fixture.h"
+#include "ui/messages.h"
 #include "ui/pointer.h"
 #include "ui/windows.h"
 #include "view/effects.h"
@@ -69,27 +70,37 @@ class AttackTest : public ::testing::Test {
 
 // ------------------------------------------------------------------ attack start
 
+// A target in the midst of its own blow, shot or spell cannot be struck until it ends;
+// the click then tells a ready player to let the turns play out. Every other refusal of
+// readiness stays silent.
 TEST_F(AttackTest, ReadinessByTheTargetsAction) {
   struct Case {
     int own, target;
-    bool starts;
+    bool starts, says;
   } cases[] = {
-      {ACTION_READY, ACTION_READY, true},  {ACTION_WALK, ACTION_READY, true},
-      {ACTION_WALK, ACTION_STUNNED, true}, {ACTION_READY, ACTION_MELEE, false},
-      {ACTION_READY, ACTION_CAST, false},  {ACTION_READY, ACTION_DEAD, false},
-      {ACTION_READY, ACTION_WALK, true},   {ACTION_HURT, ACTION_WALK, false},
-      {ACTION_READY, ACTION_HURT, true},
+      {ACTION_READY, ACTION_READY, true, false},     {ACTION_WALK, ACTION_READY, true, false},
+      {ACTION_WALK, ACTION_STUNNED, true, false},    {ACTION_READY, ACTION_MELEE, false, true},
+      {ACTION_READY, ACTION_CAST, false, true},      {ACTION_READY, ACTION_BOW, false, true},
+      {ACTION_READY, ACTION_RANGED, false, true},    {ACTION_READY, ACTION_DEAD, false, false},
+      {ACTION_READY, ACTION_INACTIVE, false, false}, {ACTION_READY, ACTION_WALK, true, false},
+      {ACTION_HURT, ACTION_WALK, false, false},      {ACTION_HURT, ACTION_BOW, false, false},
+      {ACTION_READY, ACTION_HURT, true, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.own << " at " << c.target);
     Entity_List.clear();
+    Reset_Messages();
     EntityPtr rat = Foe(51, 50);
     rat->Action = c.target;
     Player->Action = c.own;
     Player->Attk_Entity.reset();
-    Player->Attk_Entity = nullptr;
     Player->Attack_INIT(rat);
-    EXPECT_EQ(Player->Action == ACTION_MELEE, c.starts) << c.own << " at " << c.target;
+    EXPECT_EQ(Player->Action == ACTION_MELEE, c.starts);
     EXPECT_EQ(Player->Attk_Entity == rat, c.starts);
+    EXPECT_EQ(Message_List.size(), c.says ? 1u : 0u);
+    if (c.says)
+      EXPECT_TRUE(
+          Logged("Please wait for all turns to finish before attempting this action.", MSG_YELLOW));
   }
 }
 

@@ -281,21 +281,69 @@ TEST_F(Container, TakingSpendsTheRoundEvenWhenTheBackpackIsFull) {
   EXPECT_EQ(Player->ActionLastTurn, 1);
 }
 
-TEST_F(Container, TakesWaitForThePlayersIdleTurnButPuttingInIsFree) {
-  rec->Item[0] = Make("Apple");
-  Open();
-  for (int c = 0; c < 3; ++c) {
-    Sys.STAGE = c == 0 ? STAGE_CREATURES : STAGE_PLAYER;
-    Player->Action = c == 1 ? 3 : ACTION_READY;
-    Player->Effect[EFFECT_PARALYZED] = c == 2 ? 5 : 0;
-    Click_Slot(0);
-    EXPECT_EQ(rec->Item[0]->Description, "Apple") << c;
+// Taking, by a slot or by the take-all button, waits for the player's own turn with no
+// action of the player's under way (a step, a blow, a shot or a spell spends the round
+// again when it ends); a flinch spends none, so taking goes on through it unless it broke
+// into a step. A refused take says why with the notice sound; putting in is free.
+TEST_F(Container, TakesWaitForThePlayersOwnTurnAndARefusalSaysWhy) {
+  const std::string wait = "Please wait for all turns to finish before attempting this action.";
+  const std::string paralysed =
+      "You are paralyzed and cannot perform any actions. Press [SPACE] to pass this round.";
+  struct Case {
+    const char* Name;
+    int Stage, Action, Travel_Dir, Paralysed;
+    bool Takes;
+    const std::string* Says;
+  } cases[] = {
+      {"ready", STAGE_PLAYER, ACTION_READY, 0, 0, true, nullptr},
+      {"flinching", STAGE_PLAYER, ACTION_HURT, 0, 0, true, nullptr},
+      {"flinching in a step", STAGE_PLAYER, ACTION_HURT, 3, 0, false, &wait},
+      {"walking", STAGE_PLAYER, ACTION_WALK, 3, 0, false, &wait},
+      {"striking", STAGE_PLAYER, ACTION_MELEE, 0, 0, false, &wait},
+      {"shooting", STAGE_PLAYER, ACTION_BOW, 0, 0, false, &wait},
+      {"casting", STAGE_PLAYER, ACTION_CAST, 0, 0, false, &wait},
+      {"creatures' turn", STAGE_CREATURES, ACTION_READY, 0, 0, false, &wait},
+      {"paralysed", STAGE_PLAYER, ACTION_READY, 0, 5, false, &paralysed},
+  };
+  Load_Common_Sounds();
+  for (const Case& c : cases) {
+    for (bool all : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (all ? ", take-all" : ", a slot"));
+      Init_Player_Inventory();
+      Reset_Messages();
+      plat::ClearAudioLog();
+      rec->Item[0] = Make("Apple");
+      Open();
+      Sys.STAGE = c.Stage;
+      Sys.RoundCount = 0;
+      Player->Action = c.Action;
+      Player->Travel_Dir = c.Travel_Dir;
+      Player->Effect[EFFECT_PARALYZED] = c.Paralysed;
+      if (all)
+        Click(GUI_Container->x + 200, GUI_Container->y + 30);
+      else
+        Click_Slot(0);
+      EXPECT_EQ(Name(1), c.Takes ? "Apple" : "");
+      EXPECT_EQ(rec->Item[0]->Description, c.Takes ? "" : "Apple");
+      EXPECT_EQ(Sys.RoundCount, c.Takes ? 1 : 0);
+      EXPECT_EQ(Played("SFX_Notice"), c.Says ? 1 : 0);
+      ASSERT_FALSE(Message_List.empty());
+      if (c.Says) EXPECT_TRUE(Said(*c.Says)) << Log_Text();
+      EXPECT_EQ(Message_List.front()->style, c.Says ? MSG_YELLOW : MSG_BLUE);
+      if (GUI_Container) TContainer::Close();
+    }
   }
-  EXPECT_EQ(Sys.RoundCount, 0);
+  Player->Action = ACTION_READY;
+  Player->Travel_Dir = 0;
+  Player->Effect[EFFECT_PARALYZED] = 0;
+  Sys.STAGE = STAGE_CREATURES;
+  Sys.RoundCount = 0;
+  Open();
   Held_Item = Make("Bone Dagger");
   Click_Slot(3);
   EXPECT_EQ(rec->Item[3]->Description, "Bone Dagger");
   EXPECT_FALSE(Held_Item);
+  EXPECT_EQ(Sys.RoundCount, 0);
 }
 
 TEST_F(Container, HandPlacesMergesAndSwaps) {
