@@ -3,6 +3,7 @@
 # game after none: CTest's fixtures, as tests/test_groups.cmake sets them, against the
 # program's own listing.
 #   cmake -DCTEST=... -DBUILD=<build dir> -DEXE=<test_wholestory> -P story_chains.cmake
+cmake_policy(SET CMP0057 NEW)
 execute_process(COMMAND "${EXE}" --gtest_list_tests OUTPUT_VARIABLE listed RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${EXE} could not list its cases")
