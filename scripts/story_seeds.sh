@@ -40,15 +40,17 @@ for seed in seeds:
         suite = "WholeStory" + cls
         steps = order.get(suite, [])
         # CTest runs a step only when the one it starts from passed, so every step that
-        # passed was reached; the furthest is the last of them listed that is no ending.
-        reached, used, endings = "-", 0, []
+        # passed was reached; the furthest is the last of them on the way to the first
+        # ending, and the endings reached are named after it.
+        reached, used, endings, branched = "-", 0, [], False
         for n, step in steps:
+            branched = branched or step.endswith("Ending")
             if suite + "." + step not in passed:
                 continue
             used += retries.get(n, 0)
             if step.endswith("Ending"):
                 endings.append(step[: -len("Ending")])
-            else:
+            elif not branched:
                 reached = step
         table[(cls or "Fighter", seed)] = (f"{reached} ({used} retries)"
                                            + (" endings " + " ".join(endings) if endings else ""))
