@@ -1,7 +1,9 @@
 // A player for runs of the real program that last longer than one screen: the game runs
 // headless in a child process, and a script, written as plain sequential steps, plays it
-// by input alone, one frame at a time. The script may read the game (where things are,
-// what the journal holds) to choose where to point; it never changes it.
+// by input alone, one frame at a time. The script chooses by what a player knows (the
+// screen, the state report and the log: story_sight.h; the map: map_reading.h), plays
+// with the hands of story_hands.cpp, and each class by its row of story_tactics.h; it
+// never changes the game.
 //
 // The script runs on a thread of its own that takes turns with the game: the game shows
 // a frame and waits, the script reads what it needs and queues the input for the next
