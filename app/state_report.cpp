@@ -41,6 +41,13 @@ std::vector<std::string> Open_Windows() {
   return open;
 }
 
+int Health_Bar_Width() {
+  if (!HL_Entity || Creature_Pointer_Shape(*HL_Entity) == SHAPE_TALK) return -1;
+  const TEntity& e = *HL_Entity;
+  if (e.Current_HP <= 0 || e.MAX_HP <= 0) return 0;
+  return int(float(e.Current_HP) / float(e.MAX_HP) * 20.0f);
+}
+
 std::string State_Report() {
   std::ostringstream out;
   out << "frame: " << plat::Harness_FrameCount() << "\n";
@@ -90,6 +97,7 @@ std::string State_Report() {
   for (const std::string& w : Open_Windows()) out << " " << w;
   out << "\n";
   out << "pointer_shape: " << Pointer_Shape_Name(Pointer_Shape()) << "\n";
+  out << "health_bar: " << Health_Bar_Width() << "\n";
   out << "devhelp: " << Sys.DEVHELP << "\n";
   for (std::size_t q = 1; q < Sys.Quest.size(); ++q)
     if (Sys.Quest[q] != 0) out << "quest." << q << ": " << Sys.Quest[q] << "\n";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays every class's story chain on seeds 1 to 5 (or the seeds given), each lost step
 # played again at most twice from the saved game it started from, as a player reloads,
-# and prints, per class and seed, the last step reached, the retries it took and whether
-# an ending was reached.
+# and prints, per class and seed, the furthest step reached, the retries it took and the
+# endings reached. A step runs whenever the step whose saved game it starts from passed
+# (the dark road from the Crux, whatever became of the destroyer's ending).
 #   scripts/story_seeds.sh [build-dir] [seed ...]     (JOBS: chains run at once, 5)
 set -euo pipefail
 build=${1:-build-test}
@@ -38,14 +39,21 @@ for seed in seeds:
     for cls in classes:
         suite = "WholeStory" + cls
         steps = order.get(suite, [])
-        reached, used, ended = "-", 0, False
+        # CTest runs a step only when the one it starts from passed, so every step that
+        # passed was reached; the furthest is the last of them on the way to the first
+        # ending, and the endings reached are named after it.
+        reached, used, endings, branched = "-", 0, [], False
         for n, step in steps:
+            branched = branched or step.endswith("Ending")
             if suite + "." + step not in passed:
-                break
-            reached = step
+                continue
             used += retries.get(n, 0)
-            ended = ended or step.endswith("Ending")
-        table[(cls or "Fighter", seed)] = f"{reached} ({used} retries){' ending' if ended else ''}"
+            if step.endswith("Ending"):
+                endings.append(step[: -len("Ending")])
+            elif not branched:
+                reached = step
+        table[(cls or "Fighter", seed)] = (f"{reached} ({used} retries)"
+                                           + (" endings " + " ".join(endings) if endings else ""))
 print("| class | " + " | ".join("seed " + s for s in seeds) + " |")
 print("|---|" + "---|" * len(seeds))
 for cls in classes:

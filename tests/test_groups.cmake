@@ -24,7 +24,10 @@ if(NOT EXISTS "${_cases}" OR NOT "${_cases}" IS_NEWER_THAN "${_exe}"
   if(NOT _status EQUAL 0)
     message(FATAL_ERROR "${_exe} could not list its cases (${_status}):\n${_listed}${_listed_err}")
   endif()
-  # The comments after parameterised cases may hold anything, list separators included.
+  # A chained case names the case whose saved game it starts from in its listing's note
+  # ("# GetParam() = after Crux"): kept, as " after:Crux". The other comments after
+  # parameterised cases may hold anything, list separators included.
+  string(REGEX REPLACE "  # GetParam\\(\\) = after ([A-Za-z0-9_]+)\n" " after:\\1\n" _listed "${_listed}")
   string(REGEX REPLACE "  #[^\n]*" "" _listed "${_listed}")
   string(REGEX REPLACE "[][;]" "" _listed "${_listed}")
   file(WRITE "${_cases}" "${_listed}")
@@ -38,8 +41,9 @@ foreach(_line IN LISTS _lines)
     set(_suite "${CMAKE_MATCH_1}")
     list(APPEND _suites "${_suite}")
     set(_in_${_suite} "")
-  elseif(_suite AND _line MATCHES "^  ([^ ]+)$")
+  elseif(_suite AND _line MATCHES "^  ([^ ]+)( after:([^ ]+))?$")
     list(APPEND _in_${_suite} "${CMAKE_MATCH_1}")
+    set(_after_${_suite}.${CMAKE_MATCH_1} "${CMAKE_MATCH_3}")
   endif()
 endforeach()
 
@@ -52,19 +56,19 @@ foreach(_suite IN LISTS _suites)
   # "Rows/PotionBands" is split when "PotionBands" is.
   string(REGEX REPLACE "^.*/" "" _bare "${_suite}")
   if(_bare IN_LIST _case_by_case)
-    set(_before "")
     foreach(_case IN LISTS _in_${_suite})
       add_test("${_suite}.${_case}" "${_exe}" "--gtest_filter=${_suite}.${_case}")
       set_tests_properties("${_suite}.${_case}" PROPERTIES WORKING_DIRECTORY "${_dir}"
                            ENVIRONMENT "${_env}" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-      # A chained suite's case starts from what the case before it left, so it runs
-      # after that one, and not at all when that one failed.
+      # A chained suite's case starts from what the case its listing names left (the
+      # dark road from the Crux, not from the destroyer's ending listed before it), so
+      # it runs after that one, and not at all when that one failed.
       if(_bare IN_LIST _chained)
         set_tests_properties("${_suite}.${_case}" PROPERTIES FIXTURES_SETUP "${_suite}.${_case}")
-        if(_before)
-          set_tests_properties("${_suite}.${_case}" PROPERTIES FIXTURES_REQUIRED "${_suite}.${_before}")
+        if(_after_${_suite}.${_case})
+          set_tests_properties("${_suite}.${_case}" PROPERTIES
+                               FIXTURES_REQUIRED "${_suite}.${_after_${_suite}.${_case}}")
         endif()
-        set(_before "${_case}")
       endif()
     endforeach()
     # A chain runs one case at a time, so it is as long as all its cases together: each

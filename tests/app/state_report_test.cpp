@@ -156,6 +156,7 @@ TEST_F(StateReportTest, EveryKeyInItsOrder) {
                                          "torch: 1",
                                          "windows: trade quick_travel",
                                          "pointer_shape: plain",
+                                         "health_bar: -1",
                                          "devhelp: 0",
                                          "quest.2: 1",
                                          "quest.24: 3",
@@ -284,6 +285,41 @@ TEST_F(StateReportTest, ThePointerShapeOverWhatItPointsAt) {
       if (l.rfind("pointer_shape:", 0) == 0) got = l;
     EXPECT_EQ(got, std::string("pointer_shape: ") + c.Line) << c.What;
   }
+}
+
+// The health bar as the frame draws it under the pointer: over a creature but under the
+// talk shape, its red length the share of the hit points left, of 20 pixels.
+TEST_F(StateReportTest, TheHealthBarUnderThePointer) {
+  Player = TEntity::New();
+  Map_Filename = "35";
+  Pointer->Focus = FOCUS_MAP;
+  auto someone = TEntity::New();
+  struct TCase {
+    const char* What;
+    int Alignment;  // of the creature under the pointer, -1 none
+    int Hp, Max;
+    const char* Line;
+  };
+  const TCase cases[] = {
+      {"no creature", -1, 0, 0, "-1"},
+      {"a hostile one unhurt", ALIGN_HOSTILE, 30, 30, "20"},
+      {"a hostile one at half", ALIGN_HOSTILE, 15, 30, "10"},
+      {"a hostile one nearly dead", ALIGN_HOSTILE, 1, 30, "0"},
+      {"an angered one at a quarter", ALIGN_ANGERED, 5, 20, "5"},
+      {"a fallen one", ALIGN_HOSTILE, -3, 30, "0"},
+      {"a peaceful one", ALIGN_PEACEFUL, 15, 30, "-1"},
+  };
+  for (const TCase& c : cases) {
+    someone->Alignment = c.Alignment;
+    someone->Current_HP = c.Hp;
+    someone->MAX_HP = c.Max;
+    HL_Entity = c.Alignment >= 0 ? someone : nullptr;
+    std::string got;
+    for (const std::string& l : Lines(State_Report()))
+      if (l.rfind("health_bar:", 0) == 0) got = l;
+    EXPECT_EQ(got, std::string("health_bar: ") + c.Line) << c.What;
+  }
+  HL_Entity = nullptr;
 }
 
 // The quick spell as the label over the view names it: only the slot the digit keys chose,

@@ -219,14 +219,14 @@ void TSides::Watch(bool forcing) {
 TSides::TSide TSides::Side(const EntityPtr& e) const {
   if (map_ != Map_Filename) return Unknown;
   if (const TKnown* k = Find(e); k && k->Side != Unknown) return k->Side;
-  if (!e || e->Portrait > 0) return Unknown;
-  bool foe = false;
+  if (!e) return Unknown;
+  int foes = 0;
   for (const TKnown& k : known_) {
     if (k.Who->Name != e->Name) continue;
     if (k.Side == Friend) return Unknown;
-    foe = foe || k.Side == Foe;
+    if (k.Side == Foe) ++foes;
   }
-  return foe ? Foe : Unknown;
+  return foes >= 2 ? Foe : Unknown;
 }
 
 std::vector<EntityPtr> TSides::To_Look_At(int reach, bool sighted) const {
@@ -234,7 +234,7 @@ std::vector<EntityPtr> TSides::To_Look_At(int reach, bool sighted) const {
   std::vector<EntityPtr> out;
   if (!Player) return out;
   for (const EntityPtr& e : Drawn_Creatures) {
-    if (!e || e == Player || e->Current_HP <= 0 || Side(e) != Unknown) continue;
+    if (!e || e == Player || !Standing(*e) || Side(e) != Unknown) continue;
     const int d = Distance(Player->Tile, e->Tile);
     if (d > reach) continue;
     if (sighted && d > kReach && LineOfSight(Player->Tile, e->Tile, 0) != 0) continue;
@@ -259,7 +259,7 @@ void TSides::Looked(const EntityPtr& e) {
 
 EntityPtr TSides::Foe_Near(int cell, int reach) const {
   for (const EntityPtr& e : Drawn_Creatures)
-    if (e && e != Player && e->Current_HP > 0 && Distance(cell, e->Tile) <= reach && Known_Foe(e))
+    if (e && e != Player && Standing(*e) && Distance(cell, e->Tile) <= reach && Known_Foe(e))
       return e;
   return nullptr;
 }

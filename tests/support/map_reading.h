@@ -83,9 +83,9 @@ class TSides {
   // friend is looked at again after a talk, or once the log tells of a crime he saw.
   void Watch(bool forcing);
   // What the hero knows `e` for. A creature he has not been told of is taken for a foe
-  // when others of its name have shown themselves foes on this map and none a friend (a
-  // player knows a kind); not a person, who has a face of their own in the talk window
-  // and may be peaceful where the next of that name is not.
+  // when two or more others of its name have shown themselves foes on this map and none a
+  // friend: a player knows a kind once he has met it more than once, and a person, the
+  // one of that name he has met, is no kind.
   TSide Side(const EntityPtr& e) const;
   bool Known_Foe(const EntityPtr& e) const { return Side(e) == Foe; }
   // The creatures the last frame drew standing within `reach` of the hero that he knows

@@ -39,6 +39,8 @@
 #include "script/quests.h"
 #include "support/ending_pictures.h"
 #include "support/map_reading.h"
+#include "support/story_sight.h"
+#include "support/story_tactics.h"
 #include "support/test_support.h"
 #include "ui/char_editor.h"
 #include "ui/menus.h"
@@ -61,6 +63,7 @@ namespace qtest {
 
 namespace fs = std::filesystem;
 using namespace map_reading;
+using namespace sight;
 
 namespace {
 
@@ -136,135 +139,13 @@ bool Guarding = false;
 // status list, the open windows and the newest lines of the log.
 std::string Stuck_Scene() {
   std::string scene = " (status:";
-  for (const std::string& entry : Status_Entries(*Player)) scene += " " + entry + ";";
+  for (const std::string& entry : Status_List()) scene += " " + entry + ";";
   scene += " windows:";
   for (const std::string& w : Open_Windows()) scene += " " + w;
   scene += "; log:";
-  int lines = 0;
-  for (const TextLinePtr& l : Message_List)
-    if (l && ++lines <= 3) scene += " | " + l->TextLine;
+  for (const std::string& l : Newest_Lines(3)) scene += " | " + l;
   return scene + ")";
 }
-
-// What the screen has shown of each creature of this map: the cell it was last seen on,
-// whether it stood there or lay fallen, and whether it was seen shooting or casting from
-// beyond a blow's reach. A player knows no more of them.
-struct TSeen {
-  int Tile = -1;
-  bool Standing = true;
-  bool Shoots = false;
-};
-// In the order the screen first showed each creature: ordered by address, a question such
-// as "where did I last see a Spire Guard" was answered differently from one run to the
-// next, as the allocator placed the creatures elsewhere.
-std::vector<std::pair<EntityPtr, TSeen>> Seen;
-
-TSeen& Sighting(const EntityPtr& e) {
-  for (auto& [seen, sighting] : Seen)
-    if (seen == e) return sighting;
-  return Seen.emplace_back(e, TSeen{}).second;
-}
-std::string Seen_On;  // the map those sightings were made on
-
-// Notes what the last frame drew of the creatures.
-void Watch_Creatures() {
-  if (Seen_On != Map_Filename) {
-    Seen.clear();
-    Seen_On = Map_Filename;
-  }
-  if (!Player) return;
-  for (const EntityPtr& e : Drawn_Creatures) {
-    if (!e || e == Player) continue;
-    TSeen& s = Sighting(e);
-    s.Tile = e->Tile;
-    s.Standing = Standing(*e);
-    const bool from_afar =
-        e->Action == ACTION_BOW || e->Action == ACTION_RANGED || e->Action == ACTION_CAST;
-    if (from_afar && Distance(Player->Tile, e->Tile) > kReach) s.Shoots = true;
-  }
-}
-
-// The cells where the screen has shown a drop on this map, oldest first: a flare over a
-// pile that was not there before ("Something has been dropped!"). The game's own list of
-// effects keeps only the latest few hundred, and a long fight's sparks push a drop out.
-std::vector<int> Drops;
-std::string Drops_On;  // the map they were seen on
-
-void Watch_Drops() {
-  if (Drops_On != Map_Filename) {
-    Drops.clear();
-    Drops_On = Map_Filename;
-  }
-  // A frame asks for a few effects at most: the latest are enough.
-  const std::vector<TEffectCall>& effects = Effect_Log();
-  const std::size_t from = effects.size() > 32 ? effects.size() - 32 : 0;
-  for (std::size_t i = from; i < effects.size(); ++i) {
-    const TEffectCall& e = effects[i];
-    if (e.Kind != "Flare" || !Tile_In_Map(e.Tile)) continue;
-    const int code = Map_Tile[e.Tile].Tile_Code;
-    if (code != TC_ITEM && code != TC_LOOT) continue;
-    if (std::find(Drops.begin(), Drops.end(), e.Tile) == Drops.end()) Drops.push_back(e.Tile);
-  }
-}
-
-// What the message log has shown in this run, its lines joined in the order they came:
-// a line the log wraps keeps its blank at the break, the last line of a message has a
-// blank put after it.
-std::string Log_Text;
-TextLinePtr Log_Newest;  // the newest line already taken into Log_Text
-
-void Watch_Log() {
-  std::vector<const TTextLine*> fresh;
-  for (const TextLinePtr& line : Message_List) {
-    if (line == Log_Newest) break;
-    if (line) fresh.push_back(line.get());
-  }
-  if (!Message_List.empty()) Log_Newest = Message_List.front();
-  for (auto l = fresh.rbegin(); l != fresh.rend(); ++l) {
-    Log_Text += (*l)->TextLine;
-    if (Log_Text.empty() || Log_Text.back() != ' ') Log_Text += ' ';
-  }
-}
-
-// The hour as a player knows it: the day dial where the frame draws one; where it draws
-// none (indoors) the dial last seen and the turns spent since. The dial moves a degree
-// every four minutes, so the turn it moves on tells the minute exactly.
-int Dial_Minute = -1;  // the minute of the day the reckoning starts from, -1 before a dial
-int Dial_Turns = 0;    // the turns played at that minute
-
-// The minute of the day as the player reckons it, or -1 when no dial has been seen.
-int Known_Minute() {
-  if (Dial_Minute < 0) return -1;
-  return (Dial_Minute + std::max(0, Sys.TGTurns - Dial_Turns)) % 1440;
-}
-
-void Watch_Clock() {
-  if (!Player || Sys.STAGE == 0) return;
-  const float angle = Day_Dial_Angle();
-  if (angle < 0) return;
-  // The reckoning agrees with the dial: it holds.
-  if (Known_Minute() >= 0 && Known_Minute() / 4 == int(angle)) return;
-  Dial_Minute = int(angle) * 4;
-  Dial_Turns = Sys.TGTurns;
-}
-
-// The hour for the log, "?" before any dial was seen.
-std::string Known_Hour() {
-  const int m = Known_Minute();
-  return m < 0 ? "?" : std::to_string(m / 60);
-}
-
-bool Seen_Shooting(const EntityPtr& e) {
-  const auto it = std::find_if(Seen.begin(), Seen.end(),
-                               [&e](const auto& sighting) { return sighting.first == e; });
-  return it != Seen.end() && it->second.Shoots;
-}
-
-// What the screen has told the hero of the creatures of this map: foe or friend.
-TSides Sides;
-// Set while the hand holds Left Shift to force a blow: the pointer then shows the attack
-// shape over anyone, and tells nothing of who is a foe.
-bool Forcing = false;
 
 // A creature on a cell beside the hero that the screen shows and that he knows for a foe.
 EntityPtr Hostile_Beside() {
@@ -373,12 +254,8 @@ void TStoryPlayer::Next() {
   if (Player && Player->Current_HP <= 0 && Sys.STAGE != 0) Fail("the character died");
   if (stop_ && stop_()) throw TStopped{};
   Watch_Step(hand_);
+  Watch();
   Watch_Reading();
-  Watch_Creatures();
-  Sides.Watch(Forcing);
-  Watch_Drops();
-  Watch_Log();
-  Watch_Clock();
 }
 
 void TStoryPlayer::Wait(int frames) {
@@ -411,7 +288,7 @@ void TStoryPlayer::Shot(const std::string& name) {
 void TStoryPlayer::Watch_Reading() {
   static bool inside = false;
   if (inside) return;
-  const std::size_t n = Reading_Log().size();
+  const std::size_t n = Readings();
   if (n == reading_) return;
   reading_ = n;
   inside = true;
@@ -419,62 +296,6 @@ void TStoryPlayer::Watch_Reading() {
   Click(400, 435, 1, 1);
   Wait(6);
   inside = false;
-}
-
-// ---------------------------------------------------------------- plain input
-
-void TStoryPlayer::Move(int x, int y) {
-  plat::InjectMouseMove(x, y);
-  hand_.X = x, hand_.Y = y;
-}
-
-void TStoryPlayer::Release() {
-  Let_Go(hand_);
-}
-
-void TStoryPlayer::Click(int x, int y, int button, int hold) {
-  Release();
-  Move(x, y);
-  Next();
-  plat::InjectMouseButton(button, true);
-  Wait(hold);
-  plat::InjectMouseButton(button, false);
-  Next();
-}
-
-void TStoryPlayer::Key(int vk, int hold) {
-  plat::InjectKey(vk, true);
-  Wait(hold);
-  plat::InjectKey(vk, false);
-  Next();
-}
-
-void TStoryPlayer::Type(int ch) {
-  plat::InjectChar(ch);
-  Next();
-}
-
-// Points at (x, y); clicks only when what the frame then shows under the pointer is
-// what was meant.
-void TStoryPlayer::Aim_Click(int x, int y, const std::function<bool()>& under, int button) {
-  Release();
-  Move(x, y);
-  Wait(2);
-  if (!under()) return;
-  plat::InjectMouseButton(button, true);
-  Next();
-  plat::InjectMouseButton(button, false);
-  Wait(2);
-}
-
-bool TStoryPlayer::Click_On(const EntityPtr& e, int button) {
-  int x, y;
-  Centre(e->Tile, x, y);
-  static const int lift[] = {20, 30, 10, 40};
-  bool aimed = false;
-  Aim_Click(
-      x, y - lift[aim_++ % 4], [e, &aimed] { return aimed = HL_Entity == e; }, button);
-  return aimed;
 }
 
 // A spell the game refused ("This target is obscured!", told since the log held `told`
@@ -497,7 +318,7 @@ void TStoryPlayer::Clear_The_Line(const EntityPtr& e, std::size_t told) {
   if (way.size() < 2 || way.size() > 4) return;
   const int to = way.back();
   Step_Toward([to](int c) { return c == to; }, 200,
-              [to, &e] { return Player->Tile != to && e->Current_HP > 0; });
+              [to, &e] { return Player->Tile != to && Standing(*e); });
 }
 
 void TStoryPlayer::Step_Toward(const std::function<bool(int)>& goal, int frames,
@@ -524,30 +345,6 @@ void TStoryPlayer::Until_Ready(const std::string& what) {
 }
 
 
-void TStoryPlayer::Look_At(const std::vector<EntityPtr>& unknown) {
-  if (unknown.empty()) return;
-  const int x = hand_.X, y = hand_.Y;
-  Release();
-  for (const EntityPtr& e : unknown) {
-    // Told meanwhile (it struck, or another look showed its kind), or fallen.
-    if (Sides.Side(e) != TSides::Unknown || e->Current_HP <= 0) continue;
-    Sides.Looked(e);
-    // Where the figure stands over its cell, as Click_On aims.
-    for (const int lift : {20, 30, 10}) {
-      int cx, cy;
-      Centre(e->Tile, cx, cy);
-      plat::InjectMouseMove(cx, cy - lift);
-      Wait(2);
-      if (HL_Entity == e || Sides.Side(e) != TSides::Unknown) break;
-    }
-  }
-  // The hand back where it was: a walk holds on from there.
-  if (x >= 0) {
-    plat::InjectMouseMove(x, y);
-    Next();
-  }
-}
-
 // Only what the last frame drew: a foe beyond the view, or one the game has not drawn, is
 // not known until it shows (or its blow lands, Hostile_Beside). One the hero knows nothing
 // of is looked at first.
@@ -556,7 +353,7 @@ EntityPtr TStoryPlayer::Hostile_Near(int cells) {
   EntityPtr nearest;
   int best = 52 * cells + 1;
   for (const EntityPtr& e : Drawn_Creatures) {
-    if (!e || e->Current_HP <= 0 || e == Player || !Sides.Known_Foe(e)) continue;
+    if (!e || !Standing(*e) || e == Player || !Sides.Known_Foe(e)) continue;
     if (std::find(Out_Of_Reach.begin(), Out_Of_Reach.end(), e) != Out_Of_Reach.end()) continue;
     const int d = Distance(Player->Tile, e->Tile);
     if (d < best && LineOfSight(Player->Tile, e->Tile, 0) == 0) best = d, nearest = e;
@@ -566,6 +363,12 @@ EntityPtr TStoryPlayer::Hostile_Near(int cells) {
 
 int TStoryPlayer::Drops_Seen() const {
   return int(Drops.size());
+}
+
+bool TStoryPlayer::Drop_Seen_Near(int cell) const {
+  return Tile_In_Map(cell) && std::any_of(Drops.begin(), Drops.end(), [cell](int d) {
+           return Distance(d, cell) <= 52 * 2;
+         });
 }
 
 EntityPtr TStoryPlayer::Drawn(const std::string& name) const {
@@ -595,7 +398,7 @@ bool TStoryPlayer::Carries(const std::string& item) const {
 }
 
 bool TStoryPlayer::Logged(const std::string& words) const {
-  return Log_Text.find(words) != std::string::npos;
+  return sight::Logged(words);
 }
 
 int TStoryPlayer::Quest(int n) const {
@@ -607,13 +410,21 @@ int TStoryPlayer::Quest(int n) const {
 }
 
 bool TStoryPlayer::Status_Shows(const std::string& entry) const {
-  for (const std::string& shown : Status_Entries(*Player))
+  for (const std::string& shown : Status_List())
     if (shown.rfind(entry, 0) == 0) return true;
   return false;
 }
 
-bool TStoryPlayer::Stone_Found(int n) const {
-  return ::Stone_Found(n);
+bool TStoryPlayer::Stone_Found(int n) {
+  // A look at the quick-travel panel: opened for it, and closed again after.
+  Until_Ready("a round to look at the quick-travel panel");
+  const bool open = Window_Open("quick_travel");
+  if (!open) Click(690, 90);
+  Wait(4);
+  const bool lit = Panel_Lights(n);
+  if (!open && Window_Open("quick_travel")) Click(690, 90);
+  Wait(2);
+  return lit;
 }
 
 bool TStoryPlayer::Knows(const std::string& spell) const {
@@ -652,9 +463,19 @@ bool TStoryPlayer::Stopped_To_Talk(std::size_t& talks) {
   // before he walks on, with the first answer offered.
   Release();
   Fact("stopped", "by a talk at cell " + std::to_string(Player->Tile) + " on map " + Map_Filename);
-  Answer(0, {""});
+  Answer("someone on the road", {""});
   talks = Talk_Log().size();
   return true;
+}
+
+void TStoryPlayer::Wait_Out(int cell, bool ready) {
+  // Someone who stands in the one way on (a doorway) moves on only as the rounds pass: a
+  // round is passed for him, as a player waits for him to step aside. Waited for in
+  // vain, the walk is stuck.
+  Release();
+  if (!ready || !Someone_On(cell)) return;
+  Key(plat::VK_SPACE);
+  Wait(10);
 }
 
 void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string& where) {
@@ -712,7 +533,7 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
       continue;
     }
     // Paralysed: nothing to do but let the rounds pass until the limbs move again.
-    if (ready && Player->Effect[EFFECT_PARALYZED] > 0) {
+    if (ready && Paralysed()) {
       Release();
       Key(plat::VK_SPACE);
       lastMove = frame_;
@@ -738,8 +559,12 @@ void TStoryPlayer::Walk(const std::function<bool(int)>& goal, const std::string&
     if (path.size() < 2)
       Fail("no way from cell " + std::to_string(at) + " on map " + map + " " + where);
     if (Someone_On(path[1]) || sidestep_) {  // someone in the way
-      path = Route(at, goal, path[1]);
-      if (path.size() < 2) continue;
+      const std::vector<int> round = Route(at, goal, path[1]);
+      if (round.size() < 2) {
+        Wait_Out(path[1], ready);
+        continue;
+      }
+      path = round;
     }
     if (Door_Shut(path[1])) {
       Release();
@@ -820,8 +645,12 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
     // every frame, it made a click of each and never the held press that walks, and the
     // hero stood before them for good.
     if (Someone_On(path[1]) || sidestep_) {
-      path = Route(at, exit, path[1]);
-      if (path.size() < 2) continue;
+      const std::vector<int> round = Route(at, exit, path[1]);
+      if (round.size() < 2) {
+        Wait_Out(path[1], ready);
+        continue;
+      }
+      path = round;
     }
     Walk_Step(path);
   }
@@ -830,19 +659,17 @@ void TStoryPlayer::Walk_Off(const std::function<bool(int)>& exit, const std::str
 // ---------------------------------------------------------------- fighting and healing
 
 bool TStoryPlayer::Drink_Healing() {
-  // A magick user's few hit points: the greater elixir when the wound is more than the
-  // lesser one heals, so that the next blow does not find her half mended.
-  if (Player->Class == "Magick User" && Player->MAX_HP - Player->Current_HP > 20 &&
+  // Few hit points: the greater elixir when the wound is more than the lesser one heals,
+  // so that the next blow does not find her half mended.
+  if (Tactics().Greater_First && Player->MAX_HP - Player->Current_HP > 20 &&
       Drink("Healing Elixir II"))
     return true;
   return Drink("Healing Elixir");
 }
 
-// Hurt enough to drink in a fight: under two fifths of the hit points, a magick user
-// under half (one blow of a strong foe takes the rest of her two fifths).
+// Hurt enough to drink in a fight: under the class's share of the hit points.
 bool Wounded_In_Fight() {
-  if (Player->Class == "Magick User") return Player->Current_HP * 2 < Player->MAX_HP;
-  return Player->Current_HP * 5 < Player->MAX_HP * 2;
+  return Player->Current_HP * 100 < Player->MAX_HP * Tactics_Of(Player->Class).Drink_Below;
 }
 
 // The spell book's row of the spell named `name` (its realm and what it costs), or none.
@@ -891,12 +718,10 @@ std::string Backpack_Weapon(int skill) {
 
 int Alert() {
   // A bow stops the walk for a foe in bowshot: the arrows it takes on its way in are
-  // the ranger's best; a blade waits until it is near.
-  if (Player->Class == "Ranger" && Shoots()) return 5;
-  // A magick user's spell reaches as far: she stops where it reaches and casts while the
-  // foe comes, her few hit points kept for what gets through.
-  if (Player->Class == "Magick User" && Can_Cast()) return 5;
-  return 2;
+  // the ranger's best (and a spell that reaches as far, the magick user's); a blade
+  // waits until it is near.
+  const TTactics& t = Tactics_Of(Player->Class);
+  return (t.Bow ? Shoots() : Can_Cast()) ? t.Alert_Shooting : 2;
 }
 
 // Beyond this a bombthug's death blast does not reach (two rows off, a column aside).
@@ -905,7 +730,7 @@ constexpr int kBlastReach = 74;
 // A bombthug the screen shows coming, still beyond its blast and within the spell's
 // reach: a magick user's first mark, since one that reaches her blows up beside her.
 EntityPtr TStoryPlayer::Bombthug_To_Stop() {
-  if (Player->Class != "Magick User" || !Can_Cast()) return nullptr;
+  if (!Tactics().Stops_Bombthugs || !Can_Cast()) return nullptr;
   const auto bombthug = [](const EntityPtr& o) {
     return o->Name.rfind("Goblin Bombthug", 0) == 0;
   };
@@ -915,7 +740,7 @@ EntityPtr TStoryPlayer::Bombthug_To_Stop() {
   EntityPtr nearest;
   int best = 52 * 6 + 1;
   for (const EntityPtr& o : Drawn_Creatures) {
-    if (!o || o == Player || o->Current_HP <= 0 || !bombthug(o) || !Sides.Known_Foe(o)) continue;
+    if (!o || o == Player || !Standing(*o) || !bombthug(o) || !Sides.Known_Foe(o)) continue;
     const int d = Distance(Player->Tile, o->Tile);
     if (d > kBlastReach && d < best && LineOfSight(Player->Tile, o->Tile, 0) == 0)
       best = d, nearest = o;
@@ -924,7 +749,7 @@ EntityPtr TStoryPlayer::Bombthug_To_Stop() {
 }
 
 void TStoryPlayer::Ready_Weapon() {
-  if (Player->Class != "Ranger") return;
+  if (!Tactics().Bow) return;
   const ItemPtr& w = Player_Inventory[SLOT_WEAPON];
   const ItemPtr& q = Player_Inventory[SLOT_QUIVER];
   const bool bow = w && !w->Description.empty() && w->Skill_Req == SKILL_WEAPON_BOW;
@@ -947,12 +772,10 @@ void TStoryPlayer::Ready_Weapon() {
 // names a target concealed by darkness, under the line of the hero's own attack.
 bool Own_Blow_In_The_Dark() {
   bool dark = false;
-  int lines = 0;
-  for (const TextLinePtr& l : Message_List) {
-    if (!l || ++lines > 8) break;
-    if (l->TextLine.rfind(Player->Name + " attacks", 0) == 0) return dark;
-    dark = l->TextLine.find("[ToHit Modifiers]") != std::string::npos &&
-           l->TextLine.find("concealed by") != std::string::npos;
+  for (const std::string& l : Newest_Lines(8)) {
+    if (l.rfind(Player->Name + " attacks", 0) == 0) return dark;
+    dark = l.find("[ToHit Modifiers]") != std::string::npos &&
+           l.find("concealed by") != std::string::npos;
   }
   return false;
 }
@@ -961,7 +784,7 @@ bool Own_Blow_In_The_Dark() {
 // when it carries a spare one (the last is kept for the dark places the way leads into)
 // and no shield or lantern fills the other hand.
 bool Light_A_Torch() {
-  if (Player->Class != "Rogue" || Player->Torches < 2 || Torch_Burning())
+  if (!Tactics_Of(Player->Class).Lights_Torch || Player->Torches < 2 || Torch_Burning())
     return false;
   const ItemPtr& off = Player_Inventory[SLOT_SHIELD];
   return (!off || off->Description.empty()) && Own_Blow_In_The_Dark();
@@ -1032,17 +855,15 @@ void TStoryPlayer::Fight(int cells) {
     if (!e) e = Hostile_Beside();
     if (!e) break;
     // Of the foes within reach of a blow, the most wounded by the health bar the pointer
-    // shows under each: blows spread over several foes kill none of them.
-    const auto bar = [](const EntityPtr& c) {
-      return float(c->Current_HP) / float(std::max(1, c->MAX_HP));
-    };
+    // last showed under each (the one struck at shows its own as the blow is aimed): blows
+    // spread over several foes kill none of them.
     for (const EntityPtr& o : Drawn_Creatures)
-      if (o && o != Player && o->Current_HP > 0 && bar(o) < bar(e) && Sides.Known_Foe(o) &&
+      if (o && o != Player && Standing(*o) && Bar(o) < Bar(e) && Sides.Known_Foe(o) &&
           Distance(Player->Tile, o->Tile) <= kReach)
         e = o;
     if (const EntityPtr b = Bombthug_To_Stop()) e = b;
     foes[e->Name].insert(e);
-    if (Player->Effect[EFFECT_PARALYZED] > 0) {  // nothing to do but let the round pass
+    if (Paralysed()) {  // nothing to do but let the round pass
       Key(plat::VK_SPACE);
       Next();
       --rounds;
@@ -1051,7 +872,7 @@ void TStoryPlayer::Fight(int cells) {
     // A healer mends her wounds with her spell while the mana lasts, before an elixir,
     // and keeps her skin toughened against the blows while she fights.
     if (Player->Current_HP * 2 < Player->MAX_HP && Cast_On_Self("Divine Heal")) continue;
-    if (Player->Effect[EFFECT_LEATHERSKIN] == 0 && Cast_On_Self("Leatherskin")) continue;
+    if (!Status_Shows("Leatherskin") && Cast_On_Self("Leatherskin")) continue;
     if (Wounded_In_Fight() && Drink_Healing()) continue;
     if (Cure_Poison(0.5)) continue;
     if (Light_A_Torch()) {
@@ -1064,7 +885,7 @@ void TStoryPlayer::Fight(int cells) {
     const int d = Distance(Player->Tile, e->Tile);
     const bool striking = e->Action == ACTION_MELEE || e->Action == ACTION_RANGED ||
                           e->Action == ACTION_BOW || e->Action == ACTION_CAST;
-    if (Player->Class == "Ranger" && Shoots() && d <= kReach && !striking && !Seen_Shooting(e) &&
+    if (Tactics().Bow && Shoots() && d <= kReach && !striking && !Seen_Shooting(e) &&
         backed < 12 && Step_Back(e)) {
       // A bow loosed beside its mark flies wide: a ranger steps back out of a walker's
       // reach and shoots as it comes again.
@@ -1118,7 +939,7 @@ void TStoryPlayer::Fight(int cells) {
         continue;
       } else {
         // Held on the way, as a walk is, until beside it or the foe has moved on.
-        Step_Toward(beside, 120, [&e, at] { return e->Tile == at && e->Current_HP > 0; });
+        Step_Toward(beside, 120, [&e, at] { return e->Tile == at && Standing(*e); });
       }
     } else if (++waited > 3) {
       // One that keeps away without shooting (it has not seen the hero in the dark): go
@@ -1190,7 +1011,7 @@ void TStoryPlayer::Rest() {
     // Poison works on through a camp's hours faster than rest heals: it is waited out a
     // round at a time first, with an elixir when it runs the hit points low; again
     // before each try, as a fight on the way to the camp may bring more.
-    for (int rounds = 0; Player->Effect[3] > 0 && rounds < 300; ++rounds) {
+    for (int rounds = 0; Status_Shows("Poisoned") && rounds < 300; ++rounds) {
       Until_Ready("a round to wait out the poison");
       if (Cure_Poison(0.25)) continue;
       if (Hostile_Near(4) || Hostile_Beside()) Fight(4);
@@ -1221,7 +1042,7 @@ void TStoryPlayer::Rest() {
         const int site = way.back();
         Walk([site](int c) { return c == site; }, "to a place to camp");
         Until_Ready("a round to rest in");
-        if (Player->Effect[3] > 0) continue;
+        if (Status_Shows("Poisoned")) continue;
       }
     }
     Type('c');
@@ -1238,10 +1059,10 @@ void TStoryPlayer::Rest() {
     }
   }
   // A caster's mana comes back slowly, and the longer a camp lasts the likelier a party
-  // finds it, the camp's question warns: she rests in naps too short for any party to
-  // come (none comes before the 241st turn), camping again after each until she is whole.
-  constexpr int kNap = 230;
-  const bool naps = Player->Class == "Magick User" || Player->Class == "Healer";
+  // finds it, the camp's question warns: she rests in naps of three hours by the turns
+  // counted, camping again after each until she is whole.
+  constexpr int kNap = 180;
+  const bool naps = Tactics().Naps;
   const auto whole = [] {
     return Player->Current_HP >= Player->MAX_HP && Player->Current_MP >= Player->MAX_MP;
   };
@@ -1253,7 +1074,7 @@ void TStoryPlayer::Rest() {
     Until([] { return !GUI_Camping; }, 200, "the camp to close");
     // A nap that brought nothing back (a curse stops the healing) is not slept again.
     const bool mended = Player->Current_HP > hp || Player->Current_MP > mana;
-    if (!naps || whole() || !mended || nap >= 40 || Hostile_Near(6) || Hostile_Beside()) break;
+    if (!naps || whole() || !mended || nap >= 52 || Hostile_Near(6) || Hostile_Beside()) break;
     Until_Ready("a round to camp again");
     Type('c');
     Wait(6);
@@ -1395,19 +1216,16 @@ void TStoryPlayer::Level_Up() {
       return;
     }
     Wait(20);
-    static const std::map<std::string, int> feeds = {
-        {"Fighter", 1}, {"Rogue", 2}, {"Ranger", 2}, {"Magick User", 5}, {"Healer", 6}};
-    const auto f = feeds.find(Player->Class);
-    const int attribute = f == feeds.end() ? 1 : f->second;
+    const int attribute = Tactics().Feed;
     for (int i = 0; i < 20 && Player->Available_Attribute_Points > 0; ++i) {
       Click(535, 150 + 24 * (attribute - 1));
       Wait(2);
     }
     // A rogue's points pick locks until most locks give way (at 15 the hardest grades
     // still open more often than not), then sharpen the blade in its hand.
-    const int blade = Player->Class == "Rogue" && Player->SKILL[SKILL_PICK_LOCKS] >= 15
-                          ? SKILL_WEAPON_SHORT_BLADE
-                          : 0;
+    const int locks = Tactics().Locks_Then_Blade;
+    const int blade =
+        locks > 0 && Player->SKILL[SKILL_PICK_LOCKS] >= locks ? SKILL_WEAPON_SHORT_BLADE : 0;
     for (int i = 0; i < 10 && Player->Available_Skill_Points > 0; ++i) {
       int best = -1, level = -1;
       for (int r = 0; r < 9 && r < Editor.KnownCount; ++r) {
@@ -1441,7 +1259,7 @@ void TStoryPlayer::Level_Up() {
     Ready_Spell(readied.Name);
   // A healer's spells on herself, each in a quick slot of its own, likewise; then her
   // attack spell is the quick spell again.
-  if (readied.Name.empty() || Player->Class != "Healer") return;
+  if (readied.Name.empty() || !Tactics().Heals_Self) return;
   for (const char* own : {"Divine Heal", "Leatherskin"}) {
     const int at = Slot_Of(own);
     const SpellPtr s = Spell_Named(own);
@@ -1461,6 +1279,10 @@ void TStoryPlayer::Quick_Save() {
 }
 
 // ---------------------------------------------------------------- the later steps
+
+const TTactics& TStoryPlayer::Tactics() const {
+  return Tactics_Of(Player->Class);
+}
 
 void TStoryPlayer::Wield(const std::string& item) {
   if (Player_Inventory[SLOT_WEAPON] && !Player_Inventory[SLOT_WEAPON]->Description.empty()) {
@@ -1528,26 +1350,6 @@ void TStoryPlayer::Watch_Ending(TEnding ending, int frames) {
                                       : "the dark ending shows the destroyer's clock");
 }
 
-bool TStoryPlayer::Click_Cell(int cell) {
-  for (int tries = 0; tries < 8; ++tries) {
-    int x, y;
-    Centre(cell, x, y);
-    // Above the middle first, then about it: what stands in front may hide either.
-    static const int dx[] = {0, -8, 8, 0, 0, -14, 14, 0}, dy[] = {-8, -18, -18, -28, 4, -4, -4, 10};
-    const int k = aim_++ % 8;
-    Release();
-    Move(x + dx[k], y + dy[k]);
-    Wait(2);
-    if (HL_Tile != cell) continue;
-    plat::InjectMouseButton(1, true);
-    Next();
-    plat::InjectMouseButton(1, false);
-    Wait(2);
-    return true;
-  }
-  return false;
-}
-
 void TStoryPlayer::Take_Portal(int cell, const std::string& key, const std::string& what) {
   // A portal is taken by stepping into it from a cell beside it.
   Walk([cell](int c) { return c != cell && Direction(c, cell) != 0; }, "to " + what);
@@ -1581,12 +1383,17 @@ void TStoryPlayer::Until_Done(const std::function<void()>& act, const std::funct
 }
 
 bool TStoryPlayer::Quick_Travel(int n) {
-  if (!Stone_Found(n)) return false;
   const std::string map = Map_Filename;
   const int cell = Player->Tile;
   Until_Ready("a round to travel in");
   if (!Window_Open("quick_travel")) Click(690, 90);
   Wait(4);
+  // A stone not found yet: its row is dark on the panel, which is closed again.
+  if (!Panel_Lights(n)) {
+    if (Window_Open("quick_travel")) Click(690, 90);
+    Wait(2);
+    return false;
+  }
   static const int rows[8] = {101, 123, 145, 167, 189, 211, 233, 255};
   Click(690, rows[n - 1] + 10);
   for (int i = 0; i < 120 && Map_Filename == map && Player->Tile == cell; ++i) Next();
@@ -1611,17 +1418,26 @@ void TStoryPlayer::Strike(const std::string& name) {
       Walk([him](int c) { return Distance(c, him) <= kReach; }, "to " + name);
       continue;
     }
-    Until_Ready("a round to strike in");
-    Forcing = true;
-    plat::InjectKey(plat::VK_LSHIFT, true);
-    Next();
-    Click_On(who);
-    plat::InjectKey(plat::VK_LSHIFT, false);
-    Next();
-    Forcing = false;
-    Wait(19);
+    Force_Blow(who);
   }
   if (Seen_Fall(name) < 0) Fail("could not strike " + name + " down");
+}
+
+void TStoryPlayer::Force_Blow(const EntityPtr& who) {
+  Until_Ready("a round to strike in");
+  if (Distance(Player->Tile, who->Tile) > kReach && !Can_Cast()) {
+    Key(plat::VK_SPACE);  // let it come
+    Wait(2);
+    return;
+  }
+  Forcing = true;
+  plat::InjectKey(plat::VK_LSHIFT, true);
+  Next();
+  Click_On(who, Can_Cast() ? 2 : 1);
+  plat::InjectKey(plat::VK_LSHIFT, false);
+  Next();
+  Forcing = false;
+  Wait(19);
 }
 
 void TStoryPlayer::Answer(const std::string& who, const std::vector<std::string>& wanted) {
@@ -1939,7 +1755,7 @@ bool TStoryPlayer::Choose_Spell(const std::string& spell) {
 }
 
 bool TStoryPlayer::Cast_On_Self(const std::string& spell) {
-  if (Player->Class != "Healer") return false;
+  if (!Tactics().Heals_Self) return false;
   const int slot = Slot_Of(spell), attack = chosen_;
   if (slot < 0) return false;
   const SpellPtr own = Spell_Named(spell);
@@ -2047,19 +1863,26 @@ void TStoryPlayer::Buy(const TPerson& who, const std::string& ask,
 
 bool TStoryPlayer::Drink(const std::string& name) {
   // A paralysed hand opens no backpack.
-  if (!Backpack_Slot(name) || Player->Effect[EFFECT_PARALYZED] > 0) return false;
-  const int hp = Player->Current_HP, poison = Player->Effect[EFFECT_POISONED];
+  if (!Backpack_Slot(name) || Paralysed()) return false;
+  const int hp = Player->Current_HP;
+  const bool poisoned = Status_Shows("Poisoned");
   Use_Item(name);
   Fact("drank", name + ": hp " + std::to_string(hp) + "->" + std::to_string(Player->Current_HP) +
-                    ", poison " + std::to_string(poison) + "->" +
-                    std::to_string(Player->Effect[EFFECT_POISONED]));
+                    (poisoned ? Status_Shows("Poisoned") ? ", still poisoned" : ", poison cured"
+                              : ""));
   return true;
 }
 
 bool TStoryPlayer::Cure_Poison(double share) {
-  const int poison = Player->Effect[EFFECT_POISONED];
-  if (poison <= 0 || poison < share * Player->Current_HP) return false;
-  return Drink("Detox Serum");
+  // How much poison is in the blood no screen tells: the status list says poisoned, the
+  // hit points fall, and the log warns of a dose that would kill ("mortally poisoned",
+  // since the last serum).
+  if (!Status_Shows("Poisoned")) return false;
+  const bool mortal = sight::Logged("is mortally poisoned", curedAt_);
+  if (!mortal && Player->Current_HP >= (1 - share) * Player->MAX_HP) return false;
+  if (!Drink("Detox Serum")) return false;
+  curedAt_ = Log_Text.size();
+  return true;
 }
 
 void TStoryPlayer::Wait_For_Day() {

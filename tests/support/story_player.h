@@ -1,7 +1,9 @@
 // A player for runs of the real program that last longer than one screen: the game runs
 // headless in a child process, and a script, written as plain sequential steps, plays it
-// by input alone, one frame at a time. The script may read the game (where things are,
-// what the journal holds) to choose where to point; it never changes it.
+// by input alone, one frame at a time. The script chooses by what a player knows (the
+// screen, the state report and the log: story_sight.h; the map: map_reading.h), plays
+// with the hands of story_hands.cpp, and each class by its row of story_tactics.h; it
+// never changes the game.
 //
 // The script runs on a thread of its own that takes turns with the game: the game shows
 // a frame and waits, the script reads what it needs and queues the input for the next
@@ -16,6 +18,7 @@
 
 #include "creatures/entity.h"
 #include "support/map_reading.h"
+#include "support/story_tactics.h"
 
 namespace qtest {
 
@@ -104,10 +107,13 @@ class TStoryPlayer {
   // The status list under the portrait has an entry that begins with `entry`
   // ("Diseased", "Overburdened").
   bool Status_Shows(const std::string& entry) const;
-  // The quick-travel panel lights place `n` (1..8): its Wayfarer's Stone is woken.
-  bool Stone_Found(int n) const;
+  // The quick-travel panel, opened for a look, lights place `n` (1..8): its Wayfarer's
+  // Stone is woken.
+  bool Stone_Found(int n);
   // A spell the character has learned, as the spell book lists it.
   bool Knows(const std::string& spell) const;
+  // How the hero's class fights, by the class the stats window names.
+  const TTactics& Tactics() const;
 
   // ---- acts
   // Walks to the first cell `goal` accepts, by the roads and paths where they go and
@@ -154,8 +160,9 @@ class TStoryPlayer {
            const std::vector<std::pair<std::string, int>>& wares);
   // Drinks the first potion in the backpack whose name begins with `name`.
   bool Drink(const std::string& name);
-  // Drinks a Detox Serum when the poison in the blood would take `share` of the hit
-  // points left (0: whenever poisoned).
+  // Drinks a Detox Serum while the status list shows the hero poisoned and the poison
+  // has taken his hit points below `1 - share` of the most (0: whenever poisoned), or
+  // the log has warned of a mortal dose since the last serum.
   bool Cure_Poison(double share = 0);
   int Count(const std::string& item) const;  // the pieces carried
   // Rests, and when the day is far gone camps on until the morning: in the dark a blow
@@ -212,6 +219,12 @@ class TStoryPlayer {
   // Strikes the person named `name` down, the one the screen shows (Left Shift held with
   // the click forces the blow), until the screen shows him fall.
   void Strike(const std::string& name);
+  // One blow at `who` forced with Left Shift (a spell while the quick spell can be cast),
+  // whatever the pointer shows over him: a foe the story names that the screen does not
+  // tell for one. Out of a blow's reach a round is passed for him to come instead.
+  void Force_Blow(const EntityPtr& who);
+  // The screen has shown a drop (a flare over a new pile) within two cells of `cell`.
+  bool Drop_Seen_Near(int cell) const;
   // Answers `who` in a talk the game opened by itself (a door or a step that calls them
   // out), as Talk does.
   void Answer(const std::string& who, const std::vector<std::string>& wanted);
@@ -244,6 +257,9 @@ class TStoryPlayer {
   friend TStoryResult Play_Story(const TStoryRun&, const TStoryScript&);
   struct TShared;
   void Walk_Step(const std::vector<int>& path);
+  // A round passed for someone standing on `cell`, the way on, when the hero's round has
+  // come (`ready`).
+  void Wait_Out(int cell, bool ready);
   std::vector<int> Way(int at, const std::function<bool(int)>& goal);
   void Aim_Click(int x, int y, const std::function<bool()>& under, int button = 1);
   // True when the pointer found it and the click was made.
@@ -281,6 +297,7 @@ class TStoryPlayer {
   bool sidestep_ = false;  // the pointer found nothing but obstacles that way: round them
   int triedRest_ = -1000;  // the frame camping was last tried on a walk
   std::size_t reading_ = 0;
+  std::size_t curedAt_ = 0;  // the log's length at the last serum drunk
   std::vector<int> way_;
   std::map<std::string, std::vector<std::string>> facts_;
   std::function<bool()> stop_;

@@ -25,6 +25,7 @@
 #include "script/dialogue.h"
 #include "support/map_reading.h"
 #include "support/story_player.h"
+#include "support/story_tactics.h"
 #include "support/test_support.h"
 #include "ui/pointer.h"
 #include "ui/spell_selector.h"
@@ -43,6 +44,11 @@ namespace {
 
 using namespace first_steps;
 using namespace people;
+
+// How the hero's class plays, by the class the stats window names.
+const qtest::TTactics& Tactics() {
+  return qtest::Tactics_Of(Player->Class);
+}
 
 
 // What the character is and carries at the end of a step, for the log: the next step
@@ -89,18 +95,19 @@ void Restock_Arrows(qtest::TStoryPlayer& p, int keep, int full = 60) {
 // What a rogue or a ranger buys when the way passes Aridell's shops, with the gold above
 // `keep`: the ranger's arrows first, then Healing Elixir I at Abygale's.
 void Stock_Up(qtest::TStoryPlayer& p, int keep) {
-  // A weapon that acid has eaten (the trophy chest's trap) is bought again first.
-  const std::string arm = Player->Class == "Ranger" ? "Birch Short Bow" : "Iron Dagger";
+  // A weapon that acid has eaten (the trophy chest's trap) is bought again first: the
+  // bow wherever it is carried (the knife may be in hand), the blade in the hand.
+  const std::string arm = Tactics().Arm;
   const ItemPtr& hand = Player_Inventory[SLOT_WEAPON];
-  const bool armed =
-      Player->Class == "Ranger" ? p.Carries(arm) : hand && !hand->Description.empty();
+  const bool armed = arm.empty() || (Tactics().Bow ? p.Carries(arm)
+                                                    : hand && !hand->Description.empty());
   if (!armed) {
     p.Buy(kFarwick, "Let me see your wares", {{arm, 1}});
-    if (Player->Class == "Rogue") p.Wield(arm);
+    if (!Tactics().Bow) p.Wield(arm);
   }
-  if (Player->Class == "Ranger") Restock_Arrows(p, keep);
-  // A rogue's torches, for its fights by night: a few at Porter's, a few coppers each.
-  if (Player->Class == "Rogue" && Player->Torches < 4 && Player->Gold - keep >= 30)
+  if (Tactics().Bow) Restock_Arrows(p, keep);
+  // Torches for the fights by night: a few at Porter's, a few coppers each.
+  if (Tactics().Lights_Torch && Player->Torches < 4 && Player->Gold - keep >= 30)
     p.Buy(kPorter, "What do you have for sale?", {{"Torch", 4 - Player->Torches}});
   // Her stock of the lesser elixir runs out first; the Owl's Roost keeps a few more.
   if (const int n = (Player->Gold - keep) / 50; n > 0) {
@@ -117,7 +124,7 @@ void Stock_Up(qtest::TStoryPlayer& p, int keep) {
 // Up to a foe as the class fights: the ranger stops where its bow has a clear shot a
 // few cells off (an arrow loosed beside its mark flies wide), the others at its side.
 void Close_In(qtest::TStoryPlayer& p, int tile, const std::string& what) {
-  if (Player->Class != "Ranger") return p.Walk_To(tile, 1, what);
+  if (!Tactics().Bow) return p.Walk_To(tile, 1, what);
   p.Walk([tile](int c) { return Distance(c, tile) <= 52 * 4 && LineOfSight(c, tile, 0) == 0; },
          what);
 }
@@ -131,7 +138,12 @@ void Hunt(qtest::TStoryPlayer& p, const std::string& name, std::vector<int> sear
     if (rounds > 40) p.Fail("the " + name + " would not fall");
     if (const EntityPtr e = p.Drawn(name)) {
       Close_In(p, e->Tile, "to the " + name);
-      p.Fight(cells);
+      // One the screen does not tell for a foe (no look found its figure) is struck all
+      // the same: the story has named him.
+      if (p.Hostile_Near(cells))
+        p.Fight(cells);
+      else
+        p.Force_Blow(e);
     } else if (const int seen = p.Last_Seen(name); seen >= 0) {
       Close_In(p, seen, "to where the " + name + " was last seen");
       if (!p.Drawn(name)) p.Forget_Sighting(seen);
@@ -211,7 +223,7 @@ bool South_Edge(int cell) {
 // the Gatekeeper's key, and the lever by day.
 void Grimmhold(qtest::TStoryPlayer& p) {
   Wield_Kit(p);
-  if (Player->Class == "Ranger") {
+  if (Tactics().Bow) {
     // The ranger's elixirs go on arrows, a gold piece each: its bow strikes nothing
     // without them, and the Hive beyond the forest takes a full quiver or two.
     p.Buy(kPorter, "What do you have for sale?", {{"Detox Serum", 1}});
@@ -248,8 +260,7 @@ void Hive(qtest::TStoryPlayer& p) {
   p.Walk_Off(North_Edge, "43", "north to the Loneloft Highlands");
   p.Walk_To(kHiveMouth, 1, "to the Hive's mouth");
   p.Wait_For_Day();
-  const int before = p.Drops_Seen();
-  if (Player->Class == "Rogue") {
+  if (Tactics().Slow_Blade) {
     // A rogue's dagger is slow against the Queen: a rogue too hurt to go on, with no elixir
     // left, leaves her (she follows on the highland, so south into Tangletree), camps there
     // and comes back whole by day to finish her. She mends only half of what she lost while
@@ -273,15 +284,16 @@ void Hive(qtest::TStoryPlayer& p) {
   } else {
     Hunt(p, kHiveQueen, {kHiveDepths, kHiveRemains}, 4);
   }
-  // The stinger falls when her death has played out (an arrow's kill leaves the hero
-  // ready before that).
-  p.Until([&] { return p.Drops_Seen() > before; }, 300, "the stinger to fall");
+  // The stinger falls where she fell when her death has played out (an arrow's kill leaves
+  // the hero ready before that); she may have come out and died while he waited for day.
+  p.Until([&p] { return p.Drop_Seen_Near(p.Seen_Fall(kHiveQueen)); }, 300,
+          "the stinger to fall");
   if (!p.Take_Dropped("Hive Queen Stinger", p.Seen_Fall(kHiveQueen)))
     p.Fail("no stinger from the Hive Queen");
   // What the Hive's last visitor left: an elixir, a serum and his purse, deeper in, where
   // the Hive's bloodsippers feed. A rogue, whose dagger takes long over a swarm, goes on
   // whole: camped first when the Queen has left her mark.
-  if (Player->Class == "Rogue" && Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
+  if (Tactics().Slow_Blade && Player->Current_HP * 5 < Player->MAX_HP * 4) p.Rest();
   p.Use_Object(kHiveRemains, "the adventurer's remains");
   p.Take_All();
   p.Rest();
@@ -335,7 +347,7 @@ void EastGate(qtest::TStoryPlayer& p) {
 void Vale(qtest::TStoryPlayer& p) {
   // Elixirs while the purse keeps a reserve: the road south takes a toll. The ranger's
   // arrows come first.
-  if (Player->Class == "Ranger") Restock_Arrows(p, 75);
+  if (Tactics().Bow) Restock_Arrows(p, 75);
   if (const int spare = (Player->Gold - 75) / 50; spare > 0)
     p.Buy(kPorter, "What do you have for sale", {{"Healing Elixir I", std::min(spare, 2)}});
   p.Use_Object(kAridellStone, "Aridell's Wayfarer's Stone");
@@ -413,7 +425,7 @@ constexpr int kTitheChest = Cell(46, 178);
 
 // The classes that fight with their spells, while the mana lasts.
 bool Casts() {
-  return Player->Class == "Magick User" || Player->Class == "Healer";
+  return *Tactics().Spell != 0;
 }
 
 bool Off_North(int cell) {
@@ -573,7 +585,7 @@ void Healer_Buys(qtest::TStoryPlayer& p, int keep, int mana_share) {
 // more spells than the mana holds) and elixirs with the rest, so that a long fight runs
 // dry neither of spells nor of hit points.
 void Caster_Buys(qtest::TStoryPlayer& p, int keep = 0, int mana_share = 50) {
-  if (Player->Class == "Healer") return Healer_Buys(p, keep, mana_share);
+  if (Tactics().Heals_Self) return Healer_Buys(p, keep, mana_share);
   constexpr int kCure = 80, kManaPotion = 60, kElixir = 50;
   const bool diseased = p.Status_Shows("Diseased");
   const int purse = Player->Gold - keep - (diseased ? kCure : 0);
@@ -597,8 +609,7 @@ void WestGate(qtest::TStoryPlayer& p) {
   if (p.Status_Shows("Poisoned")) p.Drink("Detox Serum");
   Go_To_Map(p, "35");
   // Through Aridell with the vault's pay: what the Tomb asks for, all but Vidar's toll.
-  if (Map_Filename == "35" && (Player->Class == "Rogue" || Player->Class == "Ranger"))
-    Stock_Up(p, 75);
+  if (Map_Filename == "35" && Tactics().Shops) Stock_Up(p, 75);
   if (Map_Filename == "35" && !p.Stone_Found(kStoneGrimmholdEast))
     p.Use_Object(kGrimmholdEastStone, "Grimmhold's east Wayfarer's Stone");
   Go_To_Map(p, "34");
@@ -647,14 +658,10 @@ void Tomb(qtest::TStoryPlayer& p) {
   // A caster comes out with its mana spent: whole again in the tomb's quiet, and out by
   // day, not among the Ossuary's bats at night.
   if (Casts()) p.Wait_For_Day();
-  if (Player->Class == "Rogue") {
-    // A rogue, too, with the corpses' fever cured first (it slows the rest): the
-    // Ossuary's Noximanders poison a dagger-hand unseen in the dark and it carries no
-    // second serum.
-    Cure_Disease(p);
-    p.Wait_For_Day();
-  }
-  if (Player->Class == "Ranger") Cure_Disease(p);
+  // A rogue, too, with the corpses' fever cured first (it slows the rest): the Ossuary's
+  // Noximanders poison a dagger-hand unseen in the dark and it carries no second serum.
+  if (Tactics().Cures_After_Tomb) Cure_Disease(p);
+  if (Tactics().Slow_Blade) p.Wait_For_Day();
   Go_To_Map(p, "44");
   p.Rest();
 }
@@ -662,7 +669,7 @@ void Tomb(qtest::TStoryPlayer& p) {
 // East to the Vela Coast and the ferryman's hut in the Marshes of Boradan, where Larrus
 // lies dying: he sends the player to Shadowmirk.
 void Larrus(qtest::TStoryPlayer& p) {
-  if (Player->Class == "Rogue" || Player->Class == "Ranger") {
+  if (Tactics().Shops) {
     // By Aridell's shops, with the Tomb's gold: the marsh's slimes and Shadowmirk's knife
     // come before any other.
     Go_To_Map(p, "35");
@@ -698,14 +705,18 @@ void Shadowmirk(qtest::TStoryPlayer& p) {
   p.Use_Object_Until(kBlackDoor, "the black door", [seen] {
     return Talk_Log().size() > seen || !qtest::map_reading::Door_Shut(kBlackDoor);
   });
-  if (Talk_Log().size() > seen)
+  if (Talk_Log().size() > seen) {
     p.Answer_Talk(seen, kKnife.Name, {"Then try", "Then come and earn it", "Stand aside"});
+    // Erubor has no word for anyone while the knife stands ("too busy"): the knife is
+    // fought until the screen shows him fall, wherever he went.
+    Hunt(p, kKnife.Name, {kKnife.Home, kBlackDoor + 200}, 8);
+  }
   for (int rounds = 0; rounds < 4 && p.Hostile_Near(8); ++rounds) p.Fight(8);
   p.Rest();
   p.Talk(kErubor, {"I have come for the blue key", "I accept your offer"});
   if (!p.Carries("Blue Goblin Key")) p.Fail("Erubor gave no blue key");
   if (p.Quest(20) != 9) p.Fail("Shadowmirk's errand is not done");
-  if (Player->Class == "Rogue" || Player->Class == "Ranger" || Player->Class == "Healer") {
+  if (Tactics().Takes_Tithe) {
     // The tithe chest in the entrance hall, passed on the way out.
     p.Use_Object(kTitheChest, "the tithe chest");
     p.Take_All();
@@ -720,7 +731,7 @@ void Thorndike(qtest::TStoryPlayer& p) {
   Go_To_Map(p, "35");
   if (Casts())
     Caster_Buys(p);
-  else if (Player->Class == "Rogue" || Player->Class == "Ranger")
+  else if (Tactics().Shops)
     Stock_Up(p, Player->Gold / 2);  // the other half for the Citadel road
   else
     p.Buy(kAbygale, "Show me what you have", {{"Healing Elixir I", Player->Gold / 25}});
@@ -729,7 +740,7 @@ void Thorndike(qtest::TStoryPlayer& p) {
   if (p.Quest(49) < 1) p.Fail("Omar asked for no skull");
   // The rogue's dagger finds the mercenaries half as often in the dark: it goes by day;
   // so does a healer, whose cudgel is all she has once her mana is spent.
-  if (Player->Class == "Rogue" || Player->Class == "Healer")
+  if (Tactics().Fights_By_Day)
     p.Wait_For_Day();
   else
     p.Rest();
@@ -768,7 +779,7 @@ void Thorndike(qtest::TStoryPlayer& p) {
   if (!p.Carries("Giant Skull")) p.Fail("no skull in the trophy chest");
   // The mercenaries' medicine chest by the stockade's wall: the rogue finds no more
   // elixirs for sale before the Citadel.
-  if (Player->Class == "Rogue") {
+  if (Tactics().Scavenges) {
     p.Use_Object(kMedicineChest, "the mercenaries' medicine chest");
     p.Take_All();
   }
@@ -838,18 +849,18 @@ constexpr int kUmbralMirror = Cell(50, 52);
 
 // On to the Ossuary with the four keys.
 void Ossuary(qtest::TStoryPlayer& p) {
-  p.Fact("class", Player->Class);
+  p.Fact("class", Tactics().Class);
   p.Level_Up();
   Wield_Kit(p);
   // The stronger elixirs for the goblins' road, from Abygale in Aridell by the stones,
   // with what the keys' road left in the purse.
   if (four_keys::Casts()) {
     four_keys::Caster_Buys(p);
-  } else if (Player->Class == "Rogue" || Player->Class == "Ranger") {
+  } else if (Tactics().Shops) {
     if (p.Quick_Travel(kAridellStoneNumber)) {
       // The goblins' halls, Gramuk and the Spire's guards take more arrows than a quiver
       // and a half, and no shop lies beyond: the ranger's purse, full by now, buys more.
-      if (Player->Class == "Ranger") Restock_Arrows(p, 0, 150);
+      if (Tactics().Bow) Restock_Arrows(p, 0, 150);
       Stock_Up(p, 0);
     }
   } else {
@@ -909,7 +920,7 @@ void Citadel(qtest::TStoryPlayer& p) {
     p.Clear(10, "the goblins' road");
     // A rogue, its elixirs bought out of Aridell's shops by now, takes up what the
     // goblins' cart spilled once the stretch beside it is clear.
-    if (Player->Class == "Rogue" && cell == kGoblinRoad[1]) {
+    if (Tactics().Scavenges && cell == kGoblinRoad[1]) {
       p.Use_Object(kGoblinCart, "the overturned supply cart");
       p.Take_All();
     }
@@ -923,7 +934,7 @@ void Citadel(qtest::TStoryPlayer& p) {
          "up to the Citadel's gate");
   if (p.Hostile_Near(6)) p.Fight(6);
   // The wardens fallen, their stores go with the rogue into the Outer Halls.
-  if (Player->Class == "Rogue") {
+  if (Tactics().Scavenges) {
     p.Use_Object(kWardensStores, "the gate-wardens' stores");
     p.Take_All();
   }
@@ -967,7 +978,7 @@ void Dirachnid(qtest::TStoryPlayer& p) {
   // A caster's few hit points and her mana, her blows and (a healer's) her mending, and
   // a rogue's dagger, slow against the Dirachnid's hide, want every potion the Warren
   // holds before the Dirachnid: the Spire's stores by the stair.
-  if (Player->Class == "Magick User" || Player->Class == "Healer" || Player->Class == "Rogue") {
+  if (Tactics().Spire_Stores) {
     p.Use_Object(kSpireStores, "the crate of the Spire's stores");
     p.Take_All();
   }
@@ -991,7 +1002,12 @@ void Dirachnid(qtest::TStoryPlayer& p) {
       continue;
     }
     if (Distance(Player->Tile, foe->Tile) > 52 * 2) p.Walk_To(foe->Tile, 1, "after the foe");
-    p.Fight(4);
+    // The log has told who they are: one the screen does not tell for a foe (no look at
+    // it found its figure) is struck all the same, and none is stood beside idle.
+    if (p.Hostile_Near(4))
+      p.Fight(4);
+    else
+      p.Force_Blow(foe);
   }
   if (!p.Logged(kGramukSplits) || !p.Logged(kDirachnidFalls))
     p.Fail("Gramuk's death and the Dirachnid's did not tell of themselves");
@@ -1060,7 +1076,7 @@ int Back_To_The_Wall(int from) {
 // its blade alone does not outlast sixteen guards. By the pad to the Warren, up and out
 // of the Citadel, by the stones to Aridell's shops and back, and down to the portal again.
 void Back_For_Elixirs(qtest::TStoryPlayer& p) {
-  if (Player->Class != "Rogue" || Player->Gold < 50) return;
+  if (!Tactics().Slow_Blade || Player->Gold < 50) return;
   if (p.Count("Healing Elixir I") + p.Count("Healing Elixir II") > 0) return;
   // The pad's flash outlasts a portal's step: the walk ends when the Warren is reached.
   p.Until_Done([&p] { p.Take_Portal(kSpireReturnPad, "goblin_cit_l2", "the pad to the Warren"); },
@@ -1096,7 +1112,7 @@ void DestroyerEnding(qtest::TStoryPlayer& p) {
   // A rogue's blade takes them with its back to the walls while they come to it, and a
   // caster's spell, her hit points kept from all but the one or two that reach her
   // there; the guards that keep away are gone after as the others do.
-  const bool wall = Player->Class == "Rogue" || four_keys::Casts();
+  const bool wall = Tactics().Back_To_Wall;
   const int corner = wall ? Back_To_The_Wall(Player->Tile) : -1;
   // The rogue strikes what stands beside it, a caster what her spell reaches.
   const int reach = four_keys::Casts() ? 6 : 1;
@@ -1196,7 +1212,7 @@ void DarkEnding(qtest::TStoryPlayer& p) {
     if (Talk_Log().size() > talks) {
       p.Answer(kKnife.Name, {"Then try", "Then come and earn it", "Stand aside"});
       p.Until_Ready("the knife's answer");
-      if (p.Hostile_Near(8)) p.Fight(8);
+      Hunt(p, kKnife.Name, {kKnife.Home}, 8);
     }
   }
   for (int tries = 0; tries < 4 && !p.Ending_Shown(qtest::TEnding::Dark); ++tries) {
@@ -1216,7 +1232,7 @@ enum class TKind { Plain, Saved, Ending };
 
 struct TStep {
   const char* Name;
-  const char* Before;  // the step whose saved game it starts from; "": a new game
+  const char* After;  // the step whose saved game it starts from; "": a new game
   void (*Body)(qtest::TStoryPlayer&);
   TKind Kind = TKind::Saved;
   qtest::TEnding Ending = qtest::TEnding::Good;
@@ -1282,15 +1298,32 @@ int Retries_Asked() {
 
 }  // namespace
 
+const std::vector<TChain>& Chains() {
+  static const std::vector<TChain> chains{
+      {.Suite = "WholeStory", .Class = "", .Premade = "fighter"},
+      {.Suite = "WholeStoryRogue", .Class = "Rogue", .Premade = "rogue"},
+      {.Suite = "WholeStoryRanger", .Class = "Ranger", .Premade = "ranger"},
+      {.Suite = "WholeStoryMagickUser", .Class = "MagickUser", .Premade = "magick"},
+      {.Suite = "WholeStoryHealer", .Class = "Healer", .Premade = "healer"},
+  };
+  return chains;
+}
+
+std::vector<TStepName> Steps() {
+  std::vector<TStepName> steps;
+  for (const TStep& s : kSteps) steps.push_back({s.Name, s.After});
+  return steps;
+}
+
 void Play(const TChain& chain, const std::string& name) {
   const auto step = std::find_if(std::begin(kSteps), std::end(kSteps),
                                  [&name](const TStep& s) { return name == s.Name; });
   ASSERT_NE(step, std::end(kSteps)) << "no step " << name;
   qtest::TStoryRun run{.Name = chain.Class + name};
-  if (*step->Before == 0)
+  if (*step->After == 0)
     run.Premade = chain.Premade;
   else
-    run.LoadFrom = From(Saved_As(chain, step->Before));
+    run.LoadFrom = From(Saved_As(chain, step->After));
   if (step->Kind != TKind::Ending) run.SaveTo = Saves(Saved_As(chain, name));
   if (Seed_Asked()) run.Seed = Seed_Asked();
   const int seed = run.Seed;

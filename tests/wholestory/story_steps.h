@@ -1,15 +1,30 @@
-// The story's steps, from the cairn to each ending, as every class plays them.
+// The story's steps, from the cairn to each ending, as every class plays them, and the
+// chains that play them.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace story_steps {
 
-// Whose story a chain of steps plays: the class, which names its tests' runs and saved
-// games ("" for the fighter's, which came first), and the pre-made character it starts as.
+// Whose story a chain of steps plays: the suite its tests are listed under, the name it
+// keeps its runs and saved games under ("" for the fighter's, which came first), and the
+// pre-made character it starts as.
 struct TChain {
+  std::string Suite;
   std::string Class;
   std::string Premade;
 };
+
+// The chains the tests play, one a row.
+const std::vector<TChain>& Chains();
+
+// A step of the story and the step whose saved game it starts from ("": a new game).
+struct TStepName {
+  std::string Name;
+  std::string After;
+};
+// The steps in the order they are played.
+std::vector<TStepName> Steps();
 
 // Plays the story's step `name` for `chain`, from the saved game the step before it left
 // (the first step: a new game as the pre-made character); a step that ends well leaves
