@@ -415,20 +415,26 @@ void Draw_Highlights() {
     plat::SetBlend(plat::LIGHTBLEND);
     Draw_Creature_Again(e);
     plat::SetBlend(plat::ALPHABLEND);
-    // The health bar under every pointer but the talk shape.
-    if (Creature_Pointer_Shape(e) != SHAPE_TALK) {
+    const float red = Health_Bar_Red(e);
+    if (red >= 0) {
       const TPointer& ptr = *Pointer;
       plat::SetAlpha(1.0f);
       plat::SetColor(20, 20, 20);
       plat::DrawRect(float(ptr.X), float(ptr.Y + 23), 22, 4);
-      if (e.Current_HP > 0 && e.MAX_HP > 0) {
+      if (red > 0) {
         plat::SetColor(255, 0, 0);
-        plat::DrawRect(float(ptr.X + 1), float(ptr.Y + 24),
-                       float(e.Current_HP) / float(e.MAX_HP) * 20.0f, 2);
+        plat::DrawRect(float(ptr.X + 1), float(ptr.Y + 24), red, 2);
       }
       plat::SetColor(255, 255, 255);
     }
   }
+}
+
+float Health_Bar_Red(const TEntity& e) {
+  // Every pointer but the talk shape carries the bar.
+  if (Creature_Pointer_Shape(e) == SHAPE_TALK) return -1;
+  if (e.Current_HP <= 0 || e.MAX_HP <= 0) return 0;
+  return float(e.Current_HP) / float(e.MAX_HP) * 20.0f;
 }
 
 void Main_Loop_Pass() {

@@ -52,5 +52,8 @@ const char* Pointer_Shape_Name(int shape);
 // Draws the highlights of the pass: the cell or creature under the pointer, and the health
 // bar under every shape Creature_Pointer_Shape gives but talk.
 void Draw_Highlights();
+// The red length of the health bar drawn under the pointer over creature `e`, in pixels
+// (0 to 20, the share of its hit points left), or -1 where no bar is drawn (the talk shape).
+float Health_Bar_Red(const TEntity& e);
 // The ammunition count shown beside the attack pointers, or -1 for none.
 int Ammunition_Count();

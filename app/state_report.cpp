@@ -42,10 +42,7 @@ std::vector<std::string> Open_Windows() {
 }
 
 int Health_Bar_Width() {
-  if (!HL_Entity || Creature_Pointer_Shape(*HL_Entity) == SHAPE_TALK) return -1;
-  const TEntity& e = *HL_Entity;
-  if (e.Current_HP <= 0 || e.MAX_HP <= 0) return 0;
-  return int(float(e.Current_HP) / float(e.MAX_HP) * 20.0f);
+  return HL_Entity ? int(Health_Bar_Red(*HL_Entity)) : -1;
 }
 
 std::string State_Report() {
