@@ -1,0 +1,86 @@
+// The real program, headless in the world: what the player is told where a way or an
+// object is not where a click would take it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "support/test_support.h"
+#include "support/world_fixture.h"
+
+namespace ways_out_run_test {
+
+namespace {
+
+// Fast-launched in a world folder: developer mode on for the console line that takes
+// the player to `cell` of map `key`, off again, then `after` (frames counted from 0 at
+// the moment the player stands there). The state report after it, or "" on failure.
+std::string Run_At(const std::string& key, int cell, const std::string& after, int frames) {
+  qtest::TempDir work, home, out;
+  qtest::Make_World_Folder(work.Path());
+  std::string s = "1 move 165 400\n2 down 1\n3 up 1\n";
+  int f = 30;
+  const auto chord = [&] {  // Right Shift + K + F9: developer mode on or off
+    s += std::to_string(f) + " key 0xA1\n" + std::to_string(f) + " key 0x4B\n" +
+         std::to_string(f) + " key 0x78\n" + std::to_string(f + 1) + " keyup 0xA1\n" +
+         std::to_string(f + 1) + " keyup 0x4B\n" + std::to_string(f + 1) + " keyup 0x78\n";
+    f += 5;
+  };
+  chord();
+  s += std::to_string(f) + " key 192\n" + std::to_string(f + 1) + " keyup 192\n";
+  f += 4;
+  const std::string command = "map_port " + key + " ; move_player " + std::to_string(cell);
+  for (char ch : command)
+    s += std::to_string(f++) + " char " + (ch == ' ' ? std::string("32") : std::string(1, ch)) +
+         "\n";
+  s += std::to_string(f++) + " char 13\n";
+  f += 3;
+  chord();
+  f += 30;
+  s += std::to_string(f) + " move 700 520\n";
+  f += 10;
+  std::istringstream lines(after);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t blank = line.find(' ');
+    s += std::to_string(f + std::stoi(line.substr(0, blank))) + line.substr(blank) + "\n";
+  }
+  s += std::to_string(f + frames) + " state end\n";
+  qtest::WriteTextFile(work / "run.txt", s);
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
+          std::to_string(f + frames + 2) + " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_SHOTS=" + qtest::ShellQuote(out.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  return qtest::ReadTextFile(out / "end.txt");
+}
+
+// The click at the middle of `cell`'s ground, a little up into what stands on it.
+std::string Click_On(int cell, int player, int up = 10) {
+  int x = 0, y = 0;
+  qtest::Cell_In_View(cell, player, x, y);
+  return "0 move " + std::to_string(x + 26) + " " + std::to_string(y + 13 - up) +
+         "\n2 down 1\n3 up 1\n";
+}
+
+// A step aside of the path before the crypt door, the door is seen over the low wall's
+// foot, and the player is told to step up to it, not that it is hidden.
+TEST(WaysOutRun, TheCryptDoorFromAStepAsideSaysWhatToDo) {
+  constexpr int kDoor = 55 + 100 * 116;
+  for (const int from : {56 + 100 * 118, 54 + 100 * 118}) {
+    SCOPED_TRACE(from);
+    const std::string report = Run_At("35", from, Click_On(kDoor, from), 30);
+    ASSERT_EQ(qtest::ReportValue(report, "player_cell"), std::to_string(from)) << report;
+    EXPECT_NE(report.find("You see the crypt door."), std::string::npos) << report;
+    EXPECT_NE(report.find("It is out of reach: step up beside it to use it."), std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("Object is obscured."), std::string::npos) << report;
+  }
+}
+
+}  // namespace
+
+}  // namespace ways_out_run_test
