@@ -81,6 +81,20 @@ TEST(WaysOutRun, TheCryptDoorFromAStepAsideSaysWhatToDo) {
   }
 }
 
+// The quick-travel refusal in the city sends the player to the Southern Gate: on the
+// Upper City, beside the avenue's foot, a signpost says the way there, through the
+// Lantern Arch.
+TEST(WaysOutRun, TheUpperCitysSignpostNamesTheWayToTheSouthernGate) {
+  constexpr int kSign = 47 + 100 * 188, kFrom = 48 + 100 * 188;
+  const std::string report = Run_At("51", kFrom, Click_On(kSign, kFrom, 30), 30);
+  ASSERT_EQ(qtest::ReportValue(report, "player_cell"), std::to_string(kFrom)) << report;
+  // (The log wraps the sign's words; the first line holds the way.)
+  EXPECT_NE(report.find("Its arms read: south, through the Lantern Arch, the Lower City and the "
+                        "Southern Gate, the way out"),
+            std::string::npos)
+      << report;
+}
+
 }  // namespace
 
 }  // namespace ways_out_run_test
