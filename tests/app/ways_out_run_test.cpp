@@ -95,6 +95,16 @@ TEST(WaysOutRun, TheUpperCitysSignpostNamesTheWayToTheSouthernGate) {
       << report;
 }
 
+// Lilith's hut: from the room, east of its doorway, the button held with the pointer straight
+// down the screen takes the player out through the doorway in the low south wall.
+TEST(WaysOutRun, AHeldWalkDownLilithsHutLeavesByItsDoorway) {
+  constexpr int kFrom = 60 + 100 * 89;
+  const std::string report = Run_At("34", kFrom, "0 move 286 420\n2 down 1\n200 up 1\n", 220);
+  const int cell = std::stoi("0" + qtest::ReportValue(report, "player_cell"));
+  EXPECT_GE(cell / 100, 95) << "still in the hut or its doorway: " << report;
+  EXPECT_EQ(qtest::ReportValue(report, "map"), "34");
+}
+
 }  // namespace
 
 }  // namespace ways_out_run_test
