@@ -2,8 +2,10 @@
 // object is not where a click would take it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 #include "support/world_fixture.h"
@@ -21,9 +23,9 @@ std::string Run_At(const std::string& key, int cell, const std::string& after, i
   std::string s = "1 move 165 400\n2 down 1\n3 up 1\n";
   int f = 30;
   const auto chord = [&] {  // Right Shift + K + F9: developer mode on or off
-    s += std::to_string(f) + " key 0xA1\n" + std::to_string(f) + " key 0x4B\n" +
-         std::to_string(f) + " key 0x78\n" + std::to_string(f + 1) + " keyup 0xA1\n" +
-         std::to_string(f + 1) + " keyup 0x4B\n" + std::to_string(f + 1) + " keyup 0x78\n";
+    s += std::to_string(f) + " key 0xA1\n" + std::to_string(f) + " key 0x4B\n" + std::to_string(f) +
+         " key 0x78\n" + std::to_string(f + 1) + " keyup 0xA1\n" + std::to_string(f + 1) +
+         " keyup 0x4B\n" + std::to_string(f + 1) + " keyup 0x78\n";
     f += 5;
   };
   chord();
@@ -103,6 +105,73 @@ TEST(WaysOutRun, AHeldWalkDownLilithsHutLeavesByItsDoorway) {
   const int cell = std::stoi("0" + qtest::ReportValue(report, "player_cell"));
   EXPECT_GE(cell / 100, 95) << "still in the hut or its doorway: " << report;
   EXPECT_EQ(qtest::ReportValue(report, "map"), "34");
+}
+
+// The words a signpost gave, as the log shows them: the lines after "You see a
+// signpost." joined again (the report lists the newest line first).
+std::string Sign_Words(const std::string& report) {
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("log: ", 0) == 0) lines.push_back(line.substr(7));  // "log: 5 "
+  std::string words;
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (lines[k] == "You see a signpost.")
+      for (std::size_t j = k; j-- > 0;) words += (words.empty() ? "" : " ") + lines[j];
+  return words;
+}
+
+// The pointer offset from the view's middle for a compass word of a sign.
+bool Pointer_For(const std::string& word, int& x, int& y) {
+  const struct {
+    const char* Word;
+    int X, Y;
+  } kWays[] = {{"south-west", 156, 322}, {"south-east", 416, 322}, {"south", 286, 420},
+               {"north", 286, 80},       {"east", 500, 247},       {"west", 60, 247}};
+  for (const auto& w : kWays)
+    if (word == w.Word) {
+      x = w.X, y = w.Y;
+      return true;
+    }
+  return false;
+}
+
+// Tangletree's entry plaza: the signpost names the way to the heart of the wood, and
+// the button held toward it takes the player a long way down the road, not into the
+// stream beside the plaza.
+TEST(WaysOutRun, TheWayTheTangletreePlazaSignpostNamesIsOneToWalk) {
+  constexpr int kSign = 71 + 100 * 34, kFrom = 70 + 100 * 32;
+  const std::string words = Sign_Words(Run_At("34", kFrom, Click_On(kSign, kFrom, 30), 30));
+  std::string way;
+  std::istringstream arms(words.substr(std::min(words.find(':') + 1, words.size())));
+  for (std::string arm; std::getline(arms, arm, ';');)
+    if (arm.find("the heart of the wood") != std::string::npos)
+      way = arm.substr(arm.find_first_not_of(' '), arm.find(',') - arm.find_first_not_of(' '));
+  int x = 0, y = 0;
+  ASSERT_TRUE(Pointer_For(way, x, y)) << "no way named to the heart of the wood: " << words;
+  const std::string report = Run_At(
+      "34", kFrom,
+      "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n2 down 1\n400 up 1\n", 410);
+  const int cell = std::stoi("0" + qtest::ReportValue(report, "player_cell"));
+  EXPECT_GE(cell / 100, 50) << way << ": the walk stopped at " << cell << "\n" << words;
+}
+
+// By the Ossuary's Wayfarer's Stone the signpost sends the forest and the Goblin Citadel
+// each its own way: the road north parts from the goblins' road far on.
+TEST(WaysOutRun, TheOssuarySignpostNamesTheForestAndTheCitadelApart) {
+  constexpr int kSign = 21 + 100 * 139, kFrom = 22 + 100 * 139;
+  const std::string words = Sign_Words(Run_At("44", kFrom, Click_On(kSign, kFrom, 30), 30));
+  std::string forest, citadel;
+  std::istringstream arms(words.substr(std::min(words.find(':') + 1, words.size())));
+  for (std::string arm; std::getline(arms, arm, ';');) {
+    const std::string way =
+        arm.substr(arm.find_first_not_of(' '), arm.find(',') - arm.find_first_not_of(' '));
+    if (arm.find("Tangletree Forest") != std::string::npos) forest = way;
+    if (arm.find("the Goblin Citadel") != std::string::npos) citadel = way;
+  }
+  EXPECT_EQ(forest, "north") << words;
+  EXPECT_FALSE(citadel.empty()) << words;
+  EXPECT_NE(citadel, forest) << words;
 }
 
 }  // namespace
