@@ -53,6 +53,14 @@ places=(
   "magick_shop|move_player 3181|40 40 500 380"
   "maddock_house|move_player 3263|40 40 500 380"
   "tavern_room|move_player 5165|40 40 500 380"
+  # Ways out a player can see: the Upper City's Lantern Arch, Lilith's doorway, the
+  # walls nobody saw along the cemetery's fence and the Lower City's back alleys, and
+  # the lit signpost by the Ossuary's stone.
+  "ways_upper_city_arch|map_port 51 ; move_player 18250|0 0 570 448"
+  "ways_lilith_hut|map_port 34 ; move_player 9060|0 60 570 388"
+  "ways_cemetery_fence|move_player 13350|0 0 570 448"
+  "ways_lower_city_yards|map_port 52 ; move_player 12828|0 0 570 448"
+  "ways_ossuary_stone|map_port 44 ; move_player 14024|0 0 570 448"
 )
 only=()
 if [[ $# -ge 4 && ! -f $4 ]]; then

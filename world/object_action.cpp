@@ -127,6 +127,12 @@ bool Act_On(int cell, const TTInfoPtr& record) {
   return true;
 }
 
+// The kinds of object a click within reach opens, closes, searches or takes from.
+bool Worked_By_Hand(int code) {
+  return code == TC_DOOR || code == TC_CONTAINER || code == TC_ITEM || code == TC_LOOT ||
+         code == TC_REMAINS || code == TC_SCONCE;
+}
+
 }  // namespace
 
 int Obj_Action() {
@@ -161,7 +167,13 @@ int Obj_Action() {
       Add_Message("Time has erased what was once written here.", MSG_BLUE);
     return 0;
   }
-  if (d > 52) return 0;
+  if (d > 52) {
+    // From afar the object is only described; one the player works by hand says so, or
+    // the click reads as if the object answered nothing.
+    if (Worked_By_Hand(Map_Tile[cell].Tile_Code))
+      Add_Message("It is out of reach: step up beside it to use it.", MSG_YELLOW);
+    return 0;
+  }
   if (Map_Tile[cell].Tile_Code == TC_POWDER_KEG) return 0;
 
   if (!record->Script.empty()) {

@@ -1,7 +1,7 @@
-// The real program, headless, on Tangletree and the Loneloft Highlands by day and then at
-// night: the signposts, the doorway and the Hive's mouth a walker must find stand by a
-// torch on a pole, so that by night the ground about them is lit warm instead of sinking
-// into the dark blue of the night.
+// The real program, headless, on Tangletree, the Loneloft Highlands, the Ossuary's road and
+// in Rerizuva by day and then at night: the signposts, the doorway and the Hive's mouth a
+// walker must find stand by a torch on a pole, so that by night the ground about them is
+// lit warm instead of sinking into the dark blue of the night.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,9 @@ constexpr int Cell(int col, int row) {
 // light before any source.
 constexpr std::array<int, 3> kTangletree = {170, 190, 160};
 constexpr std::array<int, 3> kLoneloft = {190, 195, 205};
+constexpr std::array<int, 3> kOssuary = {170, 170, 180};
+constexpr std::array<int, 3> kUpperCity = {208, 204, 196};
+constexpr std::array<int, 3> kLowerCity = {200, 196, 188};
 constexpr std::array<int, 3> kNight = {0, 25, 50};
 
 struct TPlace {
@@ -47,6 +50,18 @@ const TPlace kPlaces[] = {
     // whoever waits there for the day sees what comes out.
     {"hive_mouth", "43", Cell(50, 119), Cell(48, 113), Cell(47, 113), kLoneloft},
     {"hive_signpost", "43", Cell(46, 120), Cell(42, 115), Cell(43, 115), kLoneloft},
+    // The road from the Ossuary's stone north to the goblins' road, where it parts from
+    // it, and halfway between.
+    {"ossuary_stone_signpost", "44", Cell(24, 141), Cell(21, 139), Cell(20, 138), kOssuary},
+    {"ossuary_halfway_signpost", "44", Cell(34, 102), Cell(37, 100), Cell(38, 100), kOssuary},
+    {"goblin_road_signpost", "44", Cell(43, 50), Cell(45, 47), Cell(45, 48), kOssuary},
+    // The ways out of Rerizuva: the Upper City's avenue down to the Lantern Arch, the
+    // Lower City's high street from the arch to the Southern Gate.
+    {"lantern_arch_signpost", "51", Cell(50, 184), Cell(47, 188), Cell(46, 188), kUpperCity},
+    {"vault_signpost", "51", Cell(48, 158), Cell(45, 156), Cell(44, 156), kUpperCity},
+    {"high_street_north_signpost", "52", Cell(48, 15), Cell(45, 12), Cell(44, 12), kLowerCity},
+    {"high_street_south_signpost", "52", Cell(48, 176), Cell(45, 178), Cell(44, 178),
+     kLowerCity},
 };
 
 constexpr std::array<int, 3> kWarm = {155, 140, 130};

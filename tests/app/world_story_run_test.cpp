@@ -292,7 +292,7 @@ const TReadCase kReads[] = {
     {"LilithsHut", "34", 52 + 100 * 85, 52 + 100 * 87, 28, "You see a signpost.",
      "north, by the lodge, Loneloft and the Loneloft Highlands;"},
     {"OssuaryStone", "44", 21 + 100 * 139, 22 + 100 * 137, 28, "You see a signpost.",
-     "north-east, Tangletree Forest and, by the goblins' road, the Goblin Citadel;"},
+     "Its arms read: north, up the road, Tangletree Forest; north-east, up the same road"},
     {"TombUrn", "to", 80 + 100 * 80, 80 + 100 * 86, 8, "You see a funerary urn.",
      "The lid will not lift while the trap is set"},
 };

@@ -432,6 +432,11 @@ brush patches base_decal=164..167
 fringe patches 70 140 80 146 if base=73..78 near base=79..82
 cell 86 145 base=85 barrier=1 obj=2
 
+# In the open: a closed cell with nothing on it, one with a shrub, one of water.
+cell 40 60 barrier=1 obj=0
+cell 44 60 barrier=1 obj=94
+cell 48 60 base=130 barrier=5 obj=0
+
 # A room whose south wall stands full height, and one whose south wall stands low.
 frame stone 20 180 30 188
 creature 52 25 186 4
@@ -621,6 +626,12 @@ TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
       {"map \"sight\" cell 18725 (25,187): the hero standing here is half hidden or more by "
        "the pictures drawn in front of him (most of them on cell 18925 (25,189))",
        true},
+      // A wall nobody sees: closed, nothing on it, its grass in full view.
+      {"map \"sight\" cell 6040 (40,60): nothing stands on this closed cell and 100 % of its "
+       "ground shows: a step there stops at a wall nobody sees",
+       true},
+      {"cell 6044 (44,60): nothing stands", false},
+      {"cell 6048 (48,60): nothing stands", false},
       {"cell 18745 (45,187): the hero standing here", false},
       {"cell 18445 (45,184): the hero standing here", false},
       {"cell 18425 (25,184): the hero standing here", false},  // two cells clear of the wall

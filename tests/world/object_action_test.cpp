@@ -22,6 +22,7 @@ struct ReachCase {
   int Code;
   bool Described, TooFar, ScriptRan, Opened;
   int Rounds;
+  bool Stepped = false;  // told to step up beside it
 };
 
 class ReachTest : public ObjectsTest, public ::testing::WithParamInterface<ReachCase> {};
@@ -41,6 +42,8 @@ TEST_P(ReachTest, ReadWithinSightActOnlyWithinReach) {
   EXPECT_EQ(Sys.Quest[5] != 0, c.ScriptRan);
   EXPECT_EQ(obj->State == STATE_OPEN, c.Opened);
   EXPECT_EQ(Sys.RoundCount, c.Rounds);
+  // A door seen from afar says what to do with it; a sign has said all it has.
+  EXPECT_EQ(Logged("It is out of reach: step up beside it to use it."), c.Stepped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReachCase{"SignAt198", -702, 198, TC_READABLE, true, false, true, false, 0},
                       ReachCase{"SignAt208", -800, 208, TC_READABLE, false, true, false, false, 0},
                       ReachCase{"DoorAt52", -200, 52, TC_DOOR, true, false, true, true, 1},
-                      ReachCase{"DoorAt73", -201, 73, TC_DOOR, true, false, false, false, 0},
-                      ReachCase{"DoorAt147", -402, 147, TC_DOOR, true, false, false, false, 0}),
+                      ReachCase{"DoorAt73", -201, 73, TC_DOOR, true, false, false, false, 0, true},
+                      ReachCase{"DoorAt147", -402, 147, TC_DOOR, true, false, false, false, 0, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Describing and reading are separate: a book with no description is read from afar,

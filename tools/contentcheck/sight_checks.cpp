@@ -68,6 +68,24 @@ TMask Hero_Mask(const TTileArt& art) {
   return out;
 }
 
+// The ground of a cell: its diamond, relative to the diamond's top-left corner.
+TMask Ground_Mask() {
+  TMask out;
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 52; ++x)
+      if (std::abs(2 * x - 51) * 13 + std::abs(2 * y - 25) * 26 <= 26 * 26) out.push_back({x, y});
+  return out;
+}
+
+// Grounds a player takes for somewhere to walk: all but the black of no ground, the rock
+// tops (55-60), the dark of a chasm (95-102) and water (125-148).
+bool Reads_As_Ground(int base) {
+  return base > 0 && !(base >= 55 && base <= 60) && !(base >= 95 && base <= 102) && base < 125;
+}
+
+// The bands along the edges that the view darkens to black.
+constexpr int kEdgeColumns = 3, kEdgeRows = 6;
+
 class TSight {
  public:
   TSight(const TMapFile& m, const TTileArt& art) : m_(m), art_(art) {}
@@ -315,6 +333,34 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
     if (Road(c) && c.Barrier == 0 && sight.Hidden(i, body, &worst) >= kShown)
       fail(i, "this road cell lies behind the pictures drawn in front of it (most of them on " +
                   Cell_Name(worst) + "): the walker on it cannot be seen");
+  }
+
+  // A closed cell with nothing standing on it, whose ground shows, beside ground one
+  // walks on: the pointer offers a step there and the step never comes, with nothing on
+  // screen to say why. Something must stand there, or the cell must open. Water, the
+  // depth of a chasm, rock tops and the black beyond the map read as closed by
+  // themselves, and the dark bands at the edges show nothing.
+  if (data.Header.Outdoors != 0) {
+    const TMask ground = Ground_Mask();
+    for (int i = 0; i < MAP_CELLS; ++i) {
+      const TMapCell& c = data.Cells[std::size_t(i)];
+      if (c.Barrier == 0 || c.Barrier == 6 || c.Obj != 0 || c.Obj_Decal != 0) continue;
+      if (c.Tile_Code == TC_PORTAL || !Reads_As_Ground(c.Base)) continue;
+      if (Col(i) < kEdgeColumns || Col(i) >= MAP_COLUMNS - kEdgeColumns ||
+          Row(i) < kEdgeRows || Row(i) >= MAP_ROWS - kEdgeRows)
+        continue;
+      bool beside_open = false;
+      for (int d = 1; d <= 8 && !beside_open; ++d) {
+        const int n = Step(i, d);
+        beside_open = n >= 0 && data.Cells[std::size_t(n)].Barrier == 0;
+      }
+      if (!beside_open) continue;
+      const double shows = 1.0 - sight.Hidden(i, ground);
+      if (shows >= kShown)
+        fail(i, "nothing stands on this closed cell and " +
+                    std::to_string(int(shows * 100 + 0.5)) +
+                    " % of its ground shows: a step there stops at a wall nobody sees");
+    }
   }
 
   // Wherever the player walks in a room, a hall or a cave, and on every road, at least
