@@ -86,6 +86,10 @@ class TPointer {
   std::array<unsigned, 4> Taken{};
   // M1's hit of this update was a press already let go (a touchpad tap).
   bool Tapped = false;
+  // A screen over the view (the options window, the saved games' lists, a message box,
+  // dialogue, trade, the journal, ...) drew the plain arrow since the view last drew its
+  // own pointer: the frame shows the arrow, whatever lies under it on the map.
+  bool Arrow_Drawn = false;
 
   // Makes the global Pointer, replacing any earlier one, with its images.
   static void Create();
@@ -96,6 +100,9 @@ class TPointer {
   // What acts while the left button is held (scrolling by an arrow): M1 is held, or its
   // hit was a tap, which is never held and counts as one held frame.
   bool Held_Or_Tapped() const;
+  // Draws the plain arrow at (x, y), the pointer of every screen over the view, and notes
+  // that the frame shows it (Arrow_Drawn).
+  void Draw_Arrow(int x, int y);
 };
 
 // The mouse pointer; made at start-up.
