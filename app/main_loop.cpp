@@ -377,6 +377,8 @@ int Pointer_Shape() {
   // The Tab readout takes the view; the pointer over it points and no more.
   if (Sys.CntlKey == 9 && Player) shape = SHAPE_PLAIN;
   if (Held_Item) shape = SHAPE_HELD_ITEM;
+  // A screen over the view drew its own arrow over all of it.
+  if (Pointer && Pointer->Arrow_Drawn) shape = SHAPE_PLAIN;
   return shape;
 }
 
@@ -481,6 +483,8 @@ void Main_Loop_Pass() {
   if (slot > 0) Attach_Query_To_Mouse(Player_Inventory[slot], 0);
   Draw_Highlights();
   if (tab) Tab_Readout();
+  // The view's own pointer: an arrow a screen drew earlier in this pass is gone under it.
+  Pointer->Arrow_Drawn = false;
   Draw_Pointer(Pointer_Shape());
   Developer_Overlay();
 

@@ -45,7 +45,8 @@ enum : int {
 // one and over anyone while Left Shift forces the blow.
 int Creature_Pointer_Shape(const TEntity& e);
 // The pointer shape the frame draws, from what the pass highlighted under the pointer, the
-// held item and the Tab readout: what the state report's `pointer_shape` names.
+// held item and the Tab readout, or the plain arrow a screen over the view drew
+// (TPointer::Draw_Arrow): what the state report's `pointer_shape` names.
 int Pointer_Shape();
 // The state report's name of a shape ("walk", "plain", "talk", "held_item", "attack", "bow").
 const char* Pointer_Shape_Name(int shape);

@@ -12,6 +12,7 @@
 #include "script/quests.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "ui/pointer.h"
 #include "ui/spell_selector.h"
 #include "ui/windows.h"
 #include "view/hud.h"
@@ -42,7 +43,9 @@ std::vector<std::string> Open_Windows() {
 }
 
 int Health_Bar_Width() {
-  return HL_Entity ? int(Health_Bar_Red(*HL_Entity)) : -1;
+  // A screen over the view draws its own arrow and no highlights under it.
+  if (!HL_Entity || (Pointer && Pointer->Arrow_Drawn)) return -1;
+  return int(Health_Bar_Red(*HL_Entity));
 }
 
 std::string State_Report() {

@@ -495,7 +495,7 @@ int Trade_Mode(const std::string& key) {
       Attach_Query_To_Mouse(Player_Inventory[slot], 0);
     else if (area == TRADE_AREA_MERCHANT && Valid_Merchant_Slot(slot) && Merchant->item[slot])
       Attach_Query_To_Mouse(Merchant->item[slot], 1);
-    if (Pointer && Pointer->GFX[9]) plat::DrawImage(Pointer->GFX[9], float(px), float(py));
+    if (Pointer) Pointer->Draw_Arrow(px, py);
     if (plat::KeyDown(plat::VK_ESCAPE)) Sys.WINDOW_TRADE = 0;
     if (Pointer && Pointer->M2 == MOUSE_HIT) Trade_Right_Click(area, slot, known);
     if (Pointer && Pointer->M1 == MOUSE_HIT) {

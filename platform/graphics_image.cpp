@@ -227,9 +227,12 @@ SDL_Surface* StretchedFrame(TImage& img, int frame, int w, int h) {
     return st.Pixels;
   }
   c.DropStretched(std::size_t(frame));
-  // Over the bound, what this frame has not drawn yet goes first: the last screen's
-  // stretches (the title's, at the menu's first frame) are not held beside the new
-  // screen's. What this frame drew stays, whatever its size: a stretch drawn every
+  // Guard: past the bound a new stretch used to be refused and made again at every draw,
+  // so the menu's foreground, drawn twice a frame, was stretched twice a frame and the
+  // menu cost double; keeping every stretch instead would hold the last screen's beside
+  // the new one's. Over the bound, what this frame has not drawn yet goes first: the last
+  // screen's stretches (the title's, at the menu's first frame) are not held beside the
+  // new screen's. What this frame drew stays, whatever its size: a stretch drawn every
   // frame (the menu's foreground) is made once, not at each draw.
   if (g_StretchBytes + Bytes(w, h) > KEPT_STRETCH_LIMIT) DropStretchesBut(g_StretchFrame);
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(

@@ -270,6 +270,9 @@ int MouseHit(int button) {
 }
 
 bool MousePressedThisFrame(int button) {
+  // Guard: asking used to take the press away, so a second reader of the same frame (a
+  // scroll arrow read after the window's own test) missed the click it was given. Every
+  // reader sees the press; only a flush forgets it.
   return ValidButton(button) && In().PressFrame[std::size_t(button)] == FlipCount();
 }
 

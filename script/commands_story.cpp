@@ -56,6 +56,10 @@ const std::array<const char*, 9> Quick_Travel_Text = {
 };
 
 bool Has_Item(const std::string& name) {
+  // Guard: an item taken from a chest while the inventory is open comes onto the pointer,
+  // and the chest's script runs at once: looking in the backpack alone, the Crux taken so
+  // never started its errand. The item in the hand is carried as much as the backpack's.
+  if (Script_Held(name)) return true;
   for (int s = 1; s < INVENTORY_SLOTS; ++s)
     if (Player_Inventory[s] && Player_Inventory[s]->Description == name) return true;
   return false;

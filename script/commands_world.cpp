@@ -299,6 +299,13 @@ void remove_item(TScriptRun& run) {
       any = true;
     }
   }
+  // Guard: cond_item counts the item in the hand as carried; a reward line that found it
+  // there and did not take it from there would pay and leave the player the item.
+  if (Script_Held(name)) {
+    Held_Item.reset();
+    Add_Message(name + " has been removed from your inventory.", MSG_GREEN);
+    any = true;
+  }
   if (!any) return run.End();
   Player->Update_Stats();
 }

@@ -212,7 +212,7 @@ TClick Statement_Frames(const std::shared_ptr<TEntity>& npc, const TStatement& s
       }
     }
     plat::SetColor(255, 255, 255);
-    if (Pointer && Pointer->GFX[9]) plat::DrawImage(Pointer->GFX[9], float(px), float(py));
+    if (Pointer) Pointer->Draw_Arrow(px, py);
 
     seen.Responses = st.Responses;
     seen.RowTops.assign(top.begin() + 1, top.end());

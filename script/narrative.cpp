@@ -114,7 +114,7 @@ void Reading_Window(const std::vector<std::string>& rows, const std::string& ima
       plat::DrawText(seen.Counter, kCounterX, kCounterY);
     }
     plat::SetColor(255, 255, 255);
-    if (Pointer && Pointer->GFX[9]) plat::DrawImage(Pointer->GFX[9], float(px), float(py));
+    if (Pointer) Pointer->Draw_Arrow(px, py);
 
     if (ch == 13 || ch == 'm' || ch == 'o') {
       action = label == "MORE" ? NEXT : CLOSE;

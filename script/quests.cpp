@@ -139,8 +139,7 @@ int Quest_Journal() {
     plat::SetColor(5, 5, 5);
     plat::DrawText(prompt, float(400 - plat::TextWidth(prompt) / 2), 445);
     plat::SetColor(255, 255, 255);
-    if (Pointer && Pointer->GFX[9])
-      plat::DrawImage(Pointer->GFX[9], float(Pointer->X), float(Pointer->Y));
+    if (Pointer) Pointer->Draw_Arrow(Pointer->X, Pointer->Y);
     Sys.Xflip();
     const bool clicked = Pointer && Pointer->M1 == MOUSE_HIT;
     if (plat::GetChar() != 0 || clicked) {

@@ -74,3 +74,7 @@ int Script_Free_Further(int tile) {
 void Script_Empty_Slot(int slot) {
   if (slot >= 0 && slot < INVENTORY_SLOTS) Player_Inventory[slot] = TItem::New();
 }
+
+bool Script_Held(const std::string& name) {
+  return !name.empty() && Held_Item && Held_Item->Description == name;
+}

@@ -18,3 +18,6 @@ int Script_Free_Near(int tile, bool skip_self, bool test_barrier);
 int Script_Free_Further(int tile);
 // Empties an inventory slot.
 void Script_Empty_Slot(int slot);
+// Whether the item on the pointer is called `name` (never an empty name): an item in the
+// hand is the player's as much as one in the backpack.
+bool Script_Held(const std::string& name);

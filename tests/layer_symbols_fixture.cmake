@@ -1,5 +1,7 @@
 # Runs layer_symbols.sh (CHECK) on the fixture's objects (OBJECTS) and fails unless it
-# fails naming each use from above, and none of the names the lower layer may use.
+# fails naming each use from above (a weak default overridden above among them), and none
+# of the names the lower layer may use; then checks that the game's list (GAME_LIST)
+# holds the program's own objects (PROGRAM).
 execute_process(COMMAND bash ${CHECK} ${NM} ${OBJECTS}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "${out}${err}")
@@ -16,12 +18,31 @@ foreach(name IN ITEMS Reach_Plain Reach_Indented deep::Reach_InNamespace Reach_T
     list(APPEND bad "${name} not found")
   endif()
 endforeach()
-foreach(name IN ITEMS Own_Count Own_Helper basic_string)
+string(FIND "\n${out}" "\nReach_Main(int): used by ${used_by}, defined only in app/\n" at)
+if(at EQUAL -1)
+  list(APPEND bad "Reach_Main, defined only by the program's entry point, not found")
+endif()
+string(FIND "\n${out}" "\nReach_Weak(int): defaulted weakly by ${used_by}, overridden in world/\n" at)
+if(at EQUAL -1)
+  list(APPEND bad "Reach_Weak, a weak default overridden above, not found")
+endif()
+foreach(name IN ITEMS Own_Count Own_Helper Own_Weak basic_string)
   string(FIND "${out}" "${name}" at)
   if(NOT at EQUAL -1)
     list(APPEND bad "${name} found, though the lower layer may use it")
   endif()
 endforeach()
+# The game's list: every object of the program (PROGRAM, a list) stands in it at app's
+# level.
+if(PROGRAM)
+  file(STRINGS ${GAME_LIST} game_lines)
+  foreach(object IN LISTS PROGRAM)
+    list(FIND game_lines "3 app ${object}" at)
+    if(at EQUAL -1)
+      list(APPEND bad "the program's ${object} is not in ${GAME_LIST} at app's level")
+    endif()
+  endforeach()
+endif()
 if(bad)
   list(JOIN bad "\n" text)
   message(FATAL_ERROR "${text}")

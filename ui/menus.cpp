@@ -353,7 +353,7 @@ int Main_Menu() {
       const std::string version = VersionString;
       plat::DrawText(version, float(400 - plat::TextWidth(version) / 2), 580);
       plat::SetColor(255, 255, 255);
-      if (Pointer->GFX[9]) Draw(Pointer->GFX[9], Pointer->X, Pointer->Y);
+      Pointer->Draw_Arrow(Pointer->X, Pointer->Y);
     } else {
       Draw(credits, 200, 0);
       if (plat::GetChar() != 0) m.Credits = 0;

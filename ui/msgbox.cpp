@@ -206,7 +206,7 @@ int MSGBox(const std::string& text, const std::string& button1, const std::strin
       plat::DrawLine(float(left), float(under), float(left + first), float(under));
     }
 
-    if (Pointer && Pointer->GFX[9]) plat::DrawImage(Pointer->GFX[9], float(px), float(py));
+    if (Pointer) Pointer->Draw_Arrow(px, py);
     Sys.Xflip();
   }
   background();

@@ -110,7 +110,7 @@ void Draw_Window_Frame() {
 void Draw_Pointer_Arrow() {
   plat::SetAlpha(1);
   plat::SetColor(255, 255, 255);
-  if (Pointer->GFX[9]) plat::DrawImage(Pointer->GFX[9], float(Pointer->X), float(Pointer->Y));
+  Pointer->Draw_Arrow(Pointer->X, Pointer->Y);
 }
 
 void Game_Options_Page() {

@@ -235,3 +235,8 @@ void TPointer::UpdatePointer() {
   if (std::abs(Global_Map_HandleY) % 2 == 1 && row % 2 == 0) column += 1;
   Tile = column + row * 100;
 }
+
+void TPointer::Draw_Arrow(int x, int y) {
+  Arrow_Drawn = true;
+  if (GFX[9]) plat::DrawImage(GFX[9], float(x), float(y));
+}

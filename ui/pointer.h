@@ -89,6 +89,10 @@ class TPointer {
   bool Tapped = false;
   // M1's press reported its hit, is still down and has not yet been held.
   bool Unheld = false;
+  // A screen over the view (the options window, the saved games' lists, a message box,
+  // dialogue, trade, the journal, ...) drew the plain arrow since the view last drew its
+  // own pointer: the frame shows the arrow, whatever lies under it on the map.
+  bool Arrow_Drawn = false;
 
   // Makes the global Pointer, replacing any earlier one, with its images.
   static void Create();
@@ -99,6 +103,9 @@ class TPointer {
   // What acts while the left button is held (scrolling by an arrow): M1 is held, or a
   // press that was never held ends in this update and counts as one held frame.
   bool Held_Or_Tapped() const;
+  // Draws the plain arrow at (x, y), the pointer of every screen over the view, and notes
+  // that the frame shows it (Arrow_Drawn).
+  void Draw_Arrow(int x, int y);
 };
 
 // The mouse pointer; made at start-up.

@@ -179,7 +179,7 @@ int Range_Selector(const std::shared_ptr<TItem>& item, int price, int mode) {
     Centred(std::to_string(value), x + 159, y + 63);
     plat::SetImageFont(GameFont);
 
-    if (Pointer && Pointer->GFX[9]) plat::DrawImage(Pointer->GFX[9], float(px), float(py));
+    if (Pointer) Pointer->Draw_Arrow(px, py);
     Sys.Xflip();
     if (plat::KeyDown(plat::VK_ESCAPE)) return 0;
   }

@@ -247,9 +247,9 @@ int Load_Game() {
         chosen = hover;
       }
     }
-    if (Pointer && Pointer->GFX[9]) {
+    if (Pointer) {
       plat::SetColor(255, 255, 255);
-      plat::DrawImage(Pointer->GFX[9], float(px), float(py));
+      Pointer->Draw_Arrow(px, py);
     }
     Sys.Xflip();
     if (chosen > 0) {

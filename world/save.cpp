@@ -520,7 +520,7 @@ void Draw_Pointer() {
   if (!Pointer) return;
   plat::SetColor(255, 255, 255);
   plat::SetAlpha(1);
-  if (Pointer->GFX[9]) plat::DrawImage(Pointer->GFX[9], float(Pointer->X), float(Pointer->Y));
+  Pointer->Draw_Arrow(Pointer->X, Pointer->Y);
 }
 
 void End_Save(void) {

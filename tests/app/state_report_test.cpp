@@ -285,6 +285,28 @@ TEST_F(StateReportTest, ThePointerShapeOverWhatItPointsAt) {
       if (l.rfind("pointer_shape:", 0) == 0) got = l;
     EXPECT_EQ(got, std::string("pointer_shape: ") + c.Line) << c.What;
   }
+  // A screen over the view (the options window, the saved games' lists) draws the plain
+  // arrow over whatever the view would show; the view's own pointer comes back with the
+  // view's next frame.
+  Held_Item.reset();
+  Sys.CntlKey = Sys.ForceAttack = 0;
+  Pointer->Focus = FOCUS_MAP;
+  HL_Tile = 0;
+  someone->Alignment = ALIGN_HOSTILE;
+  someone->Effect[EFFECT_CHARMED] = 0;
+  const auto shape = [] {
+    for (const std::string& l : Lines(State_Report()))
+      if (l.rfind("pointer_shape:", 0) == 0) return l;
+    return std::string();
+  };
+  for (const bool foe : {false, true}) {
+    HL_Entity = foe ? someone : nullptr;
+    Pointer->Draw_Arrow(400, 300);
+    EXPECT_EQ(shape(), "pointer_shape: plain") << (foe ? "over a foe" : "over open ground");
+    Pointer->Arrow_Drawn = false;
+    EXPECT_EQ(shape(), foe ? "pointer_shape: attack" : "pointer_shape: walk");
+  }
+  HL_Entity = nullptr;
 }
 
 // The health bar as the frame draws it under the pointer: over a creature but under the

@@ -263,6 +263,58 @@ TEST(WorldStoryRun, OmarsDeathLeavesTheGreenKey) {
   EXPECT_EQ(took.find("object_item: " + std::to_string(OMAR)), std::string::npos) << took;
 }
 
+// The Crux taken from its chest in the Brood Warren while the inventory is open: the click
+// puts it on the pointer, and the chest's script, which asks whether the player carries it,
+// finds it there: the errand to bring it home (quest 56) is in the journal at once.
+TEST(WorldStoryRun, TheCruxTakenIntoTheHandStartsItsErrand) {
+  constexpr int CHEST = 88 + 100 * 27;
+  constexpr int BESIDE = 87 + 100 * 27;  // within the vault, west of the chest
+  const TPoint chest = Centre(CHEST, BESIDE);
+  std::ostringstream s;
+  s << qtest::Click_Lines(1, 165, 400, 1)  // past the launcher
+    << "4 move 700 520\n"
+    << Developer_Keys(10)
+    << Console_Lines(14, "map_port goblin_cit_l2 ; move_player " + std::to_string(BESIDE))
+    << Developer_Keys(70) << "80 state before\n"
+    << qtest::Click_Lines(82, chest.X, chest.Y - 8, 2)  // open the chest: its page is read
+    << "86 move 700 520\n"
+    << "100 shot page\n"
+    << "102 char 13\n"  // the page closes
+    << "110 char i\n"   // the inventory opens beside the chest's window
+    << "120 shot open\n120 state open\n"
+    << qtest::Click_Lines(122, 386, 96, 2)  // the chest's first slot: the Crux
+    << "140 shot took\n140 state took\n";
+  qtest::TempDir work, home, out;
+  qtest::Make_World_Folder(work.Path());
+  qtest::WriteTextFile(work / "run.txt", s.str());
+  const qtest::TRun run = qtest::Run_Headless(work, home, out, {.Frames = 142});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  auto report = [&](const std::string& name) { return qtest::ReadTextFile(out / (name + ".txt")); };
+
+  const std::string before = report("before");
+  ASSERT_EQ(qtest::ReportValue(before, "map"), "goblin_cit_l2") << before;
+  ASSERT_EQ(qtest::ReportValue(before, "player_cell"), std::to_string(BESIDE)) << before;
+  EXPECT_EQ(qtest::ReportValue(before, "quest.56"), "") << before;
+  EXPECT_EQ(before.find("journal: "), std::string::npos) << before;
+
+  const std::string open = report("open");
+  EXPECT_EQ(qtest::ReportValue(open, "windows"), "inventory container") << open;
+  EXPECT_NE(open.find("object_item: " + std::to_string(CHEST) + " 0 Crux of Ages"),
+            std::string::npos)
+      << open;
+  EXPECT_EQ(qtest::ReportValue(open, "quest.56"), "") << "the errand begun with the page: " << open;
+
+  const std::string took = report("took");
+  EXPECT_EQ(qtest::ReportValue(took, "pointer_shape"), "held_item") << took;
+  EXPECT_EQ(took.find(": Crux of Ages x"), std::string::npos) << "in the backpack: " << took;
+  EXPECT_EQ(took.find("object_item: " + std::to_string(CHEST) + " 0 Crux of Ages"),
+            std::string::npos)
+      << took;
+  EXPECT_EQ(qtest::ReportValue(took, "quest.56"), "1") << took;
+  EXPECT_NE(took.find("journal: "), std::string::npos) << "no errand in the journal: " << took;
+  EXPECT_TRUE(Has_Line(took, "log: 5 A quest has been added to your journal!")) << took;
+}
+
 // Objects on the way clicked from a step or two off, each saying where to go or how:
 // signposts where the roads part, and the urn that holds Gruzz's prize.
 struct TReadCase {

@@ -365,6 +365,39 @@ TEST(WorkingFolder, ItemIconsShowTheirRows) {
   EXPECT_TRUE(fs::exists(qtest::BinaryDir() + "/items-contact-sheet.png"));
 }
 
+// A door stands up from its cell and a ring of runes lies flat on its floor: in strip A
+// (object n is frame n - 1, its floor's centre 13 pixels above the frame's foot) the doors'
+// frames are inked well above the floor and the rings' are not. The ranger's lodge once
+// showed a ring in its doorway, the rings drawn over the rotten door's numbers.
+TEST(WorkingFolder, DoorsStandAndRingsLieFlat) {
+  Picture strip;
+  ASSERT_TRUE(DecodePng(Pak().at("iso_tileset_obj_a.png"), strip));
+  ASSERT_EQ(strip.h, 52);
+  // Opaque pixels of object n's frame above row `top` of it.
+  const auto inked_above = [&](int n, int top) {
+    int inked = 0;
+    for (int y = 0; y < top; ++y)
+      for (int x = 0; x < 52; ++x)
+        inked += (strip.px[std::size_t(y) * strip.w + std::size_t(n - 1) * 52 + x] >> 24) > 128;
+    return inked;
+  };
+  struct TCase {
+    int Obj;
+    const char* What;
+    bool Stands;
+  };
+  const TCase cases[] = {{7, "the rotten door, shut", true},
+                         {8, "the rotten door, open", true},
+                         {35, "the ring of runes", false},
+                         {65, "the ring of runes, cold", false}};
+  for (const TCase& c : cases) {
+    if (c.Stands)
+      EXPECT_GT(inked_above(c.Obj, 20), 40) << c.What << " (" << c.Obj << ") does not stand";
+    else
+      EXPECT_EQ(inked_above(c.Obj, 26), 0) << c.What << " (" << c.Obj << ") does not lie flat";
+  }
+}
+
 TEST(WorkingFolder, GeneratorMakesTheSameBytesAgain) {
   qtest::TempDir tmp;
   std::string gen = qtest::BinaryDir() + "/tools/contentgen/contentgen";

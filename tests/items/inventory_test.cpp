@@ -419,6 +419,35 @@ TEST_F(Container, WindowClosesWhenItsRecordGoes) {
   EXPECT_EQ(rec->Item[0]->Description, "Apple");
 }
 
+// A chest whose script asks for the item just taken (the Crux's, which starts the errand
+// to bring it home): taken into the backpack, or onto the pointer while the inventory is
+// open, the item is the player's and the script goes on.
+TEST_F(Container, TheChestsScriptFindsTheTakenItemInTheHandToo) {
+  struct TCase {
+    bool Inventory_Open;
+    const char* In_Hand;  // the item that ends on the pointer, "" none
+  };
+  const TCase cases[] = {{false, ""}, {true, "Crux of Ages"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Inventory_Open ? "inventory open" : "inventory shut");
+    Init_Player_Inventory();
+    Held_Item.reset();
+    GUI_Inventory.reset();
+    Sys.STAGE = STAGE_PLAYER;
+    Sys.Quest[56] = 0;
+    rec->Script = "no_crime ; cond_item (Crux of Ages) ; quest 56 1";
+    rec->Item[0] = Make("Crux of Ages");
+    Open();
+    if (c.Inventory_Open) TInventory::Create();
+    Click_Slot(0);
+    EXPECT_EQ(Held_Item ? Held_Item->Description : "", c.In_Hand);
+    EXPECT_EQ(Sys.Quest[56], 1);
+    TContainer::Close();
+  }
+  GUI_Inventory.reset();
+  Held_Item.reset();
+}
+
 TEST_F(Container, AlembicWantsAllFourOnce) {
   Map_Filename = "14_basement";
   rec->Tile = ALEMBIC_TILE;

@@ -57,6 +57,42 @@ TEST_F(Story, ConditionsEndTheLine) {
   }
 }
 
+// The item on the pointer is carried: a condition finds it there, and a line that takes
+// it away after the condition takes it from the hand, so that no reward is paid for an
+// item the player keeps. An empty name finds nothing, in the hand or out of it.
+TEST_F(Story, TheItemInTheHandIsCarried) {
+  struct TCase {
+    const char* Held;  // "" an empty hand
+    const char* Line;
+    bool Goes_On;
+    bool Hand_Emptied;
+  };
+  const TCase cases[] = {
+      {"Crux of Ages", "cond_item (Crux of Ages)", true, false},
+      {"", "cond_item (Crux of Ages)", false, false},
+      {"Crypt Key", "cond_item (Crux of Ages)", false, false},
+      {"Crux of Ages", "remove_item (Crux of Ages)", true, true},
+      {"Crypt Key", "remove_item (Crux of Ages)", false, false},
+      {"", "remove_item (Crux of Ages)", false, false},
+      {"Crux of Ages", "cond_item ()", false, false},
+      {"Crux of Ages", "remove_item ()", false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Held) + " / " + c.Line);
+    Reset_Messages();
+    Held_Item.reset();
+    if (*c.Held) {
+      Held_Item = TItem::New();
+      Held_Item->Description = c.Held;
+    }
+    Parse_Script(std::string(c.Line) + " ; message (next)", 0, 0, 1);
+    EXPECT_EQ(Logged("next"), c.Goes_On);
+    EXPECT_EQ(*c.Held && !Held_Item, c.Hand_Emptied);
+    EXPECT_EQ(Logged("Crux of Ages has been removed from your inventory."), c.Hand_Emptied);
+  }
+  Held_Item.reset();
+}
+
 TEST_F(Story, FullPointsRefuseWithANotice) {
   Parse_Script("cond_health ; message (onward)", 0, 0, 1);
   Parse_Script("cond_mana ; message (onward)", 0, 0, 1);

@@ -23,7 +23,7 @@ bool Walkable(int cell) {
 
 bool Carries_Off(int cell) {
   // The ring's two pictures, lit and cold.
-  constexpr int kRuneRing = 7, kColdRuneRing = 8;
+  constexpr int kRuneRing = 35, kColdRuneRing = 65;
   const TTile& t = Map_Tile[cell];
   return t.Tile_Code == TC_PORTAL || t.Obj == kRuneRing || t.Obj == kColdRuneRing;
 }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "iso.h"
+#include "numbering.h"
 #include "objects.h"
 #include "tools/mapc/roof_pieces.h"
 #include "tools/mapc/solid_rock.h"
@@ -464,10 +465,10 @@ Col Tint(Rng& rng, Col c, float amt = 0.1f) {
 }
 
 // ---------- the three object strips ----------
-std::map<int, Obj> Catalogue() {
-  std::map<int, Obj> m;
+TNumbered<Obj> Catalogue() {
+  TNumbered<Obj> m;
   auto add = [&m](int n, const char* name, std::function<void(Canvas&, float, float, Rng&)> fn) {
-    m[n] = Obj{name, std::move(fn)};
+    m.Give(n, name, Obj{name, std::move(fn)});
   };
   // A door's shut picture at n, its open one at n + 1.
   auto add_door = [&add](int n, const char* shut, const char* open, int dir, Col wood, Col frameCol,
@@ -509,10 +510,6 @@ std::map<int, Obj> Catalogue() {
     IsoBox(c, x + 3, y - 1, 5, 4, 4, pal::WoodDark);
   });
   add_door(7, "rotten door shut", "rotten door open", 1, C(100, 86, 62), C(80, 66, 48), false);
-  // The goblins' little ring of runes on a floor, a step onto which carries the walker
-  // away: flat on the cell, its runes a dull copper glow; unfed, cold and dark.
-  add(7, "rune ring", [](Canvas& c, float x, float y, Rng&) { RuneRing(c, x, y, true); });
-  add(8, "rune ring, cold", [](Canvas& c, float x, float y, Rng&) { RuneRing(c, x, y, false); });
   add(9, "crate", [](Canvas& c, float x, float y, Rng&) {
     IsoBox(c, x, y, 10, 10, 16, C(150, 112, 66), 0.15f, 9);
     c.Line(x - 20, y - 4, x, y + 6 - 16, 1.5f, pal::WoodDark);
@@ -626,11 +623,12 @@ std::map<int, Obj> Catalogue() {
                                         C(150, 120, 60)}[std::size_t(r.Int(0, 3))]));
       }
   });
-  add(35, "cupboard", [](Canvas& c, float x, float y, Rng&) {
-    IsoBox(c, x, y, 11, 6, 30, C(110, 70, 40), 0.1f);
-    c.Line(x - 6, y - 2, x - 6, y - 28, 1, pal::WoodDark);
-    c.FillEllipse(x - 4, y - 16, 1, 1, pal::Brass);
-  });
+  // The goblins' little ring of runes on a floor, a step onto which carries the walker
+  // away: flat on the cell, lit (35) its runes a dull copper glow; unfed (65), cold and
+  // dark. The strip is full: the rings take the frames of a cupboard and of a fifth bone
+  // pile that no map showed, both outside the numbers that break or that the game gives a
+  // meaning, so nothing can strike a ring to pieces.
+  add(35, "rune ring", [](Canvas& c, float x, float y, Rng&) { RuneRing(c, x, y, true); });
   add(36, "anvil", [](Canvas& c, float x, float y, Rng&) {
     IsoBox(c, x, y, 5, 4, 8, C(70, 60, 50));
     IsoBox(c, x, y - 8, 10, 4, 5, C(70, 72, 80), 0.1f);
@@ -767,7 +765,8 @@ std::map<int, Obj> Catalogue() {
   add(61, "junk", [](Canvas& c, float x, float y, Rng& r) {
     Pile(c, x, y, 8, 10, {pal::Wood, C(100, 100, 100), C(160, 140, 100)}, r);
   });
-  for (int n = 62; n <= 66; ++n)
+  add(65, "rune ring, cold", [](Canvas& c, float x, float y, Rng&) { RuneRing(c, x, y, false); });
+  for (int n : {62, 63, 64, 66})
     add(n, "bone pile", [n](Canvas& c, float x, float y, Rng& r) {
       if (n == 63) {
         for (int i = 0; i < 5; ++i)
@@ -1500,26 +1499,34 @@ std::map<int, Obj> Catalogue() {
       static std::deque<std::string> names;  // keeps each name in place
       names.push_back(std::string(walls::kMaterials[mat].Name) + " wall " + shapes[s]);
       const char* name = names.back().c_str();
-      m.erase(walls::kMaterials[mat].Piece[s]);
-      add(walls::kMaterials[mat].Piece[s], name, [mat, s](Canvas& c, float x, float y, Rng&) {
-        WallPiece(c, x, y, int(mat), int(s));
-      });
+      m.Take_Over(walls::kMaterials[mat].Piece[s], name,
+                  Obj{name, [mat, s](Canvas& c, float x, float y, Rng&) {
+                        WallPiece(c, x, y, int(mat), int(s));
+                      }});
     }
   // The low pieces of the citadel's and the Spire's walls (tools/mapc/low_walls.h).
   for (const low_walls::TLowObject& p : low_walls::kObjects) {
     static std::deque<std::string> names;
     names.push_back(std::string(walls::kMaterials[std::size_t(p.Material)].Name) + " low wall " +
                     shapes[p.Shape]);
-    m.erase(p.Obj);
-    add(p.Obj, names.back().c_str(), [p](Canvas& c, float x, float y, Rng&) {
-      LowWallOn(c, x, y, p.Material, p.Shape);
-    });
+    m.Take_Over(p.Obj, names.back(), Obj{names.back().c_str(), [p](Canvas& c, float x, float y, Rng&) {
+                                            LowWallOn(c, x, y, p.Material, p.Shape);
+                                          }});
   }
   return m;
 }
 
+const TNumbered<Obj>& Numbered_Objects() {
+  static const TNumbered<Obj> m = Catalogue();
+  return m;
+}
+
 const std::map<int, Obj>& Objects() {
-  static const std::map<int, Obj> m = Catalogue();
+  static const std::map<int, Obj> m = [] {
+    std::map<int, Obj> out;
+    for (const auto& [n, entry] : Numbered_Objects().Table()) out.emplace(n, entry.second);
+    return out;
+  }();
   return m;
 }
 
@@ -1850,6 +1857,10 @@ Canvas Tree(int frame) {
 }
 
 }  // namespace
+
+std::vector<std::string> ObjectNumberFaults() {
+  return Numbered_Objects().Faults();
+}
 
 void AddObjectArt(ImageRegistry& r) {
   auto strip = [&r](const char* name, int first, int h) {

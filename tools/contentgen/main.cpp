@@ -20,6 +20,7 @@
 
 #include "art.h"
 #include "manifest.h"
+#include "objects.h"
 #include "pngio.h"
 #include "sheet.h"
 #include "sounds.h"
@@ -123,6 +124,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     SetItemRows(std::move(rows));
+  }
+  // A number given twice draws only one of its pictures: nothing is written then.
+  if (const std::vector<std::string> faults = ObjectNumberFaults(); !faults.empty()) {
+    for (const std::string& f : faults) std::fprintf(stderr, "contentgen: object %s\n", f.c_str());
+    return 1;
   }
   ImageRegistry reg;
   AddTileArt(reg);

@@ -4,4 +4,6 @@
 
 namespace cg {
 void AddObjectArt(ImageRegistry& r);
+// Each object picture number given twice, as a sentence; empty when each is given once.
+std::vector<std::string> ObjectNumberFaults();
 }
