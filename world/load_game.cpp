@@ -45,9 +45,11 @@ struct TCheckedSlot {
   std::array<ItemPtr, INVENTORY_SLOTS> Inventory;
 };
 
-// Checks the copy of a slot in `folder` (ending in "/"): what is read here is what the
-// load puts in place, file for file.
-bool Check_Slot(const std::string& folder, TCheckedSlot& out, std::string& error) {
+// Checks the copy in `folder` (ending in "/") of the `files` taken from the slot folder
+// `slot`: what is read here is what the load puts in place, file for file.
+bool Check_Slot(const TSaveFiles& files, const std::string& slot, const std::string& folder,
+                TCheckedSlot& out, std::string& error) {
+  if (!Has_Save_Files(files, slot, {"savename"}, error)) return false;
   if (!Read_Save_Header(folder + "savename", out.Header, error)) return false;
   // Guard: the header's map key becomes the map in play, part of every path its files
   // are read from and saved to; a key such as "../x" or one with a NUL would reach
@@ -57,6 +59,7 @@ bool Check_Slot(const std::string& folder, TCheckedSlot& out, std::string& error
             "', which is not a valid map key";
     return false;
   }
+  if (!Has_Save_Files(files, slot, {"char", out.Header.Map + ".map"}, error)) return false;
   // Reading the character replaces the inventory; the game in play keeps its own.
   const std::array<ItemPtr, INVENTORY_SLOTS> kept = Player_Inventory;
   out.Character = std::make_shared<TEntity>();
@@ -147,12 +150,20 @@ bool Load_Slot(int n, std::string* error) {
              // another hero's file loaded that hero, and a "35.MAP" loaded a map the copy
              // left behind. The slot is copied first and the copy is what is checked.
              Take_Saved_Game(SavePath + Slot_Folder(n), Load_Staging_Folder(), files, why) &&
-             Check_Slot(Load_Staging_Folder() + "/", slot, why) && Swap_In_Copy(why)) {
+             Check_Slot(files, SavePath + Slot_Folder(n), Load_Staging_Folder() + "/", slot,
+                        why) &&
+             Swap_In_Copy(why)) {
     why.clear();
   } else if (why.empty()) {
     why = "the saved game could not be read";
   }
-  if (!why.empty()) Drop_Folder(Load_Staging_Folder());
+  if (!why.empty()) {
+    Drop_Folder(Load_Staging_Folder());
+    // The copy's files are the slot's: the reason names the one the player can find.
+    const std::string copy = Load_Staging_Folder() + "/";
+    for (std::size_t at; (at = why.find(copy)) != std::string::npos;)
+      why.replace(at, copy.size(), SavePath + Slot_Folder(n) + "/");
+  }
   if (!why.empty()) {
     if (error) *error = why;
     return false;

@@ -214,6 +214,21 @@ bool Copy_Save_Files(const std::string& from, const TSaveFiles& files, const std
   return true;
 }
 
+bool Has_Save_Files(const TSaveFiles& files, const std::string& folder,
+                    std::initializer_list<std::string> names, std::string& error) {
+  for (const std::string& name : names) {
+    const bool taken = std::any_of(files.Files.begin(), files.Files.end(),
+                                   [&](const TSaveFile& f) { return f.Name == name; });
+    if (taken) continue;
+    const std::string path = folder + "/" + name;
+    error = plat::IsSymlink(path) || plat::FileType(path) != plat::FILETYPE_NONE
+                ? "'" + path + "' is not a file that can be read"
+                : "'" + path + "' is missing";
+    return false;
+  }
+  return true;
+}
+
 bool Take_Saved_Game(const std::string& from, const std::string& to, TSaveFiles& files,
                      std::string& error) {
   return Survey_Save_Files(from, files, error) && Copy_Save_Files(from, files, to, error);

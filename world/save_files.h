@@ -5,6 +5,7 @@
 // copy it made, so what is checked is what is copied and what is written back.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ bool Survey_Save_Files(const std::string& folder, TSaveFiles& out, std::string& 
 // file that fails; `to` may then hold part of the copy.
 bool Copy_Save_Files(const std::string& from, const TSaveFiles& files, const std::string& to,
                      std::string& error);
+// True when each of `names` was taken from `folder`; otherwise false with why it was not.
+bool Has_Save_Files(const TSaveFiles& files, const std::string& folder,
+                    std::initializer_list<std::string> names, std::string& error);
 // Survey_Save_Files of `from`, then Copy_Save_Files into `to`.
 bool Take_Saved_Game(const std::string& from, const std::string& to, TSaveFiles& files,
                      std::string& error);

@@ -96,8 +96,8 @@ TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
     return qtest::ReadTextFile(out / (name + ".txt"));
   };
   const std::string first = state("first"), second = state("second"), end = state("end");
-  EXPECT_TRUE(Logged(first, "The saved game could not be loaded: Unable to open character file " +
-                                saves + "slot1/char."))
+  EXPECT_TRUE(Logged(first, "The saved game could not be loaded: '" + saves +
+                                "slot1/char' is not a file that can be read."))
       << first;
   EXPECT_TRUE(Logged(second, "The saved game could not be loaded: '" + saves +
                                  "slot2/35.map' is not a file that can be read."))
