@@ -616,13 +616,13 @@ const THostileSlotCase kHostileSlots[] = {
        fs::remove(f + "bog.opq");
        fs::create_hard_link(Other_Game_File("bog.opq", "another game's"), f + "bog.opq");
      },
-     false, "bog.opq' is a hard link to another file"},
+     false, "bog.opq' is a hard link to another file, and a saved game holds none"},
     {"a hard link in the working folder", TWay::Save,
      [](const std::string& f, const std::string&) {
        fs::remove(f + "hills.ent");
        fs::create_hard_link(Other_Game_File("hills.ent", "another game's"), f + "hills.ent");
      },
-     false, "hills.ent' is a hard link to another file"},
+     false, "hills.ent' is a hard link to another file, and a saved game holds none"},
     {"the slot folder a link to another game's", TWay::Load,
      [](const std::string& f, const std::string&) {
        const std::string slot = f.substr(0, f.size() - 1);
