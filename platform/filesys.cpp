@@ -279,8 +279,15 @@ bool IsSymlink(const std::string& path) {
 
 bool ListFolder(const std::string& path, std::vector<TFolderEntry>& out) {
   out.clear();
-  DIR* d = ::opendir(path.c_str());
-  if (!d) return false;
+  // Guard: a folder that is itself a link was listed through it, so a saved game's
+  // folder linked to another game's (or to any folder) was read and copied as its own.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return false;
+  }
   const int dfd = ::dirfd(d);
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
@@ -296,6 +303,7 @@ bool ListFolder(const std::string& path, std::vector<TFolderEntry>& out) {
       } else if (S_ISREG(st.st_mode)) {
         entry.Kind = TEntryKind::File;
         entry.Size = int64_t(st.st_size);
+        entry.Links = int64_t(st.st_nlink);
       }
     }
     out.push_back(std::move(entry));
@@ -306,27 +314,72 @@ bool ListFolder(const std::string& path, std::vector<TFolderEntry>& out) {
   return true;
 }
 
-bool CopyPlainFile(const std::string& from, const std::string& to, int64_t max_bytes,
-                   std::string& why) {
-  // Opened without following a link and without waiting on a pipe; the size is the file
-  // system's, so a file of holes is refused before a byte of it is read.
-  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+namespace {
+// Opens a plain file for reading without following a link and without waiting on a
+// pipe; the size is the file system's, so a file of holes is refused before a byte of
+// it is read. -1 with the reason in `why`.
+int OpenPlainForReading(const std::string& path, int64_t max_bytes, std::string& why) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) {
-    why = errno == ELOOP ? "'" + from + "' is a link" : "'" + from + "' cannot be opened";
-    return false;
+    why = errno == ELOOP ? "'" + path + "' is a link" : "'" + path + "' cannot be opened";
+    return -1;
   }
   struct stat st;
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
-    why = "'" + from + "' is not a plain file";
-    return false;
+    why = "'" + path + "' is not a plain file";
+    return -1;
+  }
+  // Guard: a hard link is a plain file that is also another file elsewhere on the disk
+  // (another game's, or anyone's); it was read and copied as if it were this one.
+  if (st.st_nlink > 1) {
+    ::close(in);
+    why = "'" + path + "' is a hard link to another file";
+    return -1;
   }
   if (int64_t(st.st_size) > max_bytes) {
     ::close(in);
-    why = "'" + from + "' holds " + std::to_string(int64_t(st.st_size)) +
+    why = "'" + path + "' holds " + std::to_string(int64_t(st.st_size)) +
           " bytes, more than such a file can";
-    return false;
+    return -1;
   }
+  return in;
+}
+}  // namespace
+
+bool ReadPlainFile(const std::string& path, int64_t max_bytes, std::vector<uint8_t>& out,
+                   std::string& why) {
+  out.clear();
+  const int in = OpenPlainForReading(path, max_bytes, why);
+  if (in < 0) return false;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = "'" + path + "' could not be read";
+      break;
+    }
+    if (n == 0) {
+      ::close(in);
+      return true;
+    }
+    // The file may grow while it is read: no more than the bound is taken.
+    if (int64_t(out.size()) + n > max_bytes) {
+      why = "'" + path + "' grew past the bound of such a file while it was read";
+      break;
+    }
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  ::close(in);
+  out.clear();
+  return false;
+}
+
+bool CopyPlainFile(const std::string& from, const std::string& to, int64_t max_bytes,
+                   std::string& why) {
+  const int in = OpenPlainForReading(from, max_bytes, why);
+  if (in < 0) return false;
   if (Write_Op_Fails()) {
     ::close(in);
     why = "'" + to + "' could not be written";

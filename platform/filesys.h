@@ -35,15 +35,20 @@ enum class TEntryKind { File, Folder, Link, Other };  // Other: a pipe, device o
 struct TFolderEntry {
   std::string Name;
   TEntryKind Kind = TEntryKind::Other;
-  int64_t Size = 0;  // a plain file's size as the file system gives it; 0 for the rest
+  int64_t Size = 0;   // a plain file's size as the file system gives it; 0 for the rest
+  int64_t Links = 1;  // a plain file's names on the disk: more than 1 for a hard link
 };
 // The entries of a folder except "." and "..", sorted by name; false when it cannot be
-// listed. Sizes come from the file system, so a sparse file costs nothing to measure.
+// listed, also when `path` is itself a link. Sizes come from the file system, so a
+// sparse file costs nothing to measure.
 bool ListFolder(const std::string& path, std::vector<TFolderEntry>& out);
 // Copies the plain file `from` to `to`, replacing it, reading no more than `max_bytes`.
-// A link, anything but a plain file, or a file larger than the bound is refused with
-// the reason in `why`, without waiting on it and without reading it.
+// A link (a hard link too), anything but a plain file, or a file larger than the bound
+// is refused with the reason in `why`, without waiting on it and without reading it.
 bool CopyPlainFile(const std::string& from, const std::string& to, int64_t max_bytes,
+                   std::string& why);
+// Reads the plain file `path` whole into `out` on the same terms as CopyPlainFile.
+bool ReadPlainFile(const std::string& path, int64_t max_bytes, std::vector<uint8_t>& out,
                    std::string& why);
 // Removes whatever stands at `path`: a folder with all it holds, a file, a pipe, a
 // link (never what it points to). True when nothing is left there, also when nothing

@@ -45,8 +45,11 @@ struct TCheckedSlot {
   std::array<ItemPtr, INVENTORY_SLOTS> Inventory;
 };
 
-bool Check_Slot(int n, TCheckedSlot& out, std::string& error) {
-  const std::string folder = SavePath + Slot_Folder(n) + "/";
+// Checks the copy in `folder` (ending in "/") of the `files` taken from the slot folder
+// `slot`: what is read here is what the load puts in place, file for file.
+bool Check_Slot(const TSaveFiles& files, const std::string& slot, const std::string& folder,
+                TCheckedSlot& out, std::string& error) {
+  if (!Has_Save_Files(files, slot, {"savename"}, error)) return false;
   if (!Read_Save_Header(folder + "savename", out.Header, error)) return false;
   // Guard: the header's map key becomes the map in play, part of every path its files
   // are read from and saved to; a key such as "../x" or one with a NUL would reach
@@ -56,6 +59,7 @@ bool Check_Slot(int n, TCheckedSlot& out, std::string& error) {
             "', which is not a valid map key";
     return false;
   }
+  if (!Has_Save_Files(files, slot, {"char", out.Header.Map + ".map"}, error)) return false;
   // Reading the character replaces the inventory; the game in play keeps its own.
   const std::array<ItemPtr, INVENTORY_SLOTS> kept = Player_Inventory;
   out.Character = std::make_shared<TEntity>();
@@ -86,37 +90,30 @@ void Drop_Folder(const std::string& f) {
   plat::ClearPath(f, ignored);
 }
 
-// Makes a copy of slot n's files the working folder; the old one stays until the copy
-// is whole.
-bool Swap_In_Slot(int n, const TSaveFiles& files, std::string& error) {
-  const std::string tmp = SavePath + "tmp";
-  const std::string staging = Load_Staging_Folder(), aside = Load_Aside_Folder();
+// Clears the places of the slot's copy and of the working folder it replaces.
+bool Clear_Swap_Folders(std::string& error) {
   // Guard: these are the game's own names; a plain file or a pipe left in the place of
   // "tmp.load" or "tmp.old" made every load fail, and one in the place of "tmp" too.
   // Whatever stands there goes (a link, never what it points to), or its path is named.
-  for (const std::string& f : {staging, aside})
+  for (const std::string& f : {Load_Staging_Folder(), Load_Aside_Folder()})
     if (!plat::ClearPath(f, error)) return false;
-  auto& drop = Drop_Folder;
-  if (!Copy_Save_Files(SavePath + Slot_Folder(n), files, staging, error)) {
-    drop(staging);
-    return false;
-  }
+  return true;
+}
+
+// Makes the checked copy of the slot the working folder; the old one stays until the
+// copy is in its place.
+bool Swap_In_Copy(std::string& error) {
+  const std::string tmp = SavePath + "tmp";
+  const std::string staging = Load_Staging_Folder(), aside = Load_Aside_Folder();
   const bool had_tmp = plat::FileType(tmp) == plat::FILETYPE_DIR && !plat::IsSymlink(tmp);
-  if (!had_tmp && !plat::ClearPath(tmp, error)) {
-    drop(staging);
-    return false;
-  }
+  if (!had_tmp && !plat::ClearPath(tmp, error)) return false;
   error = "the saved game could not be copied into the working folder";
-  if (had_tmp && !plat::RenameFile(tmp, aside)) {
-    drop(staging);
-    return false;
-  }
+  if (had_tmp && !plat::RenameFile(tmp, aside)) return false;
   if (!plat::RenameFile(staging, tmp)) {
     if (had_tmp) plat::RenameFile(aside, tmp);
-    drop(staging);
     return false;
   }
-  drop(aside);
+  Drop_Folder(aside);
   error.clear();
   return true;
 }
@@ -147,11 +144,25 @@ bool Load_Slot(int n, std::string* error) {
   // a damaged slot then lost the game in play. The slot is read whole first.
   if (n < 1 || n > SAVE_SLOTS) {
     why = "there is no save slot #" + std::to_string(n);
-  } else if (Survey_Save_Files(SavePath + Slot_Folder(n), files, why) && Check_Slot(n, slot, why) &&
-             Swap_In_Slot(n, files, why)) {
+  } else if (Clear_Swap_Folders(why) &&
+             // Guard: the slot was checked through a look-up blind to letter case that
+             // followed links, and then copied by exact names: a "CHAR" linked to
+             // another hero's file loaded that hero, and a "35.MAP" loaded a map the copy
+             // left behind. The slot is copied first and the copy is what is checked.
+             Take_Saved_Game(SavePath + Slot_Folder(n), Load_Staging_Folder(), files, why) &&
+             Check_Slot(files, SavePath + Slot_Folder(n), Load_Staging_Folder() + "/", slot,
+                        why) &&
+             Swap_In_Copy(why)) {
     why.clear();
   } else if (why.empty()) {
     why = "the saved game could not be read";
+  }
+  if (!why.empty()) {
+    Drop_Folder(Load_Staging_Folder());
+    // The copy's files are the slot's: the reason names the one the player can find.
+    const std::string copy = Load_Staging_Folder() + "/";
+    for (std::size_t at; (at = why.find(copy)) != std::string::npos;)
+      why.replace(at, copy.size(), SavePath + Slot_Folder(n) + "/");
   }
   if (!why.empty()) {
     if (error) *error = why;
@@ -220,7 +231,7 @@ bool Load_Slot(int n, std::string* error) {
                   "' has loaded successfully. Total play time with this character: " +
                   Round(double(Sys.TotalSecs) / 3600.0) + " hours.",
               MSG_GREEN);
-  for (const std::string& w : files.Left_Out)
+  for (const std::string& w : Left_Out_Lines(files, SavePath + Slot_Folder(n)))
     Add_Message(w + ": left out of the loaded game.", MSG_YELLOW);
   Add_Message(" ", MSG_YELLOW);
   Overlay_Update();
@@ -240,8 +251,10 @@ int Load_Game() {
     Draw_Slot_Screen(rows, 0, hover, 0, Sys.AtMainMenu == 0);
     int chosen = 0;
     if (hover > 0 && Pointer && Pointer->M1 == MOUSE_HIT) {
-      // Guard: a row left blank by an unreadable folder beeps like an empty one.
-      if (rows[hover].Name == "EMPTY" || rows[hover].Name.empty()) {
+      // Guard: a row left blank by an unreadable folder beeps like an empty one. A game
+      // saved under the name "EMPTY", or with a blank name, was taken for an empty slot
+      // and could not be loaded: whether a slot holds a game is its state.
+      if (rows[hover].State == TSlotState::Empty || rows[hover].State == TSlotState::Blank) {
         plat::PlaySound(SFX_Notice);
       } else {
         chosen = hover;

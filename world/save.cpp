@@ -32,36 +32,7 @@
 
 namespace {
 
-constexpr int kHeaderInts = 419;          // the numbers after the four lines, QuickTravel included
-constexpr int kMaxHeaderBytes = 1 << 20;  // far above any real header
-// A saved game of every map of the world, each with its creatures, picture and the
-// merchants' stock, is a few megabytes; the bound leaves room for the largest single
-// map file the reader takes.
-constexpr int64_t kMaxSaveBytes = 128ll << 20;
-
-// What a file of a saved game is, by its name, and how large one can be: 0 for a name
-// no saved game holds.
-struct TSaveFileKind {
-  const char* What = "";
-  int64_t Bound = 0;
-};
-
-TSaveFileKind Save_File_Kind(const std::string& name) {
-  if (name == "savename") return {"a saved game's header", kMaxHeaderBytes};
-  if (name == "char") return {"a character file", CHARACTER_FILE_MAX_BYTES};
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return {};
-  const std::string key = name.substr(0, dot), ext = name.substr(dot);
-  if (ext == ".mer")
-    return Find_Merchant(key) ? TSaveFileKind{"a merchant's stock", STOCK_FILE_MAX_BYTES}
-                              : TSaveFileKind{};
-  if (!Valid_Map_Key(key)) return {};
-  if (ext == ".map") return {"a map file", MAP_FILE_MAX_BYTES};
-  if (ext == ".ent") return {"a map's creature file", MAP_FILE_MAX_BYTES};
-  if (ext == ".opq")
-    return {"an automap picture", plat::SizedPictureBound(AUTOMAP_WIDTH, AUTOMAP_HEIGHT)};
-  return {};
-}
+constexpr int kHeaderInts = 419;  // the numbers after the four lines, QuickTravel included
 
 void Put_Int(std::vector<uint8_t>& out, int v) {
   const uint32_t u = uint32_t(v);
@@ -101,14 +72,9 @@ struct TCursor {
 };
 
 std::vector<uint8_t> Read_Whole(const std::string& path, bool& ok) {
-  ok = false;
-  const int64_t size = plat::FileSize(path);
-  if (plat::FileType(path) != plat::FILETYPE_FILE || size < 0 || size > kMaxHeaderBytes) return {};
-  plat::StreamPtr in = plat::ReadFile(path);
-  if (!in) return {};
-  std::vector<uint8_t> bytes = plat::ReadAll(*in);
-  plat::CloseFile(in);
-  ok = true;
+  std::vector<uint8_t> bytes;
+  std::string ignored;
+  ok = Read_Save_File(path, SAVE_HEADER_MAX_BYTES, bytes, ignored);
   return bytes;
 }
 
@@ -155,12 +121,11 @@ TSaveOutcome Save_Steps(int k, const std::string& name, std::vector<std::string>
   // Guard: a power cut after the swap must not leave an empty or half-written slot, so
   // the copy reaches the disk before the old slot is touched.
   TSaveFiles files;
-  if (!Survey_Save_Files(SavePath + "tmp", files, why) ||
-      !Copy_Save_Files(SavePath + "tmp", files, staging, why) || !plat::SyncTree(staging)) {
+  if (!Take_Saved_Game(SavePath + "tmp", staging, files, why) || !plat::SyncTree(staging)) {
     drop_staging();
     return TSaveOutcome::Failed;
   }
-  left_out = files.Left_Out;
+  left_out = Left_Out_Lines(files, SavePath + "tmp");
   const bool had_old = plat::FileType(slot) == plat::FILETYPE_DIR;
   if (had_old && !plat::ClearPath(aside, why)) {
     drop_staging();
@@ -186,74 +151,6 @@ TSaveOutcome Save_Steps(int k, const std::string& name, std::vector<std::string>
 }
 
 }  // namespace
-
-bool Survey_Save_Files(const std::string& folder, TSaveFiles& out, std::string& error) {
-  out = TSaveFiles{};
-  std::vector<plat::TFolderEntry> entries;
-  if (!plat::ListFolder(folder, entries)) {
-    error = "'" + folder + "' cannot be listed";
-    return false;
-  }
-  // Guard: the folder was copied whole, following links: a file of holes gigabytes
-  // long, a link to a file outside or any stray file went into the working folder
-  // (and back into the slot on the next save), freezing the game while the disk
-  // filled. Only the files a saved game holds are taken, each measured by the file
-  // system against what its kind can hold, before a byte is copied.
-  int64_t total = 0;
-  for (const plat::TFolderEntry& e : entries) {
-    const TSaveFileKind kind = Save_File_Kind(e.Name);
-    const std::string path = folder + "/" + e.Name;
-    if (e.Kind == plat::TEntryKind::Link) {
-      // A link named as a file of the saved game would be read in that file's place.
-      if (kind.Bound > 0) {
-        error = "'" + path + "' is a link, and a saved game holds none";
-        return false;
-      }
-      out.Left_Out.push_back("'" + path + "' is a link, and a saved game holds none");
-      continue;
-    }
-    if (kind.Bound == 0) {
-      out.Left_Out.push_back("'" + path + "' is no part of a saved game");
-      continue;
-    }
-    if (e.Kind != plat::TEntryKind::File) {
-      out.Left_Out.push_back("'" + path + "'" +
-                             (e.Kind == plat::TEntryKind::Folder ? " is a folder"
-                                                                 : " is not a plain file"));
-      continue;
-    }
-    if (e.Size > kind.Bound) {
-      error = "'" + path + "' holds " + std::to_string(e.Size) + " bytes, more than " + kind.What +
-              " can";
-      return false;
-    }
-    total += e.Size;
-    if (total > kMaxSaveBytes) {
-      error = "the files of '" + folder + "' hold more than " +
-              std::to_string(kMaxSaveBytes >> 20) + " MiB together, more than a saved game can";
-      return false;
-    }
-    out.Files.push_back({e.Name, kind.Bound});
-  }
-  return true;
-}
-
-bool Copy_Save_Files(const std::string& from, const TSaveFiles& files, const std::string& to,
-                     std::string& error) {
-  if (!plat::CreateDir(to)) {
-    error = "'" + to + "' could not be made";
-    return false;
-  }
-  // Each file is copied within its own bound and what is left of the slot's, so a file
-  // changed since it was measured cannot take more.
-  int64_t left = kMaxSaveBytes;
-  for (const auto& [name, bound] : files.Files) {
-    if (!plat::CopyPlainFile(from + "/" + name, to + "/" + name, std::min(bound, left), error))
-      return false;
-    left -= std::max<int64_t>(plat::FileSize(to + "/" + name), 0);
-  }
-  return true;
-}
 
 TSaveHeader Capture_Save_Header(const std::string& name) {
   TSaveHeader h;
@@ -434,32 +331,26 @@ const char* const SLOT_UNREADABLE = "UNREADABLE";
 TSlotRows Scan_Save_Slots(bool save_screen) {
   TSlotRows rows;
   for (int n = 1; n <= SAVE_SLOTS; ++n) {
-    const std::string folder = SavePath + Slot_Folder(n);
-    plat::DirPtr dir = plat::ReadDir(folder);
-    if (!dir) {
-      // Guard: the reading used to end here, so one unreadable slot (a plain file or a
-      // broken link where its folder belongs) hid every later saved game and left no
-      // row to save in. Only its own row stays blank.
-      Add_Message("Failed to read save slot #" + std::to_string(n), MSG_RED);
-      continue;
-    }
-    bool found = false;
-    for (std::string e = plat::NextFile(dir); !e.empty(); e = plat::NextFile(dir)) {
-      if (e == "savename") {
-        found = true;
-        break;
-      }
-    }
-    plat::CloseDir(dir);
     TSlotRow& row = rows[n];
-    if (!found) {
-      row = TSlotRow{};
-      row.Name = save_screen && n == 1 ? "QuickSave" : "EMPTY";
-    } else if (!Read_Save_Title(folder + "/savename", row.Name, row.Date, row.Time)) {
-      // Guard: a "savename" that cannot be read (a pipe, a folder, a file too large) was
-      // listed "EMPTY", inviting a save over what may be a game. It is named for what it
-      // is; loading it says why it is refused.
-      row = TSlotRow{SLOT_UNREADABLE, "", "", true};
+    row.State = Read_Slot_Title(SavePath + Slot_Folder(n), row.Name, row.Date, row.Time);
+    switch (row.State) {
+      case TSlotState::Blank:
+        // Guard: the reading used to end here, so one unreadable slot (a plain file or a
+        // broken link where its folder belongs) hid every later saved game and left no
+        // row to save in. Only its own row stays blank.
+        Add_Message("Failed to read save slot #" + std::to_string(n), MSG_RED);
+        break;
+      case TSlotState::Empty:
+        row.Name = save_screen && n == 1 ? "QuickSave" : "EMPTY";
+        break;
+      case TSlotState::Unreadable:
+        // Guard: a "savename" that cannot be read (a pipe, a folder, a file too large, a
+        // link) was listed "EMPTY", inviting a save over what may be a game. It is named
+        // for what it is; loading it says why it is refused.
+        row.Name = SLOT_UNREADABLE;
+        break;
+      case TSlotState::Saved:
+        break;
     }
   }
   return rows;
@@ -499,7 +390,8 @@ void Draw_Slot_Screen(const TSlotRows& rows, int frame, int hover, int skip, boo
     if (n == skip) continue;
     const TSlotRow& row = rows[n];
     const float y = float(kRowY + kRowStep * (n - 1));
-    if (row.Name == "EMPTY") {
+    if (row.State == TSlotState::Blank) continue;
+    if (row.State == TSlotState::Empty && row.Name == "EMPTY") {
       plat::SetColor(255, 255, 255);
       plat::DrawText(row.Name, kRowX, y);
       continue;
@@ -582,25 +474,32 @@ int Slot_Screen(std::string& name) {
       const int hover = Slot_Row_At(px, py);
       Draw_Slot_Screen(rows, 1, hover, 0, true);
       if (hover > 0 && Pointer && Pointer->M1 == MOUSE_HIT) {
-        const std::string& n = rows[hover].Name;
-        if (n.empty()) {
+        const TSlotRow& row = rows[hover];
+        if (row.State == TSlotState::Blank) {
           // Guard: a row left blank by an unreadable folder cannot take a save.
           plat::PlaySound(SFX_Notice);
         } else {
           chosen = hover;
-          occupied = n != "EMPTY" && n != "QuickSave" && !rows[hover].Unreadable;
+          // Guard: a game saved under the name "EMPTY" was taken for an empty slot, its
+          // name not offered again; whether a slot holds a game is its state. A game
+          // named "QuickSave" outside slot 1 still starts with an empty name.
+          occupied = row.State == TSlotState::Saved && row.Name != "QuickSave";
         }
       }
-      if (hover > 0 && Pointer && Pointer->M2 == MOUSE_HIT && !rows[hover].Name.empty() &&
-          rows[hover].Name != "EMPTY") {
-        if (rows[hover].Name == "QuickSave") {
+      if (hover > 0 && Pointer && Pointer->M2 == MOUSE_HIT &&
+          rows[hover].State != TSlotState::Blank) {
+        const TSlotRow& row = rows[hover];
+        if (row.Name == "QuickSave") {
           MSGBox("You cannot delete the QuickSave slot. Left-click to save over it.", "OK", "XXX");
-        } else if (MSGBox(
-                       "Are you sure you wish to delete the saved game '" + rows[hover].Name + "'?",
-                       "Yes", "No") == 1) {
+        } else if (row.State == TSlotState::Empty) {
+          // Nothing to delete.
+        } else if (MSGBox("Are you sure you wish to delete the saved game '" + row.Name + "'?",
+                          "Yes", "No") == 1) {
+          // Guard: a saved game named "EMPTY" or with a blank name could not be deleted;
+          // any slot holding a game (or an unreadable one) can.
           const std::string folder = SavePath + Slot_Folder(hover);
           if (plat::DeleteDir(folder, true)) {
-            rows[hover] = TSlotRow{"EMPTY", "", ""};
+            rows[hover] = TSlotRow{"EMPTY", "", "", TSlotState::Empty};
             plat::CreateDir(folder);
           } else {
             MSGBox("Error encountered while deleting saved game.", "Ok", "XXX");

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "world/save_files.h"
+
 constexpr int SAVE_SLOTS = 10;  // slot folders "slot1" .. "slot10"
 // Guard: the clocks (seconds played, turns, days) are summed on every turn and every
 // save; a saved clock beyond this bound (some 1,900 years of game time) is damage, and
@@ -45,32 +47,16 @@ bool Read_Save_Header(const std::string& path, TSaveHeader& out, std::string& er
 bool Read_Save_Title(const std::string& path, std::string& name, std::string& date,
                      std::string& time);
 
-// The files of a saved game found in a folder ("savename", "char", each map's ".map",
-// ".ent" and ".opq", each merchant's ".mer"), and why each other entry is left out.
-struct TSaveFiles {
-  std::vector<std::pair<std::string, int64_t>> Files;  // name, and the bound of its kind
-  std::vector<std::string> Left_Out;
-};
-// Lists `folder` (no trailing "/") without reading a file: false with the reason when
-// it cannot be listed, when a file of a saved game is a link or larger than its kind
-// can be, or when the files together are larger than a saved game can be. Other names,
-// folders, pipes and devices are left out.
-bool Survey_Save_Files(const std::string& folder, TSaveFiles& out, std::string& error);
-// Copies the surveyed files from `from` into the folder `to` (made when missing), each
-// read no further than its bound, no link followed. False with the reason on the first
-// file that fails; `to` may then hold part of the copy.
-bool Copy_Save_Files(const std::string& from, const TSaveFiles& files, const std::string& to,
-                     std::string& error);
-
 // Slot k's folder name ("slot" + k, no leading zero), under SavePath.
 std::string Slot_Folder(int k);
 
 // One row of a slot screen. A slot without "savename" is "EMPTY" ("QuickSave" for
 // slot 1 on the save screen); one whose "savename" cannot be read is SLOT_UNREADABLE;
-// the row of an unreadable folder stays blank.
+// the row of an unreadable folder stays blank. Whether a row holds a saved game is its
+// state, never its name: a game may be saved under any name, "EMPTY" and "" included.
 struct TSlotRow {
   std::string Name, Date, Time;
-  bool Unreadable = false;  // a "savename" is there and cannot be read
+  TSlotState State = TSlotState::Blank;
 };
 extern const char* const SLOT_UNREADABLE;                // the row's label, "UNREADABLE"
 using TSlotRows = std::array<TSlotRow, SAVE_SLOTS + 1>;  // 1..10

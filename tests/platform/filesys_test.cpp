@@ -74,8 +74,9 @@ TEST(FileSys, CopyDirCopiesEverythingIntoTheDestination) {
   EXPECT_EQ(plat::FileType(dir / "tmp/sub/inner"), plat::FILETYPE_NONE);
 }
 
-// A file is copied only as a plain file within its bound: a link, a pipe, a device or a
-// file of holes larger than the bound is refused with the reason, at once and unread.
+// A file is copied (or read) only as a plain file within its bound: a link, a hard
+// link, a pipe, a device or a file of holes larger than the bound is refused with the
+// reason, at once and unread.
 TEST(FileSys, CopyPlainFileTakesOnlyAPlainFileWithinItsBound) {
   namespace fs = std::filesystem;
   qtest::TempDir dir;
@@ -94,6 +95,8 @@ TEST(FileSys, CopyPlainFileTakesOnlyAPlainFileWithinItsBound) {
        false, "is a link"},
       {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, false,
        "is not a plain file"},
+      {"a hard link to a file", [&](const std::string& p) { fs::create_hard_link(dir / "outside", p); },
+       false, "is a hard link to another file"},
       {"a file of holes",
        [](const std::string& p) {
          WriteTextFile(p, "");
@@ -111,7 +114,30 @@ TEST(FileSys, CopyPlainFileTakesOnlyAPlainFileWithinItsBound) {
     EXPECT_NE(why.find(c.Said), std::string::npos) << c.What << ": " << why;
     EXPECT_EQ(fs::exists(fs::symlink_status(to)), c.Copied) << c.What;
     if (c.Copied) EXPECT_EQ(ReadTextFile(to), "1234");
+    std::vector<uint8_t> bytes;
+    std::string read_why;
+    EXPECT_EQ(plat::ReadPlainFile(from, 4, bytes, read_why), c.Copied) << c.What;
+    EXPECT_NE(read_why.find(c.Said), std::string::npos) << c.What << ": " << read_why;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.Copied ? "1234" : "") << c.What;
   }
+}
+
+// A folder is listed as it stands, never through a link, with each plain file's size
+// and names on the disk.
+TEST(FileSys, ListFolderListsNoFolderThroughALink) {
+  namespace fs = std::filesystem;
+  qtest::TempDir dir;
+  ASSERT_TRUE(plat::CreateDir(dir / "slot"));
+  WriteTextFile(dir / "slot/char", "hero");
+  fs::create_hard_link(dir / "slot/char", dir / "twin");
+  fs::create_directory_symlink(dir / "slot", dir / "linked");
+  std::vector<plat::TFolderEntry> entries;
+  ASSERT_TRUE(plat::ListFolder(dir / "slot", entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Size, 4);
+  EXPECT_EQ(entries[0].Links, 2);
+  EXPECT_FALSE(plat::ListFolder(dir / "linked", entries));
+  EXPECT_TRUE(entries.empty());
 }
 
 // Whatever stands at a path is removed, a link without what it points to.

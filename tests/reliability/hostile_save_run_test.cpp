@@ -96,8 +96,8 @@ TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
     return qtest::ReadTextFile(out / (name + ".txt"));
   };
   const std::string first = state("first"), second = state("second"), end = state("end");
-  EXPECT_TRUE(Logged(first, "The saved game could not be loaded: Unable to open character file " +
-                                saves + "slot1/char."))
+  EXPECT_TRUE(Logged(first, "The saved game could not be loaded: '" + saves +
+                                "slot1/char' is not a file that can be read."))
       << first;
   EXPECT_TRUE(Logged(second, "The saved game could not be loaded: '" + saves +
                                  "slot2/35.map' is not a file that can be read."))
@@ -163,6 +163,57 @@ TEST(HostileSaveRun, LoadGameCopiesOnlyWhatASavedGameHolds) {
   for (const auto& e : fs::directory_iterator(saves + "tmp"))
     EXPECT_LT(fs::file_size(e.path()), std::uintmax_t(1) << 20) << e.path();
   EXPECT_EQ(qtest::ReadTextFile(outside / "secret"), "the key");
+}
+
+// A slot is read by the exact names of its files and never through a link, and holds a
+// saved game whatever name it was saved under: a game saved as "EMPTY" is listed as a
+// saved game and loads; a slot whose "char" is missing and whose "CHAR" links to another
+// hero's file is refused with the reason; a "savename" linked to a local file shows
+// none of that file in the list.
+TEST(HostileSaveRun, ASlotIsReadByItsExactNamesAndAnyNameLoads) {
+  qtest::TempDir work, home, out, outside;
+  qtest::MakePlayFolder(work.Path());
+  const std::string saves = Quick_Save_Copied(work, home, out, {"slot2", "slot3", "slot4"});
+  ASSERT_FALSE(HasFailure());
+  const std::string header = qtest::ReadTextFile(saves + "slot2/savename");
+  qtest::WriteTextFile(saves + "slot2/savename", "EMPTY" + header.substr(header.find('\r')));
+  fs::rename(saves + "slot3/char", outside / "char");
+  fs::create_symlink(outside / "char", saves + "slot3/CHAR");
+  qtest::WriteTextFile(outside / "notes", "Line one\r\nLine two\r\nLine three\r\n");
+  fs::remove(saves + "slot4/savename");
+  fs::create_symlink(outside / "notes", saves + "slot4/savename");
+
+  std::ostringstream script;
+  script << qtest::Click_Lines(1, 165, 400)      // the launcher
+         << "90 char 27\n"                       // the options window
+         << qtest::Options_Button_Lines(100, 3)  // Load: the slot list
+         << "112 shot list\n"
+         << Slot_Row(115, 3) << "130 state first\n"
+         << qtest::Click_Lines(135, 400, 370)  // the box's OK
+         << Slot_Row(150, 2) << "165 state second\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  const qtest::TRun run =
+      qtest::Run_Headless(work, home, out, {.Frames = 167, .Env = kKillAfterTwoMinutes});
+  ASSERT_EQ(run.Status, 0) << "the game waited, or ended badly\n" << run.Out << run.Err;
+
+  const plat::PixmapPtr shot = plat::LoadPixmap(out / "list.png");
+  ASSERT_TRUE(shot);
+  const int row2 = 199 + 18, row4 = 199 + 18 * 3;
+  EXPECT_GT(qtest::Pixels_Near(*shot, 310, row2, 60, 16, 60, 200, 255), 20) << "row 2 saved";
+  EXPECT_GT(qtest::Pixels_Near(*shot, 540, row2, 80, 16, 60, 200, 255), 20) << "and dated";
+  EXPECT_EQ(qtest::Pixels_Near(*shot, 310, row2, 60, 16, 255, 255, 255), 0) << "not EMPTY";
+  EXPECT_GT(qtest::Pixels_Near(*shot, 310, row4, 120, 16, 60, 200, 255), 20) << "row 4 named";
+  EXPECT_EQ(qtest::Pixels_Near(*shot, 440, row4, 180, 16, 60, 200, 255), 0)
+      << "with no line of the file it links to";
+
+  const std::string first = qtest::ReadTextFile(out / "first.txt");
+  EXPECT_TRUE(Logged(first, "The saved game could not be loaded: '" + saves +
+                                "slot3/CHAR' is named as a file of a saved game in other letters."))
+      << first;
+  const std::string second = qtest::ReadTextFile(out / "second.txt");
+  EXPECT_TRUE(Logged(second, "Game 'EMPTY' has loaded successfully")) << second;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(saves + "tmp/CHAR")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(saves + "tmp/notes")));
 }
 
 // A "slot1" that is not a folder: the game starts, the slot lists show row 1 blank with

@@ -512,6 +512,12 @@ struct THostileSlotCase {
   std::function<void(const std::string& folder, const std::string& outside)> Put;
   bool Goes;         // the load or save goes through
   const char* Said;  // part of the refusal's reason, or of a line logged
+  // After a load that goes: the player enters "bog" (which the slot does not hold) and
+  // the game is saved into the slot again, which must go through.
+  bool Then_Save = false;
+  // The name the load list shows for the slot afterwards, when checked, and its state.
+  const char* Listed = nullptr;
+  TSlotState Listed_As = TSlotState::Saved;
 };
 
 void Sparse(const std::string& path, std::uintmax_t bytes) {
@@ -525,7 +531,35 @@ void Pipe(const std::string& path) {
   ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
 }
 
-constexpr std::uintmax_t kGiB = std::uintmax_t(1) << 30, kMiB = std::uintmax_t(1) << 20;
+constexpr std::uintmax_t kGiB = std::uintmax_t(1) << 30, kMiB = std::uintmax_t(1) << 20,
+                         kKiB = 1024;
+
+// The slot's saved game renamed: the first line of its "savename" replaced.
+void Rename_Save(const std::string& folder, const std::string& name) {
+  const std::string h = File_Bytes(folder + "savename");
+  qtest::WriteTextFile(folder + "savename", name + h.substr(h.find('\r')));
+}
+
+// A slot of the good save without "bog", whose other files hold `total` bytes together
+// (holes making up the rest), "hills.map" and "hills.ent" as large as it takes.
+void Slot_Of(const std::string& f, std::uintmax_t total) {
+  for (const char* ext : {".map", ".ent", ".opq"}) fs::remove(f + "bog" + ext);
+  fs::remove(f + "hills.map");
+  fs::remove(f + "hills.ent");
+  std::uintmax_t held = 0;
+  for (const auto& e : fs::directory_iterator(f)) held += fs::file_size(e.path());
+  const std::uintmax_t rest = total - held;
+  Sparse(f + "hills.map", std::min<std::uintmax_t>(rest, 64 * kMiB));
+  Sparse(f + "hills.ent", rest - std::min<std::uintmax_t>(rest, 64 * kMiB));
+}
+
+// The file of another game, on the same disk as the save folder but outside it.
+std::string Other_Game_File(const std::string& name, const std::string& bytes) {
+  const std::string dir = SavePath + "../other-game/";
+  fs::create_directories(dir);
+  qtest::WriteTextFile(dir + name, bytes);
+  return dir + name;
+}
 
 const THostileSlotCase kHostileSlots[] = {
     {"a picture of holes for another map", TWay::Load,
@@ -541,9 +575,78 @@ const THostileSlotCase kHostileSlots[] = {
      false, "more than a merchant's stock can"},
     {"files past a saved game's bound together", TWay::Load,
      [](const std::string& f, const std::string&) {
-       for (const char* m : {"far1.map", "far2.map", "far3.ent"}) Sparse(f + m, 60 * kMiB);
+       for (const char* m : {"hills.map", "bog.map", "bog.ent"}) Sparse(f + m, 60 * kMiB);
      },
      false, "more than a saved game can"},
+    {"20,000 small files named as maps", TWay::Load,
+     [](const std::string& f, const std::string&) {
+       for (int n = 0; n < 20000; ++n) std::ofstream(f + "j" + std::to_string(n) + ".map");
+     },
+     true, "19992 more entries of '", true},
+    {"20,000 small files named as maps in the working folder", TWay::Save,
+     [](const std::string& f, const std::string&) {
+       for (int n = 0; n < 20000; ++n) std::ofstream(f + "j" + std::to_string(n) + ".map");
+     },
+     true, "19992 more entries of '"},
+    {"holes up to just under what a saved game may hold beyond its rooms", TWay::Load,
+     [](const std::string& f, const std::string&) {
+       for (const char* ext : {".map", ".ent", ".opq"}) fs::remove(f + "bog" + ext);
+       Sparse(f + "hills.map", 34 * kMiB - 64 * kKiB);
+     },
+     true, "has loaded successfully", true},
+    {"holes up to just under 128 MiB", TWay::Load,
+     [](const std::string& f, const std::string&) { Slot_Of(f, 128 * kMiB - 64 * kKiB); }, false,
+     "more than a saved game can", true},
+    {"no character, and \"CHAR\" a link to another hero's", TWay::Load,
+     [](const std::string& f, const std::string&) {
+       fs::rename(f + "char", Other_Game_File("char", ""));
+       fs::create_symlink(SavePath + "../other-game/char", f + "CHAR");
+     },
+     false, "CHAR' is named as a file of a saved game in other letters"},
+    {"a visited map in other letters", TWay::Load,
+     [](const std::string& f, const std::string&) { fs::rename(f + "hills.map", f + "hills.MAP"); },
+     false, "hills.MAP' is named as a file of a saved game in other letters"},
+    {"the map in play in other letters", TWay::Load,
+     [](const std::string& f, const std::string&) {
+       fs::rename(f + "meadow.map", f + "meadow.MAP");
+     },
+     false, "meadow.MAP' is named as a file of a saved game in other letters"},
+    {"a map's picture a hard link to another game's file", TWay::Load,
+     [](const std::string& f, const std::string&) {
+       fs::remove(f + "bog.opq");
+       fs::create_hard_link(Other_Game_File("bog.opq", "another game's"), f + "bog.opq");
+     },
+     false, "bog.opq' is a hard link to another file, and a saved game holds none"},
+    {"a hard link in the working folder", TWay::Save,
+     [](const std::string& f, const std::string&) {
+       fs::remove(f + "hills.ent");
+       fs::create_hard_link(Other_Game_File("hills.ent", "another game's"), f + "hills.ent");
+     },
+     false, "hills.ent' is a hard link to another file, and a saved game holds none"},
+    {"the slot folder a link to another game's", TWay::Load,
+     [](const std::string& f, const std::string&) {
+       const std::string slot = f.substr(0, f.size() - 1);
+       fs::remove_all(SavePath + "../other-slot");
+       fs::rename(slot, SavePath + "../other-slot");
+       fs::create_symlink(SavePath + "../other-slot", slot);
+     },
+     false, "slot3' is a link, and a saved game is a folder", false, "", TSlotState::Blank},
+    {"the header a link to a local file", TWay::Load,
+     [](const std::string& f, const std::string& outside) {
+       fs::remove(f + "savename");
+       fs::create_symlink(outside + "/secret", f + "savename");
+     },
+     false, "savename' is a link, and a saved game holds none", false, "UNREADABLE",
+     TSlotState::Unreadable},
+    {"a game saved under the name \"EMPTY\"", TWay::Load,
+     [](const std::string& f, const std::string&) { Rename_Save(f, "EMPTY"); }, true,
+     "Game 'EMPTY' has loaded successfully", false, "EMPTY"},
+    {"a game saved under the name \"QuickSave\"", TWay::Load,
+     [](const std::string& f, const std::string&) { Rename_Save(f, "QuickSave"); }, true,
+     "Game 'QuickSave' has loaded successfully", false, "QuickSave"},
+    {"a blank name line", TWay::Load,
+     [](const std::string& f, const std::string&) { Rename_Save(f, ""); }, true,
+     "Game '' has loaded successfully", false, ""},
     {"the character a link to a file outside", TWay::Load,
      [](const std::string& f, const std::string& outside) {
        fs::copy_file(f + "char", outside + "/char");
@@ -567,10 +670,10 @@ const THostileSlotCase kHostileSlots[] = {
      true, "notes.txt' is no part of a saved game: left out of the loaded game."},
     {"an extra folder", TWay::Load,
      [](const std::string& f, const std::string&) {
-       fs::create_directories(f + "more.map");
-       qtest::WriteTextFile(f + "more.map/inside", "x");
+       fs::create_directories(f + "arena.map");
+       qtest::WriteTextFile(f + "arena.map/inside", "x");
      },
-     true, "more.map' is a folder: left out of the loaded game."},
+     true, "arena.map' is a folder: left out of the loaded game."},
     {"a pipe for another map's picture", TWay::Load,
      [](const std::string& f, const std::string&) { Pipe(f + "hills.opq"); }, true,
      "hills.opq' is not a plain file: left out of the loaded game."},
@@ -641,7 +744,8 @@ TEST_F(Saving, AHostileSlotIsCopiedOnlyAsASavedGameHolds) {
       for (const auto& [name, bytes] : f == slot ? good_slot : good_tmp)
         qtest::WriteTextFile(f + name, bytes);
     }
-    for (const char* stray : {"tmp.load", "tmp.old", "slot3.new", "slot3.old"})
+    for (const char* stray :
+         {"tmp.load", "tmp.old", "slot3.new", "slot3.old", "../other-game", "../other-slot"})
       fs::remove_all(SavePath + stray);
     fs::remove(outside / "char");
     c.Put(c.Way == TWay::Load ? slot : tmp, outside.Path());
@@ -650,7 +754,8 @@ TEST_F(Saving, AHostileSlotIsCopiedOnlyAsASavedGameHolds) {
 
     // 0: as expected; 1: went through when it should not, or the other way; 2: the
     // reason or the line is not there; 3: the refusal changed the folder it would
-    // replace; 4: a link, a stray or a file past its bound was copied.
+    // replace; 4: a link, a stray or a file past its bound was copied; 5: a save after
+    // the load and one more map failed; 6: the load list shows the slot otherwise.
     const qtest::TBoundedRun run = qtest::Run_Bounded(
         [&] {
           std::string error;
@@ -661,15 +766,28 @@ TEST_F(Saving, AHostileSlotIsCopiedOnlyAsASavedGameHolds) {
           std::fprintf(stderr, "%s: %s\n  %s\n", c.What, error.c_str(), after.c_str());
           if (went != c.Goes) return 1;
           if (error.find(c.Said) == std::string::npos) return 2;
+          if (c.Listed) {
+            const TSlotRow row = Scan_Save_Slots(false)[3];
+            if (row.Name != c.Listed || row.State != c.Listed_As) return 6;
+          }
           if (!went) return after == before ? 0 : 3;
-          for (const char* never : {"@", "id_rsa", "notes.txt", "more.map", "tmp.load", "far1"})
+          for (const char* never :
+               {"@", "id_rsa", "notes.txt", "arena.map", "tmp.load", "j0.map", "CHAR", "MAP"})
             if (after.find(never) != std::string::npos) return 4;
           for (const auto& [name, bytes] : good_slot)
             if (plat::FileSize(into + name) > int64_t(64 * kMiB)) return 4;
           if (fs::exists(SavePath + "tmp.load") || fs::exists(SavePath + "tmp.old")) return 4;
+          if (c.Then_Save) {
+            if (Load_Dungeon_Level("bog", 1) != 1) return 5;
+            Message_List.clear();
+            const bool saved = Save_Slot(3, "Later");
+            for (const auto& l : Message_List) std::fprintf(stderr, "  then: %s\n", l->TextLine.c_str());
+            if (!saved) return 5;
+            if (Shallow_Listing(slot).find("j0.map") != std::string::npos) return 4;
+          }
           return 0;
         },
-        20);
+        30);
     EXPECT_EQ(run.How, qtest::TBounded::Done) << c.What << ": " << run.What();
     EXPECT_EQ(run.Code, 0) << c.What;
     EXPECT_EQ(qtest::ReadTextFile(outside / "secret"), "the key") << c.What;

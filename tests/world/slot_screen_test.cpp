@@ -24,6 +24,7 @@
 #include "ui/windows.h"
 #include "view/assets.h"
 #include "world/level.h"
+#include "world/load_game.h"
 #include "world/save.h"
 
 namespace slot_screen_test {
@@ -201,6 +202,52 @@ TEST_F(SlotScreen, ASaveThatCannotBeReadIsListedUnreadable) {
   Script(Click(1, 5) + Typed(6, "Fresh\r") + "60 key 27\n");
   Save_Game(0);
   EXPECT_EQ(Saved_Name(5), "Fresh");
+}
+
+// Whether a slot holds a saved game is whether it holds one, whatever its name: a game
+// saved as "EMPTY" or with a blank name line loads, is saved over with its name offered
+// and can be deleted. One named "QuickSave" outside slot 1 loads, but starts the name
+// entry empty and cannot be deleted from the screen.
+struct TSavedNameCase {
+  const char* Name;
+  const char* Offered;  // the name entry's starting text
+  const char* Delete;   // the keys answering the right click's box
+  bool Deleted;
+};
+
+TEST_F(SlotScreen, ASavedGameOfAnyNameCanBeLoadedSavedOverAndDeleted) {
+  const TSavedNameCase cases[] = {
+      {"EMPTY", "EMPTY", "6 char y\n", true},
+      {"", "", "6 char y\n", true},
+      {"QuickSave", "", "6 char 13\n", false},
+  };
+  const auto rename = [](const std::string& name) {
+    const std::string path = SavePath + "slot5/savename";
+    const std::string h = qtest::ReadTextFile(path);
+    qtest::WriteTextFile(path, name + h.substr(h.find('\r')));
+  };
+  for (const TSavedNameCase& c : cases) {
+    ASSERT_TRUE(Save_Slot(5, "Saved"));
+    rename(c.Name);
+    EXPECT_EQ(Scan_Save_Slots(false)[5].State, TSlotState::Saved) << c.Name;
+
+    Message_List.clear();
+    Script(Click(1, 5) + "30 key 27\n");
+    EXPECT_EQ(Load_Game(), 1) << c.Name;
+    EXPECT_TRUE(Logged_Prefix("Game '" + std::string(c.Name) + "' has loaded successfully"))
+        << c.Name;
+    Player->Current_HP = Player->MAX_HP = 10;  // the hand-made hero has no attributes
+
+    Script(Click(1, 5) + Typed(6, "!\r") + "60 key 27\n");
+    Save_Game(0);
+    EXPECT_EQ(Saved_Name(5), std::string(c.Offered) + "!") << c.Name;
+
+    rename(c.Name);
+    Script(Click(1, 5, 2) + c.Delete + "10 key 27\n");
+    Save_Game(0);
+    EXPECT_EQ(fs::exists(SavePath + "slot5/savename"), !c.Deleted) << c.Name;
+    EXPECT_TRUE(fs::is_directory(SavePath + "slot5")) << c.Name;
+  }
 }
 
 }  // namespace
