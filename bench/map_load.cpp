@@ -40,6 +40,8 @@
 #include "world/mapfile.h"
 #include "world/tile.h"
 
+#include "scratch_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,10 +57,9 @@ bool Set_Up() {
   Register_Embedded_Files();
   if (!Load_Item_Sheet()) return false;
   plat::AudioInit("null");
-  const fs::path save =
-      fs::temp_directory_path() / ("quendral-map-load-" + std::to_string(getpid()));
-  fs::create_directories(save / "tmp");
-  SavePath = save.string() + "/";
+  static const TScratchFolder save("quendral-map-load");
+  fs::create_directories(save.Path / "tmp");
+  SavePath = save.Path.string() + "/";
   GFXpath = std::string(QUENDRAL_BINARY_DIR) + "/content-gfx/";
   std::error_code ec;
   fs::current_path(kWork, ec);

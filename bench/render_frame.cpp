@@ -44,6 +44,8 @@
 #include "world/new_game.h"
 #include "world/tile.h"
 
+#include "scratch_folder.h"
+
 namespace {
 
 // A strip of `count` frames, w x h, shaded by frame so frames differ.
@@ -236,10 +238,9 @@ bool Start_Map_Frame(int port) {
     Startup_Create_Lists();
     Init_Text_Tables();
     if (!Load_Item_Sheet()) return false;
-    const auto save = std::filesystem::temp_directory_path() /
-                      ("quendral-render-frame-" + std::to_string(getpid()));
-    std::filesystem::create_directories(save / "tmp", ec);
-    SavePath = save.string() + "/";
+    static const TScratchFolder save("quendral-render-frame");
+    std::filesystem::create_directories(save.Path / "tmp", ec);
+    SavePath = save.Path.string() + "/";
     TSystem::Initialize();
     Startup_Game_Tables();
     FastLaunch = 1;

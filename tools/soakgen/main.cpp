@@ -23,13 +23,13 @@ struct TOut {
 };
 
 // The main menu's Quit row: a click there ends the program, and with it the soak, so
-// the player never clicks it (every other exit asks first, or is the menu's).
-bool On_Quit_Row(int x, int y) {
-  return x >= 245 && x <= 555 && y >= 480 && y <= 520;
-}
+// the player never clicks it (every other exit asks first, or is the menu's). The menu
+// picks its row by the pointer's height alone, strictly between 480 and 515, so the row
+// runs the whole width of the screen; the script cannot know whether the menu is up.
+bool On_Quit_Row(int y) { return y > 480 && y < 515; }
 
 void Click(TOut& o, int f, int x, int y, int button) {
-  if (On_Quit_Row(x, y)) y -= 50;
+  if (On_Quit_Row(y)) y -= 50;
   o.Add(f, "move " + std::to_string(x) + " " + std::to_string(y));
   o.Add(f, "down " + std::to_string(button));
   o.Add(f + 1, "up " + std::to_string(button));
@@ -71,14 +71,14 @@ int Emit(TOut& o, int f) {
   }
   if (pick <= 86) {  // a drag: windows, items, sliders
     int x = plat::Rand(5, 795), y = plat::Rand(5, 595);
-    if (On_Quit_Row(x, y)) y -= 50;
+    if (On_Quit_Row(y)) y -= 50;
     o.Add(f, "move " + std::to_string(x) + " " + std::to_string(y));
     o.Add(f, "down 1");
     const int steps = plat::Rand(2, 6);
     for (int s = 1; s <= steps; ++s) {
       x = std::clamp(x + plat::Rand(-60, 60), 0, 799);
       y = std::clamp(y + plat::Rand(-60, 60), 0, 599);
-      if (On_Quit_Row(x, y)) y -= 50;
+      if (On_Quit_Row(y)) y -= 50;
       o.Add(f + s, "move " + std::to_string(x) + " " + std::to_string(y));
     }
     o.Add(f + steps + 1, "up 1");
