@@ -406,19 +406,20 @@ end
 line road w3 10 80 10 120 30 140
 cell 10 90 barrier=1 obj=2
 
-# A road along a row with a tree crown four rows below it, and a bush.
+# A road along a row with a pine four rows below it (its crown closed, where the leafy
+# trees' let a figure through), and a bush.
 line road w3 60 100 90 100
-cell 80 104 barrier=1 obj=251
+cell 80 104 barrier=1 obj=254
 cell 86 103 barrier=1 obj=94
 
 # A bloodsipper behind a crown; one with a tree beside it; one whose place is clear
 # but whose walk two steps down the screen passes behind a crown.
 creature 2 30 160 4
-cell 30 164 barrier=1 obj=251
+cell 30 164 barrier=1 obj=254
 creature 2 50 160 4
-cell 52 160 barrier=1 obj=251
+cell 52 160 barrier=1 obj=254
 creature 2 70 160 4
-cell 70 168 barrier=1 obj=251
+cell 70 168 barrier=1 obj=254
 
 # A patch of sand in the grass with no seam on its edge.
 brush sand base=103..112 barrier=0 obj=0
