@@ -96,6 +96,8 @@ struct TDrawState {
   int VX = 0, VY = 0, VW = 0, VH = 0;  // viewport; VW < 0 means the whole surface
   bool FullViewport = true;
   int ClsR = 0, ClsG = 0, ClsB = 0;
+  bool Shaded = false;
+  TShade Shade;
 };
 
 TSurface& Surface();

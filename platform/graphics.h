@@ -159,6 +159,22 @@ void SetOrigin(float x, float y);
 void SetViewport(int x, int y, int w, int h);
 void GetViewport(int& x, int& y, int& w, int& h);
 void ResetDrawState();  // colour white, alpha 1, alpha blend, scale 1, rotation 0, full viewport
+// A colour that changes across a picture, used by DrawImage in place of the colour of
+// SetColor while set: Mid at the middle of a diamond of HalfW x HalfH about (CX, CY)
+// (surface pixels), each point's own colour at that point, mixed straight in between.
+// HalfH 0 mixes across only (left, middle, right), the same down the whole picture.
+// Other drawing, a scaled or turned picture and a recording's colour keep SetColor's.
+struct TShade {
+  float CX = 0, CY = 0, HalfW = 0, HalfH = 0;
+  int Mid[3] = {255, 255, 255}, Left[3] = {255, 255, 255}, Right[3] = {255, 255, 255},
+      Top[3] = {255, 255, 255}, Bottom[3] = {255, 255, 255};
+  bool operator==(const TShade& o) const;
+  // The colour at surface pixel (px, py), each channel 0 to 255.
+  void At(int px, int py, int out[3]) const;
+};
+void SetShade(const TShade& shade);
+void ClearShade();
+bool Shaded();
 
 // ---- Drawing ----
 void Cls();
@@ -193,6 +209,8 @@ struct TDrawCall {
   int Blend = ALPHABLEND;
   float ScaleX = 1, ScaleY = 1, Rotation = 0, OriginX = 0, OriginY = 0;
   int VX = 0, VY = 0, VW = -1, VH = -1;  // VW < 0: the whole surface
+  bool Shaded = false;  // Shade in place of R, G, B for a picture
+  TShade Shade;
 };
 void StartRecording();  // forgets any earlier record
 std::vector<TDrawCall> StopRecording();

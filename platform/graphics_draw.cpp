@@ -176,6 +176,27 @@ void BlitRows(const TPixmap& src, const SDL_Rect& r, int x0, int y0, bool tint) 
   }
 }
 
+// BlitRows under a shade: each pixel takes the shade's colour at its place.
+template <int Blend>
+void BlitRowsShaded(const TPixmap& src, const SDL_Rect& r, int x0, int y0) {
+  SDL_Surface* f = Surface().Frame;
+  const uint32_t am = AlphaByte(g_State.Alpha);
+  const TShade& sh = g_State.Shade;
+  for (int j = 0; j < r.h; ++j) {
+    const uint32_t* sp =
+        &src.Pixels[std::size_t(r.y - y0 + j) * std::size_t(src.Width) + std::size_t(r.x - x0)];
+    auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) +
+                                           std::ptrdiff_t(r.y + j) * f->pitch) +
+               r.x;
+    for (int i = 0; i < r.w; ++i) {
+      if ((Blend == ALPHABLEND || Blend == LIGHTBLEND) && (sp[i] >> 24) == 0) continue;
+      int c[3];
+      sh.At(r.x + i, r.y + j, c);
+      BlitRow<Blend, true>(sp + i, dp + i, 1, uint32_t(c[0]), uint32_t(c[1]), uint32_t(c[2]), am);
+    }
+  }
+}
+
 // An unscaled, unturned frame straight into the offscreen frame buffer. SDL's
 // software blitter takes a slow general path as soon as a colour tint is set,
 // which the lit map layers do for every tile; this gives the same blends.
@@ -183,6 +204,20 @@ void BlitDirect(const TPixmap& src, int x0, int y0) {
   SDL_Rect clip = ClipRect(), dst{x0, y0, src.Width, src.Height}, r;
   if (!SDL_IntersectRect(&dst, &clip, &r)) return;
   SDL_RenderFlush(Surface().Renderer);  // anything SDL still holds goes underneath
+  if (g_State.Shaded) {
+    switch (g_State.Blend) {
+      case SOLIDBLEND:
+        return BlitRowsShaded<SOLIDBLEND>(src, r, x0, y0);
+      case MASKBLEND:
+        return BlitRowsShaded<MASKBLEND>(src, r, x0, y0);
+      case SHADEBLEND:
+        return BlitRowsShaded<SHADEBLEND>(src, r, x0, y0);
+      case LIGHTBLEND:
+        return BlitRowsShaded<LIGHTBLEND>(src, r, x0, y0);
+      default:
+        return BlitRowsShaded<ALPHABLEND>(src, r, x0, y0);
+    }
+  }
   const bool tint = (g_State.R & g_State.G & g_State.B) != 255;
   switch (g_State.Blend) {
     case SOLIDBLEND:
@@ -299,6 +334,55 @@ static bool DrawStretchedInMemory(TImage& img, int frame, const SDL_Rect& dst) {
   return true;
 }
 
+// A shaded frame by the window's renderer: the box cut at the diamond's points and
+// middle into triangles whose corners carry the shade's colours (each quarter of the
+// diamond cut along its edge), which the renderer mixes between them.
+static void DrawShadedGeometry(SDL_Renderer* ren, SDL_Texture* tex, const SDL_Rect& dst) {
+  const TShade& sh = g_State.Shade;
+  const float x0 = float(dst.x), x1 = float(dst.x + dst.w), y0 = float(dst.y),
+              y1 = float(dst.y + dst.h);
+  std::vector<float> xs{x0, x1}, ys{y0, y1};
+  for (float v : {sh.CX - sh.HalfW, sh.CX, sh.CX + sh.HalfW})
+    if (v > x0 && v < x1) xs.push_back(v);
+  if (sh.HalfH > 0)
+    for (float v : {sh.CY - sh.HalfH, sh.CY, sh.CY + sh.HalfH})
+      if (v > y0 && v < y1) ys.push_back(v);
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  const uint8_t a = AlphaByte(g_State.Alpha);
+  auto vertex = [&](float px, float py) {
+    int c[3];
+    sh.At(int(std::floor(px)), int(std::floor(py)), c);
+    SDL_Vertex v;
+    v.position = SDL_FPoint{px, py};
+    v.color = SDL_Color{uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), a};
+    v.tex_coord = SDL_FPoint{(px - x0) / float(dst.w), (py - y0) / float(dst.h)};
+    return v;
+  };
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+      const int base = int(verts.size());
+      verts.push_back(vertex(xs[i], ys[j]));
+      verts.push_back(vertex(xs[i + 1], ys[j]));
+      verts.push_back(vertex(xs[i + 1], ys[j + 1]));
+      verts.push_back(vertex(xs[i], ys[j + 1]));
+      // The cut that follows the diamond's edge: top-left to bottom-right in the
+      // quarters up and right or down and left of the middle.
+      const bool right = (xs[i] + xs[i + 1]) * 0.5f > sh.CX,
+                 down = (ys[j] + ys[j + 1]) * 0.5f > sh.CY;
+      if (right != down) {
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+      } else {
+        for (int k : {0, 1, 3, 1, 2, 3}) idx.push_back(base + k);
+      }
+    }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderGeometry(ren, tex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+}
+
 void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float extraSY) {
   if (!CanDraw()) return;
   const bool mask = g_State.Blend == MASKBLEND;
@@ -339,6 +423,8 @@ void DrawFrame(TImage& img, int frame, float x, float y, float extraSX, float ex
       return;
     if (flip)
       SDL_RenderCopyEx(ren, tex, nullptr, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    else if (g_State.Shaded && sx == 1.0f && sy == 1.0f)
+      DrawShadedGeometry(ren, tex, dst);
     else
       SDL_RenderCopy(ren, tex, nullptr, &dst);
     return;
@@ -448,6 +534,48 @@ void GetViewport(int& x, int& y, int& w, int& h) {
   w = g_State.VW;
   h = g_State.VH;
 }
+bool TShade::operator==(const TShade& o) const {
+  auto same = [](const int a[3], const int b[3]) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+  };
+  return CX == o.CX && CY == o.CY && HalfW == o.HalfW && HalfH == o.HalfH && same(Mid, o.Mid) &&
+         same(Left, o.Left) && same(Right, o.Right) && same(Top, o.Top) &&
+         same(Bottom, o.Bottom);
+}
+
+void TShade::At(int px, int py, int out[3]) const {
+  // Measured from the pixel's corner: the pixel at (CX, CY) takes Mid itself.
+  float a = HalfW > 0 ? (float(px) - CX) / HalfW : 0.0f;
+  float b = HalfH > 0 ? (float(py) - CY) / HalfH : 0.0f;
+  a = std::clamp(a, -1.0f, 1.0f);
+  b = std::clamp(b, -1.0f, 1.0f);
+  // Beyond the diamond's edge a pixel takes the colour of the edge's nearest place on
+  // the line to the middle, so the colour runs on unbroken past the edge.
+  const float sum = std::fabs(a) + std::fabs(b);
+  if (sum > 1.0f) {
+    a /= sum;
+    b /= sum;
+  }
+  const int* across = a < 0 ? Left : Right;
+  const int* down = b < 0 ? Top : Bottom;
+  const float fa = std::fabs(a), fb = std::fabs(b);
+  for (int k = 0; k < 3; ++k) {
+    const float v = float(Mid[k]) + fa * float(across[k] - Mid[k]) + fb * float(down[k] - Mid[k]);
+    out[k] = gfx::Clamp255(int(v + 0.5f));
+  }
+}
+
+void SetShade(const TShade& shade) {
+  g_State.Shade = shade;
+  g_State.Shaded = true;
+}
+void ClearShade() {
+  g_State.Shaded = false;
+}
+bool Shaded() {
+  return g_State.Shaded;
+}
+
 void ResetDrawState() {
   int cr = g_State.ClsR, cg = g_State.ClsG, cb = g_State.ClsB;
   gfx::ResetState();

@@ -74,13 +74,18 @@ bool SameCall(const TFrameCall& fa, const TFrameCall& fb) {
          a.LastPixel == b.LastPixel && a.R == b.R && a.G == b.G && a.B == b.B && a.ClsR == b.ClsR &&
          a.ClsG == b.ClsG && a.ClsB == b.ClsB && AlphaByte(a.Alpha) == AlphaByte(b.Alpha) &&
          a.Blend == b.Blend && a.VX == b.VX && a.VY == b.VY && a.VW == b.VW && a.VH == b.VH &&
-         fa.Shown == fb.Shown && fa.Flags == fb.Flags && SamePlace(fa, fb);
+         a.Shaded == b.Shaded && (!a.Shaded || a.Shade == b.Shade) && fa.Shown == fb.Shown &&
+         fa.Flags == fb.Flags && SamePlace(fa, fb);
 }
 
 // Makes one kept call with its state through the ordinary drawing calls; `vp` holds
 // the viewport last set, so a run of calls in one viewport sets it once.
 void ReplayOne(const TDrawCall& c, int (&vp)[4]) {
   SetColor(c.R, c.G, c.B);
+  if (c.Shaded)
+    SetShade(c.Shade);
+  else
+    ClearShade();
   SetClsColor(c.ClsR, c.ClsG, c.ClsB);
   SetAlpha(c.Alpha);
   SetBlend(c.Blend);
@@ -181,6 +186,8 @@ void Take_State(TDrawCall& call) {
   call.R = st.R;
   call.G = st.G;
   call.B = st.B;
+  call.Shaded = st.Shaded;
+  if (st.Shaded) call.Shade = st.Shade;
   call.ClsR = st.ClsR;
   call.ClsG = st.ClsG;
   call.ClsB = st.ClsB;

@@ -150,10 +150,14 @@ void Inventory_Shift(TView& v) {
   }
 }
 
-int Light_Pass(const TView& v, std::array<TLightSource, MAX_LIGHTS>& out) {
+int Ambient_Light() {
   const int amb = Sys.Map_Coloration, bright = Sys.GameOption[9];
-  const int base = Pack(std::min(255, Byte_R(amb) + bright), std::min(255, Byte_G(amb) + bright),
-                        std::min(255, Byte_B(amb) + bright));
+  return Pack(std::min(255, Byte_R(amb) + bright), std::min(255, Byte_G(amb) + bright),
+              std::min(255, Byte_B(amb) + bright));
+}
+
+int Light_Pass(const TView& v, std::array<TLightSource, MAX_LIGHTS>& out) {
+  const int base = Ambient_Light();
   int n = 0;
   for (int r = Sys.RendYmin - 2; r <= Sys.RendYmax + 2; ++r) {
     const int shift = v.Row_Shift(r);
@@ -189,7 +193,13 @@ void Advance_Phases() {
 }
 
 void Shade_Cell(TTile& cell, int x, int y, const TLightSource* src, int n) {
-  int br = Byte_R(cell.BaseShader), bg = Byte_G(cell.BaseShader), bb = Byte_B(cell.BaseShader);
+  const TLit lit = Cell_Light(cell.BaseShader, x, y, src, n);
+  cell.BaseShader = lit.Base;
+  cell.Shader = lit.Shader;
+}
+
+TLit Cell_Light(int base, int x, int y, const TLightSource* src, int n) {
+  int br = Byte_R(base), bg = Byte_G(base), bb = Byte_B(base);
   for (int k = 0; k < n; ++k) {
     const TLightSource& s = src[k];
     const double dx = std::abs(x - s.X), dy = 2.0 * std::abs(y - s.Y);
@@ -199,7 +209,8 @@ void Shade_Cell(TTile& cell, int x, int y, const TLightSource* src, int n) {
     bg = std::max(bg, static_cast<int>(s.G - fall));
     bb = std::max(bb, static_cast<int>(s.B - fall));
   }
-  cell.BaseShader = Pack(br, bg, bb);
+  TLit lit;
+  lit.Base = Pack(br, bg, bb);
   int sr = br, sg = bg, sb = bb;
   if (Player) {
     const double dx = std::abs(x - 260 - Sys.RendXOffset), dy = 2.0 * std::abs(y - 234);
@@ -210,7 +221,50 @@ void Shade_Cell(TTile& cell, int x, int y, const TLightSource* src, int n) {
     sb = std::max(bb, static_cast<int>(Player->LightB - fall));
   }
   // A carried light brighter than a byte stays a byte.
-  cell.Shader = Pack(std::min(sr, 255), std::min(sg, 255), std::min(sb, 255));
+  lit.Shader = Pack(std::min(sr, 255), std::min(sg, 255), std::min(sb, 255));
+  return lit;
+}
+
+int Corner_Colour(int a, int b, int c, int d) {
+  return Pack((Byte_R(a) + Byte_R(b) + Byte_R(c) + Byte_R(d) + 2) / 4,
+              (Byte_G(a) + Byte_G(b) + Byte_G(c) + Byte_G(d) + 2) / 4,
+              (Byte_B(a) + Byte_B(b) + Byte_B(c) + Byte_B(d) + 2) / 4);
+}
+
+TCellLights::TCellLights(const TView& v) : V(v) {
+  Cols = v.XMax - v.XMin + 3;
+  Rows = v.YMax - v.YMin + 5;
+  Light.assign(std::size_t(std::max(Cols, 0)) * std::size_t(std::max(Rows, 0)), -1);
+}
+
+int TCellLights::Index(int c, int r) const {
+  const int i = c - (V.XMin - 1), j = r - (V.YMin - 2);
+  if (i < 0 || j < 0 || i >= Cols || j >= Rows) return -1;
+  return j * Cols + i;
+}
+
+void TCellLights::Set(int c, int r, int light) {
+  const int k = Index(c, r);
+  if (k >= 0) Light[std::size_t(k)] = light;
+}
+
+int TCellLights::Of(int c, int r, int own) const {
+  const int k = Index(c, r);
+  const int l = k < 0 ? -1 : Light[std::size_t(k)];
+  return l < 0 ? own : l;
+}
+
+void TCellLights::Points(int c, int r, int own, int& left, int& right, int& top,
+                         int& bottom) const {
+  // The diagonal neighbours lie half a cell to either side in the rows above and below.
+  const int s = V.Row_Shift(r);
+  auto diag = [&](int rr, int side) { return c + (s - V.Row_Shift(rr) + 26 * side) / 52; };
+  const int ul = Of(diag(r - 1, -1), r - 1, own), ur = Of(diag(r - 1, 1), r - 1, own);
+  const int dl = Of(diag(r + 1, -1), r + 1, own), dr = Of(diag(r + 1, 1), r + 1, own);
+  top = Corner_Colour(own, ul, ur, Of(c, r - 2, own));
+  bottom = Corner_Colour(own, dl, dr, Of(c, r + 2, own));
+  left = Corner_Colour(own, ul, dl, Of(c - 1, r, own));
+  right = Corner_Colour(own, ur, dr, Of(c + 1, r, own));
 }
 
 int Oil_Level() {
@@ -270,11 +324,61 @@ void Fade_Lines(int from, int to, bool vertical, int length) {
   }
 }
 
-void Ground_Pass(const TView& v, const TLightSource* src, int nsrc, TEdges& edges) {
+// The light of every drawn cell (written into its cell) and of the ring round them.
+void Light_Cells(const TView& v, const TLightSource* src, int nsrc, TCellLights& lights) {
+  const int ambient = Ambient_Light();
+  for (int r = v.YMin - 2; r <= v.YMax + 2; ++r) {
+    const int shift = v.Row_Shift(r);
+    const int y = 13 * r + v.SlideY;
+    const bool drawn_row = r >= v.YMin && r <= v.YMax;
+    for (int c = v.XMin - 1; c <= v.XMax + 1; ++c) {
+      const int x = 52 * c + shift - 156 + v.SlideX;
+      if (drawn_row && c >= v.XMin && c <= v.XMax) {
+        TTile& cell = Map_Tile[Cell_Index(c, r)];
+        Shade_Cell(cell, x, y, src, nsrc);
+        if (On_Map(c, r)) lights.Set(c, r, cell.Shader);
+      } else if (On_Map(c, r)) {
+        lights.Set(c, r, Cell_Light(ambient, x, y, src, nsrc).Shader);
+      }
+    }
+  }
+}
+
+// Sets the colour a cell's picture is drawn in: its own light in the middle, the light
+// of the cells round it at its diamond's points (across only for what stands on it).
+void Shade_Of(const TCellLights& lights, int c, int r, int own, int x, int y, bool standing) {
+  int left, right, top, bottom;
+  lights.Points(c, r, own, left, right, top, bottom);
+  if (standing) top = bottom = own;
+  if (left == own && right == own && top == own && bottom == own) {
+    plat::ClearShade();
+    return;
+  }
+  plat::TShade sh;
+  sh.CX = float(x + 26);
+  sh.CY = float(y + 13);
+  sh.HalfW = 26;
+  sh.HalfH = standing ? 0 : 13;
+  auto put = [](int packed, int (&out)[3]) {
+    out[0] = Byte_R(packed);
+    out[1] = Byte_G(packed);
+    out[2] = Byte_B(packed);
+  };
+  put(own, sh.Mid);
+  put(left, sh.Left);
+  put(right, sh.Right);
+  put(top, sh.Top);
+  put(bottom, sh.Bottom);
+  plat::SetShade(sh);
+}
+
+void Ground_Pass(const TView& v, const TLightSource* src, int nsrc, TEdges& edges,
+                 TCellLights& lights) {
   std::array<int, 13> oil{};
   const int oilN = Oil_Area(Oil_Level(), Pointer ? Pointer->Tile : 0, oil);
   const int ptile = Pointer ? Pointer->Tile : -1;
   const bool grid = Sys.GameOption[1] != 0 || Sys.CntlKey == 9;
+  Light_Cells(v, src, nsrc, lights);
   for (int r = v.YMin; r <= v.YMax; ++r) {
     const int shift = v.Row_Shift(r);
     const int y = 13 * r + v.SlideY;
@@ -283,7 +387,6 @@ void Ground_Pass(const TView& v, const TLightSource* src, int nsrc, TEdges& edge
       const int x = 52 * c + shift - 156 + v.SlideX;
       const int i = Cell_Index(c, r);
       TTile& cell = Map_Tile[i];
-      Shade_Cell(cell, x, y, src, nsrc);
       const bool on_map = On_Map(c, r);
       if (row == 4) {
         edges.TopSet = true;
@@ -294,13 +397,19 @@ void Ground_Pass(const TView& v, const TLightSource* src, int nsrc, TEdges& edge
       if (!on_map) continue;
       if (cell.Tile_Code > 29) Local_Sound_Cell(cell.Tile_Code, i);
       if (cell.Base == 0 || cell.Flag == 1) continue;
-      Colour_Of(cell.Shader);
+      const int own = lights.Of(c, r, cell.Shader);
+      Colour_Of(own);
+      bool plain = false;
       if (Sys.DEVHELP == 1) {
         if (cell.Barrier == 1) plat::SetColor(255, 0, 0);
         if (cell.Barrier == 5) plat::SetColor(0, 0, 255);
+        plain = cell.Barrier == 1 || cell.Barrier == 5;
       }
-      if (oilN > 0 && std::find(oil.begin(), oil.begin() + oilN, i) != oil.begin() + oilN)
+      if (oilN > 0 && std::find(oil.begin(), oil.begin() + oilN, i) != oil.begin() + oilN) {
         plat::SetColor(255, 100, 100);
+        plain = true;
+      }
+      if (!plain) Shade_Of(lights, c, r, own, x, y, false);
       plat::DrawImage(Iso_Tileset_Base, float(x), float(y), cell.Base - 1);
       if (cell.Base > 124)
         plat::DrawImage(Water_Anim, float(x), float(y), i % 2 != 0 ? Water_Phase : Water_Phase2);
@@ -313,6 +422,7 @@ void Ground_Pass(const TView& v, const TLightSource* src, int nsrc, TEdges& edge
         }
         plat::DrawImage(Iso_Tileset_Base_Decal, float(x), float(y), cell.Base_Decal - 1);
       }
+      plat::ClearShade();
       if (grid) plat::DrawImage(Iso_Grid, float(x), float(y), 0);
     }
   }
@@ -346,11 +456,14 @@ bool Pickable_Object(int code) {
   return true;
 }
 
-void Draw_Object(const TTile& cell, int i, int x, int y, int c, int r, const TView& v) {
-  if (Trap_Marked(i))
+void Draw_Object(const TTile& cell, int i, int x, int y, int c, int r, const TView& v,
+                 const TCellLights& lights) {
+  const bool marked = Trap_Marked(i);
+  if (marked)
     plat::SetColor(Byte_R(cell.Shader), 0, 0);
   else
     Colour_Of(cell.Shader);
+  if (!marked) Shade_Of(lights, c, r, cell.Shader, x, y, true);
   plat::ImagePtr img;
   int oy = 0, frame = 0;
   const int obj = cell.Obj;
@@ -364,6 +477,7 @@ void Draw_Object(const TTile& cell, int i, int x, int y, int c, int r, const TVi
     oy = y - 52;
     frame = obj - 101;
     plat::DrawImage(img, float(x), float(oy), frame);
+    plat::ClearShade();
     plat::SetColor(255, 255, 255);
     plat::SetBlend(plat::LIGHTBLEND);
     if (obj == 121) {
@@ -375,6 +489,7 @@ void Draw_Object(const TTile& cell, int i, int x, int y, int c, int r, const TVi
   }
   plat::SetBlend(plat::ALPHABLEND);
   Colour_Of(cell.Shader);
+  Shade_Of(lights, c, r, cell.Shader, x, y, true);
   if (obj >= 161 && obj <= 250) {
     img = Iso_Tileset_Obj_C;
     oy = y - 52;
@@ -387,6 +502,7 @@ void Draw_Object(const TTile& cell, int i, int x, int y, int c, int r, const TVi
     static constexpr int tree_frame[5] = {3, 4, 0, 1, 2};
     plat::DrawImage(Iso_Trees, float(x), float(y - 104), tree_frame[obj - 251]);
   }
+  plat::ClearShade();
   if (img && Pickable_Object(cell.Tile_Code) && Pixel_Hit(img, x, oy, frame)) Pick(i, x, y, 3);
 }
 
@@ -427,7 +543,7 @@ void Draw_Creatures(int i, int x, int y) {
   }
 }
 
-void Object_Pass(const TView& v, TEdges& edges) {
+void Object_Pass(const TView& v, TEdges& edges, const TCellLights& lights) {
   Creature_Hits = 0;
   const int fig_row = (Player && Player->Travel_Dir == 5 && MapSlideY < -13) ? 20 : 18;
   const int fig_col =
@@ -444,14 +560,16 @@ void Object_Pass(const TView& v, TEdges& edges) {
       TTile& cell = Map_Tile[i];
       if (on_map) {
         if (cell.Obj != 0 && !(cell.Flag & (1 << TFLAG_HIDE_OBJ)))
-          Draw_Object(cell, i, x, y, c, r, v);
+          Draw_Object(cell, i, x, y, c, r, v, lights);
         if (cell.Flag & (1 << TFLAG_ENTITY)) Draw_Creatures(i, x, y);
       }
       if (Player && r == fig_row && c == fig_col) Draw_Player_Figure();
       if (on_map) {
         if (cell.Obj_Decal > 0) {
           Colour_Of(cell.Shader);
+          Shade_Of(lights, c, r, cell.Shader, x, y, true);
           plat::DrawImage(Iso_Tileset_Obj_Decal, float(x), float(y - 52), cell.Obj_Decal - 1);
+          plat::ClearShade();
           if (cell.Tile_Code == TC_READABLE_HIDDEN &&
               Pixel_Hit(Iso_Tileset_Obj_Decal, x, y - 52, cell.Obj_Decal - 1))
             Pick(i, x, y, 4);
@@ -551,10 +669,11 @@ int Draw_Game_Screen() {
   }
   // 6, 7. Ground, the player's shadow and the top fade.
   TEdges edges;
-  Ground_Pass(v, src.data(), nsrc, edges);
+  TCellLights lights(v);
+  Ground_Pass(v, src.data(), nsrc, edges, lights);
   Top_Fade(edges);
   // 8 to 10. Objects and creatures, fog, the edge fades.
-  Object_Pass(v, edges);
+  Object_Pass(v, edges, lights);
   Fly_Unseen_Projectiles();
   Fog_Layer();
   Edge_Fades(edges);

@@ -122,8 +122,9 @@ TEST(WorldViewRun, TheCreatureUnderThePointerGetsItsReticleInALitView) {
   EXPECT_GT(light / (3 * samples), 30) << "mean brightness: an unlit view is black";
 }
 
-// A start map where a person stands behind a tree crown: a tree four rows down the
-// screen covers him, and another tree of the same kind stands with nobody behind it.
+// A start map where a person stands behind a tree crown: a pine four rows down the
+// screen covers him (the leafy trees' open crowns let most of a figure through), and
+// another pine stands with nobody behind it.
 const char* const kHiddenSource = R"(key 35
 name Behind The Trees
 color 200 190 170
@@ -140,8 +141,8 @@ object 32 173
   script no_crime
   item Empty
 end
-cell 33 184 barrier=1 obj=251
-cell 27 184 barrier=1 obj=251
+cell 33 184 barrier=1 obj=254
+cell 27 184 barrier=1 obj=254
 creature 51 33 180 4
 )";
 
@@ -189,9 +190,9 @@ TEST(WorldViewRun, HoldingTabShowsAPersonStandingBehindATreeCrown) {
   const int hidden = Changed(*plain, *tab, person.X + 10, person.Y - 26, 32, 48);
   const int control = Changed(*plain, *tab, empty.X + 10, empty.Y - 26, 32, 48);
   // Half the figure shows through the crown with Tab held; over the crown alone only
-  // the read-out's cell grid changes.
+  // the read-out's cell grid changes, where it shows beside the pine's narrow top.
   EXPECT_GT(hidden, 150) << "the person behind the tree does not show";
-  EXPECT_GT(hidden, 3 * control) << hidden << " against " << control;
+  EXPECT_GT(hidden - control, 100) << hidden << " against " << control;
 }
 
 }  // namespace

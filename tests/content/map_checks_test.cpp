@@ -406,19 +406,20 @@ end
 line road w3 10 80 10 120 30 140
 cell 10 90 barrier=1 obj=2
 
-# A road along a row with a tree crown four rows below it, and a bush.
+# A road along a row with a pine four rows below it (its crown closed, where the leafy
+# trees' let a figure through), and a bush.
 line road w3 60 100 90 100
-cell 80 104 barrier=1 obj=251
+cell 80 104 barrier=1 obj=254
 cell 86 103 barrier=1 obj=94
 
 # A bloodsipper behind a crown; one with a tree beside it; one whose place is clear
 # but whose walk two steps down the screen passes behind a crown.
 creature 2 30 160 4
-cell 30 164 barrier=1 obj=251
+cell 30 164 barrier=1 obj=254
 creature 2 50 160 4
-cell 52 160 barrier=1 obj=251
+cell 52 160 barrier=1 obj=254
 creature 2 70 160 4
-cell 70 168 barrier=1 obj=251
+cell 70 168 barrier=1 obj=254
 
 # A patch of sand in the grass with no seam on its edge.
 brush sand base=103..112 barrier=0 obj=0
@@ -446,8 +447,8 @@ creature 52 45 186 4
 )";
 
 // Closed ground but for a few cells where the hero stands, each with what stands in
-// front of him down the screen; and seven long rows where a row of crowns four rows
-// below hides him wholly.
+// front of him down the screen; and seven long rows where a row of pines four rows
+// below hides him wholly (a pine's crown is closed; the leafy trees' let him through).
 const char* const kHeroSource = R"(key hero
 name Hero Test
 start 80 60
@@ -456,11 +457,11 @@ player_cell 666
 brush closed base=79..82 barrier=1 obj=0
 brush open base=79..82 barrier=0 obj=0
 brush street base=13..20 barrier=0 obj=0
-brush tree barrier=1 obj=253
+brush tree barrier=1 obj=254
 rect closed 0 0 99 199
-# A crown four rows straight below: nothing of him shows.
+# A pine four rows straight below: nothing of him shows.
 cell 50 100 base=79 barrier=0 obj=0
-cell 50 104 barrier=1 obj=253
+cell 50 104 barrier=1 obj=254
 # A crown two rows below: its trunk and the crown's foot hide half of him.
 cell 50 60 base=79 barrier=0 obj=0
 cell 50 62 barrier=1 obj=252
@@ -508,8 +509,9 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
   few = few.substr(0, few.find("rect open 5 120"));
   ASSERT_NO_FATAL_FAILURE(build(few));
   qtest::TRun run = qtest::RunCommand(check);
-  EXPECT_NE(run.Out.find("sight: map hero | walkable 4 | half hidden 3 | nothing shows 2 | street "
-                         "cells half hidden 1 of 1 | what covers him: trees 2, cliffs 1"),
+  EXPECT_NE(run.Out.find("sight: map hero | walkable 4 | half hidden 3 | four fifths hidden 2 | "
+                         "nothing shows 2 | street cells half hidden 1 of 1 | what covers him: "
+                         "trees 2, cliffs 1"),
             std::string::npos)
       << run.Out;
   for (const char* line : {"hidden: hero 10050 ", "hidden: hero 6050 ", "hidden: hero 6020 "})
@@ -521,7 +523,8 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
   // where.
   ASSERT_NO_FATAL_FAILURE(build(kHeroSource));
   run = qtest::RunCommand(check);
-  EXPECT_NE(run.Out.find("nothing shows 632 |"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("four fifths hidden 632 | nothing shows 632 |"), std::string::npos)
+      << run.Out;
   EXPECT_NE(run.Out.find("the hero is wholly hidden (nothing of him shows) on 632 cells of the "
                          "outdoor maps, more than the"),
             std::string::npos)

@@ -250,6 +250,59 @@ TEST_F(RenderTest, GroundSkipsVoidAndEmptyCellsAndShowsWaterAndGrid) {
   EXPECT_TRUE(Near(At(Cell_X(8, 10) + 26, 144), 0, 255, 0, 0));
 }
 
+// A carried light that falls off steeply: the lit cell's middle keeps its own colour,
+// and from there the light runs down into its neighbours' without a step at the
+// diamond's edge (one flat colour a diamond showed each edge as a hard line).
+TEST_F(RenderTest, LightMeetsItsNeighboursWithoutAStepAtTheDiamondsEdge) {
+  Lit_Ground(0x000000);
+  Iso_Tileset_Base = Strip(52, 26, 1, [](int, int x, int y) {
+    return std::abs(2 * x - 51) * 13 + std::abs(2 * y - 25) * 26 <= 52 * 13 ? Argb(255, 255, 255)
+                                                                              : 0u;
+  });
+  Iso_Tileset_Obj_B = Strip(52, 78, 60, [](int, int x, int y) {
+    return y < 60 ? Argb(255, 255, 255) : 0u;  // a wall face over the cell
+  });
+  Player->LightR = 240;
+  Player->LightG = 120;
+  Player->LightB = 60;
+  Player->Light_Falloff = 2.0f;
+  Draw_Game_Screen();
+  // The player's cell: window (8, 18); its neighbour down and right in row 19.
+  const int x = Cell_X(8, 18), y = Cell_Y(18);
+  const TTile& own = Map_Tile[Tile_Of(8, 18)];
+  EXPECT_TRUE(Near(At(x + 26, y + 13), Red(own.Shader), Green(own.Shader), Blue(own.Shader)));
+  const int nx = x + 26;
+  ASSERT_EQ(Cell_X(8, 19), nx) << "the neighbour down and right";
+  const TTile& next = Map_Tile[Tile_Of(8, 19)];
+  ASSERT_GT(Red(own.Shader) - Red(next.Shader), 60) << "a steep fall between the two";
+  int worst = 0, prev = Red(At(x + 26, y + 13));
+  for (int k = 1; k <= 26; ++k) {  // from one middle to the other, across the edge
+    const int red = Red(At(x + 26 + k, y + 13 + k / 2));
+    worst = std::max(worst, std::abs(red - prev));
+    prev = red;
+  }
+  EXPECT_LE(worst, 12) << "the largest step from one pixel to the next";
+  EXPECT_TRUE(Near(At(nx + 26, y + 26), Red(next.Shader), Green(next.Shader), Blue(next.Shader)));
+  // The hue stays the light's: red over green over blue everywhere on the way.
+  for (int k = 0; k <= 26; k += 2) {
+    const uint32_t p = At(x + 26 + k, y + 13 + k / 2);
+    EXPECT_GE(Red(p), Green(p)) << k;
+    EXPECT_GE(Green(p), Blue(p)) << k;
+  }
+  // A wall standing on a cell mixes across only: the same colour from its top down.
+  Map_Tile[Tile_Of(9, 18)].Obj = 101;
+  Draw_Game_Screen();
+  const int wx = Cell_X(9, 18) + 8, wy = Cell_Y(18) - 52;
+  EXPECT_EQ(At(wx, wy + 2), At(wx, wy + 50));
+  EXPECT_NE(At(wx, wy + 2), At(wx + 36, wy + 2)) << "the light changes across it";
+  // Where every cell round has the same light, a diamond is one flat colour as before.
+  Player->LightR = Player->LightG = Player->LightB = 0;
+  Lit_Ground(0x406080);
+  Draw_Game_Screen();
+  EXPECT_EQ(At(x + 26, y + 13), At(x + 3, y + 13));
+  EXPECT_TRUE(Near(At(x + 3, y + 13), 0x40, 0x60, 0x80, 0));
+}
+
 // ---- Objects ----
 
 TEST_F(RenderTest, ObjectSetsFramesAndPick) {

@@ -227,10 +227,11 @@ struct TSightTally {
   int walkable = 0;
   int half = 0;     // half of him or more hidden
   int nothing = 0;  // nothing of him shows: 90 % or more hidden
+  int most = 0;     // a head or a shoulder at most shows: 80 % or more hidden
   int streets = 0;
   int streets_half = 0;
   int covers[COVER_KINDS] = {};  // of the half hidden cells, what hides most of him
-  std::vector<int> nothing_cells, street_cells;
+  std::vector<int> nothing_cells, street_cells, most_cells;
   struct THalf {
     int cell, percent, worst;  // the cell hiding most of him
   };
@@ -240,6 +241,7 @@ struct TSightTally {
 };
 
 constexpr double kNothingShows = 0.9;
+constexpr double kMostHidden = 0.8;
 // The jambs framing a doorway: wall decals, four to a material.
 constexpr int kFirstJamb = 45, kLastJamb = 60;
 
@@ -391,6 +393,10 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
       ++tally->streets_half;
       tally->street_cells.push_back(i);
     }
+    if (share >= kMostHidden) {
+      ++tally->most;
+      tally->most_cells.push_back(i);
+    }
     if (share >= kNothingShows) {
       ++tally->nothing;
       tally->nothing_cells.push_back(i);
@@ -497,7 +503,7 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
 
   TSightTally all;
   for (const TSightTally& t : tallies) {
-    all.walkable += t.walkable, all.half += t.half, all.nothing += t.nothing;
+    all.walkable += t.walkable, all.half += t.half, all.nothing += t.nothing, all.most += t.most;
     all.streets += t.streets, all.streets_half += t.streets_half;
     for (int k = 0; k < COVER_KINDS; ++k) all.covers[k] += t.covers[k];
   }
@@ -512,7 +518,8 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
         covers += (covers.empty() ? "" : ", ") + std::string(kCoverNames[k]) + " " +
                   std::to_string(-n);
       table->push_back(name + " | walkable " + std::to_string(t.walkable) + " | half hidden " +
-                       std::to_string(t.half) + " | nothing shows " + std::to_string(t.nothing) +
+                       std::to_string(t.half) + " | four fifths hidden " +
+                       std::to_string(t.most) + " | nothing shows " + std::to_string(t.nothing) +
                        " | street cells half hidden " + std::to_string(t.streets_half) + " of " +
                        std::to_string(t.streets) + " | what covers him: " +
                        (covers.empty() ? "nothing" : covers));
@@ -550,6 +557,8 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
   };
   over(all.nothing, kNothingHiddenBudget, "is wholly hidden (nothing of him shows)",
        &TSightTally::nothing_cells);
+  over(all.most, kMostHiddenBudget, "is four fifths hidden or more (his head at most shows)",
+       &TSightTally::most_cells);
   over(all.streets_half, kStreetHalfHiddenBudget, "is half hidden or more on a street",
        &TSightTally::street_cells);
 }

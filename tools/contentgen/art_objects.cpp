@@ -3,6 +3,7 @@
 // portcullis, plants, needle brush...); the rest fill out a village, a forest and
 // a dungeon. Ground point of a cell: (26, h - 13) for a cell of height h.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -1791,6 +1792,34 @@ Canvas WallDecal(int frame) {
   return c;
 }
 
+// One clump of leaves at the end of a bough: an uneven cloud of small balls round
+// (cx, cy), wider than it is tall.
+void Leaf_Clump(Canvas& c, float cx, float cy, float size, Col leaf, Rng& rng) {
+  for (int i = 0; i < 8; ++i) {
+    const float dx = float(rng.Range(-size * 0.6, size * 0.6)),
+                dy = float(rng.Range(-size * 0.35, size * 0.35)),
+                r = float(rng.Range(size * 0.28, size * 0.42));
+    // Lit from above: the balls at the top of the clump lighter than those below.
+    const float light = 1.08f - 0.25f * (dy / size);
+    c.Ball(cx + dx, cy + dy, r, r * 0.85f, Lit(Tint(rng, leaf, 0.1f), light), 0.04f);
+  }
+}
+
+// A crown of separate clumps on crooked boughs from the trunk's top, with sky between
+// them: whoever walks behind the tree shows through it. Each clump is (dx, up, size)
+// from the ground point.
+void Open_Crown(Canvas& c, float x, float y, float top, Col bark, Col leaf,
+                std::initializer_list<std::array<float, 3>> clumps, Rng& rng) {
+  for (const auto& k : clumps) {
+    const float ex = x + k[0] * 0.85f, ey = y - k[1] + k[2] * 0.2f;
+    const float mx = x + k[0] * 0.4f + float(rng.Range(-3, 3)),
+                my = (y - top + ey) * 0.5f + float(rng.Range(-3, 2));
+    c.Rod(x, y - top, mx, my, 1.8f, 1.3f, bark);
+    c.Rod(mx, my, ex, ey, 1.3f, 0.8f, bark);
+  }
+  for (const auto& k : clumps) Leaf_Clump(c, x + k[0], y - k[1], k[2], leaf, rng);
+}
+
 Canvas Tree(int frame) {
   // Five kinds: 0 oak, 1 pine, 2 birch, 3 willow, 4 old gnarled tree. Ground point (26, 117).
   Canvas c(52, 130);
@@ -1798,58 +1827,46 @@ Canvas Tree(int frame) {
   float x = 26, y = 117;
   c.FillEllipse(x + 6, y + 1, 16, 6, C(0, 0, 0, 60));
   switch (frame) {
-    case 1:
-      c.Rod(x, y, x, y - 30, 4, 3, C(90, 60, 36));
-      for (int k = 0; k < 6; ++k) {
-        float top = y - 110 + k * 14.0f, half = 6 + k * 3.5f;
+    case 1:  // pine: its lowest boughs well above the ground, the bare trunk under them
+      c.Rod(x, y, x, y - 56, 3.5f, 2.5f, C(90, 60, 36));
+      for (int k = 0; k < 5; ++k) {
+        float top = y - 114 + k * 11.0f, half = 5 + k * 3.2f;
         c.FillPolyFn(
-            {{x, top}, {x + half, top + 26}, {x - half, top + 26}}, [&](float px, float py) {
+            {{x, top}, {x + half, top + 22}, {x - half, top + 22}}, [&](float px, float py) {
               return Lit(C(40, 86, 52), Lambert((px - x) / half * 0.8f, -0.3f, 0.6f) *
                                             (0.9f + 0.2f * float(Lattice(int(px), int(py), 5))));
             });
       }
       break;
-    case 2:
-      c.Rod(x, y, x + 1, y - 80, 3, 1.5f, C(220, 220, 210));
-      for (int k = 0; k < 8; ++k)
-        c.Line(x - 2, y - 12 - k * 9.0f, x + 2, y - 12 - k * 9.0f, 1, C(40, 40, 40));
-      for (int i = 0; i < 14; ++i) {
-        const Col col = Tint(rng, C(120, 170, 70), 0.12f);
-        const float up = float(rng.Range(55, 105)), dx = float(rng.Range(-14, 14));
-        c.Ball(x + dx, y - up, 7, 6, col, 0.05f);
-      }
+    case 2:  // birch: a slender white stem, small clumps high on thin boughs
+      c.Rod(x, y, x + 1, y - 96, 2.5f, 1.2f, C(220, 220, 210));
+      for (int k = 0; k < 10; ++k)
+        c.Line(x - 2, y - 12 - k * 8.0f, x + 2, y - 12 - k * 8.0f, 1, C(40, 40, 40));
+      Open_Crown(c, x, y, 74, C(200, 200, 190), C(120, 170, 70),
+                 {{-14, 80, 10}, {14, 86, 10}, {-11, 100, 10}, {11, 104, 10}, {1, 110, 9}},
+                 rng);
       break;
-    case 3:
-      c.Rod(x, y, x - 2, y - 60, 5, 3, C(96, 76, 50));
-      for (int i = 0; i < 12; ++i) {
-        const Col col = Tint(rng, C(90, 130, 60), 0.1f);
-        const float up = float(rng.Range(62, 100)), dx = float(rng.Range(-16, 16));
-        c.Ball(x + dx, y - up, 9, 7, col, 0.03f);
-      }
-      for (int i = 0; i < 18; ++i) {
-        float sx = x + float(rng.Range(-22, 22)), sy = y - float(rng.Range(60, 90));
+    case 3:  // willow: clumps on arching boughs and a few strands hanging from them
+      c.Rod(x, y, x - 2, y - 70, 4, 2.5f, C(96, 76, 50));
+      Open_Crown(c, x - 2, y, 70, C(96, 76, 50), C(90, 130, 60),
+                 {{-15, 80, 12}, {14, 84, 12}, {-7, 102, 13}, {11, 106, 11}}, rng);
+      for (int i = 0; i < 6; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        float sx = x + side * float(rng.Range(18, 24)), sy = y - float(rng.Range(74, 86));
         const Col col = Tint(rng, C(100, 140, 64), 0.15f);
-        const float drop = float(rng.Range(20, 40)), lean = float(rng.Range(-2, 2));
-        c.Line(sx, sy, sx + lean, sy + drop, 1.2f, col);
+        const float drop = float(rng.Range(12, 22)), lean = float(rng.Range(-2, 2));
+        c.Line(sx, sy, sx + lean, sy + drop, 1.0f, col);
       }
       break;
-    case 4:
-      c.Rod(x, y, x - 4, y - 50, 8, 4, C(80, 64, 50));
-      c.Rod(x - 4, y - 46, x + 16, y - 76, 3, 1.5f, C(80, 64, 50));
-      c.Rod(x - 4, y - 46, x - 18, y - 70, 3, 1.5f, C(80, 64, 50));
-      for (int i = 0; i < 10; ++i) {
-        const Col col = Tint(rng, C(70, 90, 50), 0.15f);
-        const float up = float(rng.Range(66, 100)), dx = float(rng.Range(-20, 20));
-        c.Ball(x + dx, y - up, 8, 6, col, 0.02f);
-      }
+    case 4:  // old gnarled tree: bare crooked boughs, a clump at each end
+      c.Rod(x, y, x - 3, y - 60, 5, 3, C(80, 64, 50));
+      Open_Crown(c, x - 3, y, 58, C(80, 64, 50), C(70, 90, 50),
+                 {{-13, 86, 11}, {17, 90, 11}, {-2, 106, 13}}, rng);
       break;
-    default:
-      c.Rod(x, y, x, y - 56, 6, 4, C(100, 70, 42));
-      c.Rod(x, y - 40, x + 12, y - 58, 2.5f, 1.5f, C(100, 70, 42));
-      for (int i = 0; i < 16; ++i) {
-        float bx = x + float(rng.Range(-18, 18)), by = y - float(rng.Range(60, 108));
-        c.Ball(bx, by, 10, 9, Tint(rng, C(62, 112, 48), 0.12f), 0.04f);
-      }
+    default:  // oak: a stout trunk, its boughs spread under clumps of leaves
+      c.Rod(x, y, x, y - 68, 4.5f, 3, C(100, 70, 42));
+      Open_Crown(c, x, y, 66, C(100, 70, 42), C(62, 112, 48),
+                 {{-14, 80, 13}, {14, 84, 13}, {-8, 100, 14}, {9, 104, 13}}, rng);
       break;
   }
   c.InnerOutline(pal::Ink, pal::Outline);
