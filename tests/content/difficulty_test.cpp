@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -780,6 +781,41 @@ TEST(Difficulty, TheCitadelRoadOfOldComesThreeAtOnce) {
                         " " + qtest::ShellQuote(tmp.Path()) + " --curve");
   EXPECT_NE(run.Out.find("Citadel road: 4 foes, 3 at once | Fighter lv 7"), std::string::npos)
       << run.Out;
+}
+
+// The Outer Halls as they stood: an archer at the long hall's foot saw down the hall into
+// the gate hall and walked into every fight there, with the foot's hacker. The curve
+// counts both with the gate hall's three, and the healer, spent on them, loses the halls
+// (as shipped, the foot keeps its hacker alone, which still walks in, and every class
+// wins: the checker's own run over the shipped world).
+TEST(Difficulty, TheGateHallOfOldDrawsTheLongHallsArcherAndIsLost) {
+  qtest::TempDir tmp;
+  qtest::Copy_Work_Folder(tmp.Path());
+  std::string source =
+      qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/goblin_cit_l1.qmap");
+  const std::string hacker = "creature 9 52 140 4\n";
+  const auto at = source.find(hacker);
+  ASSERT_NE(at, std::string::npos);
+  source.insert(at + hacker.size(), "creature 10 48 150 4\n");
+  qtest::WriteTextFile(tmp / "goblin_cit_l1.qmap", source);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build goblin_cit_l1.qmap data",
+      tmp.Path());
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+  const std::string checker =
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck");
+  const qtest::TRun old = qtest::RunCommand(checker + " " + qtest::ShellQuote(tmp.Path()) + " --curve");
+  EXPECT_NE(old.Status, 0);
+  EXPECT_NE(old.Out.find("| gate hall, Goblin Hacker walking in, Goblin Archer walking in: 5 foes"),
+            std::string::npos)
+      << old.Out;
+  // The healer, spent on five, loses the halls.
+  bool lost = false;
+  std::istringstream lines(old.Out);
+  for (std::string line; std::getline(lines, line);)
+    lost = lost || (line.rfind("difficulty:10: Goblin Citadel: the Outer Halls: ", 0) == 0 &&
+                    line.find(" is not won by a level-9 Healer ") != std::string::npos);
+  EXPECT_TRUE(lost) << old.Out;
 }
 
 }  // namespace difficulty_test
