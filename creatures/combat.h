@@ -23,8 +23,8 @@ int Mul_Trunc(int value, float factor);
 // plays fights out without one (the difficulty curve) uses the same rules.
 // What a blow's chance reads of the two sides and of the shot.
 struct TBlowOdds {
-  int ToHit = 0, AR = 0;       // the attacker's net to-hit, the target's net armour
-  bool Stunned = false;        // the target's effects
+  int ToHit = 0, AR = 0;  // the attacker's net to-hit, the target's net armour
+  bool Stunned = false;   // the target's effects
   bool OffBalance = false;
   bool Entangled = false;
   bool Invisible = false;

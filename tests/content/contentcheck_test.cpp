@@ -264,7 +264,8 @@ TEST(ContentCheck, KitTheWeakestCannotUseIsReported) {
     EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
   for (const char* cls : {"Fighter", "Rogue", "Ranger"})
     EXPECT_FALSE(Has(run.Out, std::string("the weakest ") + cls)) << run.Out;
-  const std::string bare = tmp / "data/35.map: cell 17332: the start chest holds no weapon for the ";
+  const std::string bare =
+      tmp / "data/35.map: cell 17332: the start chest holds no weapon for the ";
   for (const char* cls : {"Rogue", "Magick User", "Healer"})
     EXPECT_TRUE(Has(run.Out, bare + cls)) << cls << "\n" << run.Out;
   for (const char* cls : {"Fighter", "Ranger"})

@@ -336,10 +336,10 @@ TEST_F(Curve, AFoesBlowsTakeWhatTheGamesOwnBlowTakes) {
       {"a very long shot", 10, 7, 8, 10, 0, "ACTION_BOW", 11},
   };
   for (const auto& c : cases) {
-    const double curve = Curve_Loss_Per_Turn(c.foeToHit, c.foeDmg, c.playerAr, c.dodge,
-                                             c.damageRed, c.attack, c.cells);
-    const double game = Game_Loss_Per_Blow(c.foeToHit, c.foeDmg, c.playerAr, c.dodge,
-                                           c.damageRed, c.attack, c.cells);
+    const double curve = Curve_Loss_Per_Turn(c.foeToHit, c.foeDmg, c.playerAr, c.dodge, c.damageRed,
+                                             c.attack, c.cells);
+    const double game = Game_Loss_Per_Blow(c.foeToHit, c.foeDmg, c.playerAr, c.dodge, c.damageRed,
+                                           c.attack, c.cells);
     EXPECT_NEAR(curve, game, 0.06 * game + 0.02) << c.what;
   }
   // The ethereal take nothing from a blow without bonus damage: the fight never ends.
@@ -595,8 +595,7 @@ TEST_F(Curve, ShadowmirksGearAtTheTradeScreensPriceWithTheGoldFoundBeforeIt) {
   ASSERT_GT(rogue.size(), thorndike);
   ASSERT_GT(fighter.size(), thorndike);
   for (const auto* purse : {&fighter, &rogue})
-    EXPECT_GE((*purse)[thorndike].gold -
-                  ((*purse)[shadowmirk].gold - (*purse)[shadowmirk].spent),
+    EXPECT_GE((*purse)[thorndike].gold - ((*purse)[shadowmirk].gold - (*purse)[shadowmirk].spent),
               500);
 }
 
@@ -653,7 +652,8 @@ TEST_F(Curve, TheCharactersMadeInTheEditorFollowItsRules) {
     std::string error;
     cc::Make_In_Editor(made, error);
     ASSERT_EQ(error, "") << c.cls;
-    for (int a = 1; a <= 8; ++a) EXPECT_EQ(Player->ATTRIBUTE[a], c.attrs[a - 1]) << c.cls << " " << a;
+    for (int a = 1; a <= 8; ++a)
+      EXPECT_EQ(Player->ATTRIBUTE[a], c.attrs[a - 1]) << c.cls << " " << a;
     EXPECT_EQ(Player->GROSS_HP, c.hp) << c.cls;
     EXPECT_EQ(Player->GROSS_MP, c.mp) << c.cls;
     EXPECT_EQ(Player->Gold, 0) << c.cls;
@@ -804,7 +804,8 @@ TEST(Difficulty, TheGateHallOfOldDrawsTheLongHallsArcherAndIsLost) {
   ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
   const std::string checker =
       qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck");
-  const qtest::TRun old = qtest::RunCommand(checker + " " + qtest::ShellQuote(tmp.Path()) + " --curve");
+  const qtest::TRun old =
+      qtest::RunCommand(checker + " " + qtest::ShellQuote(tmp.Path()) + " --curve");
   EXPECT_NE(old.Status, 0);
   EXPECT_NE(old.Out.find("| gate hall, Goblin Hacker walking in, Goblin Archer walking in: 5 foes"),
             std::string::npos)

@@ -67,9 +67,9 @@ struct TMadeCharacter {
   const char* cls;
   const char* origin;
   const char* axiom;
-  int roll;                  // every die
-  int points[3];             // the attributes that take five points each
-  TMadeSkill skills[4];      // the levels it ends with, the class skill first
+  int roll;              // every die
+  int points[3];         // the attributes that take five points each
+  TMadeSkill skills[4];  // the levels it ends with, the class skill first
 };
 const std::vector<TMadeCharacter>& Made_Characters();
 // Makes `made` in the editor, by its steps, into Player with the editor's clothes.
@@ -80,7 +80,7 @@ void Make_In_Editor(const TMadeCharacter& made, std::string& error);
 // names it in the curve's lines ("Fighter", "Made Fighter").
 struct TWho {
   std::string label;
-  std::string premade;                 // the file, when pre-made
+  std::string premade;  // the file, when pre-made
   const TMadeCharacter* made = nullptr;
 };
 // The five pre-made characters of workDir/data and the five made in the editor.
@@ -183,8 +183,8 @@ int Come_At_Once(const TMapData& map, const std::vector<int>& cells, bool opensD
 // walk of at most `steps` brings it there. The indexes of those that come; a foe of the
 // fight itself is none of them.
 std::vector<std::size_t> Joiners(const TMapData& map, const std::vector<int>& fight,
-                                 const std::vector<int>& cells,
-                                 const std::vector<bool>& opensDoors, int steps);
+                                 const std::vector<int>& cells, const std::vector<bool>& opensDoors,
+                                 int steps);
 // The steps a creature walks while a fight lasts: the walk that brings a foe in.
 constexpr int kJoinSteps = 20;
 

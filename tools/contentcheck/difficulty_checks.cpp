@@ -143,18 +143,47 @@ const std::vector<TMadeCharacter>& Made_Characters() {
   // The first origin and axiom of their rows; five points into each attribute the class's
   // fighting leans on; the class skill as far as one run allows, then its next skills.
   static const std::vector<TMadeCharacter> made = {
-      {"Fighter", "Nor'lander", "Atheistic", 10, {STR, DEX, END},
-       {{SKILL_WEAPON_SWORD, 6}, {SKILL_ARMOR_HEAVY, 5}, {SKILL_ARMOR_SHIELDS, 3},
+      {"Fighter",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {STR, DEX, END},
+       {{SKILL_WEAPON_SWORD, 6},
+        {SKILL_ARMOR_HEAVY, 5},
+        {SKILL_ARMOR_SHIELDS, 3},
         {SKILL_WEAPON_BLUDGEONING, 1}}},
-      {"Rogue", "Nor'lander", "Atheistic", 10, {DEX, STR, END},
-       {{SKILL_PICK_LOCKS, 6}, {SKILL_WEAPON_SHORT_BLADE, 5}, {SKILL_SKULLDUGGERY, 3},
+      {"Rogue",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {DEX, STR, END},
+       {{SKILL_PICK_LOCKS, 6},
+        {SKILL_WEAPON_SHORT_BLADE, 5},
+        {SKILL_SKULLDUGGERY, 3},
         {SKILL_MOVE_SILENT, 1}}},
-      {"Ranger", "Nor'lander", "Atheistic", 10, {DEX, CON, END},
-       {{SKILL_WEAPON_BOW, 6}, {SKILL_SURVIVAL, 5}, {SKILL_SPOT_HIDDEN, 3}, {SKILL_CARTOGRAPHY, 1}}},
-      {"Magick User", "Nor'lander", "Atheistic", 10, {PER, INT, END},
+      {"Ranger",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {DEX, CON, END},
+       {{SKILL_WEAPON_BOW, 6},
+        {SKILL_SURVIVAL, 5},
+        {SKILL_SPOT_HIDDEN, 3},
+        {SKILL_CARTOGRAPHY, 1}}},
+      {"Magick User",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {PER, INT, END},
        {{SKILL_ARCANE_ELEMENTAL, 6}, {SKILL_MEDITATION, 5}, {SKILL_LORE, 3}, {SKILL_ALCHEMY, 1}}},
-      {"Healer", "Nor'lander", "Atheistic", 10, {PER, WIS, END},
-       {{SKILL_ARCANE_DIVINATION, 6}, {SKILL_SURVIVAL, 5}, {SKILL_ARMOR_LIGHT, 3},
+      {"Healer",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {PER, WIS, END},
+       {{SKILL_ARCANE_DIVINATION, 6},
+        {SKILL_SURVIVAL, 5},
+        {SKILL_ARMOR_LIGHT, 3},
         {SKILL_ALCHEMY, 1}}},
   };
   return made;
@@ -166,14 +195,16 @@ void Make_In_Editor(const TMadeCharacter& made, std::string& error) {
   Init_Player_Inventory();
   // The editor's new character: the clothes it starts in, the roll, the points.
   for (ItemPtr& slot : Player_Inventory) slot = TItem::New();
-  if (ItemPtr shirt = TItem::Forge_Item("Traveler's Shirt", 0)) Player_Inventory[SLOT_TORSO] = shirt;
+  if (ItemPtr shirt = TItem::Forge_Item("Traveler's Shirt", 0))
+    Player_Inventory[SLOT_TORSO] = shirt;
   if (ItemPtr pants = TItem::Forge_Item("Commoner's Pants", 0)) Player_Inventory[SLOT_LEGS] = pants;
   Editor = TEditor{};
   Editor.Rolling = 0;
   TEntity& e = *Player;
   e.Alignment = 1;
   e.Mobility = 1;
-  for (int i = 1; i <= 8; ++i) e.ATTRIBUTE[std::size_t(i)] = Editor.AttShown[std::size_t(i)] = made.roll;
+  for (int i = 1; i <= 8; ++i)
+    e.ATTRIBUTE[std::size_t(i)] = Editor.AttShown[std::size_t(i)] = made.roll;
   e.Available_Attribute_Points = 15;
   e.Available_Skill_Points = 20;
   auto row = [](const char* const* names, const char* name) {
@@ -223,10 +254,13 @@ void Make_In_Editor(const TMadeCharacter& made, std::string& error) {
 
 std::vector<TWho> Everyone(const std::string& workDir) {
   std::vector<TWho> out;
-  static const std::pair<const char*, const char*> kPremades[] = {
-      {"Fighter", "fighter"}, {"Rogue", "rogue"}, {"Ranger", "ranger"},
-      {"Magick User", "magick"}, {"Healer", "healer"}};
-  for (const auto& [cls, file] : kPremades) out.push_back({cls, workDir + "/data/" + file, nullptr});
+  static const std::pair<const char*, const char*> kPremades[] = {{"Fighter", "fighter"},
+                                                                  {"Rogue", "rogue"},
+                                                                  {"Ranger", "ranger"},
+                                                                  {"Magick User", "magick"},
+                                                                  {"Healer", "healer"}};
+  for (const auto& [cls, file] : kPremades)
+    out.push_back({cls, workDir + "/data/" + file, nullptr});
   for (const TMadeCharacter& m : Made_Characters())
     out.push_back({std::string("Made ") + m.cls, "", &m});
   return out;
@@ -885,7 +919,8 @@ TJoin Join_Of(const TMapData& map, const std::vector<int>& first, const std::vec
   };
   const std::vector<int> walk = Reach(first, 60, [&](int c) {
     const TMapCell& t = cell(c);
-    return !inSecond(c) && (t.Barrier == BARRIER_NONE || t.Barrier == BARRIER_PLAYER_ONLY || t.Tile_Code == TC_DOOR);
+    return !inSecond(c) && (t.Barrier == BARRIER_NONE || t.Barrier == BARRIER_PLAYER_ONLY ||
+                            t.Tile_Code == TC_DOOR);
   });
   for (int c : walk) {
     const int east = c + 1;
@@ -964,8 +999,8 @@ constexpr int kBlowHeard = 450;
 }  // namespace
 
 std::vector<std::size_t> Joiners(const TMapData& map, const std::vector<int>& fight,
-                                 const std::vector<int>& cells,
-                                 const std::vector<bool>& opensDoors, int steps) {
+                                 const std::vector<int>& cells, const std::vector<bool>& opensDoors,
+                                 int steps) {
   std::vector<std::size_t> out;
   if (map.Cells.size() < std::size_t(MAP_CELLS) || fight.empty()) return out;
   const TMapInPlay inPlay(map);
@@ -986,8 +1021,7 @@ std::vector<std::size_t> Joiners(const TMapData& map, const std::vector<int>& fi
     bool hears = false;
     for (std::size_t k = 0; k < groundCells.size() && !hears; ++k) {
       const int g = groundCells[k];
-      if (!Near_Enough_To_Act(g % MAP_COLUMNS, g / MAP_COLUMNS, at % MAP_COLUMNS,
-                              at / MAP_COLUMNS))
+      if (!Near_Enough_To_Act(g % MAP_COLUMNS, g / MAP_COLUMNS, at % MAP_COLUMNS, at / MAP_COLUMNS))
         continue;
       const bool sight = LineOfSight(at, g, 0) == 0;
       hears = sight || Distance(at, g) < kBlowHeard * 3 / 4;
@@ -1015,7 +1049,8 @@ bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avo
   };
   const std::vector<int> walk = Reach(from, 60, [&](int c) {
     const TMapCell& t = cell(c);
-    return !avoided(c) && (t.Barrier == BARRIER_NONE || t.Barrier == BARRIER_PLAYER_ONLY || t.Tile_Code == TC_DOOR);
+    return !avoided(c) && (t.Barrier == BARRIER_NONE || t.Barrier == BARRIER_PLAYER_ONLY ||
+                           t.Tile_Code == TC_DOOR);
   });
   // The game's own test of a party's cell reads the map in play and the player's cell.
   const TMapInPlay keep(map);
@@ -1176,8 +1211,7 @@ const std::vector<TGold>& Gold_On_The_Way() {
       {5, 150, "the warden's pay in deposit 15 of the Vault of Rerizuva", "", 0, 0, 0, false},
       {6, 40, "the courier on Bordertown's east road", "14", 80, 113, 0, false},
       {6, 250, "Gruzz's prize: the funerary urn in the Tomb of Lorus", "to", 80, 80, 0, false},
-      {7, 750, "the tithe chest in Shadowmirk's entrance hall", "shadowmirk_l1", 46, 178, 0,
-       false},
+      {7, 750, "the tithe chest in Shadowmirk's entrance hall", "shadowmirk_l1", 46, 178, 0, false},
       {8, 250, "Camp Thorndike's trophy chest (the Heavy Key)", "43", 84, 128, 28, true},
   };
   return gold;
@@ -1460,7 +1494,8 @@ void Set_The_Ground(TBout& b, std::size_t s, TReport& report) {
     if (open <= 0)
       report.Fail(kCurveFile, int(s + 1),
                   b.fs.what + ": the cell it is held at (" + std::to_string(b.fs.standColumn) +
-                      "," + std::to_string(b.fs.standRow) + ") is no open floor with room beside it");
+                      "," + std::to_string(b.fs.standRow) +
+                      ") is no open floor with room beside it");
     else
       b.battle.beside = open;
   }
@@ -1487,7 +1522,8 @@ std::vector<char> Quiet_Rests(const std::vector<TBout>& bouts) {
     std::vector<int> place = fought.cells;
     if (place.empty())
       for (const TEntityRecord& r : map.Creatures)
-        if (std::find(fought.fs.extra.begin(), fought.fs.extra.end(), r.ID) != fought.fs.extra.end())
+        if (std::find(fought.fs.extra.begin(), fought.fs.extra.end(), r.ID) !=
+            fought.fs.extra.end())
           place.push_back(r.X + MAP_COLUMNS * r.Y);
     std::vector<int> down;  // the foes of this map's fights so far
     for (std::size_t k = 0; k < i; ++k)

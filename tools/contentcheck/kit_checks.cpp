@@ -1,7 +1,7 @@
 // Start kits: the weakest character the editor can make for a class can use every item
-// of its kit, wearing what the start chest offers beside it, and finds a weapon there. The weakest has every die
-// at 7, an origin and its 15 points that add nothing to what the kit asks, and only the
-// free level of its class skill.
+// of its kit, wearing what the start chest offers beside it, and finds a weapon there.
+// The weakest has every die at 7, an origin and its 15 points that add nothing to what
+// the kit asks, and only the free level of its class skill.
 #include <filesystem>
 #include <set>
 
