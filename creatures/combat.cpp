@@ -282,6 +282,10 @@ void Decide(const EntityPtr& ep) {
 
 }  // namespace
 
+bool Near_Enough_To_Act(int px, int py, int ex, int ey) {
+  return px - 10 < ex && ex < px + 10 && py - 27 < ey && ey < py + 27;
+}
+
 int Entity_Turn() {
   if (Player) {
     Player->FLAG_SILENT = 1;
@@ -294,7 +298,7 @@ int Entity_Turn() {
       if (e->Action == ACTION_DEAD || e->Action == ACTION_INACTIVE) continue;
       Count_Down(e);
       const TEntity& p = *Player;
-      if (!(p.X - 10 < e->X && e->X < p.X + 10 && p.Y - 27 < e->Y && e->Y < p.Y + 27)) continue;
+      if (!Near_Enough_To_Act(p.X, p.Y, e->X, e->Y)) continue;
       Sys.NearbyEnt = 1;
       Decide(e);
     }
@@ -618,6 +622,48 @@ void Special_Ability(const TEntity& attacker, TEntity& target) {
 
 }  // namespace
 
+int Blow_Chance(const TBlowOdds& o, std::string* mods) {
+  int to_hit = 3 * o.ToHit - 2 * o.AR + 50;
+  auto mod = [&](bool when, float factor, const char* text) {
+    if (!when) return;
+    to_hit = Mul_Trunc(to_hit, factor);
+    if (mods) *mods += text;
+  };
+  mod(o.Stunned, 2.0f, ", Target stunned");
+  mod(o.OffBalance, 1.5f, ", Target off-balance");
+  mod(o.Entangled, 1.5f, ", Target entangled");
+  mod(o.Invisible, 0.1f, ", Target invisible");
+  mod(o.Chameleon, 0.6f, ", Target chameleoned");
+  mod(o.PointBlankBow, 0.6f, ", Point-blank shot with bow");
+  mod(o.Range > 325 && o.Range < 450, 0.75f, ", Long range attack");
+  mod(o.Range > 450, 0.4f, ", Extremely long range attack");
+  mod(o.EyeFungus, 0.6f, ", Partial Blindness");
+  mod(!o.SeesDark && o.TargetLum > 30 && o.TargetLum < 50, 0.8f,
+      ", Target partially concealed by darkness");
+  mod(!o.SeesDark && o.TargetLum <= 30, 0.5f, ", Target heavily concealed by darkness");
+  return std::min(98, std::max(2, to_hit));
+}
+
+bool Blow_Dodged(int dodgeSkill, bool paralysed, int range) {
+  return !paralysed && dodgeSkill > 0 && range < 60 && plat::Rand(1, 100) <= dodgeSkill;
+}
+
+int Blow_Damage_Roll(int baseDamage) {
+  return std::max(1, plat::Rand(baseDamage / 3, baseDamage));
+}
+
+bool Blow_Savage(const std::string& axiom) {
+  return axiom == "Nefarious" && plat::Rand(1, 20) == 1;
+}
+
+bool Blow_Critical(bool byPlayer, int weaponSkill) {
+  return byPlayer ? plat::Rand(1, 150) <= weaponSkill : plat::Rand(1, 30) == 1;
+}
+
+bool Blow_Halved(int damageRed) {
+  return damageRed > 0 && plat::Rand(1, 100) < damageRed;
+}
+
 int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender) {
   // The blows are kept in the call log so tests can follow a fight's timing.
   Log_Stand_In({"AI_Attack", attacker.get(), defender.get(), defender ? defender->Tile : 0, ""});
@@ -631,7 +677,6 @@ int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender) {
   const int style = by_player ? MSG_WHITE : MSG_YELLOW;
   Trigger_Combat_Music();
 
-  int to_hit = 3 * a.NET_ToHit - 2 * t.NET_AR + 50;
   const int roll = plat::Rand(1, 100);
   std::string mods;
 
@@ -641,31 +686,25 @@ int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender) {
     Add_Effect("Bubble", t.Tile, 0);
     return 0;
   }
-  auto mod = [&](bool when, float factor, const char* text) {
-    if (!when) return;
-    to_hit = Mul_Trunc(to_hit, factor);
-    mods += text;
-  };
-  mod(t.Effect[EFFECT_STUNNED] > 0, 2.0f, ", Target stunned");
-  mod(t.Effect[EFFECT_OFF_BALANCE] > 0, 1.5f, ", Target off-balance");
-  mod(t.Effect[EFFECT_ENTANGLED] > 0, 1.5f, ", Target entangled");
-  mod(t.Effect[EFFECT_INVISIBLE] > 0, 0.1f, ", Target invisible");
-  mod(t.Effect[EFFECT_CHAMELEON] > 0, 0.6f, ", Target chameleoned");
-  mod(a.Range > 60 && a.Attk_Range < 60 && a.Action == ACTION_BOW, 0.6f,
-      ", Point-blank shot with bow");
-  mod(a.Attk_Range > 325 && a.Attk_Range < 450, 0.75f, ", Long range attack");
-  mod(a.Attk_Range > 450, 0.4f, ", Extremely long range attack");
-  mod((a.FLAG_AILMENT & (1 << DISEASE_EYE_FUNGUS)) != 0, 0.6f, ", Partial Blindness");
-  const bool sees_dark = a.Effect[EFFECT_PREDATOR_SIGHT] != 0 || a.ID == 15 || a.ID == 20;
-  mod(!sees_dark && t.Lum > 30 && t.Lum < 50, 0.8f, ", Target partially concealed by darkness");
-  mod(!sees_dark && t.Lum <= 30, 0.5f, ", Target heavily concealed by darkness");
-  to_hit = std::min(98, std::max(2, to_hit));
+  TBlowOdds odds;
+  odds.ToHit = a.NET_ToHit;
+  odds.AR = t.NET_AR;
+  odds.Stunned = t.Effect[EFFECT_STUNNED] > 0;
+  odds.OffBalance = t.Effect[EFFECT_OFF_BALANCE] > 0;
+  odds.Entangled = t.Effect[EFFECT_ENTANGLED] > 0;
+  odds.Invisible = t.Effect[EFFECT_INVISIBLE] > 0;
+  odds.Chameleon = t.Effect[EFFECT_CHAMELEON] > 0;
+  odds.PointBlankBow = a.Range > 60 && a.Attk_Range < 60 && a.Action == ACTION_BOW;
+  odds.Range = a.Attk_Range;
+  odds.EyeFungus = (a.FLAG_AILMENT & (1 << DISEASE_EYE_FUNGUS)) != 0;
+  odds.SeesDark = a.Effect[EFFECT_PREDATOR_SIGHT] != 0 || a.ID == 15 || a.ID == 20;
+  odds.TargetLum = t.Lum;
+  const int to_hit = Blow_Chance(odds, &mods);
 
   Add_Message(
       a.Name + " attacks " + t.Name + ", ToHit probability [" + std::to_string(to_hit) + "%]",
       style);
-  if (t.Effect[EFFECT_PARALYZED] == 0 && t.SKILL[SKILL_DODGE] > 0 && a.Attk_Range < 60 &&
-      plat::Rand(1, 100) <= t.SKILL[SKILL_DODGE]) {
+  if (Blow_Dodged(t.SKILL[SKILL_DODGE], t.Effect[EFFECT_PARALYZED] != 0, a.Attk_Range)) {
     Add_Message(t.Name + " has successfully dodged the attack!", style);
     a.Apply_Effect(EFFECT_OFF_BALANCE, 1);
     return 0;
@@ -701,7 +740,7 @@ int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender) {
     a.FLAG_HIDDEN = 0;
     Add_Message("You have been seen hiding in the shadow!", MSG_RED);
   }
-  int dmg = std::max(1, plat::Rand(a.Base_Damage / 3, a.Base_Damage));
+  int dmg = Blow_Damage_Roll(a.Base_Damage);
   std::string line = "       HIT!  Damage Roll: " + std::to_string(dmg);
   if (a.Bonus_Damage > 0) line += "  [+" + std::to_string(a.Bonus_Damage) + "]";
   Add_Message(line, style);
@@ -719,23 +758,20 @@ int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender) {
     Add_Message("       [Target Stunned, Damage Roll x2]", style);
     extra += dmg;
   }
-  if (a.Axiom == "Nefarious" && plat::Rand(1, 20) == 1) {
+  if (Blow_Savage(a.Axiom)) {
     Add_Message("       [Nefarious Savage Attack, Damage Roll x2]", MSG_WHITE);
     Add_Effect("Power", t.Tile, 0);
     SFX("sfx_power");
     extra += dmg;
   }
-  bool critical = false;
+  int skill = 0;
   if (by_player) {
     // Guard: the weapon's skill comes from item files; outside the skills it counts
     // as none rather than reading past the table.
     const int k = weapon ? weapon->Skill_Req : 0;
-    const int skill = k >= 1 && k <= 24 ? a.NET_SKILL[k] : 0;
-    critical = plat::Rand(1, 150) <= skill;
-  } else {
-    critical = plat::Rand(1, 30) == 1;
+    skill = k >= 1 && k <= 24 ? a.NET_SKILL[k] : 0;
   }
-  if (critical) {
+  if (Blow_Critical(by_player, skill)) {
     if (by_player)
       Add_Message("       [Critical Hit, Damage Roll x2]", MSG_WHITE);
     else if (t.ID == 0)
@@ -745,7 +781,7 @@ int AI_Attack(const EntityPtr& attacker, const EntityPtr& defender) {
     extra += dmg;
   }
   int total = dmg + extra;
-  if (t.DamageRed > 0 && plat::Rand(1, 100) < t.DamageRed) {
+  if (Blow_Halved(t.DamageRed)) {
     total = Mul_Trunc(total, 0.5f);
     Add_Message("       [Damage Reduction, Damaged Halved]", MSG_WHITE);
   }

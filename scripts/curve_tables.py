@@ -5,7 +5,9 @@ usage: contentcheck WORKDIR --curve | scripts/curve_tables.py [CURVE_OUTPUT]
 
 Reads the output of `contentcheck WORKDIR --curve` (a file, or standard input when none
 or "-" is given) and rewrites, in place and only between their marker comments:
-  - docs/difficulty.md: the purse table (curve:purse) and the curve table (curve:table);
+  - docs/difficulty.md: the purse table (curve:purse) and the curve table (curve:table)
+    of the pre-made characters, and the same two of the characters made in the editor
+    (curve:made-purse, curve:made-table);
   - docs/whole-story.md (curve:fights): in each row of a run the curve judges, the
     required fights and the five class columns, one win share per required fight.
 Every other line of both docs is left as it is. A second run on the same output changes
@@ -15,6 +17,8 @@ import re
 import sys
 
 CLASSES = ["Fighter", "Rogue", "Ranger", "Magick User", "Healer"]
+# The characters made in the editor, as the curve names them.
+MADE = ["Made " + c for c in CLASSES]
 REST = "resting after the step"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DIFFICULTY = os.path.join(ROOT, "docs", "difficulty.md")
@@ -74,10 +78,10 @@ def read_curve(text):
         raise CurveError("contentcheck's output ends before its verdict: cut short?")
     for step in steps:
         for fight in step["fights"]:
-            missing = [c for c in CLASSES if c not in fight["shares"]]
+            missing = [c for c in CLASSES + MADE if c not in fight["shares"]]
             if missing:
                 raise CurveError(f"{step['name']}: {fight['name']}: no play for {', '.join(missing)}")
-        missing = [c for c in CLASSES if c not in step["purse"]]
+        missing = [c for c in CLASSES + MADE if c not in step["purse"]]
         if missing:
             raise CurveError(f"{step['name']}: no purse for {', '.join(missing)}")
     return steps
@@ -105,15 +109,16 @@ def purse_cell(m):
     return cell
 
 
-def purse_table(steps):
+def purse_table(steps, who=CLASSES):
+    """The columns are headed by the class, whoever plays it."""
     rows = ["| step | " + " | ".join(CLASSES) + " |", "|---" * (len(CLASSES) + 1) + "|"]
     for step in steps:
         rows.append(f"| {step['name']} | " +
-                    " | ".join(purse_cell(step["purse"][c]) for c in CLASSES) + " |")
+                    " | ".join(purse_cell(step["purse"][c]) for c in who) + " |")
     return rows
 
 
-def curve_table(steps):
+def curve_table(steps, who=CLASSES):
     rows = ["| step | level | required fight | " + " | ".join(CLASSES) + " |",
             "|---" * (len(CLASSES) + 3) + "|"]
     for step in steps:
@@ -121,7 +126,7 @@ def curve_table(steps):
             what = fight["name"] if fight["name"] == REST else f"{fight['name']} ({foes_text(fight)})"
             head = f"| {step['name']} | {step['level']} |" if i == 0 else "|  |  |"
             rows.append(f"{head} {what} | " +
-                        " | ".join(share_cell(*fight["shares"][c]) for c in CLASSES) + " |")
+                        " | ".join(share_cell(*fight["shares"][c]) for c in who) + " |")
     return rows
 
 
@@ -137,7 +142,9 @@ def between(lines, tag, path):
 
 def write_difficulty(steps, path):
     lines = open(path, encoding="utf-8").read().split("\n")
-    for tag, table in (("purse", purse_table(steps)), ("table", curve_table(steps))):
+    for tag, table in (("purse", purse_table(steps)), ("table", curve_table(steps)),
+                       ("made-purse", purse_table(steps, MADE)),
+                       ("made-table", curve_table(steps, MADE))):
         b, e = between(lines, tag, path)
         lines[b + 1:e] = table
     return "\n".join(lines)

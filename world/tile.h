@@ -19,6 +19,9 @@ enum {
   BARRIER_NONE = 0,    // walkable, does not block sight
   BARRIER_SOLID = 1,   // walls, shut doors, lowered portcullises: blocks walking and sight
   BARRIER_PLAYER = 4,  // the cell the player stands on
+  // The player may step onto it when no free way is offered; creatures, the free-cell
+  // search and the straight walk take it as blocked.
+  BARRIER_PLAYER_ONLY = 6,
 };
 
 // Bits of TTile.Flag (bit b has the value 1 << b; bit 0 is unused).

@@ -100,7 +100,7 @@ int Step_Direction(const std::array<TStepCell, 9>& around, int d) {
     if (!blocked[side.Second]) d = side.Second;
   }
   const int barrier = around[d].Barrier;
-  return barrier == 0 || barrier == 6 ? d : 0;
+  return barrier == BARRIER_NONE || barrier == BARRIER_PLAYER_ONLY ? d : 0;
 }
 
 int Walk_Function() {

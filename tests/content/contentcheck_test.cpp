@@ -231,16 +231,18 @@ TEST(ContentCheck, BrokenPremadeIsReported) {
 }
 
 // A start chest that no longer lifts the weakest scholars to what their scrolls ask: a
-// ring of one point of Intelligence in place of the hat, a torch in place of the ankh.
-// The weakest Magick User and Healer are named with what they reach; the classes whose
-// kits ask only for the skill their class grants are not.
+// ring of one point of Intelligence in place of the hat, a torch in place of the ankh,
+// and bread in place of the dagger. The weakest Magick User and Healer are named with
+// what they reach; the classes whose kits ask only for the skill their class grants are
+// not. The classes whose kit holds no weapon are named as left bare-handed.
 TEST(ContentCheck, KitTheWeakestCannotUseIsReported) {
   qtest::TempDir tmp;
   qtest::Copy_Work_Folder(tmp.Path());
   std::string source = qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/35.qmap");
   for (const auto& [from, to] : {std::pair<std::string, std::string>{
                                      "  item Apprentice Wizard's Hat\n", "  item Scholar's Ring\n"},
-                                 {"  item Pilgrim's Ankh\n", "  item Torch\n"}}) {
+                                 {"  item Pilgrim's Ankh\n", "  item Torch\n"},
+                                 {"  item Iron Dagger\n", "  item Bread\n"}}) {
     const auto at = source.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     source.replace(at, from.size(), to);
@@ -262,6 +264,12 @@ TEST(ContentCheck, KitTheWeakestCannotUseIsReported) {
     EXPECT_TRUE(Has(run.Out, line)) << line << "\n" << run.Out;
   for (const char* cls : {"Fighter", "Rogue", "Ranger"})
     EXPECT_FALSE(Has(run.Out, std::string("the weakest ") + cls)) << run.Out;
+  const std::string bare =
+      tmp / "data/35.map: cell 17332: the start chest holds no weapon for the ";
+  for (const char* cls : {"Rogue", "Magick User", "Healer"})
+    EXPECT_TRUE(Has(run.Out, bare + cls)) << cls << "\n" << run.Out;
+  for (const char* cls : {"Fighter", "Ranger"})
+    EXPECT_FALSE(Has(run.Out, bare + cls)) << cls << "\n" << run.Out;
 }
 
 // A copy of the shipped world in which Omar and the Vault Master die without leaving

@@ -6,18 +6,22 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/text_tables.h"
+#include "creatures/combat.h"
 #include "creatures/entity.h"
 #include "creatures/spells.h"
 #include "items/inventory.h"
 #include "items/item.h"
 #include "items/item_sheet.h"
 #include "platform/stream.h"
+#include "platform/system.h"
 #include "resources/archives.h"
 #include "support/test_support.h"
+#include "support/world_fixture.h"
 #include "world/mapfile.h"
 #include "world/tile.h"
 
@@ -125,6 +129,39 @@ TEST(Difficulty, FoesWithinEarshotOfOneAnotherComeAtOnce) {
   }
 }
 
+// A creature standing apart from a fight walks into it when it hears the player where he
+// fights (among the foes and on the floor he crosses to meet them) and a short walk brings
+// it there: a wall keeps it out, a door too unless it opens doors; one far off does not
+// hear; one of the fight's own foes is not one that joins.
+TEST(Difficulty, FoesThatHearTheFightAndCanWalkToItJoinIt) {
+  const std::vector<int> fight = {At(50, 112)};
+  struct {
+    const char* what;
+    int column, row;
+    bool wall, opensDoors, joins;
+  } cases[] = {
+      {"just north of the fight, on open floor", 50, 98, false, false, true},
+      {"beyond earshot", 50, 60, false, false, false},
+      {"behind a shut door, not opening doors", 50, 98, true, false, false},
+      {"behind a shut door, opening doors", 50, 98, true, true, true},
+      {"one of the fight's own", 50, 112, false, false, false},
+  };
+  for (const auto& c : cases) {
+    TMapData m = Floor();
+    if (c.wall) Wall_With_Door(m);
+    const std::vector<std::size_t> joins =
+        cc::Joiners(m, fight, {At(c.column, c.row)}, {c.opensDoors}, cc::kJoinSteps);
+    EXPECT_EQ(joins.size(), c.joins ? 1u : 0u) << c.what;
+  }
+  // A walk longer than a fight lasts: a wall across the way with its gap far to the
+  // west, and the creature just beyond it, within earshot.
+  TMapData m = Floor();
+  for (int r = 102; r <= 105; ++r)
+    for (int col = 10; col < MAP_COLUMNS; ++col)
+      m.Cells[std::size_t(At(col, r))].Barrier = BARRIER_SOLID;
+  EXPECT_TRUE(cc::Joiners(m, fight, {At(50, 98)}, {false}, cc::kJoinSteps).empty());
+}
+
 namespace {
 
 // A character whose figures a case sets, with no regeneration to blur a count.
@@ -213,63 +250,97 @@ TEST(Difficulty, ACampNoPartyCanReachIsSafe) {
   }
 }
 
-// A foe's blows, played out: chance 3 x to-hit - 2 x armour + 50 (2 to 98 %), times 0.6
-// for a bow beside its target, 0.75 beyond 325 pixels, 0.4 beyond 450; a roll from a
-// third of the damage to all of it (at least 1), one critical in 30 doubling it; the
-// character's dodge skill turns that many blows in a hundred from beside it and its
-// damage reduction halves one at (reduction - 1) in a hundred. A character that cannot
-// hurt the foe stands 400 turns (an archer shoots back from where it stands); what it
-// loses, per turn, is what one blow takes.
-TEST(Difficulty, AFoesBlowsTakeWhatTheCombatRulesGive) {
+// A foe's blows, played out by the curve, take what the game's own blow takes: the same
+// foe struck at the same character by the game's AI_Attack costs as many hit points a
+// blow, on average, as a turn of the curve's fight the character cannot end (it lands 2 %
+// of its own blows, for next to nothing, against a foe that has plenty). The cases reach
+// the chance's cap and floor, dodging and damage reduction, a bow beside its target, a
+// long shot and a very long one.
+namespace {
+
+double Curve_Loss_Per_Turn(int foeToHit, int foeDmg, int playerAr, int dodge, int damageRed,
+                           const char* attack, int cells) {
+  cc::TFighter p = Swordsman();
+  p.hp = 1000000;
+  p.dodge = dodge;
+  if (cells > 1) {
+    p.weapon = cc::TWeapon::Bow;
+    p.ammo = 1000000;
+  }
+  for (auto& bare : p.stats)
+    for (cc::TBlowStats& s : bare) {
+      s.ar = playerAr;
+      s.damageRed = damageRed;
+      s.toHit = -100;
+    }
+  cc::TFoeSheet f = Foe(foeToHit, foeDmg, 0, 100000000);
+  f.attack = attack;
+  f.range = std::string(attack) == "ACTION_BOW" ? 600 : 60;
+  double lost = 0;
+  const int plays = 40;
+  for (int k = 0; k < plays; ++k) {
+    cc::TBody body = cc::Fresh(p);
+    EXPECT_FALSE(cc::Play_Fight(p, One(f, cells), body)) << "the fight has no end";
+    lost += double(p.hp - body.hp);
+  }
+  return lost / plays / 400;
+}
+
+double Game_Loss_Per_Blow(int foeToHit, int foeDmg, int playerAr, int dodge, int damageRed,
+                          const char* attack, int cells) {
+  qtest::Reset_World(5050);
+  Player->NET_AR = playerAr;
+  Player->SKILL[SKILL_DODGE] = dodge;
+  Player->DamageRed = damageRed;
+  Player->Lum = 255;  // the character's torch
+  const bool bow = std::string(attack) == "ACTION_BOW";
+  const EntityPtr foe = qtest::Hand_Made_Creature(5050 + cells);
+  foe->ID = 4;
+  foe->NET_ToHit = foeToHit;
+  foe->Base_Damage = foeDmg;
+  foe->Bonus_Damage = 0;
+  foe->Ability = 0;
+  foe->Range = bow ? 600 : 60;
+  foe->Action = bow ? ACTION_BOW : ACTION_MELEE;
+  foe->Attk_Range = cells * 44;  // the pixels the curve counts a cell for
+  plat::SeedRnd(7);
+  const int blows = 8000;
+  constexpr int kFull = 1000000;
+  double lost = 0;
+  for (int k = 0; k < blows; ++k) {
+    Player->Current_HP = Player->MAX_HP = kFull;
+    Player->Action = ACTION_READY;
+    AI_Attack(foe, Player);
+    lost += double(kFull - Player->Current_HP);
+  }
+  Entity_List.clear();
+  Player.reset();
+  return lost / blows;
+}
+
+}  // namespace
+
+TEST_F(Curve, AFoesBlowsTakeWhatTheGamesOwnBlowTakes) {
   struct {
     const char* what;
     int foeToHit, foeDmg, playerAr, dodge, damageRed;
     const char* attack;
     int cells;
-    double perTurn;
   } cases[] = {
-      // 64 % x mean of 2..7 (4.5) x 31/30
-      {"plain", 10, 7, 8, 0, 0, "ACTION_MELEE", 1, 0.64 * 4.5 * 31 / 30},
-      // 98 % at most; the roll of 0..2 counts the 0 as 1: mean 4/3
-      {"capped, tiny roll", 40, 2, 0, 0, 0, "ACTION_MELEE", 1, 0.98 * (4.0 / 3) * 31 / 30},
-      // 2 % at least
-      {"floor", 1, 7, 40, 0, 0, "ACTION_MELEE", 1, 0.02 * 4.5 * 31 / 30},
-      // 10 % of blows dodged; one in five (21 - 1) halved
-      {"dodge and reduction", 10, 7, 8, 10, 21, "ACTION_MELEE", 1,
-       0.64 * 0.9 * 4.5 * 31 / 30 * 0.9},
-      // 64 x 0.6 = 38 %, and dodged like a blow
-      {"a bow beside its target", 10, 7, 8, 10, 0, "ACTION_BOW", 1, 0.38 * 0.9 * 4.5 * 31 / 30},
-      // 352 pixels: 64 x 0.75 = 48 %, not dodged
-      {"a long shot", 10, 7, 8, 10, 0, "ACTION_BOW", 8, 0.48 * 4.5 * 31 / 30},
-      // 484 pixels: 64 x 0.4 = 25 %
-      {"a very long shot", 10, 7, 8, 10, 0, "ACTION_BOW", 11, 0.25 * 4.5 * 31 / 30},
+      {"plain", 10, 7, 8, 0, 0, "ACTION_MELEE", 1},
+      {"capped, tiny roll", 40, 2, 0, 0, 0, "ACTION_MELEE", 1},
+      {"floor", 1, 7, 40, 0, 0, "ACTION_MELEE", 1},
+      {"dodge and reduction", 10, 7, 8, 10, 21, "ACTION_MELEE", 1},
+      {"a bow beside its target", 10, 7, 8, 10, 0, "ACTION_BOW", 1},
+      {"a long shot", 10, 7, 8, 10, 0, "ACTION_BOW", 8},
+      {"a very long shot", 10, 7, 8, 10, 0, "ACTION_BOW", 11},
   };
   for (const auto& c : cases) {
-    cc::TFighter p = Swordsman();
-    p.hp = 1000000;
-    p.dodge = c.dodge;
-    if (c.cells > 1) {
-      p.weapon = cc::TWeapon::Bow;
-      p.ammo = 1000000;
-    }
-    for (auto& bare : p.stats)
-      for (cc::TBlowStats& s : bare) {
-        s.ar = c.playerAr;
-        s.damageRed = c.damageRed;
-        s.toHit = -100;  // 2 % of blows land, for 1 to 5 against a foe that has plenty
-      }
-    cc::TFoeSheet f = Foe(c.foeToHit, c.foeDmg, 0, 100000000);
-    f.attack = c.attack;
-    f.range = std::string(c.attack) == "ACTION_BOW" ? 600 : 60;
-    double lost = 0;
-    const int plays = 40;
-    for (int k = 0; k < plays; ++k) {
-      cc::TBody body = cc::Fresh(p);
-      EXPECT_FALSE(cc::Play_Fight(p, One(f, c.cells), body)) << c.what << ": the fight has no end";
-      lost += double(p.hp - body.hp);
-    }
-    const double perTurn = lost / plays / 400;
-    EXPECT_NEAR(perTurn, c.perTurn, 0.06 * c.perTurn + 0.01) << c.what;
+    const double curve = Curve_Loss_Per_Turn(c.foeToHit, c.foeDmg, c.playerAr, c.dodge, c.damageRed,
+                                             c.attack, c.cells);
+    const double game = Game_Loss_Per_Blow(c.foeToHit, c.foeDmg, c.playerAr, c.dodge, c.damageRed,
+                                           c.attack, c.cells);
+    EXPECT_NEAR(curve, game, 0.06 * game + 0.02) << c.what;
   }
   // The ethereal take nothing from a blow without bonus damage: the fight never ends.
   cc::TFoeSheet ghost = Foe(1, 1, 0, 1);
@@ -285,7 +356,7 @@ TEST(Difficulty, AFoesBlowsTakeWhatTheCombatRulesGive) {
 // the rest waiting behind; in the open, all eight. A corner of two walls leaves three
 // open cells of eight, a wall along one side five.
 TEST(Difficulty, FoesStrikeOnlyFromTheOpenCellsBesideACharacterHoldingItsGround) {
-  const double oneFoe = 0.64 * 4.5 * 31 / 30;  // to-hit 10, damage 7 against armour 8
+  const double oneFoe = Curve_Loss_Per_Turn(10, 7, 8, 0, 0, "ACTION_MELEE", 1);
   for (const int beside : {0, 1, 3}) {
     cc::TFighter p = Swordsman();
     p.hp = 1000000;
@@ -523,9 +594,83 @@ TEST_F(Curve, ShadowmirksGearAtTheTradeScreensPriceWithTheGoldFoundBeforeIt) {
   const auto rogue = cc::Purse(qtest::WorkDir() + "/data/rogue", false, error);
   ASSERT_GT(rogue.size(), thorndike);
   ASSERT_GT(fighter.size(), thorndike);
-  EXPECT_EQ(rogue[shadowmirk].gold, fighter[shadowmirk].gold);
-  EXPECT_EQ(rogue[thorndike].gold, fighter[thorndike].gold);
-  EXPECT_GE(fighter[thorndike].gold - (fighter[shadowmirk].gold - fighter[shadowmirk].spent), 500);
+  for (const auto* purse : {&fighter, &rogue})
+    EXPECT_GE((*purse)[thorndike].gold - ((*purse)[shadowmirk].gold - (*purse)[shadowmirk].spent),
+              500);
+}
+
+// Gold behind a lock is counted only for a class that may try the lock: the Pick Locks
+// skill and a lock pick, which only the rogue's kit gives. The battered crate's 80 and
+// the strongbox's 150 by Tangletree's road are in hand at the Hive for the rogues, pre-made
+// and made, and for no other; the characters made in the editor start with no gold, the
+// pre-made with 25.
+TEST_F(Curve, ALockedChestsGoldCountsOnlyForAClassThatMayPickIt) {
+  std::size_t hive = 0;
+  for (std::size_t s = 0; s < cc::Story_Steps().size(); ++s)
+    if (cc::Story_Steps()[s].name == "The Hive: the Queen's stinger") hive = s;
+  ASSERT_GT(hive, 0u);
+  std::map<std::string, int> gold;
+  for (const cc::TWho& who : cc::Everyone(qtest::WorkDir())) {
+    std::string error;
+    const auto purse = cc::Purse(who, false, error);
+    ASSERT_EQ(error, "") << who.label;
+    ASSERT_GT(purse.size(), hive) << who.label;
+    gold[who.label] = purse[hive].gold;
+  }
+  EXPECT_EQ(gold["Rogue"] - gold["Fighter"], 230);
+  EXPECT_EQ(gold["Made Rogue"] - gold["Made Fighter"], 230);
+  for (const char* cls : {"Ranger", "Magick User", "Healer"}) {
+    EXPECT_EQ(gold[cls], gold["Fighter"]) << cls;
+    EXPECT_EQ(gold[std::string("Made ") + cls], gold["Made Fighter"]) << cls;
+  }
+  EXPECT_EQ(gold["Fighter"] - gold["Made Fighter"], 25);
+}
+
+// The characters made in the editor are made by its own steps and rules: the middle
+// roll, the first origin's bonus (Endurance +2, Concentration +1), five points into
+// each of three attributes, every skill point spent, and the hit and mana points the
+// editor's finish gives (2 x Endurance + Strength, 2 x Perception + Intelligence). A row
+// that asks for more than one run of the editor allows is refused.
+TEST_F(Curve, TheCharactersMadeInTheEditorFollowItsRules) {
+  struct {
+    const char* cls;
+    int attrs[8];
+    int hp, mp;
+    const char* weapon;
+  } cases[] = {
+      {"Fighter", {15, 15, 17, 10, 10, 10, 10, 11}, 49, 30, "Iron Short Sword"},
+      {"Rogue", {15, 15, 17, 10, 10, 10, 10, 11}, 49, 30, "Iron Dagger"},
+      {"Ranger", {10, 15, 17, 10, 10, 10, 10, 16}, 44, 30, "Birch Short Bow"},
+      {"Magick User", {10, 10, 17, 10, 15, 10, 15, 11}, 44, 45, "Iron Dagger"},
+      {"Healer", {10, 10, 17, 10, 10, 15, 15, 11}, 44, 40, "Iron Dagger"},
+  };
+  ASSERT_EQ(cc::Made_Characters().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const cc::TMadeCharacter& made = cc::Made_Characters()[i];
+    ASSERT_EQ(std::string(made.cls), c.cls);
+    std::string error;
+    cc::Make_In_Editor(made, error);
+    ASSERT_EQ(error, "") << c.cls;
+    for (int a = 1; a <= 8; ++a)
+      EXPECT_EQ(Player->ATTRIBUTE[a], c.attrs[a - 1]) << c.cls << " " << a;
+    EXPECT_EQ(Player->GROSS_HP, c.hp) << c.cls;
+    EXPECT_EQ(Player->GROSS_MP, c.mp) << c.cls;
+    EXPECT_EQ(Player->Gold, 0) << c.cls;
+    EXPECT_EQ(Player->SKILL[made.skills[0].skill], 6) << c.cls;
+    // With the start chest's dagger for a hand its kit leaves empty.
+    const cc::TFighter p = cc::Make_Fighter(cc::TWho{c.cls, "", &made}, 1, {"Iron Dagger"}, error);
+    ASSERT_EQ(error, "") << c.cls;
+    ASSERT_TRUE(Player_Inventory[SLOT_WEAPON]) << c.cls;
+    EXPECT_EQ(Player_Inventory[SLOT_WEAPON]->Description, c.weapon) << c.cls;
+    EXPECT_EQ(p.hp, c.hp) << c.cls;
+  }
+  // Seven levels of the class skill: the free one and five bought leave it at six.
+  cc::TMadeCharacter greedy = cc::Made_Characters()[0];
+  greedy.skills[0].level = 7;
+  std::string error;
+  cc::Make_In_Editor(greedy, error);
+  EXPECT_NE(error, "");
 }
 
 // The ranger's kit is a bow and forty arrows, whatever count a quiver forged from the
@@ -636,6 +781,42 @@ TEST(Difficulty, TheCitadelRoadOfOldComesThreeAtOnce) {
                         " " + qtest::ShellQuote(tmp.Path()) + " --curve");
   EXPECT_NE(run.Out.find("Citadel road: 4 foes, 3 at once | Fighter lv 7"), std::string::npos)
       << run.Out;
+}
+
+// The Outer Halls as they stood: an archer at the long hall's foot saw down the hall into
+// the gate hall and walked into every fight there, with the foot's hacker. The curve
+// counts both with the gate hall's three, and the healer, spent on them, loses the halls
+// (as shipped, the foot keeps its hacker alone, which still walks in, and every class
+// wins: the checker's own run over the shipped world).
+TEST(Difficulty, TheGateHallOfOldDrawsTheLongHallsArcherAndIsLost) {
+  qtest::TempDir tmp;
+  qtest::Copy_Work_Folder(tmp.Path());
+  std::string source =
+      qtest::ReadTextFile(qtest::SourceDir() + "/content/maps/world/goblin_cit_l1.qmap");
+  const std::string hacker = "creature 9 52 140 4\n";
+  const auto at = source.find(hacker);
+  ASSERT_NE(at, std::string::npos);
+  source.insert(at + hacker.size(), "creature 10 48 150 4\n");
+  qtest::WriteTextFile(tmp / "goblin_cit_l1.qmap", source);
+  const qtest::TRun built = qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build goblin_cit_l1.qmap data",
+      tmp.Path());
+  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
+  const std::string checker =
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck");
+  const qtest::TRun old =
+      qtest::RunCommand(checker + " " + qtest::ShellQuote(tmp.Path()) + " --curve");
+  EXPECT_NE(old.Status, 0);
+  EXPECT_NE(old.Out.find("| gate hall, Goblin Hacker walking in, Goblin Archer walking in: 5 foes"),
+            std::string::npos)
+      << old.Out;
+  // The healer, spent on five, loses the halls.
+  bool lost = false;
+  std::istringstream lines(old.Out);
+  for (std::string line; std::getline(lines, line);)
+    lost = lost || (line.rfind("difficulty:10: Goblin Citadel: the Outer Halls: ", 0) == 0 &&
+                    line.find(" is not won by a level-9 Healer ") != std::string::npos);
+  EXPECT_TRUE(lost) << old.Out;
 }
 
 }  // namespace difficulty_test

@@ -55,17 +55,53 @@ struct TFighter {
   // worst disease each cures.
   std::vector<int> heals, manas, serums, cures;
 };
+// The character a first-time player makes in the editor for a class: the dice's middle
+// roll for every attribute, the first origin and the first axiom of their rows, the 15
+// attribute points into what feeds the class's fighting, and the 20 skill points into
+// the class's own skills, each click by the editor's rules (a new skill 3 points, a level
+// 1, five levels at most in one run; the class skill's first level free).
+struct TMadeSkill {
+  int skill = 0, level = 0;
+};
+struct TMadeCharacter {
+  const char* cls;
+  const char* origin;
+  const char* axiom;
+  int roll;              // every die
+  int points[3];         // the attributes that take five points each
+  TMadeSkill skills[4];  // the levels it ends with, the class skill first
+};
+const std::vector<TMadeCharacter>& Made_Characters();
+// Makes `made` in the editor, by its steps, into Player with the editor's clothes.
+// Empty `error` on success; a point left over or spent twice is an error.
+void Make_In_Editor(const TMadeCharacter& made, std::string& error);
+
+// Whom the curve plays: a pre-made character file, or one made in the editor. `label`
+// names it in the curve's lines ("Fighter", "Made Fighter").
+struct TWho {
+  std::string label;
+  std::string premade;  // the file, when pre-made
+  const TMadeCharacter* made = nullptr;
+};
+// The five pre-made characters of workDir/data and the five made in the editor.
+std::vector<TWho> Everyone(const std::string& workDir);
+
 // The pre-made character of `premadePath` raised to `level` (each level: three skill
 // points into the class's fighting skill, three attribute points into what feeds it,
 // the hit and mana points of a level-up), with its class kit and `gear` (item sheet
 // names: worn where they fit, potions carried). Empty `error` on success.
+// A weapon in `gear` whose skill the character lacks is taken only into an empty hand
+// (the start chest's spare blade).
 TFighter Make_Fighter(const std::string& premadePath, int level,
                       const std::vector<std::string>& gear, std::string& error);
+TFighter Make_Fighter(const TWho& who, int level, const std::vector<std::string>& gear,
+                      std::string& error);
 
 // One row of the creature table as a fight meets it, and how far off it comes (cells).
 struct TFoe {
   TFoeSheet sheet;
   int cells = 5;
+  bool joins = false;  // walks in from elsewhere on hearing the fight, whatever "at once" says
 };
 // A fight: the foes in the order they are met; at most `atOnce` come at a time (0: all),
 // the next when one falls; `successors`: each comes out of the one before when it dies,
@@ -140,6 +176,18 @@ bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avo
 // whatever a player means to take one at a time. The largest such company.
 int Come_At_Once(const TMapData& map, const std::vector<int>& cells, bool opensDoors);
 
+// Which of the creatures standing on `cells` (opening doors where `opensDoors` says so)
+// walk into the fight with the foes standing on `fight` while it lasts: the player fights
+// among those foes and on the open floor within five steps of them, where he meets them;
+// a creature that hears him anywhere there (a blow is heard 450 pixels off) comes when a
+// walk of at most `steps` brings it there. The indexes of those that come; a foe of the
+// fight itself is none of them.
+std::vector<std::size_t> Joiners(const TMapData& map, const std::vector<int>& fight,
+                                 const std::vector<int>& cells, const std::vector<bool>& opensDoors,
+                                 int steps);
+// The steps a creature walks while a fight lasts: the walk that brings a foe in.
+constexpr int kJoinSteps = 20;
+
 // The open cells beside `cell` of the map, where a creature can stand to strike at whoever
 // holds it; -1 when the cell itself is no open floor.
 int Open_Beside(const TMapData& map, int cell);
@@ -176,11 +224,15 @@ struct TPurseStep {
   std::vector<std::string> bought, unpaid;
   int spent = 0;
 };
+// Gold behind a lock counts only for a class whose kit holds a lock pick and that has
+// the Pick Locks skill, with a chance above nothing.
 std::vector<TPurseStep> Purse(const std::string& premadePath, bool listPrices, std::string& error);
+std::vector<TPurseStep> Purse(const TWho& who, bool listPrices, std::string& error);
 
 // Every step: its expected level from the experience of the quests before it and of
 // the fights of the steps before it, and each of its fights won by every pre-made
-// character of workDir/data raised to that level. `table`, when given, receives one
+// character of workDir/data and every character made in the editor, raised to that
+// level. `table`, when given, receives one
 // line per step and class for the docs.
 void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& maps,
                       const std::string& creatureText, TReport& report,

@@ -13,9 +13,11 @@
 #include <map>
 
 #include "core/text_tables.h"
+#include "creatures/combat.h"
 #include "creatures/creation.h"
 #include "creatures/entity.h"
 #include "creatures/spells.h"
+#include "items/class_kit.h"
 #include "items/inventory.h"
 #include "items/item.h"
 #include "platform/system.h"
@@ -58,10 +60,6 @@ double Held_Weight() {
   return w;
 }
 
-int Mul(int value, float factor) {
-  return int(float(value) * factor);
-}
-
 // Pixels a cell of the grid counts for between two creatures: a straight step is 52,
 // a diagonal one 36.
 constexpr int kCellPx = 44;
@@ -69,6 +67,10 @@ constexpr int kCellPx = 44;
 // character (well inside the screen, and inside a caster's or an archer's reach).
 constexpr int kMeet = 5;
 constexpr int kMaxTurns = 400;
+// Where the curve's failures are reported.
+const char* const kCurveFile = "difficulty";
+// The start chest of map 35, whose elements 5 and 6 a new game fills with the class kit.
+constexpr int kStartChest = 17332;
 
 }  // namespace
 
@@ -137,16 +139,170 @@ TBlowStats Read_Stats(const TEntity& e) {
 
 }  // namespace
 
-TFighter Make_Fighter(const std::string& premadePath, int level,
-                      const std::vector<std::string>& gear, std::string& error) {
-  TFighter p;
+const std::vector<TMadeCharacter>& Made_Characters() {
+  // The first origin and axiom of their rows; five points into each attribute the class's
+  // fighting leans on; the class skill as far as one run allows, then its next skills.
+  static const std::vector<TMadeCharacter> made = {
+      {"Fighter",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {STR, DEX, END},
+       {{SKILL_WEAPON_SWORD, 6},
+        {SKILL_ARMOR_HEAVY, 5},
+        {SKILL_ARMOR_SHIELDS, 3},
+        {SKILL_WEAPON_BLUDGEONING, 1}}},
+      {"Rogue",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {DEX, STR, END},
+       {{SKILL_PICK_LOCKS, 6},
+        {SKILL_WEAPON_SHORT_BLADE, 5},
+        {SKILL_SKULLDUGGERY, 3},
+        {SKILL_MOVE_SILENT, 1}}},
+      {"Ranger",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {DEX, CON, END},
+       {{SKILL_WEAPON_BOW, 6},
+        {SKILL_SURVIVAL, 5},
+        {SKILL_SPOT_HIDDEN, 3},
+        {SKILL_CARTOGRAPHY, 1}}},
+      {"Magick User",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {PER, INT, END},
+       {{SKILL_ARCANE_ELEMENTAL, 6}, {SKILL_MEDITATION, 5}, {SKILL_LORE, 3}, {SKILL_ALCHEMY, 1}}},
+      {"Healer",
+       "Nor'lander",
+       "Atheistic",
+       10,
+       {PER, WIS, END},
+       {{SKILL_ARCANE_DIVINATION, 6},
+        {SKILL_SURVIVAL, 5},
+        {SKILL_ARMOR_LIGHT, 3},
+        {SKILL_ALCHEMY, 1}}},
+  };
+  return made;
+}
+
+void Make_In_Editor(const TMadeCharacter& made, std::string& error) {
   error.clear();
   Player = TEntity::New();
   Init_Player_Inventory();
-  if (Player->Load(premadePath, &error) != 0) {
-    if (error.empty()) error = "does not load";
-    return p;
+  // The editor's new character: the clothes it starts in, the roll, the points.
+  for (ItemPtr& slot : Player_Inventory) slot = TItem::New();
+  if (ItemPtr shirt = TItem::Forge_Item("Traveler's Shirt", 0))
+    Player_Inventory[SLOT_TORSO] = shirt;
+  if (ItemPtr pants = TItem::Forge_Item("Commoner's Pants", 0)) Player_Inventory[SLOT_LEGS] = pants;
+  Editor = TEditor{};
+  Editor.Rolling = 0;
+  TEntity& e = *Player;
+  e.Alignment = 1;
+  e.Mobility = 1;
+  for (int i = 1; i <= 8; ++i)
+    e.ATTRIBUTE[std::size_t(i)] = Editor.AttShown[std::size_t(i)] = made.roll;
+  e.Available_Attribute_Points = 15;
+  e.Available_Skill_Points = 20;
+  auto row = [](const char* const* names, const char* name) {
+    for (int k = 1; k <= 5; ++k)
+      if (std::string(names[k]) == name) return k;
+    return 0;
+  };
+  const int origin = row(Editor_Origins, made.origin), axiom = row(Editor_Axioms, made.axiom),
+            cls = row(Editor_Classes, made.cls);
+  if (!origin || !axiom || !cls) {
+    error = "origin, axiom or class is not one of the editor's rows";
+    return;
   }
+  Editor_Choose(origin);
+  Editor_Choose(5 + axiom);
+  Editor_Choose(10 + cls);
+  Editor_Update_Class_Skill();
+  Editor_Update_Origin();
+  for (int a : made.points)
+    for (int k = 0; k < 5; ++k) Editor_Attribute(a, 1);
+  for (const TMadeSkill& s : made.skills) {
+    if (s.skill < 1 || s.skill > SKILL_TOTAL) continue;
+    while (e.SKILL[std::size_t(s.skill)] < s.level) {
+      const int before = e.SKILL[std::size_t(s.skill)];
+      Editor_Buy_Skill(s.skill);
+      if (e.SKILL[std::size_t(s.skill)] == before) {
+        error = std::string("the editor refuses ") + Skill_Name[std::size_t(s.skill)] + " " +
+                std::to_string(s.level);
+        return;
+      }
+    }
+  }
+  if (e.Available_Attribute_Points != 0 || e.Available_Skill_Points != 0) {
+    error = std::to_string(e.Available_Attribute_Points) + " attribute and " +
+            std::to_string(e.Available_Skill_Points) + " skill points left";
+    return;
+  }
+  // Done, as the editor finishes a new character.
+  for (int i = 1; i <= 8; ++i) e.ATTRIBUTE[std::size_t(i)] = Editor.AttShown[std::size_t(i)];
+  e.GROSS_HP = 2 * e.ATTRIBUTE[END] + e.ATTRIBUTE[STR];
+  e.GROSS_MP = 2 * e.ATTRIBUTE[PER] + e.ATTRIBUTE[INT];
+  e.Name = "Made";
+  e.Update_Stats();
+  e.Current_HP = e.MAX_HP;
+  e.Current_MP = e.MAX_MP;
+}
+
+std::vector<TWho> Everyone(const std::string& workDir) {
+  std::vector<TWho> out;
+  static const std::pair<const char*, const char*> kPremades[] = {{"Fighter", "fighter"},
+                                                                  {"Rogue", "rogue"},
+                                                                  {"Ranger", "ranger"},
+                                                                  {"Magick User", "magick"},
+                                                                  {"Healer", "healer"}};
+  for (const auto& [cls, file] : kPremades)
+    out.push_back({cls, workDir + "/data/" + file, nullptr});
+  for (const TMadeCharacter& m : Made_Characters())
+    out.push_back({std::string("Made ") + m.cls, "", &m});
+  return out;
+}
+
+namespace {
+
+// Puts `who` into Player; empty `error` on success.
+void Load_Who(const TWho& who, std::string& error) {
+  error.clear();
+  if (who.made) {
+    Make_In_Editor(*who.made, error);
+    return;
+  }
+  Player = TEntity::New();
+  Init_Player_Inventory();
+  if (Player->Load(who.premade, &error) != 0 && error.empty()) error = "does not load";
+}
+
+// Whether the class's kit in the start chest holds a lock pick.
+bool Kit_Has_Lock_Pick(const std::string& cls) {
+  const TClassKit* kit = Find_Class_Kit(cls);
+  if (!kit) return false;
+  for (const TKitItem* k : {&kit->Item5, &kit->Item6})
+    if (*k->Name)
+      if (const ItemPtr it = TItem::Forge_Item(k->Name, 0); it && it->Item_Category == IC_LOCKPICK)
+        return true;
+  return false;
+}
+
+}  // namespace
+
+TFighter Make_Fighter(const std::string& premadePath, int level,
+                      const std::vector<std::string>& gear, std::string& error) {
+  return Make_Fighter(TWho{premadePath, premadePath, nullptr}, level, gear, error);
+}
+
+TFighter Make_Fighter(const TWho& who, int level, const std::vector<std::string>& gear,
+                      std::string& error) {
+  TFighter p;
+  Load_Who(who, error);
+  if (!error.empty()) return p;
   TEntity& e = *Player;
   const TClassPlan* plan = nullptr;
   for (const TClassPlan& c : kPlans)
@@ -155,16 +311,17 @@ TFighter Make_Fighter(const std::string& premadePath, int level,
     error = "class \"" + e.Class + "\" has no plan";
     return p;
   }
-  // The kit the start chest gives the class.
-  if (e.Class == "Fighter") Wear(TItem::Forge_Item("Iron Short Sword", 0));
-  if (e.Class == "Ranger") {
-    Wear(TItem::Forge_Item("Birch Short Bow", 0));
-    // A stack forged by name holds a handful; the kit's quiver holds forty.
-    if (ItemPtr arrows = TItem::Forge_Item("Arrow", 0)) {
-      arrows->Quantity = 40;
-      Player_Inventory[SLOT_QUIVER] = arrows;
+  // The kit the start chest gives the class: its weapon in hand, its arrows in the
+  // quiver (a stack forged by name holds a handful; the kit's quiver holds forty).
+  if (const TClassKit* kit = Find_Class_Kit(e.Class))
+    for (const TKitItem* k : {&kit->Item5, &kit->Item6}) {
+      if (!*k->Name) continue;
+      ItemPtr it = TItem::Forge_Item(k->Name, 0);
+      if (!it || it->Description.empty()) continue;
+      if (k->Quantity) it->Quantity = k->Quantity;
+      if (it->Item_Category == IC_WEAPON) Wear(it);
+      if (it->Item_Category == IC_QUIVER) Player_Inventory[SLOT_QUIVER] = it;
     }
-  }
   // Levels: each gives three skill points and three attribute points.
   for (int l = 2; l <= level; ++l) {
     e.SKILL[std::size_t(plan->skill)] += 3;
@@ -189,10 +346,15 @@ TFighter Make_Fighter(const std::string& premadePath, int level,
       continue;
     }
     const int req = it->Skill_Req;
-    if (req >= 1 && req <= SKILL_TOTAL && e.SKILL[std::size_t(req)] == 0) continue;
+    const bool unskilled = req >= 1 && req <= SKILL_TOTAL && e.SKILL[std::size_t(req)] == 0;
     if (it->Item_Category == IC_WEAPON) {
+      // A hand already armed keeps its weapon unless this one is of the same skill; an
+      // empty hand takes any weapon, skilled or not.
       const ItemPtr& held = Player_Inventory[SLOT_WEAPON];
-      if (held && !held->Description.empty() && held->Skill_Req != req) continue;
+      const bool armed = held && !held->Description.empty();
+      if (armed && (unskilled || held->Skill_Req != req)) continue;
+    } else if (unskilled) {
+      continue;
     }
     Wear(it);
   }
@@ -278,22 +440,13 @@ struct TFoeState {
   bool done = false;     // dead
   bool casting = false;  // in a cast or shot begun this turn, not a blow
   int offBalance = 0;    // dodged this turn: the character's next blow at it is easier
+  bool joins = false;    // walked in from elsewhere on hearing the fight
 };
 
-// The light a creature stands in, as a blow's darkness reads it.
-float Dark_Factor(int lum, bool lit) {
-  if (lit) return 1.0f;
-  if (lum <= 30) return 0.5f;
-  if (lum < 50) return 0.8f;
-  return 1.0f;
-}
-
-// A blow's range modifiers: a bow beside its target, a long shot, a very long one.
-int Range_Mods(int toHit, int range, int px, bool bow) {
-  if (bow && range > 60 && px < 60) toHit = Mul(toHit, 0.6f);
-  if (px > 325 && px < 450) toHit = Mul(toHit, 0.75f);
-  if (px > 450) toHit = Mul(toHit, 0.4f);
-  return toHit;
+// The light the target of a blow stands in: the character's torch lights what stands
+// beside it (and the character itself), else the map's own light.
+int Lum_At(int lum, bool lit) {
+  return lit ? 255 : lum;
 }
 
 // A disease chosen by the level, unless saved.
@@ -348,36 +501,42 @@ struct TFight {
   void Bring_In() {
     if (b.successors) return;
     const int group = b.atOnce > 0 ? b.atOnce : int(foes.size());
+    // Those that walk in on hearing the fight come whatever the count of the rest.
     int fighting = 0;
-    for (const TFoeState& f : foes) fighting += f.in && !f.done;
+    for (const TFoeState& f : foes) fighting += f.in && !f.done && !f.joins;
     for (TFoeState& f : foes)
-      if (!f.in && fighting < group) {
+      if (!f.in && (f.joins || fighting < group)) {
         f.in = true;
-        ++fighting;
+        fighting += !f.joins;
       }
   }
 
-  // The character's blow, shot or throw at foe i.
+  // The character's blow, shot or throw at foe i, by the game's own rules and in the
+  // order the game draws them.
   void Strike(std::size_t i) {
     TFoeState& f = foes[i];
     const TBlowStats& s = Stats();
     const int px = f.cells * kCellPx;
     const bool bow = p.weapon == TWeapon::Bow && body.ammo > 0;
     const bool thrown = p.weapon == TWeapon::Thrown && body.ammo > 0;
-    int toHit = 3 * s.toHit - 2 * f.s.ar + 50;
-    if (f.offBalance > 0) toHit = Mul(toHit, 1.5f);
-    toHit = Range_Mods(toHit, Reach(), px, bow);
-    toHit = Mul(toHit, Dark_Factor(b.lum, p.torch && f.cells <= 1));
-    toHit = std::clamp(toHit, 2, 98);
+    const int roll = plat::Rand(1, 100);
+    TBlowOdds odds;
+    odds.ToHit = s.toHit;
+    odds.AR = f.s.ar;
+    odds.OffBalance = f.offBalance > 0;
+    odds.PointBlankBow = bow && Reach() > 60 && px < 60;
+    odds.Range = px;
+    odds.TargetLum = Lum_At(b.lum, p.torch && f.cells <= 1);
+    const int toHit = Blow_Chance(odds);
     f.offBalance = 0;
     // An arrow or a dart is spent whether it lands or not.
     if (bow || thrown) --body.ammo;
     if (f.s.id == 20 && s.bonusDamage == 0) return;
-    if (plat::Rand(1, 100) > toHit) return;
-    const int dmg = std::max(1, plat::Rand(s.baseDamage / 3, s.baseDamage)) + s.bonusDamage;
+    if (roll > toHit) return;
+    const int dmg = Blow_Damage_Roll(s.baseDamage) + s.bonusDamage;
     int total = dmg;
-    if (p.axiom == "Nefarious" && plat::Rand(1, 20) == 1) total += dmg;
-    if (plat::Rand(1, 150) <= s.critSkill) total += dmg;
+    if (Blow_Savage(p.axiom)) total += dmg;
+    if (Blow_Critical(true, s.critSkill)) total += dmg;
     f.hp -= total;
     if (f.hp < 1) Kill(i);
   }
@@ -403,24 +562,29 @@ struct TFight {
     return n;
   }
 
-  // A foe's blow or shot at the character.
+  // A foe's blow or shot at the character, by the game's own rules and in the order the
+  // game draws them.
   void Foe_Blow(TFoeState& f) {
     const TBlowStats& s = Stats();
     const int px = f.cells * kCellPx;
-    int toHit = 3 * f.s.toHit - 2 * s.ar + 50;
-    toHit = Range_Mods(toHit, f.s.range, px, f.s.attack == "ACTION_BOW");
-    const bool seesDark = f.s.id == 15 || f.s.id == 20;
-    if (!seesDark) toHit = Mul(toHit, Dark_Factor(b.lum, p.torch));
-    toHit = std::clamp(toHit, 2, 98);
-    if (paralysed == 0 && p.dodge > 0 && px < 60 && plat::Rand(1, 100) <= p.dodge) {
+    const int roll = plat::Rand(1, 100);
+    TBlowOdds odds;
+    odds.ToHit = f.s.toHit;
+    odds.AR = s.ar;
+    odds.PointBlankBow = f.s.attack == "ACTION_BOW" && f.s.range > 60 && px < 60;
+    odds.Range = px;
+    odds.SeesDark = f.s.id == 15 || f.s.id == 20;
+    odds.TargetLum = Lum_At(b.lum, p.torch);
+    const int toHit = Blow_Chance(odds);
+    if (Blow_Dodged(p.dodge, paralysed > 0, px)) {
       f.offBalance = 1;
       return;
     }
-    if (plat::Rand(1, 100) > toHit) return;
-    const int dmg = std::max(1, plat::Rand(f.s.dmg / 3, f.s.dmg));
+    if (roll > toHit) return;
+    const int dmg = Blow_Damage_Roll(f.s.dmg);
     int total = dmg;
-    if (plat::Rand(1, 30) == 1) total += dmg;
-    if (s.damageRed > 0 && plat::Rand(1, 100) < s.damageRed) total = Mul(total, 0.5f);
+    if (Blow_Critical(false, 0)) total += dmg;
+    if (Blow_Halved(s.damageRed)) total = Mul_Trunc(total, 0.5f);
     body.hp -= total;
     switch (f.s.ability) {
       case ABIL_POISON:
@@ -577,6 +741,7 @@ struct TFight {
       s.s = f.sheet;
       s.hp = f.sheet.hp;
       s.cells = f.cells;
+      s.joins = f.joins;
       foes.push_back(s);
     }
     if (b.successors) {
@@ -754,7 +919,8 @@ TJoin Join_Of(const TMapData& map, const std::vector<int>& first, const std::vec
   };
   const std::vector<int> walk = Reach(first, 60, [&](int c) {
     const TMapCell& t = cell(c);
-    return !inSecond(c) && (t.Barrier == BARRIER_NONE || t.Barrier == 6 || t.Tile_Code == TC_DOOR);
+    return !inSecond(c) && (t.Barrier == BARRIER_NONE || t.Barrier == BARRIER_PLAYER_ONLY ||
+                            t.Tile_Code == TC_DOOR);
   });
   for (int c : walk) {
     const int east = c + 1;
@@ -800,6 +966,79 @@ int Come_At_Once(const TMapData& map, const std::vector<int>& cells, bool opensD
   return most;
 }
 
+namespace {
+
+// The map's cells put in play for the game's own tests of sight and ground, and the map
+// and the player in play put back after.
+class TMapInPlay {
+ public:
+  explicit TMapInPlay(const TMapData& map) : tiles_(Map_Tile), player_(Player) {
+    for (int c = 0; c < MAP_CELLS; ++c) {
+      const TMapCell& m = map.Cells[std::size_t(c)];
+      TTile& t = Map_Tile[std::size_t(c)];
+      t = TTile{};
+      t.Barrier = m.Barrier, t.Base = m.Base, t.Base_Decal = m.Base_Decal, t.Obj = m.Obj;
+      t.Obj_Decal = m.Obj_Decal, t.Tile_Code = m.Tile_Code;
+    }
+  }
+  ~TMapInPlay() {
+    Map_Tile = tiles_;
+    Player = player_;
+  }
+  TMapInPlay(const TMapInPlay&) = delete;
+  TMapInPlay& operator=(const TMapInPlay&) = delete;
+
+ private:
+  std::array<TTile, MAP_CELLS> tiles_;
+  EntityPtr player_;
+};
+
+// A blow's noise: a creature hears it 450 pixels off, three quarters of that through a wall.
+constexpr int kBlowHeard = 450;
+
+}  // namespace
+
+std::vector<std::size_t> Joiners(const TMapData& map, const std::vector<int>& fight,
+                                 const std::vector<int>& cells, const std::vector<bool>& opensDoors,
+                                 int steps) {
+  std::vector<std::size_t> out;
+  if (map.Cells.size() < std::size_t(MAP_CELLS) || fight.empty()) return out;
+  const TMapInPlay inPlay(map);
+  auto open = [&map](int c) { return map.Cells[std::size_t(c)].Barrier == BARRIER_NONE; };
+  // Where the player fights: among the foes, and on the open floor he crosses to meet
+  // them.
+  std::vector<char> ground(MAP_CELLS, 0);
+  for (int c : Reach(fight, kMeet, open)) ground[std::size_t(c)] = 1;
+  std::vector<int> groundCells;
+  for (int c = 0; c < MAP_CELLS; ++c)
+    if (ground[std::size_t(c)]) groundCells.push_back(c);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int at = cells[i];
+    if (at < 0 || at >= MAP_CELLS) continue;
+    if (std::find(fight.begin(), fight.end(), at) != fight.end()) continue;
+    // The game lets a creature near the player's screen act: it sees him along a clear
+    // line, or hears his blows.
+    bool hears = false;
+    for (std::size_t k = 0; k < groundCells.size() && !hears; ++k) {
+      const int g = groundCells[k];
+      if (!Near_Enough_To_Act(g % MAP_COLUMNS, g / MAP_COLUMNS, at % MAP_COLUMNS, at / MAP_COLUMNS))
+        continue;
+      const bool sight = LineOfSight(at, g, 0) == 0;
+      hears = sight || Distance(at, g) < kBlowHeard * 3 / 4;
+    }
+    if (!hears) continue;
+    const bool doors = i < opensDoors.size() && opensDoors[i];
+    bool comes = false;
+    for (int c : Reach({at}, steps, [&](int c) {
+           const TMapCell& t = map.Cells[std::size_t(c)];
+           return t.Barrier == BARRIER_NONE || (doors && t.Tile_Code == TC_DOOR);
+         }))
+      comes = comes || ground[std::size_t(c)];
+    if (comes) out.push_back(i);
+  }
+  return out;
+}
+
 bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avoid,
                const std::vector<int>& watchers) {
   if (from.empty() || map.Cells.size() < std::size_t(MAP_CELLS)) return false;
@@ -810,24 +1049,11 @@ bool Safe_Camp(const TMapData& map, const std::vector<int>& from, const int* avo
   };
   const std::vector<int> walk = Reach(from, 60, [&](int c) {
     const TMapCell& t = cell(c);
-    return !avoided(c) && (t.Barrier == BARRIER_NONE || t.Barrier == 6 || t.Tile_Code == TC_DOOR);
+    return !avoided(c) && (t.Barrier == BARRIER_NONE || t.Barrier == BARRIER_PLAYER_ONLY ||
+                           t.Tile_Code == TC_DOOR);
   });
   // The game's own test of a party's cell reads the map in play and the player's cell.
-  struct TPlay {
-    std::array<TTile, MAP_CELLS> tiles = Map_Tile;
-    EntityPtr player = Player;
-    ~TPlay() {
-      Map_Tile = tiles;
-      Player = player;
-    }
-  } const keep;
-  for (int c = 0; c < MAP_CELLS; ++c) {
-    const TMapCell& m = cell(c);
-    TTile& t = Map_Tile[std::size_t(c)];
-    t = TTile{};
-    t.Barrier = m.Barrier, t.Base = m.Base, t.Base_Decal = m.Base_Decal, t.Obj = m.Obj;
-    t.Obj_Decal = m.Obj_Decal, t.Tile_Code = m.Tile_Code;
-  }
+  const TMapInPlay keep(map);
   Player = TEntity::New();
   for (int c : walk) {
     const int east = c + 1, x = c % MAP_COLUMNS, y = c / MAP_COLUMNS;
@@ -922,7 +1148,7 @@ const std::vector<TStepSpec>& Story_Steps() {
        with(aridell, {6, 3, 7, 8}),
        {{"tomb: entrance hall", "to", 60, 150, 90, 190, 0, {}},
         {"tomb: inner corridor", "to", 70, 40, 90, 134, 1, {}}},
-       {cure, cure, he1, mp1, mp1},
+       {cure, cure, he1, he1, mp1, mp1, mp1},
        {he1, he1, mp1, detox},
        aridellShop},
       {"Larrus and Shadowmirk: the Blue key",
@@ -940,7 +1166,7 @@ const std::vector<TStepSpec>& Story_Steps() {
       {"The Citadel road",
        keys,
        {{"Citadel road", "44", 55, 30, 90, 90, 2, {}}},
-       {he2, he2, he2, mp2, mp2, cure},
+       {he2, he2, he2, he2, mp2, mp2, cure},
        {he2, he2, mp2, mp2, mp2, mp2},
        ""},
       {"Goblin Citadel: the Outer Halls",
@@ -951,7 +1177,7 @@ const std::vector<TStepSpec>& Story_Steps() {
         {"the long hall's foot", "goblin_cit_l1", 20, 125, 80, 159, 2, {}},
         {"the long hall's head", "goblin_cit_l1", 20, 76, 80, 124, 2, {}},
         {"the stair down", "goblin_cit_l1", 51, 15, 80, 75, 2, {}}},
-       {he2, he2, mp2, mp2},
+       {he2, he2, he2, he2, mp2, mp2, mp2, mp2},
        {he2, he2, mp2, mp2, mp2, mp2},
        ""},
       {"Brood Warren: the Dirachnid",
@@ -985,22 +1211,28 @@ const std::vector<TGold>& Gold_On_The_Way() {
       {5, 150, "the warden's pay in deposit 15 of the Vault of Rerizuva", "", 0, 0, 0, false},
       {6, 40, "the courier on Bordertown's east road", "14", 80, 113, 0, false},
       {6, 250, "Gruzz's prize: the funerary urn in the Tomb of Lorus", "to", 80, 80, 0, false},
-      {7, 750, "the tithe chest in Shadowmirk's entrance hall", "shadowmirk_l1", 46, 178, 0,
-       false},
+      {7, 750, "the tithe chest in Shadowmirk's entrance hall", "shadowmirk_l1", 46, 178, 0, false},
       {8, 250, "Camp Thorndike's trophy chest (the Heavy Key)", "43", 84, 128, 28, true},
   };
   return gold;
 }
 
 std::vector<TPurseStep> Purse(const std::string& premadePath, bool listPrices, std::string& error) {
+  return Purse(TWho{premadePath, premadePath, nullptr}, listPrices, error);
+}
+
+std::vector<TPurseStep> Purse(const TWho& who, bool listPrices, std::string& error) {
   std::vector<TPurseStep> out;
-  const TFighter p = Make_Fighter(premadePath, 1, {}, error);
+  const TFighter p = Make_Fighter(who, 1, {}, error);
   if (!error.empty()) return out;
   const TEntity& e = *Player;
   const float mercantile = float(std::min(e.NET_SKILL[SKILL_MERCANTILE], 25));
   const bool caster = !p.spell.empty();
-  auto takes = [&e](const TGold& g) {
-    return g.amount < 0 || g.lock == 0 || g.key || e.Ability_PickLock(g.lock) > 0;
+  // Only a character with the skill and a lock pick may try a lock; the picks are the
+  // rogue's kit.
+  const bool picks = e.NET_SKILL[SKILL_PICK_LOCKS] > 0 && Kit_Has_Lock_Pick(e.Class);
+  auto takes = [&e, picks](const TGold& g) {
+    return g.amount < 0 || g.lock == 0 || g.key || (picks && e.Ability_PickLock(g.lock) > 0);
   };
   int spent = 0;
   for (std::size_t s = 0; s < Story_Steps().size(); ++s) {
@@ -1069,30 +1301,20 @@ std::string Percent(double share) {
 
 }  // namespace
 
-void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& maps,
-                      const std::string& creatureText, TReport& report,
-                      std::vector<std::string>* table) {
-  const std::string file = "difficulty";
-  const std::map<int, TFoeSheet> sheets = Read_Foe_Sheets(creatureText);
-  const EntityPtr probeOwner = TEntity::New();
-  TEntity& probe = *probeOwner;
-  auto levelOf = [&probe](int xp) {
-    int level = 1;
-    for (int l = 2; l <= LEVEL_TOP; ++l)
-      if (probe.Experience_Levels(l) <= xp) level = l;
-    return level;
-  };
-  const EntityPtr keep = Player;
-  // The map a key names: the working folder's own, which comes last, over a fixture's.
-  auto mapOf = [&maps](const std::string& key) -> const TMapFile* {
-    const TMapFile* found = nullptr;
-    for (const TMapFile& m : maps)
-      if (m.key == key) found = &m;
-    return found;
-  };
-  // The gold of the table lies where it says, behind the lock it says.
+namespace {
+
+// The map a key names: the working folder's own, which comes last, over a fixture's.
+const TMapFile* Map_Of(const std::vector<TMapFile>& maps, const std::string& key) {
+  const TMapFile* found = nullptr;
+  for (const TMapFile& m : maps)
+    if (m.key == key) found = &m;
+  return found;
+}
+
+// The gold of the table lies where it says, behind the lock it says.
+void Check_Gold_Lies_Where_Said(const std::vector<TMapFile>& maps, TReport& report) {
   for (const TGold& g : Gold_On_The_Way()) {
-    const TMapFile* m = g.map.empty() ? nullptr : mapOf(g.map);
+    const TMapFile* m = g.map.empty() ? nullptr : Map_Of(maps, g.map);
     if (!m) continue;
     const int cell = g.x + MAP_COLUMNS * g.y;
     const int lockCell = g.lockX || g.lockY ? g.lockX + MAP_COLUMNS * g.lockY : cell;
@@ -1110,20 +1332,324 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
       }
     }
     if (!there)
-      report.Fail(file, 0,
+      report.Fail(kCurveFile, 0,
                   g.what + ": no " + std::to_string(g.amount) + " gold pieces at " +
                       std::to_string(g.x) + "," + std::to_string(g.y) + " of map " + g.map);
     else if (lock != g.lock)
-      report.Fail(file, 0,
+      report.Fail(kCurveFile, 0,
                   g.what + ": the lock is " + std::to_string(lock) + ", the purse counts " +
                       std::to_string(g.lock));
   }
-  static const char* const kPremadeFiles[] = {"fighter", "rogue", "ranger", "magick", "healer"};
+}
+
+// The weapons the start chest holds beside the class kit, which every class may take.
+std::vector<std::string> Start_Chest_Weapons(const std::vector<TMapFile>& maps) {
+  std::vector<std::string> out;
+  const TMapFile* start = Map_Of(maps, "35");
+  if (!start) return out;
+  for (const TTInfoPtr& r : start->data.Records) {
+    if (!r || r->Tile != kStartChest) continue;
+    for (std::size_t i = 0; i < r->Item.size(); ++i) {
+      if (i == 5 || i == 6 || !r->Item[i] || r->Item[i]->Description.empty()) continue;
+      const ItemPtr it = TItem::Forge_Item(r->Item[i]->Description, 0);
+      if (it && it->Item_Category == IC_WEAPON) out.push_back(it->Description);
+    }
+  }
+  return out;
+}
+
+// A step's fights as they are met: those whose foes come together are one bout, and a
+// bout with no camp before it is fought with what the one before left.
+struct TBout {
+  TFightSpec fs;
+  TBattle battle;
+  std::vector<int> cells;  // where the placed foes stand, in the order of battle.foes
+  const TMapFile* map = nullptr;
+  bool inTurn = false;
+};
+
+// The foes the map places in a fight's area, and those the game makes there.
+TBout Bout_Of(const TFightSpec& fs, std::size_t step, const std::vector<TMapFile>& maps,
+              const std::map<int, TFoeSheet>& sheets, TReport& report) {
+  TBout b{fs, {}, {}, Map_Of(maps, fs.map), false};
+  if (!b.map) return b;
+  const int c = b.map->data.Header.Map_Color;
+  b.battle.lum = (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+  for (const TEntityRecord& r : b.map->data.Creatures) {
+    if (r.X < fs.c0 || r.X > fs.c1 || r.Y < fs.r0 || r.Y > fs.r1) continue;
+    const auto it = sheets.find(r.ID);
+    if (it == sheets.end() || it->second.align != 0) continue;
+    b.battle.foes.push_back({it->second, kMeet});
+    b.cells.push_back(r.X + MAP_COLUMNS * r.Y);
+  }
+  for (int id : fs.extra) {
+    const auto it = sheets.find(id);
+    if (it == sheets.end()) {
+      report.Fail(kCurveFile, int(step + 1),
+                  fs.what + ": creature " + std::to_string(id) + " is not in the creature table");
+      continue;
+    }
+    b.battle.foes.push_back({it->second, kMeet});
+  }
+  b.battle.successors = fs.successors;
+  return b;
+}
+
+bool Opens_Doors(const TBout& b) {
+  for (const TFoe& f : b.battle.foes)
+    if (f.sheet.opensDoors) return true;
+  return false;
+}
+
+// Two fights one after the other on one map whose foes come together are one bout.
+std::vector<TBout> Merge_Bouts(const TStepSpec& step, std::size_t s,
+                               const std::vector<TMapFile>& maps,
+                               const std::map<int, TFoeSheet>& sheets, TReport& report) {
+  std::vector<TBout> bouts;
+  for (const TFightSpec& fs : step.fights) {
+    TBout b = Bout_Of(fs, s, maps, sheets, report);
+    if (!b.map) continue;  // a small world without the map: nothing to judge
+    if (!bouts.empty() && bouts.back().map == b.map) {
+      TBout& last = bouts.back();
+      const int area[4] = {fs.c0, fs.r0, fs.c1, fs.r1};
+      const TJoin join = Join_Of(b.map->data, last.cells, b.cells, area, Opens_Doors(b));
+      if (join == TJoin::Together) {
+        last.fs.what += " with " + fs.what + ", together";
+        last.fs.atOnce =
+            last.fs.atOnce == 0 || fs.atOnce == 0 ? 0 : std::max(last.fs.atOnce, fs.atOnce);
+        // The placed foes stay ahead of those the game makes.
+        std::vector<TFoe> foes(last.battle.foes.begin(),
+                               last.battle.foes.begin() + std::ptrdiff_t(last.cells.size()));
+        foes.insert(foes.end(), b.battle.foes.begin(),
+                    b.battle.foes.begin() + std::ptrdiff_t(b.cells.size()));
+        foes.insert(foes.end(), last.battle.foes.begin() + std::ptrdiff_t(last.cells.size()),
+                    last.battle.foes.end());
+        foes.insert(foes.end(), b.battle.foes.begin() + std::ptrdiff_t(b.cells.size()),
+                    b.battle.foes.end());
+        last.battle.foes = foes;
+        last.cells.insert(last.cells.end(), b.cells.begin(), b.cells.end());
+        continue;
+      }
+      if (join == TJoin::InTurn) {
+        b.inTurn = true;
+        b.fs.what += ", after the one before with no camp between";
+      }
+    }
+    bouts.push_back(std::move(b));
+  }
+  return bouts;
+}
+
+// The creatures of the map, not yet met in this step, that walk into a bout on hearing
+// it: they join it (and leave the later fight that counted them). Their experience, when
+// no fight counted them, is returned.
+int Add_Joiners(std::vector<TBout>& bouts, std::size_t i, const std::map<int, TFoeSheet>& sheets) {
+  TBout& b = bouts[i];
+  if (!b.map || b.cells.empty()) return 0;
+  std::vector<int> met;
+  for (std::size_t k = 0; k <= i; ++k)
+    if (bouts[k].map == b.map) met.insert(met.end(), bouts[k].cells.begin(), bouts[k].cells.end());
+  std::vector<int> cells;
+  std::vector<bool> doors;
+  std::vector<const TFoeSheet*> who;
+  for (const TEntityRecord& r : b.map->data.Creatures) {
+    const int c = r.X + MAP_COLUMNS * r.Y;
+    const auto it = sheets.find(r.ID);
+    if (it == sheets.end() || it->second.align != 0) continue;
+    if (std::find(met.begin(), met.end(), c) != met.end()) continue;
+    cells.push_back(c);
+    doors.push_back(it->second.opensDoors);
+    who.push_back(&it->second);
+  }
+  int xp = 0;
+  for (std::size_t j : Joiners(b.map->data, b.cells, cells, doors, kJoinSteps)) {
+    TFoe foe{*who[j], kMeet, true};
+    b.battle.foes.insert(b.battle.foes.begin() + std::ptrdiff_t(b.cells.size()), foe);
+    b.cells.push_back(cells[j]);
+    b.fs.what += ", " + who[j]->name + " walking in";
+    bool counted = false;
+    for (std::size_t k = i + 1; k < bouts.size(); ++k) {
+      TBout& later = bouts[k];
+      const auto at = std::find(later.cells.begin(), later.cells.end(), cells[j]);
+      if (later.map != b.map || at == later.cells.end()) continue;
+      later.battle.foes.erase(later.battle.foes.begin() + (at - later.cells.begin()));
+      later.cells.erase(at);
+      counted = true;
+    }
+    if (!counted) xp += who[j]->xp;
+  }
+  return xp;
+}
+
+// How many come at once, where the character holds its ground, how far behind the first
+// each foe comes.
+void Set_The_Ground(TBout& b, std::size_t s, TReport& report) {
+  // Foes within earshot of one another come together, however few the step means to
+  // meet at a time.
+  if (b.fs.atOnce > 0 && b.map)
+    b.fs.atOnce = std::max(b.fs.atOnce, Come_At_Once(b.map->data, b.cells, Opens_Doors(b)));
+  b.battle.atOnce = b.fs.atOnce;
+  if (b.fs.standColumn >= 0 && b.map) {
+    const int open = Open_Beside(b.map->data, b.fs.standColumn + MAP_COLUMNS * b.fs.standRow);
+    if (open <= 0)
+      report.Fail(kCurveFile, int(s + 1),
+                  b.fs.what + ": the cell it is held at (" + std::to_string(b.fs.standColumn) +
+                      "," + std::to_string(b.fs.standRow) +
+                      ") is no open floor with room beside it");
+    else
+      b.battle.beside = open;
+  }
+  // The foes in the order the map has them, each as far behind the first as it stands
+  // from it.
+  for (std::size_t i = 1; i < b.cells.size() && i < b.battle.foes.size(); ++i)
+    b.battle.foes[i].cells = kMeet + std::min(6, Distance(b.cells.front(), b.cells[i]) / kCellPx);
+}
+
+// Where each rest is taken (before bout i, and after the last): the map's quiet, or a
+// camp near the fight before it that no party reaches, out of sight of the creatures
+// still standing on the map.
+std::vector<char> Quiet_Rests(const std::vector<TBout>& bouts) {
+  std::vector<char> quietRest(bouts.size() + 1, 0);
+  for (std::size_t i = 1; i <= bouts.size(); ++i) {
+    const TBout& fought = bouts[i - 1];
+    const TMapData& map = fought.map->data;
+    if (Camp_Quiet_Map(fought.map->key)) {
+      quietRest[i] = 1;
+      continue;
+    }
+    // Where the fight was: its foes' cells, or where the creatures the game makes there
+    // stand on the map before they change (Gramuk).
+    std::vector<int> place = fought.cells;
+    if (place.empty())
+      for (const TEntityRecord& r : map.Creatures)
+        if (std::find(fought.fs.extra.begin(), fought.fs.extra.end(), r.ID) !=
+            fought.fs.extra.end())
+          place.push_back(r.X + MAP_COLUMNS * r.Y);
+    std::vector<int> down;  // the foes of this map's fights so far
+    for (std::size_t k = 0; k < i; ++k)
+      if (bouts[k].map == fought.map)
+        down.insert(down.end(), bouts[k].cells.begin(), bouts[k].cells.end());
+    std::vector<int> standing;
+    for (const TEntityRecord& r : map.Creatures) {
+      const int c = r.X + MAP_COLUMNS * r.Y;
+      if (std::find(down.begin(), down.end(), c) == down.end() &&
+          std::find(place.begin(), place.end(), c) == place.end())
+        standing.push_back(c);
+    }
+    const bool next = i < bouts.size() && bouts[i].map == fought.map;
+    const int area[4] = {next ? bouts[i].fs.c0 : 0, next ? bouts[i].fs.r0 : 0,
+                         next ? bouts[i].fs.c1 : 0, next ? bouts[i].fs.r1 : 0};
+    quietRest[i] = Safe_Camp(map, place, next ? area : nullptr, standing);
+  }
+  return quietRest;
+}
+
+// What the judging of one step for one character needs beyond the character.
+struct TStepPlay {
+  const TStepSpec& step;
+  std::size_t index;
+  int level, xp;
+  const std::vector<TBout>& bouts;
+  const std::vector<char>& quietRest;
+  const std::map<int, TFoeSheet>& sheets;
+};
+
+// Plays the step's bouts kRuns times for one character and judges each and the rest
+// after; `darts` carries the darts left from the step before.
+void Judge_Step(const TStepPlay& st, const TWho& who, const TFighter& p, int& darts,
+                TReport& report, std::vector<std::string>* table) {
+  const std::vector<TBout>& bouts = st.bouts;
+  long long dartsLeft = 0;
+  // Each play runs the step's bouts in turn, resting between those a camp parts, and
+  // rests after the last; the shares count the plays alive after each.
+  std::vector<int> alive(bouts.size() + 1, 0);
+  const TCurveSeed seed(kCurveSeed + unsigned(st.index));
+  for (int r = 0; r < kRuns; ++r) {
+    TBody body = Fresh(p);
+    bool living = true;
+    for (std::size_t i = 0; i < bouts.size() && living; ++i) {
+      if (i > 0 && !bouts[i].inTurn) living = Rest(p, body, st.sheets, st.quietRest[i]);
+      living = living && Play_Fight(p, bouts[i].battle, body);
+      alive[i] += living;
+    }
+    if (living) living = Rest(p, body, st.sheets, st.quietRest[bouts.size()]);
+    alive[bouts.size()] += living;
+    if (living) dartsLeft += body.ammo;
+  }
+  if (p.weapon == TWeapon::Thrown && alive[bouts.size()] > 0)
+    darts = int(dartsLeft / alive[bouts.size()]);
+  for (std::size_t i = 0; i <= bouts.size(); ++i) {
+    const bool camp = i == bouts.size();
+    const std::string what = camp ? "resting after the step" : bouts[i].fs.what;
+    // Each bout judged on the plays that came to it alive.
+    const int came = i == 0 ? kRuns : alive[i - 1];
+    const double share = came > 0 ? double(alive[i]) / came : 0.0;
+    // Too few plays come to a bout after one mostly lost to judge it.
+    const bool judged = came >= kRuns / 10;
+    const bool won = share >= kWinShare || !judged;
+    const std::string key = st.step.name + ": " + what;
+    const char* why = Known_Loss(key, who.label);
+    const bool known = why != nullptr;
+    const std::string lost = known ? std::string("LOSES (known: ") + why + ")" : "LOSES";
+    char line[1200];
+    std::snprintf(
+        line, sizeof line,
+        "%s | %d (%d xp) | %s: %zu foes, %d at once%s | %s lv %d: HP %d, MP %d%s | lives %s | %s",
+        st.step.name.c_str(), st.level, st.xp, what.c_str(),
+        camp ? std::size_t(0) : bouts[i].battle.foes.size(), camp ? 0 : bouts[i].battle.atOnce,
+        !camp && bouts[i].battle.beside > 0
+            ? (", " + std::to_string(bouts[i].battle.beside) + " beside").c_str()
+            : "",
+        who.label.c_str(), st.level, p.hp, p.mp,
+        p.weapon == TWeapon::Thrown ? (", " + std::to_string(p.ammo) + " darts").c_str() : "",
+        Percent(share).c_str(),
+        !judged ? "not judged: too few plays come to it"
+        : won   ? "wins"
+                : lost.c_str());
+    if (table) table->push_back(line);
+    if (!won && !known)
+      report.Fail(kCurveFile, int(st.index + 1),
+                  key + " is not won by a level-" + std::to_string(st.level) + " " + who.label +
+                      " (lives in " + Percent(share) + " of " + std::to_string(kRuns) + " plays)");
+    if (won && known && judged)
+      report.Fail(kCurveFile, int(st.index + 1),
+                  key + " is won by a level-" + std::to_string(st.level) + " " + who.label +
+                      " (lives in " + Percent(share) + "), but is listed as lost");
+  }
+}
+
+std::string Purse_Line(const TStepSpec& step, const TWho& who, const TPurseStep& purse) {
+  std::string buys;
+  for (const std::string& b : purse.bought) buys += (buys.empty() ? "" : ", ") + b;
+  std::string unpaid;
+  for (const std::string& b : purse.unpaid) unpaid += (unpaid.empty() ? "" : ", ") + b;
+  return "purse: " + step.name + " | " + who.label + " | " + std::to_string(purse.gold) +
+         " gold | buys " + (buys.empty() ? "nothing" : buys) + " for " +
+         std::to_string(purse.spent) + (unpaid.empty() ? "" : " | cannot pay for " + unpaid);
+}
+
+}  // namespace
+
+void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& maps,
+                      const std::string& creatureText, TReport& report,
+                      std::vector<std::string>* table) {
+  const std::map<int, TFoeSheet> sheets = Read_Foe_Sheets(creatureText);
+  const EntityPtr probeOwner = TEntity::New();
+  auto levelOf = [&probe = *probeOwner](int xp) {
+    int level = 1;
+    for (int l = 2; l <= LEVEL_TOP; ++l)
+      if (probe.Experience_Levels(l) <= xp) level = l;
+    return level;
+  };
+  const EntityPtr keep = Player;
+  Check_Gold_Lies_Where_Said(maps, report);
+  const std::vector<std::string> spare = Start_Chest_Weapons(maps);
+  const std::vector<TWho> everyone = Everyone(workDir);
   std::map<std::string, std::vector<TPurseStep>> purses;
-  for (const char* name : kPremadeFiles) {
+  for (const TWho& who : everyone) {
     std::string error;
-    purses[name] = Purse(workDir + "/data/" + name, false, error);
-    if (!error.empty()) report.Fail(file, 0, std::string("data/") + name + ": " + error);
+    purses[who.label] = Purse(who, false, error);
+    if (!error.empty()) report.Fail(kCurveFile, 0, who.label + ": " + error);
   }
   // Darts thrown are gone for the steps after: each step starts with what the plays
   // that lived through the one before had left, on average.
@@ -1135,213 +1661,34 @@ void Check_Difficulty(const std::string& workDir, const std::vector<TMapFile>& m
     for (int q : step.quests)
       if (q >= 1 && q <= QUEST_TOTAL) xp += Quest_XP[std::size_t(q)];
     const int level = levelOf(xp);
-    int stepKills = 0;
-    // The step's fights as they are met: those whose foes come together are one bout,
-    // and a bout with no camp before it is fought with what the one before left.
-    struct TBout {
-      TFightSpec fs;
-      TBattle battle;
-      std::vector<int> cells;  // where the foes stand
-      const TMapFile* map = nullptr;
-      bool inTurn = false;
-    };
-    std::vector<TBout> bouts;
-    for (const TFightSpec& fs : step.fights) {
-      TBout b{fs, {}, {}, nullptr, false};
-      bool opens = false;
-      if (const TMapFile* found = mapOf(fs.map)) {
-        const TMapFile& m = *found;
-        b.map = &m;
-        const int c = m.data.Header.Map_Color;
-        b.battle.lum = (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
-        for (const TEntityRecord& r : m.data.Creatures) {
-          if (r.X < fs.c0 || r.X > fs.c1 || r.Y < fs.r0 || r.Y > fs.r1) continue;
-          const auto it = sheets.find(r.ID);
-          if (it == sheets.end() || it->second.align != 0) continue;
-          b.battle.foes.push_back({it->second, kMeet});
-          b.cells.push_back(r.X + MAP_COLUMNS * r.Y);
-          opens = opens || it->second.opensDoors;
-        }
-      }
-      if (!b.map) continue;  // a small world without the map: nothing to judge
-      for (int id : fs.extra) {
-        const auto it = sheets.find(id);
-        if (it == sheets.end()) {
-          report.Fail(
-              file, int(s + 1),
-              fs.what + ": creature " + std::to_string(id) + " is not in the creature table");
-          continue;
-        }
-        b.battle.foes.push_back({it->second, kMeet});
-      }
-      b.battle.successors = fs.successors;
-      for (const TFoe& f : b.battle.foes) stepKills += f.sheet.xp;
-      if (!bouts.empty() && bouts.back().map == b.map) {
-        TBout& last = bouts.back();
-        const int area[4] = {fs.c0, fs.r0, fs.c1, fs.r1};
-        const TJoin join = Join_Of(b.map->data, last.cells, b.cells, area, opens);
-        if (join == TJoin::Together) {
-          last.fs.what += " with " + fs.what + ", together";
-          last.fs.atOnce =
-              last.fs.atOnce == 0 || fs.atOnce == 0 ? 0 : std::max(last.fs.atOnce, fs.atOnce);
-          last.battle.foes.insert(last.battle.foes.end(), b.battle.foes.begin(),
-                                  b.battle.foes.end());
-          last.cells.insert(last.cells.end(), b.cells.begin(), b.cells.end());
-          continue;
-        }
-        if (join == TJoin::InTurn) {
-          b.inTurn = true;
-          b.fs.what += ", after the one before with no camp between";
-        }
-      }
-      bouts.push_back(std::move(b));
-    }
+    std::vector<TBout> bouts = Merge_Bouts(step, s, maps, sheets, report);
+    for (std::size_t i = 0; i < bouts.size(); ++i) killed += Add_Joiners(bouts, i, sheets);
     for (TBout& b : bouts) {
-      // Foes within earshot of one another come together, however few the step means
-      // to meet at a time.
-      if (b.fs.atOnce > 0 && b.map) {
-        bool opens = false;
-        for (const TFoe& f : b.battle.foes) opens = opens || f.sheet.opensDoors;
-        b.fs.atOnce = std::max(b.fs.atOnce, Come_At_Once(b.map->data, b.cells, opens));
-      }
-      b.battle.atOnce = b.fs.atOnce;
-      if (b.fs.standColumn >= 0 && b.map) {
-        const int open =
-            Open_Beside(b.map->data, b.fs.standColumn + MAP_COLUMNS * b.fs.standRow);
-        if (open <= 0)
-          report.Fail(file, int(s + 1),
-                      b.fs.what + ": the cell it is held at (" + std::to_string(b.fs.standColumn) +
-                          "," + std::to_string(b.fs.standRow) +
-                          ") is no open floor with room beside it");
-        else
-          b.battle.beside = open;
-      }
-      // The foes in the order the map has them, each as far behind the first as it
-      // stands from it.
-      for (std::size_t i = 1; i < b.cells.size() && i < b.battle.foes.size(); ++i)
-        b.battle.foes[i].cells =
-            kMeet + std::min(6, Distance(b.cells.front(), b.cells[i]) / kCellPx);
+      Set_The_Ground(b, s, report);
+      for (const TFoe& f : b.battle.foes) killed += f.sheet.xp;
     }
-    killed += stepKills;
     if (bouts.empty()) continue;
-    // Where each rest is taken (before bout i, and after the last): the map's quiet, or a
-    // camp near the fight before it that no party reaches, out of sight of the creatures
-    // still standing on the map.
-    std::vector<char> quietRest(bouts.size() + 1, 0);
-    for (std::size_t i = 1; i <= bouts.size(); ++i) {
-      const TBout& fought = bouts[i - 1];
-      const TMapData& map = fought.map->data;
-      if (Camp_Quiet_Map(fought.map->key)) {
-        quietRest[i] = 1;
-        continue;
-      }
-      // Where the fight was: its foes' cells, or where the creatures the game makes
-      // there stand on the map before they change (Gramuk).
-      std::vector<int> place = fought.cells;
-      if (place.empty())
-        for (const TEntityRecord& r : map.Creatures)
-          if (std::find(fought.fs.extra.begin(), fought.fs.extra.end(), r.ID) !=
-              fought.fs.extra.end())
-            place.push_back(r.X + MAP_COLUMNS * r.Y);
-      std::vector<int> down;  // the foes of this map's fights so far
-      for (std::size_t k = 0; k < i; ++k)
-        if (bouts[k].map == fought.map)
-          down.insert(down.end(), bouts[k].cells.begin(), bouts[k].cells.end());
-      std::vector<int> standing;
-      for (const TEntityRecord& r : map.Creatures) {
-        const int c = r.X + MAP_COLUMNS * r.Y;
-        if (std::find(down.begin(), down.end(), c) == down.end() &&
-            std::find(place.begin(), place.end(), c) == place.end())
-          standing.push_back(c);
-      }
-      const bool next = i < bouts.size() && bouts[i].map == fought.map;
-      const int area[4] = {next ? bouts[i].fs.c0 : 0, next ? bouts[i].fs.r0 : 0,
-                           next ? bouts[i].fs.c1 : 0, next ? bouts[i].fs.r1 : 0};
-      quietRest[i] = Safe_Camp(map, place, next ? area : nullptr, standing);
-    }
-    for (const char* name : kPremadeFiles) {
-      const std::vector<TPurseStep>& purse = purses[name];
+    const std::vector<char> quietRest = Quiet_Rests(bouts);
+    const TStepPlay play{step, s, level, xp, bouts, quietRest, sheets};
+    for (const TWho& who : everyone) {
+      const std::vector<TPurseStep>& purse = purses[who.label];
       std::vector<std::string> gear = step.gear;
       if (s < purse.size()) gear.insert(gear.end(), purse[s].bought.begin(), purse[s].bought.end());
+      gear.insert(gear.end(), spare.begin(), spare.end());
       std::string error;
-      TFighter p = Make_Fighter(workDir + "/data/" + name, level, gear, error);
+      TFighter p = Make_Fighter(who, level, gear, error);
       if (!error.empty()) {
-        report.Fail(file, int(s + 1), std::string("data/") + name + ": " + error);
+        report.Fail(kCurveFile, int(s + 1), who.label + ": " + error);
         continue;
       }
       if (p.weapon == TWeapon::Thrown) {
-        if (!darts.count(name)) darts[name] = p.ammo;
-        p.ammo = darts[name];
+        if (!darts.count(who.label)) darts[who.label] = p.ammo;
+        p.ammo = darts[who.label];
       }
-      long long dartsLeft = 0;
-      // Each play runs the step's bouts in turn, resting between those a camp parts,
-      // and rests after the last; the shares count the plays alive after each.
-      std::vector<int> alive(bouts.size() + 1, 0);
-      const TCurveSeed seed(kCurveSeed + unsigned(s));
-      for (int r = 0; r < kRuns; ++r) {
-        TBody body = Fresh(p);
-        bool living = true;
-        for (std::size_t i = 0; i < bouts.size() && living; ++i) {
-          if (i > 0 && !bouts[i].inTurn) living = Rest(p, body, sheets, quietRest[i]);
-          living = living && Play_Fight(p, bouts[i].battle, body);
-          alive[i] += living;
-        }
-        if (living) living = Rest(p, body, sheets, quietRest[bouts.size()]);
-        alive[bouts.size()] += living;
-        if (living) dartsLeft += body.ammo;
-      }
-      if (p.weapon == TWeapon::Thrown && alive[bouts.size()] > 0)
-        darts[name] = int(dartsLeft / alive[bouts.size()]);
-      for (std::size_t i = 0; i <= bouts.size(); ++i) {
-        const bool camp = i == bouts.size();
-        const std::string what = camp ? "resting after the step" : bouts[i].fs.what;
-        // Each bout judged on the plays that came to it alive.
-        const int came = i == 0 ? kRuns : alive[i - 1];
-        const double share = came > 0 ? double(alive[i]) / came : 0.0;
-        // Too few plays come to a bout after one mostly lost to judge it.
-        const bool judged = came >= kRuns / 10;
-        const bool won = share >= kWinShare || !judged;
-        const std::string key = step.name + ": " + what;
-        const char* why = Known_Loss(key, p.cls);
-        const bool known = why != nullptr;
-        const std::string lost = known ? std::string("LOSES (known: ") + why + ")" : "LOSES";
-        char line[900];
-        std::snprintf(
-            line, sizeof line,
-            "%s | %d (%d xp) | %s: %zu foes, %d at once%s | %s lv %d: HP %d, MP %d%s | "
-            "lives %s | %s",
-            step.name.c_str(), level, xp, what.c_str(),
-            camp ? std::size_t(0) : bouts[i].battle.foes.size(), camp ? 0 : bouts[i].battle.atOnce,
-            !camp && bouts[i].battle.beside > 0
-                ? (", " + std::to_string(bouts[i].battle.beside) + " beside").c_str()
-                : "",
-            p.cls.c_str(), level, p.hp, p.mp,
-            p.weapon == TWeapon::Thrown ? (", " + std::to_string(p.ammo) + " darts").c_str() : "",
-            Percent(share).c_str(),
-            !judged ? "not judged: too few plays come to it"
-            : won   ? "wins"
-                    : lost.c_str());
-        if (table) table->push_back(line);
-        if (!won && !known)
-          report.Fail(file, int(s + 1),
-                      key + " is not won by a level-" + std::to_string(level) + " " + p.cls +
-                          " (lives in " + Percent(share) + " of " + std::to_string(kRuns) +
-                          " plays)");
-        if (won && known && judged)
-          report.Fail(file, int(s + 1),
-                      key + " is won by a level-" + std::to_string(level) + " " + p.cls +
-                          " (lives in " + Percent(share) + "), but is listed as lost");
-      }
-      if (table && s < purse.size()) {
-        std::string buys;
-        for (const std::string& b : purse[s].bought) buys += (buys.empty() ? "" : ", ") + b;
-        std::string unpaid;
-        for (const std::string& b : purse[s].unpaid) unpaid += (unpaid.empty() ? "" : ", ") + b;
-        table->push_back(
-            "purse: " + step.name + " | " + p.cls + " | " + std::to_string(purse[s].gold) +
-            " gold | buys " + (buys.empty() ? "nothing" : buys) + " for " +
-            std::to_string(purse[s].spent) + (unpaid.empty() ? "" : " | cannot pay for " + unpaid));
-      }
+      int left = darts.count(who.label) ? darts[who.label] : 0;
+      Judge_Step(play, who, p, left, report, table);
+      if (p.weapon == TWeapon::Thrown) darts[who.label] = left;
+      if (table && s < purse.size()) table->push_back(Purse_Line(step, who, purse[s]));
     }
   }
   Player = keep;

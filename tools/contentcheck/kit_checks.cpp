@@ -1,7 +1,7 @@
 // Start kits: the weakest character the editor can make for a class can use every item
-// of its kit, wearing what the start chest offers beside it. The weakest has every die
-// at 7, an origin and its 15 points that add nothing to what the kit asks, and only the
-// free level of its class skill.
+// of its kit, wearing what the start chest offers beside it, and finds a weapon there.
+// The weakest has every die at 7, an origin and its 15 points that add nothing to what
+// the kit asks, and only the free level of its class skill.
 #include <filesystem>
 #include <set>
 
@@ -111,6 +111,13 @@ void Check_Kits(const std::string& workDir, const std::vector<TMapFile>& maps, T
       items.push_back(it);
       wearable.push_back(it);
     }
+    // A character of any class needs a weapon to strike with: bare hands are hurt by
+    // every blow at a chest or a door, and the first foes wait behind one.
+    bool weapon = false;
+    for (const TItem* it : wearable) weapon = weapon || it->Item_Category == IC_WEAPON;
+    if (!weapon)
+      report.Fail(start->path, 0,
+                  "cell 17332: the start chest holds no weapon for the " + std::string(kit.Class));
     const int classSkill = Class_Skill(kit.Class);
     for (const TItem* it : items) {
       std::string why;

@@ -22,7 +22,7 @@ bool Made_Way(const TMapCell& c) {
   // Water open to walking is a ford, where a road wades a brook: every other water of the
   // world's maps (pools, shallows, sea) blocks the walker.
   const bool ford = c.Base >= 125 && c.Base <= 148 && c.Barrier == 0;
-  return (made && (c.Barrier == 0 || c.Barrier == 6)) || ford;
+  return (made && (c.Barrier == BARRIER_NONE || c.Barrier == BARRIER_PLAYER_ONLY)) || ford;
 }
 
 double Screen_Distance(int a, int b) {

@@ -328,7 +328,7 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
   // The roads a player follows stay in sight, and nothing stands across them.
   for (int i = 0; i < MAP_CELLS; ++i) {
     const TMapCell& c = data.Cells[std::size_t(i)];
-    if (Road(c) && c.Barrier != 0 && c.Barrier != 6)
+    if (Road(c) && c.Barrier != BARRIER_NONE && c.Barrier != BARRIER_PLAYER_ONLY)
       fail(i, "something stands across the road here (Barrier " + std::to_string(c.Barrier) +
                   "): the walker following it stops");
     int worst = -1;

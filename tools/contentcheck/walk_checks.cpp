@@ -7,6 +7,7 @@
 #include "script/script.h"
 #include "tools/contentcheck/report.h"
 #include "world/geometry.h"
+#include "world/tile.h"
 #include "world/walk.h"
 
 namespace cc {
@@ -68,7 +69,7 @@ class TWalker {
 
 bool Shut_Door(const TMapData& data, const TTInfo& r) {
   const TMapCell& c = data.Cells[std::size_t(r.Tile)];
-  return c.Tile_Code == TC_DOOR && c.Barrier != 0 && c.Barrier != 6;
+  return c.Tile_Code == TC_DOOR && c.Barrier != BARRIER_NONE && c.Barrier != BARRIER_PLAYER_ONLY;
 }
 
 }  // namespace
