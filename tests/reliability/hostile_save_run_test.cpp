@@ -108,6 +108,22 @@ TEST(HostileSaveRun, LoadGameRefusesASaveWhoseFilesArePipes) {
   EXPECT_FALSE(Has(end, "has loaded successfully")) << end;
 }
 
+// From the launcher to the Load list (shot "list"), then loads slot `first` (state
+// "first"), dismisses the box it may raise and loads slot `second` (state "second").
+qtest::TRun Load_Two_Slots(const qtest::TempDir& work, const qtest::TempDir& home,
+                           const qtest::TempDir& out, int first, int second) {
+  std::ostringstream script;
+  script << qtest::Click_Lines(1, 165, 400)      // the launcher
+         << "90 char 27\n"                       // the options window
+         << qtest::Options_Button_Lines(100, 3)  // Load: the slot list
+         << "112 shot list\n"
+         << Slot_Row(115, first) << "130 state first\n"
+         << qtest::Click_Lines(135, 400, 370)  // the box's OK
+         << Slot_Row(150, second) << "165 state second\n";
+  qtest::WriteTextFile(work / "run.txt", script.str());
+  return qtest::Run_Headless(work, home, out, {.Frames = 167, .Env = kKillAfterTwoMinutes});
+}
+
 // Saved games someone has tampered with, and strays where the working folders go: the
 // game starts with a pipe in the place of "tmp" and a file in that of "tmp.load"; the
 // load list names a slot whose header cannot be read "UNREADABLE"; a slot with a
@@ -127,17 +143,7 @@ TEST(HostileSaveRun, LoadGameCopiesOnlyWhatASavedGameHolds) {
   ASSERT_EQ(mkfifo((saves + "tmp").c_str(), 0644), 0);
   qtest::WriteTextFile(saves + "tmp.load", "stray");
 
-  std::ostringstream script;
-  script << qtest::Click_Lines(1, 165, 400)      // the launcher
-         << "90 char 27\n"                       // the options window
-         << qtest::Options_Button_Lines(100, 3)  // Load: the slot list
-         << "112 shot list\n"
-         << Slot_Row(115, 2) << "130 state first\n"
-         << qtest::Click_Lines(135, 400, 370)  // the box's OK
-         << Slot_Row(150, 3) << "165 state second\n";
-  qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run =
-      qtest::Run_Headless(work, home, out, {.Frames = 167, .Env = kKillAfterTwoMinutes});
+  const qtest::TRun run = Load_Two_Slots(work, home, out, 2, 3);
   ASSERT_EQ(run.Status, 0) << "the game waited, or ended badly\n" << run.Out << run.Err;
 
   const plat::PixmapPtr shot = plat::LoadPixmap(out / "list.png");
@@ -183,17 +189,7 @@ TEST(HostileSaveRun, ASlotIsReadByItsExactNamesAndAnyNameLoads) {
   fs::remove(saves + "slot4/savename");
   fs::create_symlink(outside / "notes", saves + "slot4/savename");
 
-  std::ostringstream script;
-  script << qtest::Click_Lines(1, 165, 400)      // the launcher
-         << "90 char 27\n"                       // the options window
-         << qtest::Options_Button_Lines(100, 3)  // Load: the slot list
-         << "112 shot list\n"
-         << Slot_Row(115, 3) << "130 state first\n"
-         << qtest::Click_Lines(135, 400, 370)  // the box's OK
-         << Slot_Row(150, 2) << "165 state second\n";
-  qtest::WriteTextFile(work / "run.txt", script.str());
-  const qtest::TRun run =
-      qtest::Run_Headless(work, home, out, {.Frames = 167, .Env = kKillAfterTwoMinutes});
+  const qtest::TRun run = Load_Two_Slots(work, home, out, 3, 2);
   ASSERT_EQ(run.Status, 0) << "the game waited, or ended badly\n" << run.Out << run.Err;
 
   const plat::PixmapPtr shot = plat::LoadPixmap(out / "list.png");
