@@ -1,0 +1,103 @@
+// The real program, headless on the Vale of Aridell: the button held on the map walks the
+// player past the places where a held walk used to stop with nothing on screen to say why.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace held_walk_run_test {
+
+namespace {
+
+// Fast-launched in a world folder: developer mode on for the console line that takes
+// the player to `cell` of map 35, off again, the pointer parked on the panel; then the
+// left button held `frames` frames with the pointer at (x, y) of the map view. The
+// state report once the button is let go (and the last step has ended), or "" on failure.
+std::string Held_Walk(int cell, int x, int y, int frames) {
+  qtest::TempDir work, home, out;
+  qtest::Make_World_Folder(work.Path());
+  std::ostringstream s;
+  s << "1 move 165 400\n2 down 1\n3 up 1\n";
+  int f = 30;
+  const auto chord = [&] {  // Right Shift + K + F9: developer mode on or off
+    s << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n";
+    s << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
+    f += 5;
+  };
+  chord();
+  s << f << " key 192\n" << f + 1 << " keyup 192\n";
+  f += 4;
+  for (char ch : "map_port 35 ; move_player " + std::to_string(cell))
+    s << f++ << " char " << (ch == ' ' ? std::string("32") : std::string(1, ch)) << "\n";
+  s << f++ << " char 13\n";
+  f += 3;
+  chord();
+  f += 30;
+  s << f << " move 700 520\n";
+  f += 10;
+  s << f << " move " << x << " " << y << "\n" << f + 2 << " down 1\n";
+  f += 2 + frames;
+  s << f << " up 1\n";
+  f += 60;
+  s << f << " state end\n";
+  qtest::WriteTextFile(work / "run.txt", s.str());
+  const qtest::TRun run = qtest::RunCommand(
+      "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
+      "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
+          std::to_string(f + 2) + " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
+          qtest::ShellQuote(home.Path()) + " QUENDRAL_STATE=" +
+          qtest::ShellQuote(out / "state.txt") + " " +
+          qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
+      work.Path());
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  return qtest::ReadTextFile(out / "end.txt");
+}
+
+// The pointer for a held walk in each direction, 1 N to 8 NW: well away from the view's
+// middle, inside the map view.
+struct TAim {
+  int X, Y;
+};
+constexpr TAim kAim[9] = {{0, 0},    {286, 80},  {486, 122}, {500, 247}, {486, 362},
+                          {286, 420}, {86, 367}, {60, 247},  {86, 127}};
+
+struct TWalkCase {
+  const char* Name;
+  int From;       // the cell the walk starts on
+  int Direction;  // where the pointer is held, 1 N to 8 NW
+  int Frames;     // how long the button is held
+  int Beyond;     // the walk must end past this row (up the map for N, down it for S)
+};
+
+std::string Case_Name(const testing::TestParamInfo<TWalkCase>& info) {
+  return info.param.Name;
+}
+
+class HeldWalkRun : public testing::TestWithParam<TWalkCase> {};
+
+TEST_P(HeldWalkRun, TheHeldButtonWalksOnPastThePlace) {
+  const TWalkCase& c = GetParam();
+  const TAim aim = kAim[c.Direction];
+  const std::string report = Held_Walk(c.From, aim.X, aim.Y, c.Frames);
+  ASSERT_EQ(qtest::ReportValue(report, "map"), "35") << report;
+  const int cell = std::stoi("0" + qtest::ReportValue(report, "player_cell"));
+  const int row = cell / 100;
+  if (c.Direction == 1)
+    EXPECT_LT(row, c.Beyond) << "the walk stopped at (" << cell % 100 << "," << row << ")";
+  else
+    EXPECT_GT(row, c.Beyond) << "the walk stopped at (" << cell % 100 << "," << row << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aridell, HeldWalkRun,
+    testing::Values(
+        // The old watchtower: up the gravel path, in at the gap in its south wall, across
+        // the ruin and out at the doorway in its north wall, toward the cemetery.
+        TWalkCase{"ThroughTheWatchtowerNorth", 45 + 100 * 152, 1, 330, 140}),
+    Case_Name);
+
+}  // namespace
+
+}  // namespace held_walk_run_test
