@@ -95,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The old watchtower: up the gravel path, in at the gap in its south wall, across
         // the ruin and out at the doorway in its north wall, toward the cemetery.
-        TWalkCase{"ThroughTheWatchtowerNorth", 45 + 100 * 152, 1, 330, 140}),
+        TWalkCase{"ThroughTheWatchtowerNorth", 45 + 100 * 152, 1, 330, 140},
+        // Aridell's square: from the street below the market, up the lane between two
+        // stalls and on past the smithy to High Street. Whoever stands in a straight
+        // walk's way two rows up is drawn behind the walker's own figure, so the walk
+        // would stop beside the stall with nobody seen in the way.
+        TWalkCase{"UpTheMarketLane", 77 + 100 * 57, 1, 450, 42}),
     Case_Name);
 
 }  // namespace

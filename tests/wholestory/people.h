@@ -14,7 +14,7 @@ constexpr int Cell(int column, int row) {
 constexpr qtest::TPerson kMaddock{"Maddock", Cell(65, 33)};      // in his house
 constexpr qtest::TPerson kLeurik{"Leurik", Cell(78, 59)};        // below the chapel
 constexpr qtest::TPerson kMichael{"Michael", Cell(80, 55)};      // at the chapel's altar
-constexpr qtest::TPerson kFarwick{"Farwick", Cell(77, 47)};      // in his smithy by the square
+constexpr qtest::TPerson kFarwick{"Farwick", Cell(79, 45)};      // by the anvil in his smithy
 constexpr qtest::TPerson kAbygale{"Abygale", Cell(83, 35)};      // in her magick shop
 constexpr qtest::TPerson kGarrett{"Garrett", Cell(64, 52)};      // at the Owl's Roost
 constexpr qtest::TPerson kPorter{"Porter", Cell(66, 48)};        // at the Owl's Roost
