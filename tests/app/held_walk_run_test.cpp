@@ -68,7 +68,9 @@ struct TWalkCase {
   int From;       // the cell the walk starts on
   int Direction;  // where the pointer is held, 1 N to 8 NW
   int Frames;     // how long the button is held
-  int Beyond;     // the walk must end past this row (up the map for N, down it for S)
+  int Row;        // the row the walk is measured against
+  bool Past;      // true: it ends past `Row` (up the map for N, down it for S); false: it
+                  // stops short of it, at a wall the screen shows
 };
 
 std::string Case_Name(const testing::TestParamInfo<TWalkCase>& info) {
@@ -84,10 +86,8 @@ TEST_P(HeldWalkRun, TheHeldButtonWalksOnPastThePlace) {
   ASSERT_EQ(qtest::ReportValue(report, "map"), "35") << report;
   const int cell = std::stoi("0" + qtest::ReportValue(report, "player_cell"));
   const int row = cell / 100;
-  if (c.Direction == 1)
-    EXPECT_LT(row, c.Beyond) << "the walk stopped at (" << cell % 100 << "," << row << ")";
-  else
-    EXPECT_GT(row, c.Beyond) << "the walk stopped at (" << cell % 100 << "," << row << ")";
+  const bool past = c.Direction == 1 ? row < c.Row : row > c.Row;
+  EXPECT_EQ(past, c.Past) << "the walk ended at (" << cell % 100 << "," << row << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,12 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The old watchtower: up the gravel path, in at the gap in its south wall, across
         // the ruin and out at the doorway in its north wall, toward the cemetery.
-        TWalkCase{"ThroughTheWatchtowerNorth", 45 + 100 * 152, 1, 330, 140},
+        TWalkCase{"ThroughTheWatchtowerNorth", 45 + 100 * 152, 1, 330, 140, true},
+        // West of the gap, up into the ruin's south wall: the walk stops at the wall drawn
+        // there, and does not slip in between its stones.
+        TWalkCase{"IntoTheWatchtowersSouthWall", 42 + 100 * 153, 1, 200, 149, false},
         // Aridell's square: from the street below the market, up the lane between two
         // stalls and on past the smithy to High Street. Whoever stands in a straight
         // walk's way two rows up is drawn behind the walker's own figure, so the walk
         // would stop beside the stall with nobody seen in the way.
-        TWalkCase{"UpTheMarketLane", 77 + 100 * 57, 1, 450, 42}),
+        TWalkCase{"UpTheMarketLane", 77 + 100 * 57, 1, 450, 42, true}),
     Case_Name);
 
 }  // namespace
