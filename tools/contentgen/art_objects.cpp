@@ -97,8 +97,8 @@ void RockPrism(Canvas& c, float cx, float cy, float a, float b, std::array<float
 // it run into one mass with no ground showing between, and on it a few blocks of
 // different heights and slopes, a crack or two down their faces. `slash` turns the
 // tall blocks along the "/" axis rather than the "\\" one; `variant` picks the shapes.
-// The tall blocks keep within the width of a wall's face, so the crag hides no more of
-// whoever stands behind it than a wall would.
+// No block stands as high as a wall's 60 pixels, so whoever stands behind a crag shows
+// about as much of himself as behind the wall slabs the cliffs were.
 void Crag(Canvas& c, float x, float y, bool slash, int variant, Col col, Rng& r) {
   struct TBlock {
     float u, v, a, b;
