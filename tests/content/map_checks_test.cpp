@@ -504,20 +504,28 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
   };
 
   // The four cells alone: three hide half of him or more, two wholly, one of them the
-  // street's only cell.
+  // street's only cell. Nowhere may a street hide him wholly: that one cell is over the
+  // budget, the rest within theirs.
   std::string few = kHeroSource;
   few = few.substr(0, few.find("rect open 5 120"));
   ASSERT_NO_FATAL_FAILURE(build(few));
   qtest::TRun run = qtest::RunCommand(check);
   EXPECT_NE(run.Out.find("sight: map hero | walkable 4 | half hidden 3 | four fifths hidden 2 | "
-                         "nothing shows 2 | street cells half hidden 1 of 1 | what covers him: "
-                         "trees 2, cliffs 1"),
+                         "nothing shows 2 | street cells half hidden 1 of 1, nothing shows 1 | "
+                         "what covers him: trees 2, cliffs 1"),
             std::string::npos)
       << run.Out;
   for (const char* line : {"hidden: hero 10050 ", "hidden: hero 6050 ", "hidden: hero 6020 "})
     EXPECT_NE(run.Out.find(line), std::string::npos) << line << "\n" << run.Out;
   EXPECT_EQ(run.Out.find("hidden: hero 6080 "), std::string::npos) << run.Out;
-  EXPECT_EQ(run.Out.find("cells of the outdoor maps, more than"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("the hero is wholly hidden (nothing of him shows) on a street on 1 "
+                         "cells of the outdoor maps, more than the 0 allowed; 1 on hero: 6020"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_EQ(run.Out.find("the hero is wholly hidden (nothing of him shows) on 2 cells"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_EQ(run.Out.find("is half hidden or more on a street on"), std::string::npos) << run.Out;
 
   // Seven rows of 90 cells wholly hidden besides: past the budget, and the report names
   // where.

@@ -365,6 +365,30 @@ TEST(WorkingFolder, ItemIconsShowTheirRows) {
   EXPECT_TRUE(fs::exists(qtest::BinaryDir() + "/items-contact-sheet.png"));
 }
 
+// A cliff is a crag of rock over the whole of its cell, not a slab of wall along one of
+// its diagonals: a mass of them runs together with no ground showing between them, where
+// the slabs stood in rows with the dark floor between. In strip C (object n is frame
+// n - 161, 52 x 78) the cell's diamond has its centre 13 pixels above the frame's foot.
+TEST(WorkingFolder, CliffsCoverTheirWholeCell) {
+  Picture strip;
+  ASSERT_TRUE(DecodePng(Pak().at("iso_tileset_obj_c.png"), strip));
+  ASSERT_EQ(strip.h, 78);
+  for (int obj : {161, 162}) {
+    int inside = 0, inked = 0;
+    for (int y = 52; y < 78; ++y)
+      for (int x = 0; x < 52; ++x) {
+        // Short of the diamond's rim, where the edge is smoothed.
+        if (std::fabs(x + 0.5f - 26) / 26 + std::fabs(y + 0.5f - 65) / 13 > 0.85f) continue;
+        ++inside;
+        inked += (strip.px[std::size_t(y) * strip.w + std::size_t(obj - 161) * 52 + x] >> 24) > 128;
+      }
+    ASSERT_GT(inside, 0);
+    EXPECT_GE(inked * 100, inside * 95)
+        << "cliff " << obj << " covers " << inked << " of the " << inside
+        << " pixels of its cell's diamond";
+  }
+}
+
 // A door stands up from its cell and a ring of runes lies flat on its floor: in strip A
 // (object n is frame n - 1, its floor's centre 13 pixels above the frame's foot) the doors'
 // frames are inked well above the floor and the rings' are not. The ranger's lodge once

@@ -72,15 +72,19 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
 // pictures drawn in front of it; and where a road parts, a signpost stands within
 // three cells. On the outdoor maps together the hero may be wholly hidden on at most
 // kNothingHiddenBudget walkable cells, four fifths hidden or more on at most
-// kMostHiddenBudget, and half hidden on at most kStreetHalfHiddenBudget street cells; `table`, when given, receives how much each outdoor map hides him and
-// the doorways that hide a figure, and `cells` each walkable cell of theirs that hides half of him or more, as
-// "KEY CELL PERCENT COVER" (COVER: the cell whose pictures hide most of him).
+// kMostHiddenBudget, and half hidden on at most kStreetHalfHiddenBudget street cells and
+// wholly on at most kStreetNothingHiddenBudget; `table`, when given, receives how much each
+// outdoor map hides him and the doorways that hide a figure, and `cells` each walkable cell
+// of theirs that hides half of him or more, as "KEY CELL PERCENT COVER" (COVER: the cell
+// whose pictures hide most of him).
 // Whoever stands in a doorway or just behind a door shows at least half, on every map.
 // An opening in a wall running down the screen hides whoever stands in it behind the
 // wall's next piece, which has no low form (the object and wall-decal strips have no
 // frame left for one), so a house is entered through its low front wall.
 constexpr int kNothingHiddenBudget = 335;
 constexpr int kStreetHalfHiddenBudget = 46;
+// A street leads the player on: he never vanishes wholly while following one.
+constexpr int kStreetNothingHiddenBudget = 0;
 // Trees, roofs and walls open enough that a head and shoulders show from most cells
 // behind them, without closing more of the ground.
 constexpr int kMostHiddenBudget = 1000;

@@ -230,8 +230,9 @@ struct TSightTally {
   int most = 0;     // a head or a shoulder at most shows: 80 % or more hidden
   int streets = 0;
   int streets_half = 0;
+  int streets_nothing = 0;  // street cells where nothing of him shows
   int covers[COVER_KINDS] = {};  // of the half hidden cells, what hides most of him
-  std::vector<int> nothing_cells, street_cells, most_cells;
+  std::vector<int> nothing_cells, street_cells, most_cells, street_nothing_cells;
   struct THalf {
     int cell, percent, worst;  // the cell hiding most of him
   };
@@ -400,6 +401,10 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
     if (share >= kNothingShows) {
       ++tally->nothing;
       tally->nothing_cells.push_back(i);
+      if (street) {
+        ++tally->streets_nothing;
+        tally->street_nothing_cells.push_back(i);
+      }
     }
   }
   if (int(hidden.size()) > Hero_Hidden_Allowed(m.key))
@@ -505,6 +510,7 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
   for (const TSightTally& t : tallies) {
     all.walkable += t.walkable, all.half += t.half, all.nothing += t.nothing, all.most += t.most;
     all.streets += t.streets, all.streets_half += t.streets_half;
+    all.streets_nothing += t.streets_nothing;
     for (int k = 0; k < COVER_KINDS; ++k) all.covers[k] += t.covers[k];
   }
   if (table) {
@@ -521,7 +527,8 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
                        std::to_string(t.half) + " | four fifths hidden " +
                        std::to_string(t.most) + " | nothing shows " + std::to_string(t.nothing) +
                        " | street cells half hidden " + std::to_string(t.streets_half) + " of " +
-                       std::to_string(t.streets) + " | what covers him: " +
+                       std::to_string(t.streets) + ", nothing shows " +
+                       std::to_string(t.streets_nothing) + " | what covers him: " +
                        (covers.empty() ? "nothing" : covers));
     };
     for (const TSightTally& t : tallies) line(t, "map " + t.key);
@@ -561,6 +568,8 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
        &TSightTally::most_cells);
   over(all.streets_half, kStreetHalfHiddenBudget, "is half hidden or more on a street",
        &TSightTally::street_cells);
+  over(all.streets_nothing, kStreetNothingHiddenBudget,
+       "is wholly hidden (nothing of him shows) on a street", &TSightTally::street_nothing_cells);
 }
 
 }  // namespace cc

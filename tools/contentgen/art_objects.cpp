@@ -47,6 +47,97 @@ void Rock(Canvas& c, float x, float y, float r, Col col, Rng& rng) {
   (void)rng;
 }
 
+// A block of rock standing on the ground point (cx, cy): half-extent a along the "\\"
+// axis and b along the "/" axis, as IsoBox, but each corner of its top at a height of
+// its own (north, east, south, west), so the top breaks into two tilted facets lit by
+// their slope. Faces and facets carry the rock's grain.
+void RockPrism(Canvas& c, float cx, float cy, float a, float b, std::array<float, 4> h, Col col,
+               uint32_t seed) {
+  // Ground corners by their place on the two axes (u along "\\", v along "/").
+  const float us[4] = {-a, a, a, -a}, vs[4] = {b, b, -b, -b};  // N, E, S, W
+  Pt g[4], t[4];
+  for (int k = 0; k < 4; ++k) {
+    g[k] = {cx + us[k] + vs[k], cy + us[k] / 2 - vs[k] / 2};
+    t[k] = {g[k].x, g[k].y - h[std::size_t(k)]};
+  }
+  // The light from the upper left, a little toward the viewer, in (u, v, up).
+  const float lu = -0.315f, lv = -0.495f, lz = 0.81f;
+  const auto shade = [&](float nu, float nv, float nz) {
+    const float len = std::sqrt(nu * nu + nv * nv + nz * nz);
+    const float d = (nu * lu + nv * lv + nz * lz) / (len > 0 ? len : 1);
+    return 0.55f + 0.6f * std::max(0.0f, d);
+  };
+  const auto tex = [&](float f) {
+    return [col, f, seed](float x, float y) {
+      const float n = float(Fbm(x * 0.25, y * 0.35, seed, 3)) * 0.75f +
+                      float(Lattice(int(x), int(y), seed)) * 0.25f;
+      return Lit(col, f * (1 + (n - 0.5f) * 0.7f));
+    };
+  };
+  // The two faces toward the viewer: west-south (lit) and south-east (in shade).
+  c.FillPolyFn({g[3], g[2], t[2], t[3]}, tex(shade(0, -1, 0)));
+  c.FillPolyFn({g[2], g[1], t[1], t[2]}, tex(shade(1, 0, 0)));
+  // The top as two facets split along north-south; each one's normal from its corners.
+  const auto facet = [&](int i, int j, int k) {
+    const float ax = us[j] - us[i], ay = vs[j] - vs[i], az = h[std::size_t(j)] - h[std::size_t(i)];
+    const float bx = us[k] - us[i], by = vs[k] - vs[i], bz = h[std::size_t(k)] - h[std::size_t(i)];
+    float nu = ay * bz - az * by, nv = az * bx - ax * bz, nz = ax * by - ay * bx;
+    if (nz < 0) nu = -nu, nv = -nv, nz = -nz;
+    c.FillPolyFn({t[i], t[j], t[k]}, tex(shade(nu, nv, nz)));
+  };
+  facet(0, 3, 2);
+  facet(0, 2, 1);
+  // A bright lip along the top's front edges, a dark seam down the front corner.
+  c.Line(t[3].x, t[3].y, t[2].x, t[2].y, 1, Alpha(Lit(col, 1.3f), 140));
+  c.Line(t[2].x, t[2].y, t[1].x, t[1].y, 1, Alpha(Lit(col, 1.1f), 110));
+  c.Line(t[2].x, t[2].y + 0.5f, g[2].x, g[2].y, 1, Alpha(Lit(col, 0.5f), 150));
+}
+
+// A crag: a low, broken footing of rock over the whole cell, so that the crags beside
+// it run into one mass with no ground showing between, and on it a few blocks of
+// different heights and slopes, a crack or two down their faces. `slash` turns the
+// tall blocks along the "/" axis rather than the "\\" one; `variant` picks the shapes.
+// No block stands as high as a wall's 60 pixels, so whoever stands behind a crag shows
+// about as much of himself as behind the wall slabs the cliffs were.
+void Crag(Canvas& c, float x, float y, bool slash, int variant, Col col, Rng& r) {
+  struct TBlock {
+    float u, v, a, b;
+    std::array<float, 4> h;  // north, east, south, west
+  };
+  // Footing first, then the blocks from the back to the front.
+  static const std::vector<TBlock> kShapes[2] = {
+      {{0, 0, 13, 13, {16, 13, 9, 14}},
+       {-4, 2, 9, 9, {50, 46, 42, 48}},
+       {4, -4, 8, 8, {34, 31, 27, 33}},
+       {5, 5, 7, 7, {40, 37, 31, 36}}},
+      {{0, 0, 13, 13, {14, 16, 11, 10}},
+       {-3, 3, 10, 8, {46, 52, 47, 42}},
+       {-4, -5, 8, 7, {38, 35, 30, 36}},
+       {5, 1, 7, 8, {32, 35, 28, 27}}},
+  };
+  const std::vector<TBlock>& shape = kShapes[variant % 2];
+  for (std::size_t k = 0; k < shape.size(); ++k) {
+    TBlock b = shape[k];
+    if (slash) {  // mirrored left to right: "\\" and "/" trade places, east and west too
+      std::swap(b.u, b.v);
+      std::swap(b.a, b.b);
+      b.u = -b.u, b.v = -b.v;
+      std::swap(b.h[1], b.h[3]);  // north and south stay: the mirror is left to right
+    }
+    const float tint = k == 0 ? 0.85f : 0.95f - 0.05f * float(k % 2);
+    RockPrism(c, x + b.u + b.v, y + b.u / 2 - b.v / 2, b.a, b.b, b.h, Lit(col, tint),
+              uint32_t(r.Next()));
+  }
+  // Cracks down the lit faces.
+  for (int k = 0; k < 2; ++k) {
+    const float cx = x + float(r.Range(-12, 4));
+    const float top = y - float(r.Range(24, 40));
+    const float len = float(r.Range(8, 16));
+    const float lean = float(r.Range(-2, 2));
+    c.Line(cx, top, cx + lean, top + len, 0.8f, Alpha(Lit(col, 0.45f), 170));
+  }
+}
+
 void Chest(Canvas& c, float x, float y, bool open, Col wood, Col band, float scale = 1) {
   float a = 9 * scale, b = 5.5f * scale, h = 8 * scale;
   IsoBox(c, x, y, a, b, h, wood, 0.12f, 5);
@@ -1233,10 +1324,14 @@ TNumbered<Obj> Catalogue() {
   });
 
   // Set C: 52 x 78, large things that turn see-through over the player.
-  add(161, "cliff \\",
-      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 60, C(118, 104, 86), 0, r); });
-  add(162, "cliff /",
-      [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, 1, 60, C(118, 104, 86), 0, r); });
+  // Cliffs are crags, broken blocks of rock of two shapes (so a face of them has no
+  // regular rows), not dressed walls: a mass of them reads as one rock.
+  add(161, "cliff \\", [](Canvas& c, float x, float y, Rng& r) {
+    Crag(c, x, y, false, 0, C(118, 104, 86), r);
+  });
+  add(162, "cliff /", [](Canvas& c, float x, float y, Rng& r) {
+    Crag(c, x, y, true, 1, C(118, 104, 86), r);
+  });
   add(163, "rock outcrop", [](Canvas& c, float x, float y, Rng& r) {
     Rock(c, x - 6, y, 13, C(120, 112, 100), r);
     Rock(c, x + 6, y - 14, 11, C(130, 122, 110), r);
