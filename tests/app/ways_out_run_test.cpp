@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
+#include "support/story_player.h"
 #include "support/test_support.h"
 #include "support/world_fixture.h"
 
@@ -172,6 +174,52 @@ TEST(WaysOutRun, TheOssuarySignpostNamesTheForestAndTheCitadelApart) {
   EXPECT_EQ(forest, "north") << words;
   EXPECT_FALSE(citadel.empty()) << words;
   EXPECT_NE(citadel, forest) << words;
+}
+
+// The Upper City's one way out: the button held with the pointer straight down the
+// screen walks the player from the avenue down through the gate of the Lantern Arch,
+// where single clicks go, and on off the map's south edge into the Lower City.
+TEST(WaysOutRun, AHeldWalkDownTheAvenueGoesOutThroughTheLanternArch) {
+  constexpr int kFrom = 50 + 100 * 172;
+  const std::string report = Run_At("51", kFrom, "0 move 286 420\n2 down 1\n560 up 1\n", 600);
+  const int cell = std::stoi("0" + qtest::ReportValue(report, "player_cell"));
+  if (qtest::ReportValue(report, "map") == "51")
+    EXPECT_GE(cell / 100, 193) << "stopped short of the arch: " << report;
+  else
+    EXPECT_EQ(qtest::ReportValue(report, "map"), "52") << report;
+}
+
+// Someone in the Upper City answers where the way out is: the watch's guard at the foot
+// of the avenue, asked how to leave, names the Lantern Arch down the avenue and the
+// Southern Gate beyond it.
+TEST(WaysOutRun, TheGuardAtTheAvenuesFootTellsTheWayOut) {
+  const qtest::TStoryResult r =
+      qtest::Play_Story({.Name = "upper_city_guard", .Premade = "fighter", .FrameLimit = 3000},
+                        [](qtest::TStoryPlayer& p) {
+                          const auto chord = [&p] {  // Right Shift + K + F9
+                            for (int vk : {0xA1, 0x4B, 0x78}) plat::InjectKey(vk, true);
+                            p.Next();
+                            for (int vk : {0xA1, 0x4B, 0x78}) plat::InjectKey(vk, false);
+                            p.Wait(4);
+                          };
+                          chord();
+                          p.Key(192);
+                          for (char ch : std::string("map_port 51 ; move_player 18248"))
+                            p.Type(ch);
+                          p.Type(13);
+                          p.Wait(4);
+                          chord();
+                          p.Wait(20);
+                          p.Talk({"Azure Guard", 45 + 100 * 184}, {"How do I leave"});
+                        });
+  ASSERT_EQ(r.Failure, "") << r.All();
+  std::string answer;
+  for (const std::string& heard : r.Facts.count("heard") ? r.Facts.at("heard")
+                                                          : std::vector<std::string>{})
+    if (heard.find("Lantern Arch") != std::string::npos) answer = heard;
+  EXPECT_NE(answer.find("south"), std::string::npos) << r.All();
+  EXPECT_NE(answer.find("avenue"), std::string::npos) << r.All();
+  EXPECT_NE(answer.find("Southern Gate"), std::string::npos) << r.All();
 }
 
 }  // namespace
