@@ -913,6 +913,11 @@ void Citadel(qtest::TStoryPlayer& p) {
   // (a camp back up the road, away from the rest of them). An archer that shoots from
   // further off is gone after, or it follows to the camp and shoots into it.
   p.Wait_For_Day();
+  // A caster whose blade is none of hers (the status list names the penalty: one made in
+  // the editor holds the coffer's dagger) has nothing once her mana is spent: she takes
+  // up the goblins' stores as well, their mana potions for the Outer Halls.
+  const bool scavenges =
+      Tactics().Scavenges || (four_keys::Casts() && p.Status_Shows("Unskilled Weapon Penalty"));
   for (const int cell : kGoblinRoad) {
     if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
       p.Walk_To(kGoblinRoadTop, 2, "back up the road to camp");
@@ -923,7 +928,7 @@ void Citadel(qtest::TStoryPlayer& p) {
     p.Clear(10, "the goblins' road");
     // A rogue, its elixirs bought out of Aridell's shops by now, takes up what the
     // goblins' cart spilled once the stretch beside it is clear.
-    if (Tactics().Scavenges && cell == kGoblinRoad[1]) {
+    if (scavenges && cell == kGoblinRoad[1]) {
       p.Use_Object(kGoblinCart, "the overturned supply cart");
       p.Take_All();
     }
@@ -937,7 +942,7 @@ void Citadel(qtest::TStoryPlayer& p) {
          "up to the Citadel's gate");
   if (p.Hostile_Near(6)) p.Fight(6);
   // The wardens fallen, their stores go with the rogue into the Outer Halls.
-  if (Tactics().Scavenges) {
+  if (scavenges) {
     p.Use_Object(kWardensStores, "the gate-wardens' stores");
     p.Take_All();
   }
