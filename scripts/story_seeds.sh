@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Plays every class's story chain on seeds 1 to 5 (or the seeds given), each lost step
+# Plays every class's story chain on seeds 1 to 5 (or the seeds given), the pre-made
+# characters' and those made in the editor (STORY_CHAINS: "premade" or "made" for only
+# those), each lost step
 # played again at most twice from the saved game it started from, as a player reloads,
 # and prints, per class and seed, the furthest step reached, the retries it took and the
 # endings reached. A step runs whenever the step whose saved game it starts from passed
@@ -13,15 +15,22 @@ seeds=("$@")
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
+case ${STORY_CHAINS:-all} in
+  premade) chains='(Rogue|Ranger|MagickUser|Healer)?' ;;
+  made) chains='Made(Fighter|Rogue|Ranger|MagickUser|Healer)' ;;
+  *) chains='(Made)?(Fighter|Rogue|Ranger|MagickUser|Healer)?' ;;
+esac
 for seed in "${seeds[@]}"; do
   STORY_SEED=$seed ctest --test-dir "$build" -V -j "${JOBS:-5}" \
-    -R '^WholeStory(Rogue|Ranger|MagickUser|Healer)?\.' >"$logs/$seed.log" 2>&1 || true
+    -R "^WholeStory$chains\\." >"$logs/$seed.log" 2>&1 || true
 done
 
-python3 - "$logs" "${seeds[@]}" <<'PY'
+python3 - "$logs" "${STORY_CHAINS:-all}" "${seeds[@]}" <<'PY'
 import re, sys, os
-logs, seeds = sys.argv[1], sys.argv[2:]
-classes = ["", "Rogue", "Ranger", "MagickUser", "Healer"]
+logs, chains, seeds = sys.argv[1], sys.argv[2], sys.argv[3:]
+premade = ["", "Rogue", "Ranger", "MagickUser", "Healer"]
+made = ["MadeFighter", "MadeRogue", "MadeRanger", "MadeMagickUser", "MadeHealer"]
+classes = premade if chains == "premade" else made if chains == "made" else premade + made
 table = {}
 for seed in seeds:
     text = open(os.path.join(logs, seed + ".log"), errors="replace").read()

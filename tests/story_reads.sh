@@ -12,7 +12,8 @@
 set -u
 cd "${1:?source dir}" || exit 2
 files=$(ls tests/support/story_player.cpp tests/support/story_player.h \
-  tests/support/story_hands.cpp tests/support/story_tactics.cpp tests/support/story_tactics.h \
+  tests/support/story_hands.cpp tests/support/story_editor.cpp tests/support/story_tactics.cpp \
+  tests/support/story_tactics.h \
   tests/wholestory/*.cpp tests/wholestory/*.h 2>/dev/null)
 [ -n "$files" ] || { echo "no story player files under $PWD"; exit 2; }
 # shellcheck disable=SC2086

@@ -37,6 +37,7 @@
 #include "script/dialogue.h"
 #include "script/narrative.h"
 #include "script/quests.h"
+#include "support/editor_clicks.h"
 #include "support/map_reading.h"
 #include "support/test_support.h"
 #include "ui/char_editor.h"
@@ -55,6 +56,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace qtest::map_reading;
+namespace ec = qtest::editor_clicks;
 
 constexpr int kKitChest = 32 + 100 * 173;
 // Maddock's house, where the village sends a newcomer to find him.
@@ -246,7 +248,7 @@ class TPlayer {
   void Intro() {
     if (Menu_Depth >= 1) {
       if (++menuWait_ < 20) return;
-      Click(10, 380, 10);
+      Click(ec::kNewGame.X, ec::kNewGame.Y, 10);
       phase_ = kEditor;
       return;
     }
@@ -267,19 +269,19 @@ class TPlayer {
     if (Player->ATTRIBUTE[case_.Weak] != 7) {
       if (rolls_ > 200)
         Finish("no roll with attribute " + std::to_string(case_.Weak) + " at 7 in 200 rolls");
-      Click(680, 166, 2);  // the dice
+      Click(ec::kDice.X, ec::kDice.Y, 2);
       rolling_ = true;
       return;
     }
     for (int a = 1; a <= 8; ++a) roll_[a] = Player->ATTRIBUTE[a];
     Shot("roll");
-    Click(144, 145 + 17 * (case_.OriginRow - 1));
-    Click(243, 145);  // Atheistic
-    Click(344, 145 + 17 * (case_.ClassRow - 1));
+    Click(ec::Origin_Row(case_.OriginRow).X, ec::Origin_Row(case_.OriginRow).Y);
+    Click(ec::Axiom_Row(1).X, ec::Axiom_Row(1).Y);  // Atheistic
+    Click(ec::Class_Row(case_.ClassRow).X, ec::Class_Row(case_.ClassRow).Y);
     for (char c : std::string("Wren")) Type(c);
     // Every attribute point on Concentration, away from what the kit asks.
-    for (int i = 0; i < 15; ++i) Click(535, 318, 1);
-    Click(660, 380, 6);  // Done
+    for (int i = 0; i < 15; ++i) Click(ec::Attribute_Plus(8).X, ec::Attribute_Plus(8).Y, 1);
+    Click(ec::kDone.X, ec::kDone.Y, 6);
     phase_ = kLeaveEditor;
   }
 

@@ -37,6 +37,7 @@
 #include "script/dialogue.h"
 #include "script/narrative.h"
 #include "script/quests.h"
+#include "support/editor_clicks.h"
 #include "support/ending_pictures.h"
 #include "support/map_reading.h"
 #include "support/story_sight.h"
@@ -1218,7 +1219,7 @@ void TStoryPlayer::Level_Up() {
     Wait(20);
     const int attribute = Tactics().Feed;
     for (int i = 0; i < 20 && Player->Available_Attribute_Points > 0; ++i) {
-      Click(535, 150 + 24 * (attribute - 1));
+      Click(editor_clicks::Attribute_Plus(attribute).X, editor_clicks::Attribute_Plus(attribute).Y);
       Wait(2);
     }
     // A rogue's points pick locks until most locks give way (at 15 the hardest grades
@@ -1239,11 +1240,11 @@ void TStoryPlayer::Level_Up() {
       }
       if (best < 0) break;
       const int before = Player->Available_Skill_Points;
-      Click(180, 272 + 14 * best);
+      Click(editor_clicks::Known_Skills_Row(best).X, editor_clicks::Known_Skills_Row(best).Y);
       Wait(2);
       if (Player->Available_Skill_Points == before) break;
     }
-    Click(660, 380, 1, 1);
+    Click(editor_clicks::kDone.X, editor_clicks::kDone.Y, 1, 1);
     Wait(8);
     for (int answer = 0; Window_Open("editor") && answer < 10; ++answer) {
       Type(answer % 2 ? 'y' : 's');
@@ -1502,7 +1503,7 @@ TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
     if (chdir(work.Path().c_str()) != 0) _exit(3);
     setenv("QUENDRAL_VIDEO", "offscreen", 1);
     setenv("QUENDRAL_AUDIO", "null", 1);
-    setenv("QUENDRAL_FASTLAUNCH", run.LoadFrom.empty() ? "1" : "0", 1);
+    setenv("QUENDRAL_FASTLAUNCH", run.Premade.empty() ? "0" : "1", 1);
     setenv("QUENDRAL_CLOCK", "40", 1);
     setenv("QUENDRAL_SEED", std::to_string(run.Seed).c_str(), 1);
     setenv("QUENDRAL_HOME", home.Path().c_str(), 1);
@@ -1515,7 +1516,7 @@ TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
     player.name_ = run.Name;
     player.shots_ = shots ? shots : "";
     player.frameLimit_ = run.FrameLimit;
-    const bool load = !run.LoadFrom.empty();
+    const bool load = !run.LoadFrom.empty(), made = !run.Made.Class.empty();
     auto body = [&] {
       {
         std::unique_lock lock(shared.M);
@@ -1531,9 +1532,31 @@ TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
           player.Click(400, 417);  // Load Game
           player.Wait(10);
           player.Click(400, 205, 1, 8);  // the QuickSave row
+        } else if (made) {
+          player.Until([] { return Menu_Depth >= 1; }, 3000, "the main menu");
+          player.Wait(20);
+          player.Make_Character(run.Made);
         }
         player.Until([&] { return player.Ready() && Sys.TGTurns >= 1; }, 3000, "the game");
         player.Wait(10);
+        if (made) {
+          // What the editor made, as the stats window shows it, for the test to judge.
+          std::string attributes, skills;
+          for (int a = 1; a <= 8; ++a)
+            attributes += (a > 1 ? " " : "") + std::to_string(Player->ATTRIBUTE[std::size_t(a)]);
+          for (int s = 1; s <= SKILL_TOTAL; ++s)
+            if (Player->SKILL[std::size_t(s)] > 0)
+              skills += (skills.empty() ? "" : " ") + std::to_string(s) + ":" +
+                        std::to_string(Player->SKILL[std::size_t(s)]);
+          player.Fact("made_class", Player->Class);
+          player.Fact("made_name", Player->Name);
+          player.Fact("made_origin", Player->Origin + ", " + Player->Axiom);
+          player.Fact("made_attributes", attributes);
+          player.Fact("made_skills", skills);
+          player.Fact("made_points", std::to_string(Player->Available_Attribute_Points) + " " +
+                                         std::to_string(Player->Available_Skill_Points));
+          player.Fact("made_map", Map_Filename);
+        }
         script(player);
         player.Release();
         player.Fact("end", Map_Filename + " " + std::to_string(Player->Tile));

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "creatures/entity.h"
@@ -36,11 +37,23 @@ struct TPerson {
 enum class TEnding { Good, Dark, Destroyer };
 using TStoryScript = std::function<void(TStoryPlayer&)>;
 
+// A character a player makes in the editor by clicks: the rows named (as the editor
+// names them), five attribute points into each of `Points`, each skill of `Skills` to
+// its level (the class skill first), and a name typed. The dice are taken as they fall.
+struct TMadeChoices {
+  std::string Class, Origin, Axiom, Name;
+  std::vector<int> Points;                   // attributes 1..8, five points each
+  std::vector<std::pair<int, int>> Skills;   // skill 1..24, the level it ends at
+};
+
 // How one run starts and where it keeps what it leaves.
 struct TStoryRun {
   std::string Name;        // for the screenshots and the report
   std::string Premade;     // a pre-made character's file (fighter, rogue, ...): a new game
                            // on the cairn by the fast launch, as that character
+  TMadeChoices Made;       // or (Made.Class set): launcher, intro, New Game, the editor by
+                           // clicks, the opening and the cairn; the facts "made_*" tell
+                           // what the editor made
   std::string LoadFrom;    // or: a saves folder (as a step left it) whose QuickSave is loaded
                            // from the main menu
   std::string SaveTo;      // where the saves folder is copied when the script ends well
@@ -154,6 +167,9 @@ class TStoryPlayer {
   void Quick_Save();
   // Takes every level the experience has earned, in the editor the flashing icon opens.
   void Level_Up();
+  // From the main menu: New Game, and `made` made in the editor by clicks, the dice taken
+  // as they fell; the roll goes into the fact "made_roll".
+  void Make_Character(const TMadeChoices& made);
   // Opens the trade of the merchant `who` by the response `ask`, buys up to the count of
   // each named ware the gold pays for, closes the trade and takes leave.
   void Buy(const TPerson& who, const std::string& ask,
@@ -277,6 +293,9 @@ class TStoryPlayer {
   // talk frames seen so far go into `talks`.
   bool Stopped_To_Talk(std::size_t& talks);
   void Watch_Reading();
+  // Raises `skill` to `level` in the new-character editor by the list of all skills,
+  // scrolled with the wheel until its row shows.
+  void Raise_In_Editor(int skill, int level);
   // Chooses quick slot `slot` (0 for the key 1, 9 for the key 0) and notes what the label
   // over the view then names in it.
   void Choose_Slot(int slot);

@@ -50,6 +50,9 @@ void Take_Up_Kit(qtest::TStoryPlayer& p) {
   const qtest::TTactics& t = p.Tactics();
   if (*t.Weapon) p.Equip(t.Weapon, SLOT_WEAPON);
   if (*t.Ammo) p.Equip(t.Ammo, SLOT_QUIVER);
+  // A hand the kit leaves empty (a character made in the editor comes with nothing in
+  // it) takes the coffer's dagger.
+  p.Wield("Iron Dagger");
   if (*t.Spell) {
     p.Use_Item(std::string("Scroll of ") + t.Spell);
     p.Ready_Spell(t.Spell);

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "support/story_player.h"
 #include "support/story_tactics.h"
 #include "support/test_support.h"
+#include "tools/contentcheck/difficulty.h"
 #include "ui/pointer.h"
 #include "ui/spell_selector.h"
 #include "ui/windows.h"
@@ -910,6 +913,11 @@ void Citadel(qtest::TStoryPlayer& p) {
   // (a camp back up the road, away from the rest of them). An archer that shoots from
   // further off is gone after, or it follows to the camp and shoots into it.
   p.Wait_For_Day();
+  // A caster whose blade is none of hers (the status list names the penalty: one made in
+  // the editor holds the coffer's dagger) has nothing once her mana is spent: she takes
+  // up the goblins' stores as well, their mana potions for the Outer Halls.
+  const bool scavenges =
+      Tactics().Scavenges || (four_keys::Casts() && p.Status_Shows("Unskilled Weapon Penalty"));
   for (const int cell : kGoblinRoad) {
     if (Player->Current_HP * 5 < Player->MAX_HP * 4) {
       p.Walk_To(kGoblinRoadTop, 2, "back up the road to camp");
@@ -920,7 +928,7 @@ void Citadel(qtest::TStoryPlayer& p) {
     p.Clear(10, "the goblins' road");
     // A rogue, its elixirs bought out of Aridell's shops by now, takes up what the
     // goblins' cart spilled once the stretch beside it is clear.
-    if (Tactics().Scavenges && cell == kGoblinRoad[1]) {
+    if (scavenges && cell == kGoblinRoad[1]) {
       p.Use_Object(kGoblinCart, "the overturned supply cart");
       p.Take_All();
     }
@@ -934,7 +942,7 @@ void Citadel(qtest::TStoryPlayer& p) {
          "up to the Citadel's gate");
   if (p.Hostile_Near(6)) p.Fight(6);
   // The wardens fallen, their stores go with the rogue into the Outer Halls.
-  if (Tactics().Scavenges) {
+  if (scavenges) {
     p.Use_Object(kWardensStores, "the gate-wardens' stores");
     p.Take_All();
   }
@@ -1296,6 +1304,56 @@ int Retries_Asked() {
   return retries && *retries ? std::clamp(std::atoi(retries), 0, 8) : 2;
 }
 
+// The character the curve makes in the editor for `cls`, or none.
+const cc::TMadeCharacter* Made_As(const std::string& cls) {
+  for (const cc::TMadeCharacter& m : cc::Made_Characters())
+    if (cls == m.cls) return &m;
+  return nullptr;
+}
+
+// The curve's made character as a player's clicks in the editor: the same rows, points
+// and skills, and a name.
+qtest::TMadeChoices Choices(const cc::TMadeCharacter& m) {
+  qtest::TMadeChoices c{.Class = m.cls, .Origin = m.origin, .Axiom = m.axiom, .Name = "Wren"};
+  c.Points.assign(std::begin(m.points), std::end(m.points));
+  for (const cc::TMadeSkill& s : m.skills)
+    if (s.skill > 0) c.Skills.emplace_back(s.skill, s.level);
+  return c;
+}
+
+// The editor made what was clicked: the class, the rows, every skill at its level and no
+// other, the rolled attributes with the origin's bonus (a Nor'lander's Endurance +2,
+// Concentration +1) and five points on each chosen one, nothing left to spend.
+void Expect_Made(const qtest::TStoryResult& r, const cc::TMadeCharacter& m) {
+  EXPECT_EQ(r.First("made_class"), m.cls);
+  EXPECT_EQ(r.First("made_name"), "Wren");
+  EXPECT_EQ(r.First("made_origin"), std::string(m.origin) + ", " + m.axiom);
+  EXPECT_EQ(r.First("made_map"), "35");  // on the cairn, as every new game starts
+  EXPECT_EQ(r.First("made_points"), "0 0");
+  std::map<int, int> want;
+  for (const cc::TMadeSkill& s : m.skills)
+    if (s.skill > 0) want[s.skill] = s.level;
+  std::string skills;
+  for (const auto& [s, level] : want)
+    skills += (skills.empty() ? "" : " ") + std::to_string(s) + ":" + std::to_string(level);
+  EXPECT_EQ(r.First("made_skills"), skills);
+  std::istringstream rolled(r.First("made_roll"));
+  std::vector<int> att(9, 0);
+  for (int a = 1; a <= 8; ++a) {
+    rolled >> att[std::size_t(a)];
+    EXPECT_GE(att[std::size_t(a)], 7) << "attribute " << a << " rolled";
+    EXPECT_LE(att[std::size_t(a)], 14) << "attribute " << a << " rolled";
+  }
+  constexpr int kEndurance = 3, kConcentration = 8;
+  att[kEndurance] += 2;
+  att[kConcentration] += 1;
+  for (const int a : m.points) att[std::size_t(a)] += 5;
+  std::string attributes;
+  for (int a = 1; a <= 8; ++a)
+    attributes += (a > 1 ? " " : "") + std::to_string(att[std::size_t(a)]);
+  EXPECT_EQ(r.First("made_attributes"), attributes) << "rolled " << r.First("made_roll");
+}
+
 }  // namespace
 
 const std::vector<TChain>& Chains() {
@@ -1305,6 +1363,12 @@ const std::vector<TChain>& Chains() {
       {.Suite = "WholeStoryRanger", .Class = "Ranger", .Premade = "ranger"},
       {.Suite = "WholeStoryMagickUser", .Class = "MagickUser", .Premade = "magick"},
       {.Suite = "WholeStoryHealer", .Class = "Healer", .Premade = "healer"},
+      // The characters a first-time player makes in the editor, by the curve's table.
+      {.Suite = "WholeStoryMadeFighter", .Class = "MadeFighter", .Made = "Fighter"},
+      {.Suite = "WholeStoryMadeRogue", .Class = "MadeRogue", .Made = "Rogue"},
+      {.Suite = "WholeStoryMadeRanger", .Class = "MadeRanger", .Made = "Ranger"},
+      {.Suite = "WholeStoryMadeMagickUser", .Class = "MadeMagickUser", .Made = "Magick User"},
+      {.Suite = "WholeStoryMadeHealer", .Class = "MadeHealer", .Made = "Healer"},
   };
   return chains;
 }
@@ -1320,7 +1384,12 @@ void Play(const TChain& chain, const std::string& name) {
                                  [&name](const TStep& s) { return name == s.Name; });
   ASSERT_NE(step, std::end(kSteps)) << "no step " << name;
   qtest::TStoryRun run{.Name = chain.Class + name};
-  if (*step->After == 0)
+  const cc::TMadeCharacter* made = nullptr;
+  if (*step->After == 0 && !chain.Made.empty()) {
+    made = Made_As(chain.Made);
+    ASSERT_NE(made, nullptr) << "the curve makes no " << chain.Made;
+    run.Made = Choices(*made);
+  } else if (*step->After == 0)
     run.Premade = chain.Premade;
   else
     run.LoadFrom = From(Saved_As(chain, step->After));
@@ -1344,6 +1413,7 @@ void Play(const TChain& chain, const std::string& name) {
                 r.Failure.c_str());
   }
   Expect_Step(r);
+  if (made) Expect_Made(r, *made);
   if (step->Kind == TKind::Ending) EXPECT_NE(r.First("ending_frame"), "");
 }
 
