@@ -1344,7 +1344,9 @@ void Play(const TChain& chain, const std::string& name) {
                 r.Failure.c_str());
   }
   Expect_Step(r);
-  if (step->Kind == TKind::Ending) EXPECT_NE(r.First("ending_frame"), "");
+  if (step->Kind == TKind::Ending) {
+    EXPECT_NE(r.First("ending_frame"), "");
+  }
 }
 
 }  // namespace story_steps
