@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test, then the fuzz smoke.
+# test, then the fuzz smoke. The story's chains but the fighter's (WholeStoryRogue.*,
+# WholeStoryRanger.* ...) run in the optimised build ./run.sh plays (build-release/): they
+# are most of the tests' time, spent drawing frames, which the sanitizers make two and a
+# half times as long; the fighter's chain and every other run of the real game still go
+# through the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
@@ -31,12 +35,22 @@ CC=$cc CXX=$cxx cmake -S . -B build-test "${generator[@]}" -DCMAKE_BUILD_TYPE=Re
   >/dev/null
 echo "== build"
 cmake --build build-test -j "$jobs"
+# The optimised build: ./run.sh's own (scripts/build_release.sh: the default generator,
+# Release, the system's compiler), with the story's test program in it. Its game, tools
+# and working folder are those ./run.sh builds and plays, made once for both.
+optimised='^WholeStory[A-Z][A-Za-z]*\.'
+echo "== optimised build"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUENDRAL_TESTS=ON -DQUENDRAL_BENCH=OFF \
+  >/dev/null
+cmake --build build-release -j "$jobs" --target test_wholestory
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 echo "== tests"
 # The timeout only catches a hang: on two busy cores the longest test has taken 290 s.
-(cd build-test && ctest --output-on-failure -j "$jobs" --timeout 600)
+(cd build-test && ctest --output-on-failure -j "$jobs" --timeout 600 -E "$optimised")
+echo "== story chains, optimised"
+(cd build-release && ctest --output-on-failure -j "$jobs" --timeout 600 -R "$optimised")
 
 # The fuzz smoke: every fuzz target for a fixed number of inputs on its corpus and
 # its kept regression inputs, built above, as many targets at once as there are cores.

@@ -1414,7 +1414,9 @@ void Play(const TChain& chain, const std::string& name) {
   }
   Expect_Step(r);
   if (made) Expect_Made(r, *made);
-  if (step->Kind == TKind::Ending) EXPECT_NE(r.First("ending_frame"), "");
+  if (step->Kind == TKind::Ending) {
+    EXPECT_NE(r.First("ending_frame"), "");
+  }
 }
 
 }  // namespace story_steps
