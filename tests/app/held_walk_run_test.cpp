@@ -46,9 +46,9 @@ std::string Held_Walk(int cell, int x, int y, int frames) {
   const qtest::TRun run = qtest::RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
       "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
-          std::to_string(f + 2) + " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_STATE=" +
-          qtest::ShellQuote(out / "state.txt") + " " +
+          std::to_string(f + 2) +
+          " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + qtest::ShellQuote(home.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
           qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
       work.Path());
   EXPECT_EQ(run.Status, 0) << run.Err;
