@@ -46,31 +46,23 @@ std::string Held_Walk(int cell, int x, int y, int frames) {
   const qtest::TRun run = qtest::RunCommand(
       "QUENDRAL_FASTLAUNCH=1 QUENDRAL_VIDEO=offscreen QUENDRAL_AUDIO=null QUENDRAL_CLOCK=16 "
       "QUENDRAL_SEED=1 QUENDRAL_FRAMES=" +
-          std::to_string(f + 2) + " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" +
-          qtest::ShellQuote(home.Path()) + " QUENDRAL_STATE=" +
-          qtest::ShellQuote(out / "state.txt") + " " +
+          std::to_string(f + 2) +
+          " QUENDRAL_INPUT=run.txt QUENDRAL_HOME=" + qtest::ShellQuote(home.Path()) +
+          " QUENDRAL_STATE=" + qtest::ShellQuote(out / "state.txt") + " " +
           qtest::ShellQuote(qtest::BinaryDir() + "/quendral"),
       work.Path());
   EXPECT_EQ(run.Status, 0) << run.Err;
   return qtest::ReadTextFile(out / "end.txt");
 }
 
-// The pointer for a held walk in each direction, 1 N to 8 NW: well away from the view's
-// middle, inside the map view.
-struct TAim {
-  int X, Y;
-};
-constexpr TAim kAim[9] = {{0, 0},    {286, 80},  {486, 122}, {500, 247}, {486, 362},
-                          {286, 420}, {86, 367}, {60, 247},  {86, 127}};
-
+// Each walk holds the button with the pointer straight up the view from the player.
 struct TWalkCase {
   const char* Name;
-  int From;       // the cell the walk starts on
-  int Direction;  // where the pointer is held, 1 N to 8 NW
-  int Frames;     // how long the button is held
-  int Row;        // the row the walk is measured against
-  bool Past;      // true: it ends past `Row` (up the map for N, down it for S); false: it
-                  // stops short of it, at a wall the screen shows
+  int From;    // the cell the walk starts on
+  int Frames;  // how long the button is held
+  int Row;     // the row the walk is measured against
+  bool Past;   // true: it ends above `Row`; false: it stops below it, at a wall the
+               // screen shows
 };
 
 std::string Case_Name(const testing::TestParamInfo<TWalkCase>& info) {
@@ -79,15 +71,13 @@ std::string Case_Name(const testing::TestParamInfo<TWalkCase>& info) {
 
 class HeldWalkRun : public testing::TestWithParam<TWalkCase> {};
 
-TEST_P(HeldWalkRun, TheHeldButtonWalksOnPastThePlace) {
+TEST_P(HeldWalkRun, TheHeldButtonStopsOnlyWhereTheScreenShowsWhy) {
   const TWalkCase& c = GetParam();
-  const TAim aim = kAim[c.Direction];
-  const std::string report = Held_Walk(c.From, aim.X, aim.Y, c.Frames);
+  const std::string report = Held_Walk(c.From, 286, 80, c.Frames);
   ASSERT_EQ(qtest::ReportValue(report, "map"), "35") << report;
   const int cell = std::stoi("0" + qtest::ReportValue(report, "player_cell"));
   const int row = cell / 100;
-  const bool past = c.Direction == 1 ? row < c.Row : row > c.Row;
-  EXPECT_EQ(past, c.Past) << "the walk ended at (" << cell % 100 << "," << row << ")";
+  EXPECT_EQ(row < c.Row, c.Past) << "the walk ended at (" << cell % 100 << "," << row << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,15 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The old watchtower: up the gravel path, in at the gap in its south wall, across
         // the ruin and out at the doorway in its north wall, toward the cemetery.
-        TWalkCase{"ThroughTheWatchtowerNorth", 45 + 100 * 152, 1, 330, 140, true},
+        TWalkCase{"ThroughTheWatchtowerNorth", 45 + 100 * 152, 330, 140, true},
         // West of the gap, up into the ruin's south wall: the walk stops at the wall drawn
         // there, and does not slip in between its stones.
-        TWalkCase{"IntoTheWatchtowersSouthWall", 42 + 100 * 153, 1, 200, 149, false},
+        TWalkCase{"IntoTheWatchtowersSouthWall", 42 + 100 * 153, 200, 149, false},
         // Aridell's square: from the street below the market, up the lane between two
         // stalls and on past the smithy to High Street. Whoever stands in a straight
         // walk's way two rows up is drawn behind the walker's own figure, so the walk
         // would stop beside the stall with nobody seen in the way.
-        TWalkCase{"UpTheMarketLane", 77 + 100 * 57, 1, 450, 42, true}),
+        TWalkCase{"UpTheMarketLane", 77 + 100 * 57, 450, 42, true}),
     Case_Name);
 
 }  // namespace
