@@ -530,6 +530,9 @@ void Go_To_Map(qtest::TStoryPlayer& p, const std::string& key) {
       } else if (at == "14") {
         // No stone answers with foes about: down the Vale's road.
         p.Walk_Off(Off_South, "35", "down the Vale's road to Aridell");
+      } else if (at == "43" || at == "44") {
+        // Nor here: on foot through Tangletree, and east from there.
+        p.Walk_Off(at == "43" ? Off_South : Off_North, "34", "to Tangletree");
       } else {
         p.Fail("no way from map " + at + " to map " + key);
       }
