@@ -21,19 +21,7 @@ std::string Held_Walk(int cell, int x, int y, int frames) {
   std::ostringstream s;
   s << "1 move 165 400\n2 down 1\n3 up 1\n";
   int f = 30;
-  const auto chord = [&] {  // Right Shift + K + F9: developer mode on or off
-    s << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n";
-    s << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
-    f += 5;
-  };
-  chord();
-  s << f << " key 192\n" << f + 1 << " keyup 192\n";
-  f += 4;
-  for (char ch : "map_port 35 ; move_player " + std::to_string(cell))
-    s << f++ << " char " << (ch == ' ' ? std::string("32") : std::string(1, ch)) << "\n";
-  s << f++ << " char 13\n";
-  f += 3;
-  chord();
+  s << qtest::Console_Lines(f, "map_port 35 ; move_player " + std::to_string(cell));
   f += 30;
   s << f << " move 700 520\n";
   f += 10;

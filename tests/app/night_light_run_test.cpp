@@ -101,22 +101,9 @@ double Diamond_Lum(const plat::TPixmap& shot, int cell, int stand) {
 }
 
 std::string Console(int& f, const std::string& line) {
-  std::ostringstream s;
-  auto chord = [&] {
-    s << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n";
-    s << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
-    f += 5;
-  };
-  // Developer mode for the console, then off again: its tint would colour the cells.
-  chord();
-  s << f << " key 192\n" << f + 1 << " keyup 192\n";
-  f += 4;
-  for (char c : line) s << f++ << " char " << (c == ' ' ? std::string("32") : std::string(1, c)) << "\n";
-  s << f++ << " char 13\n";
-  f += 3;
-  chord();
+  std::string s = qtest::Console_Lines(f, line);
   f += 20;
-  return s.str();
+  return s;
 }
 
 class NightLightRun : public ::testing::Test {

@@ -24,22 +24,7 @@ std::string Run_At(const std::string& key, int cell, const std::string& after, i
   qtest::Make_World_Folder(work.Path());
   std::string s = "1 move 165 400\n2 down 1\n3 up 1\n";
   int f = 30;
-  const auto chord = [&] {  // Right Shift + K + F9: developer mode on or off
-    s += std::to_string(f) + " key 0xA1\n" + std::to_string(f) + " key 0x4B\n" + std::to_string(f) +
-         " key 0x78\n" + std::to_string(f + 1) + " keyup 0xA1\n" + std::to_string(f + 1) +
-         " keyup 0x4B\n" + std::to_string(f + 1) + " keyup 0x78\n";
-    f += 5;
-  };
-  chord();
-  s += std::to_string(f) + " key 192\n" + std::to_string(f + 1) + " keyup 192\n";
-  f += 4;
-  const std::string command = "map_port " + key + " ; move_player " + std::to_string(cell);
-  for (char ch : command)
-    s += std::to_string(f++) + " char " + (ch == ' ' ? std::string("32") : std::string(1, ch)) +
-         "\n";
-  s += std::to_string(f++) + " char 13\n";
-  f += 3;
-  chord();
+  s += qtest::Console_Lines(f, "map_port " + key + " ; move_player " + std::to_string(cell));
   f += 30;
   s += std::to_string(f) + " move 700 520\n";
   f += 10;

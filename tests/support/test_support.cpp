@@ -207,6 +207,24 @@ int Pixels_Near(const plat::TPixmap& shot, int x0, int y0, int w, int h, int r, 
   return n;
 }
 
+std::string Console_Lines(int& f, const std::string& command) {
+  std::ostringstream s;
+  const auto chord = [&] {
+    s << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n";
+    s << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
+    f += 5;
+  };
+  chord();
+  s << f << " key 192\n" << f + 1 << " keyup 192\n";
+  f += 4;
+  for (char ch : command)
+    s << f++ << " char " << (ch == ' ' ? std::string("32") : std::string(1, ch)) << "\n";
+  s << f++ << " char 13\n";
+  f += 3;
+  chord();
+  return s.str();
+}
+
 std::unique_ptr<TConsoleRun> Run_Console_Stops(const std::vector<TConsoleStop>& stops) {
   auto run = std::make_unique<TConsoleRun>();
   const std::string &work = run->Work.Path(), &home = run->Home.Path(), &out = run->Out.Path();
@@ -214,20 +232,8 @@ std::unique_ptr<TConsoleRun> Run_Console_Stops(const std::vector<TConsoleStop>& 
   std::ostringstream script;
   script << "1 move 165 400\n2 down 1\n3 up 1\n";
   int f = 30;
-  auto chord = [&] {  // Right Shift + K + F9: developer mode on or off
-    script << f << " key 0xA1\n" << f << " key 0x4B\n" << f << " key 0x78\n";
-    script << f + 1 << " keyup 0xA1\n" << f + 1 << " keyup 0x4B\n" << f + 1 << " keyup 0x78\n";
-    f += 5;
-  };
   for (const TConsoleStop& p : stops) {
-    chord();
-    script << f << " key 192\n" << f + 1 << " keyup 192\n";
-    f += 4;
-    for (char ch : p.Command)
-      script << f++ << " char " << (ch == ' ' ? std::string("32") : std::string(1, ch)) << "\n";
-    script << f++ << " char 13\n";
-    f += 3;
-    chord();
+    script << Console_Lines(f, p.Command);
     f += 30;
     script << f << " move 700 520\n";
     f += 10;

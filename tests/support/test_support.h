@@ -76,6 +76,10 @@ void MakePlayFolder(const std::string& dir);
 // the generated working folder) in place of the test maps.
 void Make_World_Folder(const std::string& dir);
 
+// Input-script lines from frame `f` on (advanced past them): developer mode on (Right
+// Shift + K + F9), the console opened, `command` typed and entered, developer mode off
+// again, whose tint would colour the cells.
+std::string Console_Lines(int& f, const std::string& command);
 // One stop of a run through the world by the developer console.
 struct TConsoleStop {
   std::string Name;     // the shot and the state report taken there
