@@ -1091,20 +1091,37 @@ void TStoryPlayer::Rest() {
 EntityPtr TStoryPlayer::Look_For(const TPerson& who) {
   const std::string name = who.Name;
   if (const EntityPtr e = Drawn(name)) return e;
-  // Where the screen last showed them, then where they keep, then a few steps round it
-  // each way, as far as the screen shows from there.
+  // Where the screen last showed them, then where they keep. Not there, a player walks
+  // round the place and looks: stood on a place a few cells off it each way, the view
+  // (five cells either side, three times as many rows above and below) takes in as far as
+  // one who keeps there wanders. (Looked at from the near side of each, short of it by
+  // as much as the view is wide, the far end of the wandering went unseen.) Glimpsed on
+  // the way, they are gone after where the screen showed them.
   std::vector<int> places;
   if (Last_Seen(name) >= 0) places.push_back(Last_Seen(name));
   places.push_back(who.Home);
-  constexpr int kRound = 6;
+  const std::size_t round = places.size();
+  constexpr int kRound = 7;
   for (const int d : {kRound, -kRound, 100 * kRound, -100 * kRound})
     if (Tile_In_Map(who.Home + d) && map_reading::Walkable(who.Home + d))
       places.push_back(who.Home + d);
-  for (const int place : places) {
-    Walk([place](int c) { return Distance(c, place) <= kInView && LineOfSight(c, place, 0) == 0; },
-         "to where " + name + " keeps");
+  constexpr std::size_t kLooks = 12;
+  for (std::size_t k = 0; k < places.size() && k < kLooks; ++k) {
+    const int place = places[k];
+    const auto sees = [place](int c) {
+      return Distance(c, place) <= kInView && LineOfSight(c, place, 0) == 0;
+    };
+    const auto on = [place](int c) { return Distance(c, place) <= 52; };
+    // (Where no way leads onto a place round about, it is looked at from as near as one goes.)
+    if (k >= round && !Route(Player->Tile, on).empty())
+      Walk(on, "round where " + name + " keeps");
+    else
+      Walk(sees, "to where " + name + " keeps");
     Until_Ready("a look round for " + name);
     if (const EntityPtr e = Drawn(name)) return e;
+    const int glimpsed = Last_Seen(name);
+    if (glimpsed >= 0 && std::find(places.begin(), places.end(), glimpsed) == places.end())
+      places.insert(places.begin() + std::ptrdiff_t(k) + 1, glimpsed);
   }
   Fail(name + " is nowhere near cell " + std::to_string(who.Home) + " on map " + Map_Filename);
 }
