@@ -226,6 +226,71 @@ TEST_F(RoofJoinInTheGame, NoGapAlongTheRidgeAndTheFrontSlope) {
   }
 }
 
+// Slate: a roof painted with the slate number takes the slate pieces of its rows and
+// ends, its chimney's foot too, and keeps its barrier; the strip holds slate only for
+// roofs two rows deep, so mapc refuses a slate roof three rows deep rather than draw it
+// half in thatch.
+TEST(RoofJoinSlate, ASlateRoofIsSlatedAllOverAndTwoRowsDeep) {
+  constexpr int kRow = 40, kFirst = 20, kLast = 26, kChimney = 23;
+  const std::string head =
+      "key slates\nname Slates\noutdoors 1\ncolor 255 255 255\nfog 0\nstart 50 150\n"
+      "brush floor base=13 barrier=0 obj=0\nbrush slate barrier=1 obj=221\n"
+      "brush roof barrier=1 obj=191\nrect floor 0 0 99 199\n";
+  struct TCase {
+    const char* What;
+    std::string Body;
+    const char* Refusal;  // nullptr when it builds
+  };
+  const TCase cases[] = {
+      {"a slate roof along a row",
+       "wall slate 20 40 26 40\ncell 23 40 barrier=1 obj=194\nwall roof 20 60 26 60\n", nullptr},
+      {"a slate block three rows deep", "rect slate 20 40 26 42\n", "is not two rows deep"},
+      {"a thatched roof with one slate cell, three rows deep",
+       "rect roof 20 40 26 42\ncell 22 41 barrier=1 obj=221\n", "is not two rows deep"},
+  };
+  for (const TCase& k : cases) {
+    qtest::TempDir tmp;
+    qtest::WriteTextFile(tmp / "slates.qmap", head + k.Body);
+    const qtest::TRun build = qtest::RunCommand(
+        qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+        qtest::ShellQuote(tmp / "slates.qmap") + " " + qtest::ShellQuote(tmp / "maps"));
+    if (k.Refusal) {
+      EXPECT_NE(build.Status, 0) << k.What;
+      EXPECT_NE((build.Out + build.Err).find(k.Refusal), std::string::npos)
+          << k.What << ": " << build.Out << build.Err;
+      continue;
+    }
+    ASSERT_EQ(build.Status, 0) << k.What << ": " << build.Out << build.Err;
+    TMapData map;
+    std::string error;
+    ASSERT_TRUE(Load_Map_Data(tmp / "maps/", "slates", TMapVariant::Data, map, error)) << error;
+    auto at = [&](int c, int r) -> const TMapCell& {
+      return map.Cells[std::size_t(c + r * MAP_COLUMNS)];
+    };
+    // The slate roof and, below it, the thatched one: the same rows and ends, one of
+    // them slated.
+    for (const int row : {kRow, 60})
+      for (int c = kFirst; c <= kLast; ++c)
+        for (const auto& [r, role] : {std::pair{row, int(roofs::ROLE_BACK2)},
+                                      std::pair{row + 1, int(roofs::ROLE_FRONT2)}}) {
+          if (r == row + 1 && c == kLast) continue;  // the row below is a cell shorter
+          const TMapCell& cell = at(c, r);
+          const int end = c == kFirst ? roofs::END_LEFT
+                          : c == (r == row ? kLast : kLast - 1) ? roofs::END_RIGHT
+                                                                 : roofs::END_NONE;
+          int got_role = -1, got_end = -1;
+          bool slate = false;
+          ASSERT_TRUE(roofs::Piece_Of(cell.Obj_Decal, got_role, got_end, &slate))
+              << k.What << ": no roof piece at (" << c << ", " << r << ")";
+          EXPECT_EQ(std::make_pair(got_role, got_end), std::make_pair(role, end))
+              << "(" << c << ", " << r << ")";
+          EXPECT_EQ(slate, row == kRow) << "(" << c << ", " << r << ")";
+          EXPECT_EQ(cell.Barrier, 1);
+          EXPECT_EQ(cell.Obj, c == kChimney && r == kRow ? roofs::CHIMNEY : roofs::PLAIN);
+        }
+  }
+}
+
 // The world's houses: every roof of the built world maps is two or three rows deep,
 // so it has one ridge with one slope in front of it, not a field of ridges row after
 // row (a closed block of a town is built of several houses, each under its own roof).

@@ -556,6 +556,92 @@ Col Tint(Rng& rng, Col c, float amt = 0.1f) {
   return Lit(c, 1 + float(rng.Range(-amt, amt)));
 }
 
+// ---------- house fronts (tools/mapc/wall_pieces.h) ----------
+// The wall under a roof's front eave, carried down to the row below the roof, so the
+// house stands on the cells it closes. It runs along the row from the cell's left point
+// to its right one at the height where the eave of a three-row roof meets it on screen,
+// so the cells of a front join into one wall under one eave; every front is that high,
+// whatever it is built of, so none hides more of whoever walks behind the house. No
+// door: nobody goes into the houses, so nothing on them reads as a door a player could
+// try. Three builds: half-timbering with one shuttered window a cell; a townhouse of
+// dressed stone over a dark plinth, two tall windows a cell under a cornice; and a
+// limewashed upper floor jettied over boarding, a small window with green shutters
+// off the cell's middle, so a row of them does not keep the timbered front's beat.
+enum TFrontStyle { FRONT_TIMBERED, FRONT_STONE, FRONT_PLASTER };
+
+void HouseFront(Canvas& c, float x, float y, TFrontStyle style) {
+  // The eave stands over the centre of the roof's front row, 13 px up the screen from
+  // this row's.
+  const float h = roofs::Profile_Of(roofs::ROLE_FRONT3).Eave + 13, x0 = x - 26;
+  for (int py = int(y - h); py < int(y); ++py)
+    for (int px = 0; px < 52; ++px) {
+      const float up = y - (py + 0.5f), along = px + 0.5f;
+      Col col;
+      switch (style) {
+        case FRONT_TIMBERED: {
+          const Col wall = Lit(C(206, 190, 156), 0.8f), timber = C(96, 64, 36);
+          const Col glass = C(36, 42, 52), shutter = C(130, 90, 52);
+          const bool post = along < 1.5f || std::fabs(along - 13) < 0.75f ||
+                            std::fabs(along - 39) < 0.75f;
+          const bool beam = up < 2 || up > h - 3 ||
+                            (std::fabs(up - h * 0.5f) < 0.9f && (along < 13 || along > 39));
+          col = post || beam ? timber : wall;
+          if (along > 19 && along < 33 && up > 14 && up < 32) {
+            col = glass;  // dark by day
+            if (std::fabs(along - 26) < 0.7f || std::fabs(up - 23) < 0.6f) col = timber;
+          } else if ((along > 15.5f && along <= 19) || (along >= 33 && along < 36.5f)) {
+            if (up > 14 && up < 32) col = shutter;  // folded back
+          }
+          if (along > 17 && along < 35 && up > 12 && up <= 14) col = timber;  // sill
+          break;
+        }
+        case FRONT_STONE: {
+          // Courses 6 px high, the joints of each course halfway along the last's.
+          const Col stone = C(150, 148, 142), dressed = C(184, 180, 170);
+          const Col glass = C(40, 50, 66), plinth = C(104, 100, 96);
+          const int course = int(up / 6.0f);
+          const float u = along + (course % 2 ? 6.5f : 0.0f);
+          const bool joint = std::fmod(up, 6.0f) < 0.8f || std::fmod(u, 13.0f) < 0.8f;
+          col = Lit(up < 6 ? plinth : stone, joint ? 0.82f : 1.0f);
+          if (up > h - 4) col = up > h - 1.5f ? Lit(dressed, 0.75f) : dressed;  // cornice
+          else if (std::fabs(up - 24) < 1.0f) col = dressed;                     // string course
+          for (const float wx : {11.0f, 37.0f}) {
+            const float dx = std::fabs(along - wx);
+            if (dx < 4 && up > 9 && up < 32) {
+              col = glass;
+              if (dx < 0.6f || std::fabs(up - 22) < 0.6f) col = C(200, 198, 190);  // glazing bars
+              if (up > 22 && dx > 3.2f) col = Lit(glass, 0.7f);  // the reveal's shade
+            }
+            if (dx < 5 && ((up > 7.5f && up <= 9) || (up >= 32 && up < 34.5f))) col = dressed;
+          }
+          break;
+        }
+        case FRONT_PLASTER: {
+          const Col plaster = C(214, 182, 120), board = C(112, 74, 50), beam = C(84, 56, 36);
+          const Col shutter = C(70, 112, 78), glass = C(38, 42, 50);
+          const float storey = 16;  // the upper floor juts out over the boards from here
+          if (up < storey) {
+            col = Lit(board, std::fmod(along + 1000.0f, 6.5f) < 1.0f ? 0.7f : 1.0f);
+            if (up > storey - 2.5f) col = Lit(board, 0.55f);  // the jetty's shadow
+          } else if (up < storey + 2 || up > h - 2.5f) {
+            col = beam;
+          } else {
+            col = Lit(plaster, 0.97f + 0.06f * float(Lattice(px / 3, int(up) / 3, 5301)));
+            if (along > 31 && along < 41 && up > 22 && up < 34) {
+              col = glass;
+              if (std::fabs(along - 36) < 0.6f) col = beam;
+            } else if ((along > 26 && along <= 31) || (along >= 41 && along < 46)) {
+              if (up > 22 && up < 34) col = Lit(shutter, along < 31 ? 1.0f : 0.8f);
+            }
+            if (along > 29 && along < 43 && up > 20.5f && up <= 22) col = beam;  // sill
+          }
+          break;
+        }
+      }
+      c.Set(int(x0) + px, py, col);
+    }
+}
+
 // ---------- the three object strips ----------
 TNumbered<Obj> Catalogue() {
   TNumbered<Obj> m;
@@ -1352,7 +1438,9 @@ TNumbered<Obj> Catalogue() {
   });
   add(169, "house wall \\",
       [](Canvas& c, float x, float y, Rng& r) { Wall(c, x, y, -1, 60, C(206, 190, 156), 1, r); });
-  for (int n = 170; n <= 175; ++n)
+  // 172 was a second rock heap: the cairn shows 170 in its place, and its frame holds a
+  // house front.
+  for (int n : {170, 171, 173, 174, 175})
     add(n, n == 175 ? "spring rocks" : "rock heap", [n](Canvas& c, float x, float y, Rng& r) {
       Pile(c, x, y, 12 + n % 3 * 2, 11, {C(130, 124, 114), C(110, 104, 96), C(120, 126, 110)}, r);
       if (n == 175) {
@@ -1383,11 +1471,6 @@ TNumbered<Obj> Catalogue() {
   add(181, "dungeon corner", [](Canvas& c, float x, float y, Rng& r) {
     IsoBox(c, x, y, 7, 7, 62, C(90, 88, 86), 0.2f, r.Next());
   });
-  add(182, "archway", [](Canvas& c, float x, float y, Rng&) {
-    IsoBox(c, x - 14, y + 7, 4, 4, 52, C(120, 116, 110), 0.2f);
-    IsoBox(c, x + 14, y - 7, 4, 4, 52, C(120, 116, 110), 0.2f);
-    c.Rod(x - 14, y - 48 + 7, x + 14, y - 48 - 7, 5, 5, C(130, 126, 120));
-  });
   add(183, "crypt wall", [](Canvas& c, float x, float y, Rng& r) {
     Wall(c, x, y, -1, 58, C(100, 98, 94), 0, r);
     for (int k = 0; k < 2; ++k)
@@ -1397,10 +1480,19 @@ TNumbered<Obj> Catalogue() {
                   {x - 18 + k * 14.0f, y - 26 + k * 7.0f}},
                  C(30, 26, 24));
   });
+  add(182, "archway", [](Canvas& c, float x, float y, Rng&) {
+    IsoBox(c, x - 14, y + 7, 4, 4, 52, C(120, 116, 110), 0.2f);
+    IsoBox(c, x + 14, y - 7, 4, 4, 52, C(120, 116, 110), 0.2f);
+    c.Rod(x - 14, y - 48 + 7, x + 14, y - 48 - 7, 5, 5, C(130, 126, 120));
+  });
   add(184, "great pillar", [](Canvas& c, float x, float y, Rng&) {
     IsoBox(c, x, y, 12, 12, 6, C(120, 116, 110));
     IsoCylinder(c, x, y - 6, 10, 56, C(136, 132, 126));
   });
+  add(houses::STONE_FRONT, "townhouse front",
+      [](Canvas& c, float x, float y, Rng&) { HouseFront(c, x, y, FRONT_STONE); });
+  add(houses::PLASTER_FRONT, "limewashed front",
+      [](Canvas& c, float x, float y, Rng&) { HouseFront(c, x, y, FRONT_PLASTER); });
   add(185, "lever, on", [](Canvas& c, float x, float y, Rng&) { Lever(c, x, y, true); });
   add(186, "lever, off", [](Canvas& c, float x, float y, Rng&) { Lever(c, x, y, false); });
   add(187, "great stump", [](Canvas& c, float x, float y, Rng&) {
@@ -1444,38 +1536,9 @@ TNumbered<Obj> Catalogue() {
         case 192:
           // Plain roof: mapc hangs the roof's piece on the cell (RoofPiece).
           break;
-        case 193: {
-          // A cottage's front: the wall under the roof's front eave, carried down to
-          // this row, so the house stands on the cells it closes. It runs along the
-          // row from the cell's left point to its right one at the height where the
-          // eave of a three-row roof meets it on screen, so the cells of a front join
-          // into one wall under one eave. A shuttered window, and no door: nobody goes
-          // into the cottages, so nothing on them reads as a door a player could try.
-          const Col wall = Lit(C(206, 190, 156), 0.8f), timber = C(96, 64, 36);
-          const Col glass = C(36, 42, 52), shutter = C(130, 90, 52);
-          // The eave stands over the centre of the roof's front row, 13 px up the
-          // screen from this row's.
-          const float h = roofs::Profile_Of(roofs::ROLE_FRONT3).Eave + 13, x0 = x - 26;
-          for (int py = int(y - h); py < int(y); ++py)
-            for (int px = 0; px < 52; ++px) {
-              const float up = y - (py + 0.5f), along = px + 0.5f;
-              const bool post = along < 1.5f || std::fabs(along - 13) < 0.75f ||
-                                std::fabs(along - 39) < 0.75f;
-              const bool beam = up < 2 || up > h - 3 ||
-                                (std::fabs(up - h * 0.5f) < 0.9f && (along < 13 || along > 39));
-              Col col = post || beam ? timber : wall;
-              if (along > 19 && along < 33 && up > 14 && up < 32) {
-                col = glass;                                         // dark by day
-                if (std::fabs(along - 26) < 0.7f || std::fabs(up - 23) < 0.6f)
-                  col = timber;                                      // its mullion
-              } else if ((along > 15.5f && along <= 19) || (along >= 33 && along < 36.5f)) {
-                if (up > 14 && up < 32) col = shutter;               // folded back
-              }
-              if (along > 17 && along < 35 && up > 12 && up <= 14) col = timber;  // sill
-              c.Set(int(x0) + px, py, col);
-            }
+        case 193:
+          HouseFront(c, x, y, FRONT_TIMBERED);
           break;
-        }
         case 194:
           IsoBox(c, x, y, 7, 7, 66, C(150, 80, 60), 0.2f, 194);
           break;
@@ -1505,10 +1568,12 @@ TNumbered<Obj> Catalogue() {
       }
     });
   }
-  for (int n = 201; n <= 210; ++n) {
+  // 209 was a goblins' totem; the totem 83 stands in its place, and its frame holds a
+  // house front.
+  for (int n : {201, 202, 203, 204, 205, 206, 207, 208, 210}) {
     static const char* names[] = {"palisade post", "wooden gate", "tall hedge", "thorn wall",
                                   "ice block",     "giant bones", "skull rock", "crystal cluster",
-                                  "goblin totem",  "web wall"};
+                                  "",              "web wall"};
     add(n, names[n - 201], [n](Canvas& c, float x, float y, Rng& r) {
       switch (n) {
         case 201:
@@ -1551,11 +1616,6 @@ TNumbered<Obj> Catalogue() {
             c.FillPoly({{px - 4, y}, {px + 4, y}, {px + lean, y - height}}, col);
           }
           c.Glow(x, y - 20, 22, C(120, 220, 230, 80));
-          break;
-        case 209:
-          IsoCylinder(c, x, y, 6, 50, C(100, 80, 50));
-          c.Ball(x, y - 54, 7, 6, C(220, 214, 190));
-          c.FillPoly({{x - 14, y - 40}, {x + 14, y - 40}, {x, y - 46}}, C(40, 90, 40));
           break;
         default:
           for (int k = 0; k < 12; ++k) {
@@ -1634,7 +1694,7 @@ Canvas DrawObject(int n, int w, int h) {
   // Wall pieces meet their neighbours edge to edge: an outline would draw a seam.
   int material = 0, shape = 0;
   if (!walls::Piece_Of(n, material, shape) && !low_walls::Low_Object_Of(n, material, shape) &&
-      n != 193)
+      !houses::Is_Front(n))
     c.InnerOutline(pal::Ink, pal::Outline);
   return c;
 }
@@ -1726,7 +1786,23 @@ Col Thatch(float x, float below_ridge) {
   return Lit(straw, f);
 }
 
-Canvas RoofPiece(int role, int end) {
+// Slate: grey-blue slates in courses laid along the ridge, each course's joints halfway
+// between the last one's. The slates are a quarter of half a cell wide, so the courses
+// run on from one cell's piece to the next as the thatch does; each slate its own shade.
+Col Slate(float x, float below_ridge) {
+  const Col slate = C(104, 112, 126);
+  const float b = below_ridge + 100.0f;
+  const int course = int(b / 4.5f);
+  const float u = x + (course % 2 ? 3.25f : 0.0f) + 1000.0f;
+  const int piece = int(u / 6.5f);
+  float f = 0.9f + 0.16f * float(Lattice(piece % 4, course, 5201));
+  f *= 0.95f + 0.08f * float(TileNoise(x / 26.0 * 6, below_ridge / 4.0, 6, 5202));
+  if (std::fmod(b, 4.5f) < 0.8f) f *= 0.7f;   // the shadow under each course's edge
+  if (std::fmod(u, 6.5f) < 0.7f) f *= 0.8f;   // the joint between two slates
+  return Lit(slate, f);
+}
+
+Canvas RoofPiece(int role, int end, bool slate) {
   Canvas c(52, 78);
   roofs::TProfile pr = roofs::Profile_Of(role);
   const bool lone = role == roofs::ROLE_LONE;
@@ -1740,7 +1816,10 @@ Canvas RoofPiece(int role, int end) {
     const float d = std::fabs(gy - ym);
     return d <= pr.Run ? pr.Ridge - k * d : -1.0f;
   };
-  const Col wall = C(206, 190, 156), timber = C(96, 64, 36);
+  // Under thatch the walls are plaster on timber; under slate, dressed stone with a
+  // pale coping along the gable's edge.
+  const Col wall = slate ? C(176, 172, 162) : C(206, 190, 156);
+  const Col timber = slate ? C(196, 192, 182) : C(96, 64, 36);
   // The gables: the end wall under the roof, along the cell's lower-left edge (lit)
   // at the left end and its lower-right edge (in shade) at the right end.
   auto gable = [&](bool left) {
@@ -1751,7 +1830,10 @@ Canvas RoofPiece(int role, int end) {
       if (h < 0) continue;
       for (int y = int(gy - h); y <= int(gy); ++y) {
         const bool edge = y < int(gy - h) + 2;
-        c.Set(x, y, edge ? timber : Lit(wall, left ? 0.9f : 0.62f));
+        Col col = Lit(wall, left ? 0.9f : 0.62f);
+        // Courses of stone, 6 px high, along the gable.
+        if (slate && std::fmod(gy - (y + 0.5f) + 100.0f, 6.0f) < 0.8f) col = Lit(col, 0.85f);
+        c.Set(x, y, edge ? Lit(timber, left ? 1.0f : 0.7f) : col);
       }
     }
   };
@@ -1762,6 +1844,15 @@ Canvas RoofPiece(int role, int end) {
     for (int x = 0; x < 52; ++x)
       for (int y = int(cy - pr.Eave); y < int(cy); ++y) {
         const float up = cy - (y + 0.5f);
+        if (slate) {
+          // Ashlar: courses 6 px high, the joints of each course halfway along the last's.
+          const int course = int(up / 6.0f);
+          const float u = x + 0.5f + (course % 2 ? 6.5f : 0.0f) + 1000.0f;
+          const bool joint = std::fmod(up, 6.0f) < 0.8f || std::fmod(u, 13.0f) < 0.8f;
+          const bool cornice = up > pr.Eave - 3;
+          c.Set(x, y, cornice ? Lit(timber, 0.9f) : Lit(wall, joint ? 0.68f : 0.8f));
+          continue;
+        }
         const bool beam = up < 2 || up > pr.Eave - 3 || std::fmod(x + 1000.0f, 13.0f) < 1.5f;
         c.Set(x, y, beam ? timber : Lit(wall, 0.8f));
       }
@@ -1773,9 +1864,10 @@ Canvas RoofPiece(int role, int end) {
       const float gy = (sy + pr.Ridge + k * ym) / (1 + k);
       if (gy < ym || gy > ym + pr.Run || !in_cell(px, gy)) continue;
       const float below = gy - ym;
-      Col col = Thatch(px, below * 3.2f);
-      if (below < 1.2f) col = Lit(C(120, 92, 50), 1.0f);             // the ridge's cap
-      else if (below > pr.Run - 0.9f) col = Lit(C(150, 124, 66), 0.7f);  // the eave's edge
+      Col col = slate ? Slate(px, below * 3.2f) : Thatch(px, below * 3.2f);
+      if (below < 1.2f) col = slate ? C(70, 74, 84) : Lit(C(120, 92, 50), 1.0f);  // the ridge's cap
+      else if (below > pr.Run - 0.9f)
+        col = slate ? C(62, 66, 76) : Lit(C(150, 124, 66), 0.7f);  // the eave's edge
       c.Set(x, y, col);
     }
   return c;
@@ -1788,7 +1880,8 @@ Canvas WallDecal(int frame) {
   if (walls::Jamb_Of(d, jamb_material, jamb_arm)) return DoorJamb(jamb_material, jamb_arm);
   if (solid_rock::Is_Rock(d)) return RockBlock(solid_rock::Sides_Of(d), solid_rock::Variant_Of(d));
   int roof_role = 0, roof_end = 0;
-  if (roofs::Piece_Of(d, roof_role, roof_end)) return RoofPiece(roof_role, roof_end);
+  bool slate = false;
+  if (roofs::Piece_Of(d, roof_role, roof_end, &slate)) return RoofPiece(roof_role, roof_end, slate);
   int low_material = 0, low_shape = 0;
   if (low_walls::Low_Of(d, low_material, low_shape)) return LowWall(low_material, low_shape);
   Canvas c(52, 78);

@@ -8,12 +8,13 @@
 // whole, so the room still reads as walled. contentgen draws the decals.
 //
 // The object strips have no free frames for them, and the wall-decal strip (60 frames)
-// holds the roof pieces (1-14), the sconces (15-18), writing (20), the rock (21-39)
-// and the door jambs (45-60): its six free frames, 19 and 40-44, go to the pieces the
-// houses, shops and halls of wood and stone are built of. The citadel's and the
-// Spire's low pieces are objects of strip C instead, on numbers no map uses: the cell
-// keeps its barrier and its piece becomes the low one. Walls running down a column
-// stay whole but for the citadel's top ends (Low_Only_At_Its_End).
+// holds the roof pieces (1-14), the sconces (15-18), writing (20), the rock (21-37),
+// the slate roofs (38, 39, 57-60) and the door jambs (45-56): its six free frames, 19
+// and 40-44, went to the pieces the houses, shops and halls of wood and stone are
+// built of. The citadel's and the Spire's low pieces are objects of strip C instead,
+// on numbers no map uses: the cell keeps its barrier and its piece becomes the low
+// one. Walls running down a column stay whole but for the citadel's top ends
+// (Low_Only_At_Its_End).
 //
 // Indoor maps lower their front walls without being told: every piece of a hall's
 // wall that stands in front of a cell one can stand on, within two cells down the

@@ -702,12 +702,29 @@ class TParser {
   // Every roof cell takes the piece of its place in its roof: its row (back, ridge,
   // front, of a roof two or three rows deep) from the roof cells above and below it,
   // and a gable where the roof's row ends to its left or right. A decal the source put
-  // there, or a tile code, stays.
+  // there, or a tile code, stays. A roof any of whose cells the source painted slate
+  // is slated all over, its chimneys' feet too.
   void Join_Roofs() {
     std::vector<char> roof(MAP_CELLS, 0);
     for (int tile = 0; tile < MAP_CELLS; ++tile)
       roof[std::size_t(tile)] = roofs::In_Roof(out_.Cells[std::size_t(tile)].Obj) ? 1 : 0;
     auto in_roof = [&](int tile) { return tile >= 0 && roof[std::size_t(tile)] != 0; };
+    std::vector<char> slate(MAP_CELLS, 0);
+    for (int start = 0; start < MAP_CELLS; ++start) {
+      if (out_.Cells[std::size_t(start)].Obj != roofs::SLATE || slate[std::size_t(start)]) continue;
+      std::vector<int> todo{start};
+      slate[std::size_t(start)] = 1;
+      while (!todo.empty()) {
+        const int tile = todo.back();
+        todo.pop_back();
+        for (int dir : {2, 3, 4, 6, 7, 8}) {
+          const int n = Step(tile, dir);
+          if (!in_roof(n) || slate[std::size_t(n)]) continue;
+          slate[std::size_t(n)] = 1;
+          todo.push_back(n);
+        }
+      }
+    }
     auto above = [&](int tile) { return in_roof(Step(tile, 8)) || in_roof(Step(tile, 2)); };
     auto below = [&](int tile) { return in_roof(Step(tile, 6)) || in_roof(Step(tile, 4)); };
     for (int tile = 0; tile < MAP_CELLS; ++tile) {
@@ -727,7 +744,14 @@ class TParser {
                                                 : roofs::END_NONE;
       TMapCell& c = out_.Cells[std::size_t(tile)];
       if (roofs::Is_Plain(c.Obj)) c.Obj = roofs::PLAIN;
-      if (c.Obj_Decal == 0 && c.Tile_Code == 0) c.Obj_Decal = roofs::Decal_For(role, end);
+      if (slate[std::size_t(tile)] && !roofs::Has_Slate(role))
+        throw TSourceError(int(lines_.size()),
+                           "the slate roof over cell " + std::to_string(tile % MAP_COLUMNS) + " " +
+                               std::to_string(tile / MAP_COLUMNS) +
+                               " is not two rows deep (slate comes only for such roofs)");
+      if (c.Obj_Decal == 0 && c.Tile_Code == 0)
+        c.Obj_Decal = slate[std::size_t(tile)] ? roofs::Slate_Decal_For(role, end)
+                                               : roofs::Decal_For(role, end);
     }
   }
 

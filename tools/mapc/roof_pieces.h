@@ -18,6 +18,13 @@
 // so its cover, its colour on the map and its barrier stay as painted. A chimney
 // (194) in the roof keeps its object and takes the piece of its place, drawn over
 // its foot.
+//
+// A roof is thatched unless its source paints it with SLATE: then its pieces are
+// slates on stone gables, for the houses of the well-to-do. The strip holds slate
+// pieces for roofs two rows deep only (six frames, freed from the spire's door jambs,
+// which no map showed and which take the stone's now, and from two of the four tops
+// of rock inside a mass, which differed only in a few cracks); mapc refuses a slate
+// roof of any other depth.
 #pragma once
 
 namespace roofs {
@@ -25,8 +32,11 @@ namespace roofs {
 constexpr int PLAIN = 191;  // what every roof cell's object becomes
 constexpr int PLAIN_OTHER = 192;
 constexpr int CHIMNEY = 194;
+// A number only sources use, past the strips: a slate roof cell, which becomes PLAIN
+// with a slate piece.
+constexpr int SLATE = 221;
 
-inline bool Is_Plain(int obj) { return obj == PLAIN || obj == PLAIN_OTHER; }
+inline bool Is_Plain(int obj) { return obj == PLAIN || obj == PLAIN_OTHER || obj == SLATE; }
 // Cells that count as roof for their neighbours.
 inline bool In_Roof(int obj) { return Is_Plain(obj) || obj == CHIMNEY; }
 
@@ -54,7 +64,26 @@ inline int Decal_For(int role, int end) {
   return FIRST + 2 + (role - ROLE_BACK2) * END_COUNT + end;
 }
 
-inline bool Piece_Of(int decal, int& role, int& end) {
+// The slate pieces: the back row of a two-row roof with each end, then its front row.
+constexpr int kSlate[6] = {57, 58, 59, 60, 38, 39};
+
+inline bool Has_Slate(int role) { return role == ROLE_BACK2 || role == ROLE_FRONT2; }
+// The slate piece of a role and end, or 0 where the strip has none.
+inline int Slate_Decal_For(int role, int end) {
+  if (!Has_Slate(role)) return 0;
+  return kSlate[(role == ROLE_BACK2 ? 0 : 3) + end];
+}
+
+// The role and end a decal draws, and whether it is slate, or false.
+inline bool Piece_Of(int decal, int& role, int& end, bool* slate = nullptr) {
+  for (int k = 0; k < 6; ++k)
+    if (kSlate[k] == decal) {
+      role = k < 3 ? ROLE_BACK2 : ROLE_FRONT2;
+      end = k % 3;
+      if (slate) *slate = true;
+      return true;
+    }
+  if (slate) *slate = false;
   if (decal < FIRST || decal > LAST) return false;
   const int k = decal - FIRST;
   if (k < 2) {

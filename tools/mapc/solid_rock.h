@@ -20,11 +20,12 @@ constexpr int SIDE_UR = 1, SIDE_DR = 2, SIDE_DL = 4, SIDE_UL = 8;
 
 // Wall decals FIRST .. FIRST + 15: the block whose top reaches into the neighbours
 // of the sides set in (decal - FIRST). Rock inside a mass, reaching every way, takes
-// one of four tops, that one block's breaks and hollows differ from the next
-// block's: FIRST + 15 or one of the three after LAST.
+// one of two tops, that one block's breaks and hollows differ from the next
+// block's: FIRST + 15 or the one after LAST. (There were four; the two frames after
+// these carry slate roofs now, tools/mapc/roof_pieces.h.)
 constexpr int FIRST = 21;
 constexpr int LAST = FIRST + 15;
-constexpr int VARIANTS = 4;
+constexpr int VARIANTS = 2;
 constexpr int ALL_SIDES = 15;
 
 // The height of a block in pixels: the top of a 52 x 78 wall-decal frame, so the

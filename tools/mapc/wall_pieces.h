@@ -13,6 +13,19 @@
 #pragma once
 #include <array>
 
+// The fronts of the closed houses (contentgen's HouseFront): each stands under a roof's
+// front eave on the row below the roof, and walls run into it as into a wall.
+namespace houses {
+constexpr int TIMBERED_FRONT = 193;
+// Frames of strip C that held a second rock heap and a goblins' totem like the totem
+// of strip A.
+constexpr int STONE_FRONT = 172;
+constexpr int PLASTER_FRONT = 209;
+inline bool Is_Front(int obj) {
+  return obj == TIMBERED_FRONT || obj == STONE_FRONT || obj == PLASTER_FRONT;
+}
+}  // namespace houses
+
 namespace walls {
 
 // Arms of a piece, one bit per diagonal direction.
@@ -95,10 +108,10 @@ inline bool Piece_Of(int obj, int& material, int& shape) {
 }
 
 // Objects a wall runs into as into a wall: doors (shut and open), portcullises, the
-// house front, arches and gates.
+// house fronts, arches and gates.
 inline bool Joins_Walls(int obj) {
   return (obj >= 7 && obj <= 8) || (obj >= 101 && obj <= 108) || (obj >= 215 && obj <= 218) ||
-         obj == 182 || obj == 193 || obj == 198;
+         obj == 182 || houses::Is_Front(obj) || obj == 198;
 }
 
 // Door frames. A wall cell that shares an edge with a door or a portcullis carries,
@@ -110,11 +123,15 @@ inline bool Joins_Walls(int obj) {
 // it. mapc sets it only on a wall piece with no decal and no tile code: a decal is
 // picked only on writing and sconce cells, so the cell's barrier, picking and light
 // stay as they were.
-constexpr int kJambFirst = 45;  // decals 45-60: four sides of each material in turn
+// The spire's pale walls take the stone's jambs: no doorway of the spire's had one,
+// and its four frames carry slate roofs (tools/mapc/roof_pieces.h).
+constexpr int kJambFirst = 45;  // decals 45-56: four sides of wood, stone, citadel in turn
+constexpr int kJambMaterials = MAT_SPIRE;
 constexpr std::array<int, 4> kSideArms = {ARM_UR, ARM_DR, ARM_DL, ARM_UL};
 
 // The decal of `material`'s jamb facing a doorway on the side `arm` (one arm bit).
 inline int Jamb_Decal(int material, int arm) {
+  if (material >= kJambMaterials) material = MAT_STONE;
   for (std::size_t s = 0; s < kSideArms.size(); ++s)
     if (kSideArms[s] == arm) return kJambFirst + material * 4 + int(s);
   return 0;
@@ -123,7 +140,7 @@ inline int Jamb_Decal(int material, int arm) {
 // The material and side a decal number draws as a jamb, or false.
 inline bool Jamb_Of(int decal, int& material, int& arm) {
   const int k = decal - kJambFirst;
-  if (k < 0 || k >= MAT_COUNT * 4) return false;
+  if (k < 0 || k >= kJambMaterials * 4) return false;
   material = k / 4;
   arm = kSideArms[std::size_t(k % 4)];
   return true;
