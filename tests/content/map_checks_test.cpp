@@ -606,9 +606,11 @@ TEST(MapChecks, NoCellAPlayerReachesBehindAHouseHidesTheHeroWholly) {
                            "allowed; 7 on roofs: 10140 10141 10142 10143 10144 10145 10146") !=
                   std::string::npos,
               c.over)
-        << c.name << "\n" << run.Out;
+        << c.name << "\n"
+        << run.Out;
     EXPECT_EQ(run.Out.find("behind a building, where a player walks") != std::string::npos, c.over)
-        << c.name << "\n" << run.Out;
+        << c.name << "\n"
+        << run.Out;
   }
 }
 

@@ -100,8 +100,7 @@ constexpr int kMostHiddenBudget = 1000;
 // its roof's back row, or onto ground nobody reaches.
 constexpr int kBehindBuildingBudget = 0;
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
-                       const std::string& creatureText, const TEntries* entries,
-                       TReport& report,
+                       const std::string& creatureText, const TEntries* entries, TReport& report,
                        std::vector<std::string>* table = nullptr,
                        std::vector<std::string>* cells = nullptr);
 

@@ -414,8 +414,7 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
     if (share >= kNothingShows) {
       ++tally->nothing;
       tally->nothing_cells.push_back(i);
-      if (!reached.empty() && reached[std::size_t(i)] &&
-          Building(data.Cells[std::size_t(worst)])) {
+      if (!reached.empty() && reached[std::size_t(i)] && Building(data.Cells[std::size_t(worst)])) {
         ++tally->behind_building;
         tally->behind_building_cells.push_back(i);
       }
@@ -497,9 +496,8 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
 }  // namespace
 
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
-                       const std::string& creatureText, const TEntries* entries,
-                       TReport& report, std::vector<std::string>* table,
-                       std::vector<std::string>* cells) {
+                       const std::string& creatureText, const TEntries* entries, TReport& report,
+                       std::vector<std::string>* table, std::vector<std::string>* cells) {
   namespace fs = std::filesystem;
   const std::string pak = workDir + "/gfx.pak";
   if (!fs::exists(pak)) return;  // no pictures to see by: the sheets' rules report it
@@ -548,13 +546,13 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
         covers += (covers.empty() ? "" : ", ") + std::string(kCoverNames[k]) + " " +
                   std::to_string(-n);
       table->push_back(name + " | walkable " + std::to_string(t.walkable) + " | half hidden " +
-                       std::to_string(t.half) + " | four fifths hidden " +
-                       std::to_string(t.most) + " | nothing shows " + std::to_string(t.nothing) +
+                       std::to_string(t.half) + " | four fifths hidden " + std::to_string(t.most) +
+                       " | nothing shows " + std::to_string(t.nothing) +
                        " | street cells half hidden " + std::to_string(t.streets_half) + " of " +
                        std::to_string(t.streets) + ", nothing shows " +
                        std::to_string(t.streets_nothing) + " | nothing shows behind a building " +
-                       std::to_string(t.behind_building) + " | what covers him: " +
-                       (covers.empty() ? "nothing" : covers));
+                       std::to_string(t.behind_building) +
+                       " | what covers him: " + (covers.empty() ? "nothing" : covers));
     };
     for (const TSightTally& t : tallies) line(t, "map " + t.key);
     line(all, "all outdoor maps");
