@@ -99,6 +99,11 @@ constexpr int kMostHiddenBudget = 1000;
 // its roof and walls never hide him wholly: a house backs onto a lane a cell clear of
 // its roof's back row, or onto ground nobody reaches.
 constexpr int kBehindBuildingBudget = 0;
+// Nor does anything else standing on its own where a player reaches: a pillar, a post or
+// a stone stands clear of the ground behind it, or backs onto ground nobody walks. Leaves
+// (trees and undergrowth) are the forest's, held by the budgets above; the land's own
+// faces, cliffs and rock, are only counted.
+constexpr int kBehindStandingBudget = 0;
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
                        const std::string& creatureText, const TEntries* entries, TReport& report,
                        std::vector<std::string>* table = nullptr,

@@ -168,6 +168,19 @@ bool Building(const TMapCell& c) {
          walls::Material_Of_Plain(c.Obj) >= 0 || walls::Joins_Walls(c.Obj);
 }
 
+// Leaves: the trees and the undergrowth (ferns, shrubs, dry bushes and plants, needle
+// brush, hedges), which the budgets of a forest hold apart from whatever else stands.
+bool Foliage(const TMapCell& c) {
+  return (c.Obj >= 251 && c.Obj <= 255) || (c.Obj >= 91 && c.Obj <= 96) || c.Obj == 141 ||
+         c.Obj == 203;
+}
+
+// The land's own faces: a cliff's crag and the rock of a hillside, which the view draws
+// where the ground rises.
+bool Land(const TMapCell& c) {
+  return c.Obj == 161 || c.Obj == 162 || (c.Obj == 0 && solid_rock::Is_Rock(c.Obj_Decal));
+}
+
 // What closes a room in: walls of every material, their doorways, low walls, rock and
 // the cave's walls.
 bool Encloses(const TMapCell& c) {
@@ -242,8 +255,11 @@ struct TSightTally {
   int covers[COVER_KINDS] = {};  // of the half hidden cells, what hides most of him
   // Cells a player reaches where a building hides him wholly: behind a house's back.
   int behind_building = 0;
+  // And where the land's own faces do (a cliff, rock), and anything else standing but
+  // leaves: a pillar, a post, a stone.
+  int behind_land = 0, behind_standing = 0;
   std::vector<int> nothing_cells, street_cells, most_cells, street_nothing_cells,
-      behind_building_cells;
+      behind_building_cells, behind_standing_cells;
   struct THalf {
     int cell, percent, worst;  // the cell hiding most of him
   };
@@ -414,9 +430,16 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
     if (share >= kNothingShows) {
       ++tally->nothing;
       tally->nothing_cells.push_back(i);
-      if (!reached.empty() && reached[std::size_t(i)] && Building(data.Cells[std::size_t(worst)])) {
+      const TMapCell& front = data.Cells[std::size_t(worst)];
+      const bool walked = !reached.empty() && reached[std::size_t(i)];
+      if (walked && Building(front)) {
         ++tally->behind_building;
         tally->behind_building_cells.push_back(i);
+      } else if (walked && Land(front)) {
+        ++tally->behind_land;
+      } else if (walked && !Foliage(front)) {
+        ++tally->behind_standing;
+        tally->behind_standing_cells.push_back(i);
       }
       if (street) {
         ++tally->streets_nothing;
@@ -533,6 +556,7 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
     all.walkable += t.walkable, all.half += t.half, all.nothing += t.nothing, all.most += t.most;
     all.streets += t.streets, all.streets_half += t.streets_half;
     all.streets_nothing += t.streets_nothing, all.behind_building += t.behind_building;
+    all.behind_land += t.behind_land, all.behind_standing += t.behind_standing;
     for (int k = 0; k < COVER_KINDS; ++k) all.covers[k] += t.covers[k];
   }
   if (table) {
@@ -551,7 +575,9 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
                        " | street cells half hidden " + std::to_string(t.streets_half) + " of " +
                        std::to_string(t.streets) + ", nothing shows " +
                        std::to_string(t.streets_nothing) + " | nothing shows behind a building " +
-                       std::to_string(t.behind_building) +
+                       std::to_string(t.behind_building) + ", a cliff or rock " +
+                       std::to_string(t.behind_land) + ", anything else but leaves " +
+                       std::to_string(t.behind_standing) +
                        " | what covers him: " + (covers.empty() ? "nothing" : covers));
     };
     for (const TSightTally& t : tallies) line(t, "map " + t.key);
@@ -596,6 +622,10 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
   over(all.behind_building, kBehindBuildingBudget,
        "is wholly hidden (nothing of him shows) behind a building, where a player walks,",
        &TSightTally::behind_building_cells);
+  over(all.behind_standing, kBehindStandingBudget,
+       "is wholly hidden (nothing of him shows) behind a pillar, a post or a stone, where a "
+       "player walks,",
+       &TSightTally::behind_standing_cells);
 }
 
 }  // namespace cc
