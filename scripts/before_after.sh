@@ -5,7 +5,10 @@
 #   scripts/before_after.sh BEFORE_BUILD AFTER_BUILD OUT_DIR [PLACES_FILE | NAME...]
 #
 # PLACES_FILE, when given, lists the places to take instead of the ones below, one a
-# line as they are written here (name|console command|crop); # starts a comment.
+# line as they are written here (name|console command|crop[|X Y]); # starts a comment.
+# With X Y the player, once there, is sent by a click at (X, Y) of the 800 x 600 window
+# towards the cell under it, and the picture is taken when his walk has ended (or
+# stopped where no step is offered).
 # With names instead, only those places of the list below are taken.
 #
 # Each build folder needs its program (quendral), its working folder (game/, with the
@@ -76,7 +79,7 @@ fi
 # Input script: past the launcher, developer mode on (Right Shift + K + F9), the
 # console (~) with one command, developer mode off, then the picture.
 script() {
-  local name=$1 command=$2 f=80
+  local name=$1 command=$2 click=${3:-} f=80
   echo "1 move 165 400"
   echo "2 down 1"
   echo "3 up 1"
@@ -96,14 +99,18 @@ script() {
   echo "$f char 13"; f=$((f + 4))
   chord
   f=$((f + 30))
+  if [[ -n $click ]]; then
+    echo "$f move $click"; echo "$((f + 2)) down 1"; echo "$((f + 12)) up 1"
+    f=$((f + 60))
+  fi
   echo "$f move 700 520"
   echo "$((f + 10)) shot $name"
   echo "# frames $((f + 12))"
 }
 
 shoot() {
-  local build=$1 tag=$2 name=$3 command=$4
-  script "$name" "$command" > "$work/$name.txt"
+  local build=$1 tag=$2 name=$3 command=$4 click=${5:-}
+  script "$name" "$command" "$click" > "$work/$name.txt"
   local frames
   frames=$(sed -n 's/^# frames //p' "$work/$name.txt")
   mkdir -p "$work/home-$tag-$name" "$work/$tag"
@@ -115,10 +122,10 @@ shoot() {
 }
 
 for place in "${places[@]}"; do
-  IFS='|' read -r name command crop <<< "$place"
+  IFS='|' read -r name command crop click <<< "$place"
   if ((${#only[@]})) && [[ " ${only[*]} " != *" $name "* ]]; then continue; fi
-  shoot "$before" before "$name" "$command"
-  shoot "$after" after "$name" "$command"
+  shoot "$before" before "$name" "$command" "$click"
+  shoot "$after" after "$name" "$command" "$click"
   # shellcheck disable=SC2086
   "$after/tools/mapc/mapc" pair "$work/before/$name.png" "$work/after/$name.png" $crop \
     "$out/$name.png"

@@ -512,7 +512,8 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
   qtest::TRun run = qtest::RunCommand(check);
   EXPECT_NE(run.Out.find("sight: map hero | walkable 4 | half hidden 3 | four fifths hidden 2 | "
                          "nothing shows 2 | street cells half hidden 1 of 1, nothing shows 1 | "
-                         "what covers him: trees 2, cliffs 1"),
+                         "nothing shows behind a building 0, a cliff or rock 0, anything else "
+                         "but leaves 0 | what covers him: trees 2, cliffs 1"),
             std::string::npos)
       << run.Out;
   for (const char* line : {"hidden: hero 10050 ", "hidden: hero 6050 ", "hidden: hero 6020 "})
@@ -539,6 +540,152 @@ TEST(MapChecks, TheHeroIsMeasuredOnEveryWalkableOutdoorCellAndHeldToTheBudgets) 
       << run.Out;
   EXPECT_NE(run.Out.find("; 632 on hero: 6020 10050 12005 12006"), std::string::npos)
       << run.Out;
+}
+
+// A shut house on open grass with its roof along the back wall, and the same house on
+// an island nobody reaches. The roof's picture covers the strip straight behind it, and
+// whoever stood there would vanish: on the grass a player walks onto it, unless the strip
+// is the house's back yard; on the island nobody comes.
+const char* const kRoofSource = R"(key roofs
+name Roof Test
+start 20 100
+outdoors 1
+player_cell 666
+brush grass base=79..82 barrier=0 obj=0
+brush cobble base=13..20 barrier=0 obj=0
+brush sea base=136..147 barrier=5 obj=0
+brush timber barrier=1 obj=118
+brush roof barrier=1 obj=191|192
+brush yard barrier=1 obj=0
+rect grass 0 0 99 199
+rect cobble 41 103 46 105
+frame timber 40 102 47 106
+wall roof 40 102 47 102
+rect sea 55 90 85 93
+rect sea 55 115 85 118
+rect sea 55 90 57 118
+rect sea 83 90 85 118
+rect cobble 66 103 71 105
+frame timber 65 102 72 106
+wall roof 65 102 72 102
+)";
+
+TEST(MapChecks, NoCellAPlayerReachesBehindAHouseHidesTheHeroWholly) {
+  struct Case {
+    const char* name;
+    const char* extra;  // added to the source
+    const char* tally;  // the map's counts in the sight table
+    bool over;          // the cells behind the house are reported
+  };
+  const Case cases[] = {
+      {"the strip behind the roof open", "",
+       "nothing shows 14 | street cells half hidden 24 of 24, nothing shows 0 | nothing shows "
+       "behind a building 7, a cliff or rock 0, anything else but leaves 0 |",
+       true},
+      {"the strip the house's back yard", "rect yard 40 101 47 101\n",
+       "nothing shows 7 | street cells half hidden 24 of 24, nothing shows 0 | nothing shows "
+       "behind a building 0, a cliff or rock 0, anything else but leaves 0 |",
+       false},
+  };
+  for (const Case& c : cases) {
+    qtest::TempDir tmp;
+    const std::string data = tmp / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
+    qtest::WriteTextFile(tmp / "roofs.qmap", std::string(kRoofSource) + c.extra);
+    const qtest::TRun built =
+        qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+                          qtest::ShellQuote(tmp / "roofs.qmap") + " " + qtest::ShellQuote(data));
+    ASSERT_EQ(built.Status, 0) << c.name << "\n" << built.Out << built.Err;
+    const qtest::TRun run = qtest::RunCommand(
+        qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") + " " +
+        qtest::ShellQuote(tmp / "") + " --sight");
+    EXPECT_NE(run.Out.find(std::string("sight: map roofs | ")), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(c.tally), std::string::npos) << c.name << "\n" << run.Out;
+    EXPECT_EQ(run.Out.find("the hero is wholly hidden (nothing of him shows) behind a building, "
+                           "where a player walks, on 7 cells of the outdoor maps, more than the 0 "
+                           "allowed; 7 on roofs: 10140 10141 10142 10143 10144 10145 10146") !=
+                  std::string::npos,
+              c.over)
+        << c.name << "\n"
+        << run.Out;
+    EXPECT_EQ(run.Out.find("behind a building, where a player walks") != std::string::npos, c.over)
+        << c.name << "\n"
+        << run.Out;
+  }
+}
+
+// A pillar on open grass, and another on an island nobody reaches. The pillar covers
+// whoever stands two rows straight up the screen from it: on the grass a player walks
+// there and vanishes, unless the pillar stands broken to its stump; on the island nobody
+// comes. A pine or a cliff face standing there hides him too, but leaves are the forest's
+// to answer for, and a cliff is the land's own face: both are only counted.
+const char* const kStandingSource = R"(key standing
+name Standing Test
+start 20 100
+outdoors 1
+player_cell 666
+brush grass base=79..82 barrier=0 obj=0
+brush sea base=136..147 barrier=5 obj=0
+brush pillar barrier=1 obj=119
+rect grass 0 0 99 199
+cells pillar 40 102
+rect sea 55 90 85 93
+rect sea 55 115 85 118
+rect sea 55 90 57 118
+rect sea 83 90 85 118
+cells pillar 70 102
+)";
+
+TEST(MapChecks, NoCellAPlayerReachesBehindAPillarOrAPostHidesTheHeroWholly) {
+  struct Case {
+    const char* name;
+    const char* extra;  // added to the source
+    const char* tally;  // the map's counts in the sight table
+    bool over;          // the cell behind the pillar is reported
+  };
+  const Case cases[] = {
+      {"a pillar on the grass", "",
+       "nothing shows 2 | street cells half hidden 0 of 0, nothing shows 0 | nothing shows "
+       "behind a building 0, a cliff or rock 0, anything else but leaves 1 |",
+       true},
+      {"the pillar broken to its stump", "cell 40 102 obj=73\n",
+       "nothing shows 1 | street cells half hidden 0 of 0, nothing shows 0 | nothing shows "
+       "behind a building 0, a cliff or rock 0, anything else but leaves 0 |",
+       false},
+      {"a pine in its place", "cell 40 102 obj=254\n",
+       "| nothing shows behind a building 0, a cliff or rock 0, anything else but leaves 0 |",
+       false},
+      {"a cliff face in its place", "cell 40 102 obj=161\n",
+       "| nothing shows behind a building 0, a cliff or rock 1, anything else but leaves 0 |",
+       false},
+  };
+  for (const Case& c : cases) {
+    qtest::TempDir tmp;
+    const std::string data = tmp / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
+    qtest::WriteTextFile(tmp / "standing.qmap", std::string(kStandingSource) + c.extra);
+    const qtest::TRun built = qtest::RunCommand(
+        qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+        qtest::ShellQuote(tmp / "standing.qmap") + " " + qtest::ShellQuote(data));
+    ASSERT_EQ(built.Status, 0) << c.name << "\n" << built.Out << built.Err;
+    const qtest::TRun run = qtest::RunCommand(
+        qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") + " " +
+        qtest::ShellQuote(tmp / "") + " --sight");
+    EXPECT_NE(run.Out.find("sight: map standing | "), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(c.tally), std::string::npos) << c.name << "\n" << run.Out;
+    EXPECT_EQ(run.Out.find("the hero is wholly hidden (nothing of him shows) behind a pillar, a "
+                           "post or a stone, where a player walks, on 1 cells of the outdoor "
+                           "maps, more than the 0 allowed; 1 on standing: 10040") !=
+                  std::string::npos,
+              c.over)
+        << c.name << "\n"
+        << run.Out;
+    EXPECT_EQ(run.Out.find("behind a pillar, a post or a stone") != std::string::npos, c.over)
+        << c.name << "\n"
+        << run.Out;
+  }
 }
 
 // A stone wall down the screen with one opening of two cells: whoever stands in it is

@@ -148,9 +148,10 @@ int main(int argc, char** argv) {
     creatureName = creatureFile;
   }
   cc::Check_Creatures(creatureName, creatures, workDir, maps, report);
-  cc::Check_Maps(workDir, maps, creatures, report);
+  cc::TEntries entries;
+  cc::Check_Maps(workDir, maps, creatures, report, &entries);
   std::vector<std::string> sightLines, hiddenCells;
-  cc::Check_World_Sight(workDir, maps, creatures, report, sight ? &sightLines : nullptr,
+  cc::Check_World_Sight(workDir, maps, creatures, &entries, report, sight ? &sightLines : nullptr,
                         hidden ? &hiddenCells : nullptr);
   for (const std::string& l : sightLines) std::printf("sight: %s\n", l.c_str());
   for (const std::string& l : hiddenCells) std::printf("hidden: %s\n", l.c_str());

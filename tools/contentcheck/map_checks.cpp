@@ -312,6 +312,8 @@ class TWorldCheck {
     for (const TMapFile& m : maps) views_.emplace(m.key, std::make_unique<TMapView>(m));
   }
 
+  const TEntries& Entries() const { return entries_; }
+
   void Run() {
     for (const auto& [key, v] : views_) {
       Header(*v);
@@ -641,13 +643,13 @@ class TWorldCheck {
   TReport& report_;
   std::map<std::string, std::unique_ptr<TMapView>> views_;
   // Where each map is entered: arrivals of portals, pads, edges and quick travel.
-  std::map<std::string, std::vector<int>> entries_;
+  TEntries entries_;
 };
 
 }  // namespace
 
 void Check_Maps(const std::string& workDir, const std::vector<TMapFile>& maps,
-                const std::string& creatureText, TReport& report) {
+                const std::string& creatureText, TReport& report, TEntries* entries) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path world = fs::weakly_canonical(fs::path(workDir) / "data", ec);
@@ -657,7 +659,9 @@ void Check_Maps(const std::string& workDir, const std::vector<TMapFile>& maps,
     if (fs::weakly_canonical(fs::path(m.path).parent_path(), ec) == world) worldMaps.push_back(m);
   }
   const std::map<int, TKind> kinds = Kinds(creatureText);
-  TWorldCheck(workDir, worldMaps, kinds, report).Run();
+  TWorldCheck check(workDir, worldMaps, kinds, report);
+  check.Run();
+  if (entries) *entries = check.Entries();
 }
 
 }  // namespace cc

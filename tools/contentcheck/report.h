@@ -1,6 +1,7 @@
 // The checker's findings: one line per broken rule, naming the file, the row or
 // line, and the rule.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,13 +59,19 @@ void Check_Script_Lines(const std::string& sheetFile, const std::vector<TMapFile
 // Checks the maps: the rules of every map file over all of them, the world's own rules
 // (the cells the game looks up, quick travel, portals, pads, edges, where creatures
 // stand) over the maps of workDir/data. `creatureText` is the creature table.
+// `entries`, when given, receives each world map's entry cells by key: its start, and
+// where every way onto it (an edge, a portal, quick travel) lands.
+using TEntries = std::map<std::string, std::vector<int>>;
 void Check_Maps(const std::string& workDir, const std::vector<TMapFile>& maps,
-                const std::string& creatureText, TReport& report);
+                const std::string& creatureText, TReport& report, TEntries* entries = nullptr);
 
 // Walks a world map with the player's step rule from its entry cells (its start and
 // every arrival onto it): a shut door must part the cells round it unless marked
 // decorative, and every object record must stand on or beside a reached cell.
 void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& report);
+// The cells a player reaches by steps from `entries` (and from where the map's own
+// scripts put him), doors and the barriers scripts take away walked as open.
+std::vector<char> Player_Reach(const TMapData& data, const std::vector<int>& entries);
 
 // What a player sees on the world's maps (those of workDir/data, by the pictures of
 // workDir/gfx.pak): no creature, nor any cell within two steps of one that wanders (by
@@ -88,8 +95,17 @@ constexpr int kStreetNothingHiddenBudget = 0;
 // Trees, roofs and walls open enough that a head and shoulders show from most cells
 // behind them, without closing more of the ground.
 constexpr int kMostHiddenBudget = 1000;
+// Behind a house's back, where a player reaches (by `entries`, the maps' entry cells),
+// its roof and walls never hide him wholly: a house backs onto a lane a cell clear of
+// its roof's back row, or onto ground nobody reaches.
+constexpr int kBehindBuildingBudget = 0;
+// Nor does anything else standing on its own where a player reaches: a pillar, a post or
+// a stone stands clear of the ground behind it, or backs onto ground nobody walks. Leaves
+// (trees and undergrowth) are the forest's, held by the budgets above; the land's own
+// faces, cliffs and rock, are only counted.
+constexpr int kBehindStandingBudget = 0;
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
-                       const std::string& creatureText, TReport& report,
+                       const std::string& creatureText, const TEntries* entries, TReport& report,
                        std::vector<std::string>* table = nullptr,
                        std::vector<std::string>* cells = nullptr);
 

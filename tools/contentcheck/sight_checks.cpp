@@ -160,6 +160,27 @@ TCover Cover_Of(const TMapCell& c) {
   return COVER_OBJECTS;
 }
 
+// A building's picture: its roof, its walls and what stands in them (doors, the house
+// front, arches and gates).
+bool Building(const TMapCell& c) {
+  int material = 0, shape = 0;
+  return roofs::In_Roof(c.Obj) || walls::Piece_Of(c.Obj, material, shape) ||
+         walls::Material_Of_Plain(c.Obj) >= 0 || walls::Joins_Walls(c.Obj);
+}
+
+// Leaves: the trees and the undergrowth (ferns, shrubs, dry bushes and plants, needle
+// brush, hedges), which the budgets of a forest hold apart from whatever else stands.
+bool Foliage(const TMapCell& c) {
+  return (c.Obj >= 251 && c.Obj <= 255) || (c.Obj >= 91 && c.Obj <= 96) || c.Obj == 141 ||
+         c.Obj == 203;
+}
+
+// The land's own faces: a cliff's crag and the rock of a hillside, which the view draws
+// where the ground rises.
+bool Land(const TMapCell& c) {
+  return c.Obj == 161 || c.Obj == 162 || (c.Obj == 0 && solid_rock::Is_Rock(c.Obj_Decal));
+}
+
 // What closes a room in: walls of every material, their doorways, low walls, rock and
 // the cave's walls.
 bool Encloses(const TMapCell& c) {
@@ -232,7 +253,13 @@ struct TSightTally {
   int streets_half = 0;
   int streets_nothing = 0;  // street cells where nothing of him shows
   int covers[COVER_KINDS] = {};  // of the half hidden cells, what hides most of him
-  std::vector<int> nothing_cells, street_cells, most_cells, street_nothing_cells;
+  // Cells a player reaches where a building hides him wholly: behind a house's back.
+  int behind_building = 0;
+  // And where the land's own faces do (a cliff, rock), and anything else standing but
+  // leaves: a pillar, a post, a stone.
+  int behind_land = 0, behind_standing = 0;
+  std::vector<int> nothing_cells, street_cells, most_cells, street_nothing_cells,
+      behind_building_cells, behind_standing_cells;
   struct THalf {
     int cell, percent, worst;  // the cell hiding most of him
   };
@@ -246,8 +273,10 @@ constexpr double kMostHidden = 0.8;
 // The jambs framing a doorway: wall decals, four to a material.
 constexpr int kFirstJamb = 45, kLastJamb = 60;
 
+// `reached`: the cells a player reaches on the map, or empty when not known.
 void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wanderers,
-                 TReport& report, TSightTally* tally) {  // never null
+                 const std::vector<char>& reached, TReport& report,
+                 TSightTally* tally) {  // never null
   const TMapData& data = m.data;
   const auto fail = [&](int cell, const std::string& rule) {
     report.Fail(m.path, 0, "map \"" + m.key + "\" " + Cell_Name(cell) + ": " + rule);
@@ -401,6 +430,17 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
     if (share >= kNothingShows) {
       ++tally->nothing;
       tally->nothing_cells.push_back(i);
+      const TMapCell& front = data.Cells[std::size_t(worst)];
+      const bool walked = !reached.empty() && reached[std::size_t(i)];
+      if (walked && Building(front)) {
+        ++tally->behind_building;
+        tally->behind_building_cells.push_back(i);
+      } else if (walked && Land(front)) {
+        ++tally->behind_land;
+      } else if (walked && !Foliage(front)) {
+        ++tally->behind_standing;
+        tally->behind_standing_cells.push_back(i);
+      }
       if (street) {
         ++tally->streets_nothing;
         tally->street_nothing_cells.push_back(i);
@@ -479,7 +519,7 @@ void Check_Sight(const TMapFile& m, const TTileArt& art, const std::set<int>& wa
 }  // namespace
 
 void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& maps,
-                       const std::string& creatureText, TReport& report,
+                       const std::string& creatureText, const TEntries* entries, TReport& report,
                        std::vector<std::string>* table, std::vector<std::string>* cells) {
   namespace fs = std::filesystem;
   const std::string pak = workDir + "/gfx.pak";
@@ -498,7 +538,12 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
   for (const TMapFile& m : maps) {
     if (fs::weakly_canonical(fs::path(m.path).parent_path(), ec) != world) continue;
     TSightTally t;
-    Check_Sight(m, art, wanderers, report, &t);
+    std::vector<char> reached;
+    if (entries && m.data.Header.Outdoors != 0) {
+      const auto in = entries->find(m.key);
+      reached = Player_Reach(m.data, in == entries->end() ? std::vector<int>{} : in->second);
+    }
+    Check_Sight(m, art, wanderers, reached, report, &t);
     door_faults.insert(door_faults.end(), t.door_faults.begin(), t.door_faults.end());
     if (m.data.Header.Outdoors != 0) tallies.push_back(std::move(t));
   }
@@ -510,7 +555,8 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
   for (const TSightTally& t : tallies) {
     all.walkable += t.walkable, all.half += t.half, all.nothing += t.nothing, all.most += t.most;
     all.streets += t.streets, all.streets_half += t.streets_half;
-    all.streets_nothing += t.streets_nothing;
+    all.streets_nothing += t.streets_nothing, all.behind_building += t.behind_building;
+    all.behind_land += t.behind_land, all.behind_standing += t.behind_standing;
     for (int k = 0; k < COVER_KINDS; ++k) all.covers[k] += t.covers[k];
   }
   if (table) {
@@ -524,12 +570,15 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
         covers += (covers.empty() ? "" : ", ") + std::string(kCoverNames[k]) + " " +
                   std::to_string(-n);
       table->push_back(name + " | walkable " + std::to_string(t.walkable) + " | half hidden " +
-                       std::to_string(t.half) + " | four fifths hidden " +
-                       std::to_string(t.most) + " | nothing shows " + std::to_string(t.nothing) +
+                       std::to_string(t.half) + " | four fifths hidden " + std::to_string(t.most) +
+                       " | nothing shows " + std::to_string(t.nothing) +
                        " | street cells half hidden " + std::to_string(t.streets_half) + " of " +
                        std::to_string(t.streets) + ", nothing shows " +
-                       std::to_string(t.streets_nothing) + " | what covers him: " +
-                       (covers.empty() ? "nothing" : covers));
+                       std::to_string(t.streets_nothing) + " | nothing shows behind a building " +
+                       std::to_string(t.behind_building) + ", a cliff or rock " +
+                       std::to_string(t.behind_land) + ", anything else but leaves " +
+                       std::to_string(t.behind_standing) +
+                       " | what covers him: " + (covers.empty() ? "nothing" : covers));
     };
     for (const TSightTally& t : tallies) line(t, "map " + t.key);
     line(all, "all outdoor maps");
@@ -570,6 +619,13 @@ void Check_World_Sight(const std::string& workDir, const std::vector<TMapFile>& 
        &TSightTally::street_cells);
   over(all.streets_nothing, kStreetNothingHiddenBudget,
        "is wholly hidden (nothing of him shows) on a street", &TSightTally::street_nothing_cells);
+  over(all.behind_building, kBehindBuildingBudget,
+       "is wholly hidden (nothing of him shows) behind a building, where a player walks,",
+       &TSightTally::behind_building_cells);
+  over(all.behind_standing, kBehindStandingBudget,
+       "is wholly hidden (nothing of him shows) behind a pillar, a post or a stone, where a "
+       "player walks,",
+       &TSightTally::behind_standing_cells);
 }
 
 }  // namespace cc

@@ -74,6 +74,27 @@ bool Shut_Door(const TMapData& data, const TTInfo& r) {
 
 }  // namespace
 
+std::vector<char> Player_Reach(const TMapData& data, const std::vector<int>& entries) {
+  // Doors and the barriers scripts take away are walked as open.
+  std::vector<char> open(MAP_CELLS, 0);
+  std::vector<int> from = entries;
+  for (const TTInfoPtr& rp : data.Records) {
+    if (!rp) continue;
+    if (Tile_In_Map(rp->Tile) && data.Cells[std::size_t(rp->Tile)].Tile_Code == TC_DOOR)
+      open[std::size_t(rp->Tile)] = 1;
+    const std::vector<std::string> t = Tokenize_Script(rp->Script);
+    bool elsewhere = false;
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) elsewhere |= t[i] == "map_port";
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+      const int n = Script_Number(t[i + 1]);
+      if (!Tile_In_Map(n)) continue;
+      if (t[i] == "destroy_obj" || t[i] == "toggle_port") open[std::size_t(n)] = 1;
+      if (t[i] == "move_player" && !elsewhere) from.push_back(n);
+    }
+  }
+  return TWalker(data, open).Reach(from);
+}
+
 void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& report) {
   const TMapData& data = m.data;
   const auto fail = [&](int cell, const std::string& rule) {
@@ -105,25 +126,9 @@ void Check_Walking(const TMapFile& m, const std::vector<int>& entries, TReport& 
            "nothing on purpose is marked decorative)");
   }
 
-  // With doors and the barriers scripts take away open, every object stands on or
-  // beside a cell a player reaches from where the map is entered.
-  std::vector<char> open(MAP_CELLS, 0);
-  std::vector<int> from = entries;
-  for (const TTInfoPtr& rp : data.Records) {
-    if (!rp) continue;
-    if (Tile_In_Map(rp->Tile) && data.Cells[std::size_t(rp->Tile)].Tile_Code == TC_DOOR)
-      open[std::size_t(rp->Tile)] = 1;
-    const std::vector<std::string> t = Tokenize_Script(rp->Script);
-    bool elsewhere = false;
-    for (std::size_t i = 0; i + 1 < t.size(); ++i) elsewhere |= t[i] == "map_port";
-    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-      const int n = Script_Number(t[i + 1]);
-      if (!Tile_In_Map(n)) continue;
-      if (t[i] == "destroy_obj" || t[i] == "toggle_port") open[std::size_t(n)] = 1;
-      if (t[i] == "move_player" && !elsewhere) from.push_back(n);
-    }
-  }
-  const std::vector<char> reached = TWalker(data, open).Reach(from);
+  // Every object stands on or beside a cell a player reaches from where the map is
+  // entered.
+  const std::vector<char> reached = Player_Reach(data, entries);
   for (const TTInfoPtr& rp : data.Records) {
     if (!rp || !Tile_In_Map(rp->Tile)) continue;
     bool near = reached[std::size_t(rp->Tile)] != 0;
