@@ -27,7 +27,7 @@ using ground_edges::TGround;
 // rows), down it (between two columns, the diamonds' notches), and along either side
 // of the diamonds.
 enum TLine { ACROSS, DOWN, RISING, FALLING };
-inline const char* const kLineName[] = {"across the screen", "down the screen", "up to the right",
+inline const char* const kLineName[] = {"across the screen", "down the screen", "down to the left",
                                         "down to the right"};
 // How long one step of each run is on screen, in pixels: a cell is 52 wide and 26 high,
 // a row 13 below the last, a diamond's side 29 long.
@@ -166,7 +166,6 @@ inline std::vector<TRun> Straight_Runs(const std::vector<TMapCell>& cells,
   // The neighbours of (c,r): odd rows sit half a cell to the right.
   auto down_left = [](int c, int r) { return std::array<int, 2>{c - 1 + (r & 1), r + 1}; };
   auto down_right = [](int c, int r) { return std::array<int, 2>{c + (r & 1), r + 1}; };
-  auto up_right = [](int c, int r) { return std::array<int, 2>{c + (r & 1), r - 1}; };
 
   // Across: the cell's two neighbours below are both of the other ground.
   walk(
@@ -188,15 +187,15 @@ inline std::vector<TRun> Straight_Runs(const std::vector<TMapCell>& cells,
         return std::array<int, 2>{c, r + 1};
       });
   // Along the diamonds' sides: the cell and its neighbour down to the right, the line
-  // going on up to the right; and its neighbour down to the left, going on down to the
-  // right.
+  // going on down to the left; and its neighbour down to the left, going on down to the
+  // right. Each is walked from its top end, the first the rows come to.
   walk(
       RISING,
       [&](int c, int r, TGround& a, TGround& b) {
         const auto [nc, nr] = down_right(c, r);
         return meets(c, r, nc, nr, a, b);
       },
-      [&](int c, int r) { return up_right(c, r); });
+      [&](int c, int r) { return down_left(c, r); });
   walk(
       FALLING,
       [&](int c, int r, TGround& a, TGround& b) {
