@@ -100,7 +100,7 @@ struct TRun {
 
 // The runs of a map's cells longer than `longest` pixels (all of them with 0).
 inline std::vector<TRun> Straight_Runs(const std::vector<TMapCell>& cells,
-                                       int longest = kLongestPixels) {
+                                       int longest = kLongestPixels, bool roads = false) {
   std::vector<TRun> out;
   if (cells.size() < std::size_t(MAP_ROWS) * MAP_COLUMNS) return out;
   auto inside = [](int c, int r) { return c >= 0 && c < MAP_COLUMNS && r >= 0 && r < MAP_ROWS; };
@@ -135,7 +135,10 @@ inline std::vector<TRun> Straight_Runs(const std::vector<TMapCell>& cells,
     if (!inside(nc, nr)) return false;
     a = ground(c, r);
     b = ground(nc, nr);
-    if (a == b || !Lies_Open(a) || !Lies_Open(b)) return false;
+    if (a == b) return false;
+    if (roads ? !((a == ground_edges::ROAD && Lies_Open(b)) || (b == ground_edges::ROAD && Lies_Open(a)))
+              : (!Lies_Open(a) || !Lies_Open(b)))
+      return false;
     return free_of_building(c, r) && free_of_building(nc, nr);
   };
 
