@@ -49,8 +49,16 @@ const struct TCase {
     // Moss beside the field: any two open grounds.
     {"moss", "rect moss 10 10 40 50\nrect field 41 10 60 50\n",
      "moss meets soil in a straight line down", ""},
-    // The made ways keep the course they were laid along.
-    {"road", "line road w3 20 40 80 40\nrect flags 30 100 50 120\n", "", ""},
+    // Paving keeps the course it was laid along.
+    {"flags", "rect flags 30 100 50 120\n", "", ""},
+    // A road laid as a ruler's line runs between two straight edges; one whose course
+    // bends a row every few cells winds, as one along a fence follows the fence.
+    {"road", "line road w3 20 40 80 40\n", "grass meets road in a straight line across", ""},
+    {"road_down", "line road w5 40 20 40 120\n", "meets road in a straight line down", ""},
+    {"road_wound", "line road w3 20 40 23 41 26 42 29 43 32 42 35 41 38 40 41 41 44 42 47 41 50 40\n", "",
+     ""},
+    {"road_fenced", "line road w3 20 40 80 40\nwall fence 20 38 80 38\nwall fence 20 42 80 42\n",
+     "", ""},
 };
 
 class StraightEdges : public ::testing::TestWithParam<TCase> {};
