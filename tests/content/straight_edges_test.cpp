@@ -55,8 +55,8 @@ const struct TCase {
     // bends a row every few cells winds, as one along a fence follows the fence.
     {"road", "line road w3 20 40 80 40\n", "grass meets road in a straight line across", ""},
     {"road_down", "line road w5 40 20 40 120\n", "meets road in a straight line down", ""},
-    {"road_wound", "line road w3 20 40 23 41 26 42 29 43 32 42 35 41 38 40 41 41 44 42 47 41 50 40\n", "",
-     ""},
+    {"road_wound",
+     "line road w3 20 40 23 41 26 42 29 43 32 42 35 41 38 40 41 41 44 42 47 41 50 40\n", "", ""},
     {"road_fenced", "line road w3 20 40 80 40\nwall fence 20 38 80 38\nwall fence 20 42 80 42\n",
      "", ""},
 };

@@ -46,9 +46,9 @@ int Road_Edges_Allowed(const std::string& key) {
 std::string Run_Text(const straight_edges::TRun& run) {
   return std::string(ground_edges::kGroundName[run.A]) + " meets " +
          ground_edges::kGroundName[run.B] + " in a straight line " +
-         straight_edges::kLineName[run.Line] + " from cell " + straight_edges::Cell_Text(run.First) +
-         " to " + straight_edges::Cell_Text(run.Last) + ", " + std::to_string(run.Pixels()) +
-         " pixels long";
+         straight_edges::kLineName[run.Line] + " from cell " +
+         straight_edges::Cell_Text(run.First) + " to " + straight_edges::Cell_Text(run.Last) +
+         ", " + std::to_string(run.Pixels()) + " pixels long";
 }
 
 }  // namespace

@@ -83,8 +83,9 @@ inline bool Built(const TMapCell& c) {
 }
 
 // The grounds the land lies in by itself: tilled soil, meadow, heath, moss, mud and
-// sand. The made ways (roads, cobbles, paving and gravel) keep the course they were laid
-// along, and the water's edge is where a walk ends: neither is measured here.
+// sand. Cobbles, paving and gravel keep the course they were laid along, and the water's
+// edge is where a walk ends: neither is measured. A road is, against the open ground
+// beside it, when `roads` asks for it.
 inline bool Lies_Open(TGround g) {
   using namespace ground_edges;
   return g == SOIL || g == MEADOW || g == GRASS || g == MOSS || g == MUD || g == SAND;
@@ -98,7 +99,9 @@ struct TRun {
   int Pixels() const { return Steps * kStepPixels[Line]; }
 };
 
-// The runs of a map's cells longer than `longest` pixels (all of them with 0).
+// The runs of a map's cells longer than `longest` pixels (all of them with 0): between
+// two open grounds, or with `roads` between a road and the open ground beside it, whose
+// edge a road laid along a ruler keeps as straight as a box's.
 inline std::vector<TRun> Straight_Runs(const std::vector<TMapCell>& cells,
                                        int longest = kLongestPixels, bool roads = false) {
   std::vector<TRun> out;
@@ -136,7 +139,8 @@ inline std::vector<TRun> Straight_Runs(const std::vector<TMapCell>& cells,
     a = ground(c, r);
     b = ground(nc, nr);
     if (a == b) return false;
-    if (roads ? !((a == ground_edges::ROAD && Lies_Open(b)) || (b == ground_edges::ROAD && Lies_Open(a)))
+    if (roads ? !((a == ground_edges::ROAD && Lies_Open(b)) ||
+                  (b == ground_edges::ROAD && Lies_Open(a)))
               : (!Lies_Open(a) || !Lies_Open(b)))
       return false;
     return free_of_building(c, r) && free_of_building(nc, nr);
