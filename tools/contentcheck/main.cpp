@@ -1,5 +1,5 @@
 // contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... [--places FILE]
-//              [--curve] [--ways] [--sight] [--hidden]
+//              [--curve] [--ways] [--sight] [--hidden] [--straight]
 //
 // Checks the game's content: the item sheet and the creature table compiled into the
 // game (or the FILEs given), the maps of WORKDIR/data and of each DIR, the creature
@@ -8,7 +8,8 @@
 // story's sources unless given). --curve prints the difficulty curve, --ways the length
 // of the made way to each place of the list, --sight how much of the hero each outdoor
 // map hides, --hidden each walkable cell there that hides half of him or more (KEY CELL
-// PERCENT COVER). Prints one line per broken rule and exits
+// PERCENT COVER), --straight the straight lines where two grounds of an outdoor map meet
+// (KEY COUNT, then each). Prints one line per broken rule and exits
 // with 1 when there is any, 2 when it cannot run.
 #include <cstdio>
 #include <fstream>
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
   std::string workDir, sheetFile, creatureFile;
   std::string placesFile = QUENDRAL_STORY_PLACES;
   std::vector<std::string> mapDirs;
-  bool curve = false, ways = false, sight = false, hidden = false;
+  bool curve = false, ways = false, sight = false, hidden = false, straight = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--sheet" && i + 1 < argc)
@@ -86,19 +87,21 @@ int main(int argc, char** argv) {
       hidden = true;
     else if (a == "--ways")
       ways = true;
+    else if (a == "--straight")
+      straight = true;
     else if (!a.empty() && a[0] != '-' && workDir.empty())
       workDir = a;
     else {
       std::fprintf(stderr,
                    "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
-                   "[--places FILE] [--curve] [--ways] [--sight] [--hidden]\n");
+                   "[--places FILE] [--curve] [--ways] [--sight] [--hidden] [--straight]\n");
       return 2;
     }
   }
   if (workDir.empty()) {
     std::fprintf(stderr,
                  "usage: contentcheck WORKDIR [--sheet FILE] [--creatures FILE] [--maps DIR]... "
-                 "[--places FILE] [--curve] [--ways] [--sight] [--hidden]\n");
+                 "[--places FILE] [--curve] [--ways] [--sight] [--hidden] [--straight]\n");
     return 2;
   }
   Register_Embedded_Files();
@@ -159,6 +162,9 @@ int main(int argc, char** argv) {
   cc::Check_Places(placesFile, workDir, maps, report, ways ? &wayLines : nullptr);
   for (const std::string& l : wayLines) std::printf("way: %s\n", l.c_str());
   cc::Check_Ground_Seams(workDir, maps, report);
+  std::vector<std::string> straightLines;
+  cc::Check_Straight_Edges(workDir, maps, report, straight ? &straightLines : nullptr);
+  for (const std::string& l : straightLines) std::printf("straight: %s\n", l.c_str());
   cc::Check_Premades(workDir, report);
   if (Total_Items > 0) cc::Check_Kits(workDir, maps, report);
   cc::Check_Story_Content(workDir, sheetName, creatures, maps, report);

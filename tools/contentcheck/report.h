@@ -152,6 +152,11 @@ void Check_Places(const std::string& placesFile, const std::string& workDir,
 // a seam of one of them on one side, but for the few each map's budget allows.
 void Check_Ground_Seams(const std::string& workDir, const std::vector<TMapFile>& maps,
                         TReport& report);
+// Checks that on the world's outdoor maps no two grounds meet along a straight line
+// longer than straight_edges.h allows, unless a wall, a fence, a building or rock runs
+// along it; `lines`, when given, gets the number of such lines of each map and each line.
+void Check_Straight_Edges(const std::string& workDir, const std::vector<TMapFile>& maps,
+                          TReport& report, std::vector<std::string>* lines = nullptr);
 
 // Checks the five pre-made characters under workDir/data.
 void Check_Premades(const std::string& workDir, TReport& report);

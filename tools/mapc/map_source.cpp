@@ -16,6 +16,7 @@
 #include "world/geometry.h"
 #include "tools/mapc/edge_fade.h"
 #include "tools/mapc/ground_seam.h"
+#include "tools/mapc/ground_wander.h"
 #include "tools/mapc/roof_pieces.h"
 #include "tools/mapc/solid_rock.h"
 #include "tools/mapc/low_walls.h"
@@ -273,6 +274,13 @@ class TParser {
       mend_seams_ = true;
     } else if (word == "clear") {
       Clear(line, w);
+    } else if (word == "wander") {
+      // The straight lines where two open grounds meet in the box wander
+      // (tools/mapc/ground_wander.h).
+      if (w.size() != 4) throw TSourceError(line, "'wander' takes C0 R0 C1 R1");
+      int c0, r0, c1, r1;
+      Box(line, w, 0, c0, r0, c1, r1);
+      ground_wander::Wander(out_.Cells, c0, r0, c1, r1);
     } else if (word == "low_wall") {
       if (w.size() != 4) throw TSourceError(line, "'low_wall' takes C0 R0 C1 R1");
       std::array<int, 4> box{};
