@@ -5,7 +5,6 @@
 #include <string>
 
 #include "creatures/entity.h"
-#include "platform/input.h"
 #include "support/story_player.h"
 #include "world/geometry.h"
 #include "world/mapfile.h"
@@ -36,23 +35,6 @@ void PrintTo(const TCase& c, std::ostream* os) {
 
 class LookForRun : public ::testing::TestWithParam<TCase> {};
 
-// The player on map 43 at `from` by the console, developer mode off again after.
-void Port(qtest::TStoryPlayer& p, int from) {
-  const auto chord = [&p] {  // Right Shift + K + F9
-    for (int vk : {0xA1, 0x4B, 0x78}) plat::InjectKey(vk, true);
-    p.Next();
-    for (int vk : {0xA1, 0x4B, 0x78}) plat::InjectKey(vk, false);
-    p.Wait(4);
-  };
-  chord();
-  p.Key(192);
-  for (char ch : "map_port 43 ; move_player " + std::to_string(from)) p.Type(ch);
-  p.Type(13);
-  p.Wait(4);
-  chord();
-  p.Wait(20);
-}
-
 // Omar, as his wandering left him at `cell`.
 void Wander(int cell) {
   for (const EntityPtr& e : Entity_List) {
@@ -75,7 +57,7 @@ TEST_P(LookForRun, OmarIsFoundWhereverHeHasWandered) {
   const qtest::TStoryResult r = qtest::Play_Story(
       {.Name = std::string("look_for_") + c.Name, .Premade = "fighter", .FrameLimit = 6000},
       [&](qtest::TStoryPlayer& p) {
-        Port(p, c.From);
+        qtest::Console(p, "map_port 43 ; move_player " + std::to_string(c.From));
         if (Map_Filename != "43") p.Fail("not on map 43");
         Wander(c.Omar);
         p.Wait(2);

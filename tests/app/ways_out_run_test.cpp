@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
 #include "support/story_player.h"
 #include "support/test_support.h"
 #include "support/world_fixture.h"
@@ -181,20 +180,7 @@ TEST(WaysOutRun, TheGuardAtTheAvenuesFootTellsTheWayOut) {
   const qtest::TStoryResult r =
       qtest::Play_Story({.Name = "upper_city_guard", .Premade = "fighter", .FrameLimit = 3000},
                         [](qtest::TStoryPlayer& p) {
-                          const auto chord = [&p] {  // Right Shift + K + F9
-                            for (int vk : {0xA1, 0x4B, 0x78}) plat::InjectKey(vk, true);
-                            p.Next();
-                            for (int vk : {0xA1, 0x4B, 0x78}) plat::InjectKey(vk, false);
-                            p.Wait(4);
-                          };
-                          chord();
-                          p.Key(192);
-                          for (char ch : std::string("map_port 51 ; move_player 18248"))
-                            p.Type(ch);
-                          p.Type(13);
-                          p.Wait(4);
-                          chord();
-                          p.Wait(20);
+                          qtest::Console(p, "map_port 51 ; move_player 18248");
                           p.Talk({"Azure Guard", 45 + 100 * 184}, {"How do I leave"});
                         });
   ASSERT_EQ(r.Failure, "") << r.All();

@@ -172,6 +172,28 @@ const TBrokenMap kMaps[] = {
      }},
 };
 
+// The checker's word on one map source, built through mapc alone in a working folder
+// with the game's pictures (`flags` added to the checker's line); mapc's own word when it
+// refuses the source.
+qtest::TRun Check_Source(const std::string& key, const std::string& source,
+                         const std::string& flags = "") {
+  qtest::TempDir tmp;
+  const std::string data = tmp / "data";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
+  qtest::WriteTextFile(tmp / (key + ".qmap"), source);
+  const qtest::TRun built =
+      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
+                        qtest::ShellQuote(tmp / (key + ".qmap")) + " " + qtest::ShellQuote(data));
+  if (built.Status != 0) {
+    ADD_FAILURE() << "mapc refused " << key << ":\n" << built.Out << built.Err;
+    return built;
+  }
+  return qtest::RunCommand(
+      qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") + " " +
+      qtest::ShellQuote(tmp / "") + flags);
+}
+
 TEST(MapChecks, EveryBrokenWorldRuleIsReportedWithMapCellAndRule) {
   qtest::TempDir tmp;
   const std::string data = tmp / "data";
@@ -346,17 +368,7 @@ end
 )";
 
 TEST(MapChecks, ShutDoorsPartTheirSidesAndEveryObjectIsReached) {
-  qtest::TempDir tmp;
-  const std::string data = tmp / "data";
-  std::filesystem::create_directories(data);
-  qtest::WriteTextFile(tmp / "walk.qmap", kWalkSource);
-  const qtest::TRun built =
-      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
-                        qtest::ShellQuote(tmp / "walk.qmap") + " " + qtest::ShellQuote(data));
-  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
-  const qtest::TRun run =
-      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
-                        " " + qtest::ShellQuote(tmp / ""));
+  const qtest::TRun run = Check_Source("walk", kWalkSource);
 
   const struct {
     const char* line;
@@ -588,18 +600,7 @@ TEST(MapChecks, NoCellAPlayerReachesBehindAHouseHidesTheHeroWholly) {
        false},
   };
   for (const Case& c : cases) {
-    qtest::TempDir tmp;
-    const std::string data = tmp / "data";
-    std::filesystem::create_directories(data);
-    std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
-    qtest::WriteTextFile(tmp / "roofs.qmap", std::string(kRoofSource) + c.extra);
-    const qtest::TRun built =
-        qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
-                          qtest::ShellQuote(tmp / "roofs.qmap") + " " + qtest::ShellQuote(data));
-    ASSERT_EQ(built.Status, 0) << c.name << "\n" << built.Out << built.Err;
-    const qtest::TRun run = qtest::RunCommand(
-        qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") + " " +
-        qtest::ShellQuote(tmp / "") + " --sight");
+    const qtest::TRun run = Check_Source("roofs", std::string(kRoofSource) + c.extra, " --sight");
     EXPECT_NE(run.Out.find(std::string("sight: map roofs | ")), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find(c.tally), std::string::npos) << c.name << "\n" << run.Out;
     EXPECT_EQ(run.Out.find("the hero is wholly hidden (nothing of him shows) behind a building, "
@@ -661,18 +662,8 @@ TEST(MapChecks, NoCellAPlayerReachesBehindAPillarOrAPostHidesTheHeroWholly) {
        false},
   };
   for (const Case& c : cases) {
-    qtest::TempDir tmp;
-    const std::string data = tmp / "data";
-    std::filesystem::create_directories(data);
-    std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
-    qtest::WriteTextFile(tmp / "standing.qmap", std::string(kStandingSource) + c.extra);
-    const qtest::TRun built = qtest::RunCommand(
-        qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
-        qtest::ShellQuote(tmp / "standing.qmap") + " " + qtest::ShellQuote(data));
-    ASSERT_EQ(built.Status, 0) << c.name << "\n" << built.Out << built.Err;
-    const qtest::TRun run = qtest::RunCommand(
-        qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") + " " +
-        qtest::ShellQuote(tmp / "") + " --sight");
+    const qtest::TRun run =
+        Check_Source("standing", std::string(kStandingSource) + c.extra, " --sight");
     EXPECT_NE(run.Out.find("sight: map standing | "), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find(c.tally), std::string::npos) << c.name << "\n" << run.Out;
     EXPECT_EQ(run.Out.find("the hero is wholly hidden (nothing of him shows) behind a pillar, a "
@@ -704,18 +695,7 @@ TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
       "object 65 148\n  tile_code 5\n  obj 101\n  barrier 1\n  state 1\n"
       "  description a door.\nend\n";
   source += "wall stone 50 10 50 14\nwall stone 50 17 50 21\n";
-  qtest::TempDir tmp;
-  const std::string data = tmp / "data";
-  std::filesystem::create_directories(data);
-  std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
-  qtest::WriteTextFile(tmp / "door.qmap", source);
-  const qtest::TRun built = qtest::RunCommand(
-      qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
-      qtest::ShellQuote(tmp / "door.qmap") + " " + qtest::ShellQuote(data));
-  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
-  const qtest::TRun run = qtest::RunCommand(
-      qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") + " " +
-      qtest::ShellQuote(tmp / ""));
+  const qtest::TRun run = Check_Source("door", source);
   EXPECT_NE(run.Out.find("map \"door\" cell 1550 (50,15): whoever stands in this doorway is "
                          "half hidden or more by the pictures drawn in front of it (most of them "
                          "on cell 1750 (50,17))"),
@@ -734,18 +714,7 @@ TEST(MapChecks, DoorwaysThatHideWhoeverStandsInThemAreReported) {
 }
 
 TEST(MapChecks, RoadsPartAtSignpostsAndNobodyStandsBehindWhatIsDrawnInFront) {
-  qtest::TempDir tmp;
-  const std::string data = tmp / "data";
-  std::filesystem::create_directories(data);
-  std::filesystem::create_symlink(qtest::BinaryDir() + "/game/gfx.pak", tmp / "gfx.pak");
-  qtest::WriteTextFile(tmp / "sight.qmap", kSightSource);
-  const qtest::TRun built =
-      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/mapc/mapc") + " build " +
-                        qtest::ShellQuote(tmp / "sight.qmap") + " " + qtest::ShellQuote(data));
-  ASSERT_EQ(built.Status, 0) << built.Out << built.Err;
-  const qtest::TRun run =
-      qtest::RunCommand(qtest::ShellQuote(qtest::BinaryDir() + "/tools/contentcheck/contentcheck") +
-                        " " + qtest::ShellQuote(tmp / ""));
+  const qtest::TRun run = Check_Source("sight", kSightSource);
 
   // Every place the road parts without a signpost, as (column, row).
   std::vector<std::pair<int, int>> forks;

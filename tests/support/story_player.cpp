@@ -1506,6 +1506,22 @@ void TStoryPlayer::Answer(const std::string& who, const std::vector<std::string>
 
 // ---------------------------------------------------------------- the run
 
+void Console(TStoryPlayer& p, const std::string& command) {
+  const auto chord = [&p] {  // Right Shift + K + F9
+    for (int vk : {0xA1, 0x4B, 0x78}) plat::InjectKey(vk, true);
+    p.Next();
+    for (int vk : {0xA1, 0x4B, 0x78}) plat::InjectKey(vk, false);
+    p.Wait(4);
+  };
+  chord();
+  p.Key(192);
+  for (char ch : command) p.Type(ch);
+  p.Type(13);
+  p.Wait(4);
+  chord();
+  p.Wait(20);
+}
+
 TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script) {
   TempDir work, home;
   Make_World_Folder(work.Path());

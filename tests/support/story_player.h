@@ -72,6 +72,12 @@ struct TStoryResult {
 
 TStoryResult Play_Story(const TStoryRun& run, const TStoryScript& script);
 
+class TStoryPlayer;
+// A line typed at the developer console (Right Shift + K + F9 opens developer mode, the
+// backquote the console), developer mode turned off again after, so the run goes on as a
+// player sees it. For runs that start somewhere; the story's own steps never use it.
+void Console(TStoryPlayer& p, const std::string& command);
+
 // The script's side: every call here runs on the script's thread, in the game's pauses.
 class TStoryPlayer {
  public:
