@@ -36,7 +36,7 @@ namespace {
 // keep none; the others may not gain one, and each redrawn road lowers its map's count.
 int Road_Edges_Allowed(const std::string& key) {
   static const std::pair<const char*, int> kLeft[] = {
-      {"14", 8}, {"22", 6}, {"32", 3}, {"34", 6}, {"35", 0}, {"43", 4}, {"44", 5},
+      {"14", 0}, {"22", 6}, {"32", 3}, {"34", 6}, {"35", 0}, {"43", 4}, {"44", 5},
   };
   for (const auto& [k, n] : kLeft)
     if (key == k) return n;
