@@ -171,8 +171,7 @@ bool Building(const TMapCell& c) {
 // Leaves: the trees and the undergrowth (ferns, shrubs, dry bushes and plants, needle
 // brush, hedges), which the budgets of a forest hold apart from whatever else stands.
 bool Foliage(const TMapCell& c) {
-  return (c.Obj >= 251 && c.Obj <= 255) || (c.Obj >= 91 && c.Obj <= 96) || c.Obj == 141 ||
-         c.Obj == 203;
+  return (c.Obj >= 251 && c.Obj <= 255) || (c.Obj >= 91 && c.Obj <= 96) || c.Obj == 141;
 }
 
 // The land's own faces: a cliff's crag and the rock of a hillside, which the view draws
